@@ -1,0 +1,99 @@
+// The compiled-in description of the 1007 form: 18 pages, their labels,
+// frames, separator lines and text areas, and the 12 data tables whose 394
+// fields, in order, are the report's fields 0..393.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace x1007 {
+
+constexpr int kPageCount = 18;
+constexpr int kTableCount = 12;
+constexpr int kFieldCount = 394;
+
+// Field kinds (low nibble of the kind byte).
+namespace kind {
+constexpr int text = 0, check = 1, continuation = 4, number = 5, computed = 6;
+constexpr int choice = 8, adjust = 9, hidden = 11, rtext = 13;
+}  // namespace kind
+
+struct Label {
+  uint8_t row, col;
+  const char* text;
+  uint8_t colour;  // colour class; 0xFE ends a list
+};
+
+struct Frame {
+  uint8_t top, left, bottom, right;  // all 0: no frame
+};
+
+struct Line {
+  uint8_t row, col, orientation, length;  // orientation 1 horizontal, 0 vertical
+};
+
+struct TextArea {
+  uint16_t total;        // total length in characters
+  uint8_t row, col;      // first row and column
+  uint16_t first_len;    // length of the first line
+  uint16_t first_width;  // width of the first row
+  uint8_t row2, col2;    // second row, column of the further rows
+  uint16_t next_len;     // length of each further line
+  uint16_t next_width;   // width of each further row
+};
+
+// A field record. Run-time state (value text, the Custom page's shape) lives
+// in FieldState, indexed by report field number.
+struct Field {
+  uint8_t label_row, label_col;
+  const char* label;   // "" for unlabelled fields
+  uint8_t kind_byte;   // low nibble kind, high nibble number style (0 here)
+  uint8_t row, col;    // value position
+  uint16_t width;      // value buffer holds width + 1 bytes
+  uint8_t style;       // low nibble colour class, high nibble decimal code
+  uint8_t area;        // text-area index, or a choice field's continuation count
+};
+
+struct Table {
+  const Field* fields;
+  int count;
+  int first_report_field;  // report number of its field 0
+};
+
+struct Page {
+  char letter;
+  int screen;             // screen of the letter, 0-based
+  const char* title;
+  int table;              // data table index 0..11
+  const Label* labels;    // ends with colour 0xFE
+  Frame frame;
+  const Line* lines;      // count given by line_count
+  int line_count;
+  const TextArea* areas;  // static records from index 1; record 0 is rebuilt
+  int area_count;         // static records, record 0 included
+};
+
+const Page& page(int index);
+const Table& table(int index);
+// Report field number of field f of data table t.
+int report_field(int table_index, int field);
+// The field record in force (Custom page fields reflect the customisation).
+const Field& field_def(int table_index, int field);
+
+// Value text of a field, NUL-terminated in a buffer of width + 1 bytes.
+char* field_text(int table_index, int field);
+char* report_value(int report_field_number);
+int field_width(int table_index, int field);
+
+int find_page_of_letter(char letter);  // first page index, -1 when none
+
+// Grid column binding: heading labels and first fields of columns 1..4.
+// Current grid column: 0 none, 1 Subject, 2..4 comparables.
+extern int g_grid_column;
+void bind_page(int page_index);
+void unbind_page(int page_index);
+
+// Loads "1007.FRM", else "CUSTOM.FRM", from the current directory into the
+// Custom page (table 11).
+void load_customisation();
+
+}  // namespace x1007

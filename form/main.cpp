@@ -1,0 +1,4 @@
+// form1007: the form-entry program.
+#include "form/frame.h"
+
+int main(int argc, char** argv) { return form::run(argc, argv); }

@@ -1,0 +1,20 @@
+// Child processes and the command processor.
+#pragma once
+#include <string_view>
+
+namespace plat {
+
+// Runs a program named by a DOS path (resolved through the drives; when no
+// such file exists, the same name without its extension in lower case is
+// tried). The tail is split at blanks into arguments. The child inherits the
+// environment (launcher block included) and the DOS current directory as its
+// host working directory. The presenter is suspended and the key script
+// position saved around the run. Returns the child's exit code, or 0xFF00 plus
+// the DOS error (2 file not found, 8 insufficient memory) when it cannot start.
+int run_program(std::string_view dos_program, std::string_view tail);
+
+// Runs a command line through the command processor (/bin/sh -c), in the DOS
+// current directory; returns its exit status, or -1 when it cannot start.
+int run_command(std::string_view command);
+
+}  // namespace plat

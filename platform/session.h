@@ -1,0 +1,29 @@
+// The program's life on the host: start (environment, drives, presenter, key
+// script, signals) and the one way out to the host. The programs' own exit
+// routine (common/exit.h) ends here.
+#pragma once
+
+namespace plat {
+
+// Reads the environment (XSHELL_BLOCK, XSHELL_DRIVES, X1007_KEYS,
+// X1007_SCREEN, X1007_TODAY), sets up the drives, maps the launcher block,
+// loads the key script and its .pos file and starts the presenter. Ctrl-C and
+// Ctrl-Break never end the program. A malformed key script is reported on
+// stderr, naming the token and its offset, and the program exits with 97.
+void session_start(int argc, char** argv);
+
+// Ends the process: writes the "exit CODE" snapshot, saves the key script
+// position, restores the terminal, writes a non-empty message to stderr and
+// exits with the code.
+[[noreturn]] void session_exit(int code, const char* message);
+
+// Key script position file: saved before a child program starts and at every
+// way out; re-read after a child returns, so that programs run one after
+// another share one script.
+void session_save_key_position();
+void session_reload_key_position();
+
+// True while keys come from a script (X1007_KEYS set).
+bool session_headless();
+
+}  // namespace plat
