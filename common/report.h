@@ -36,6 +36,10 @@ int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed
 // state_line goes to header offset 33 (empty for the form program).
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line);
 void init_new_report();
+// Saves to dos_path until it succeeds or the user answers A at
+// "Error writing %s:  A=Abort/R=Retry "; true when saved.
+bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
+                     std::string_view state_line);
 long required_space();
 
 }  // namespace x1007

@@ -1,0 +1,40 @@
+// The editor's state: one instance, shared by the frame, the main loop, page
+// drawing, the page editor and the calculation hooks.
+#pragma once
+#include <string>
+
+#include "common/report.h"
+
+namespace form {
+
+struct EditorState {
+  // Report.
+  std::string report_name;  // argument 1: file name with extension
+  std::string report_path;  // DOS path built from the launcher pair
+  // Position.
+  int page_index = 0;       // 0..17
+  char page_letter = 'A';   // letter of that page
+  int screen = 0;           // screen of the letter, 0-based
+  int current_field = -1;   // field of the page's table, -1 none
+  int start_field = -1;     // start-field override, -1 none
+  int resume_field = -1;    // field to start at when returning, -1 none
+  int field_bound = 0;      // highest field a hook may return
+  int column_first = -1;    // first field of the grid column
+  // Resume position (page letter -1: none) and the flag that the next
+  // dispatch starts there.
+  x1007::ResumePosition resume;
+  bool resume_flag = false;
+  bool menu_start = false;
+  // Exit.
+  bool save_on_exit = true;
+  int autosave_countdown = 0;
+  std::string release_version = "1.63.??";
+};
+
+extern EditorState g_ed;
+
+// The resume position the next save writes: the current page letter, screen
+// and field.
+x1007::ResumePosition current_position();
+
+}  // namespace form
