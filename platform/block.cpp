@@ -19,11 +19,12 @@ bool g_looked = false;  // XSHELL_BLOCK has been read (or a test mapped a file)
 void unmap_launcher_block() {
   if (g_block != nullptr) ::munmap(g_block, kBlockSize);
   g_block = nullptr;
-  g_looked = true;
+  g_looked = false;
 }
 
 uint8_t* map_launcher_block(const char* host_path) {
   unmap_launcher_block();
+  g_looked = true;
   if (host_path == nullptr || *host_path == '\0') return nullptr;
   int fd = ::open(host_path, O_RDWR | O_CLOEXEC);
   if (fd < 0) return nullptr;

@@ -20,8 +20,7 @@ uint8_t* launcher_block();
 // and then there is no block), replacing any earlier mapping.
 uint8_t* map_launcher_block(const char* host_path);
 
-// Tests: drops the mapping; launcher_block() then returns nullptr until the
-// next map_launcher_block.
+// Tests: drops the mapping; the next launcher_block() reads XSHELL_BLOCK again.
 void unmap_launcher_block();
 
 }  // namespace plat
