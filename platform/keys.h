@@ -60,8 +60,6 @@ struct ScriptParse {
 // Parses a whole script text (UTF-8) starting at byte offset start.
 ScriptParse parse_key_script(const std::string& text, size_t start);
 
-}  // namespace plat
-
 // ---- The script of this run (used by the session) ----
 
 // Loads the script file and its position file (path + ".pos"; offset 0 when
@@ -80,3 +78,5 @@ bool key_script_reload(std::string& error);
 std::string key_script_position();
 // Writes the position file with async-signal-safe calls only (fatal signals).
 void key_script_save_position_from_signal();
+
+}  // namespace plat
