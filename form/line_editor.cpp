@@ -526,7 +526,9 @@ void paint_field() {
 
 const char* edit_text(int start, bool prompt) {
   g_line.prompt = prompt;
-  g_line.align_count = 0;
+  // Aligned typing set up by the addendum editor's Tab carries into the
+  // line it edits next; a form field always starts without it.
+  if (!g_line.addendum_mode) g_line.align_count = 0;
   g_line.reached_line_end = false;
   g_line.cursor = std::clamp(start, 0, g_line.len);
   if (!prompt) show_insert_mode();
