@@ -125,9 +125,9 @@ TEST(Resolve, Table) {
     SCOPED_TRACE(k.dos);
     plat::Resolved r = plat::resolve_path(k.dos);
     EXPECT_EQ(r.kind, k.kind);
-    if (k.kind == K::file) EXPECT_EQ(r.host, k.host);
-    if (k.kind == K::printer_device) EXPECT_EQ(r.device, k.host);
-    if (k.kind == K::null_device) EXPECT_EQ(r.host, "/dev/null");
+    if (k.kind == K::file) { EXPECT_EQ(r.host, k.host); }
+    if (k.kind == K::printer_device) { EXPECT_EQ(r.device, k.host); }
+    if (k.kind == K::null_device) { EXPECT_EQ(r.host, "/dev/null"); }
   }
   plat::resolve_path("E:\\X");
   EXPECT_EQ(plat::dos_error(), plat::kErrInvalidDrive);
