@@ -54,7 +54,9 @@ TEST(QueueName, Table) {
   for (const Case& k : cases) {
     std::string msg = x1007::check_queue_name(k.name);
     EXPECT_EQ(msg.empty(), k.ok) << "[" << k.name << "] " << msg;
-    if (!k.ok) EXPECT_NE(msg.find(std::string("\"") + k.name + "\""), std::string::npos) << msg;
+    if (!k.ok) {
+      EXPECT_NE(msg.find(std::string("\"") + k.name + "\""), std::string::npos) << msg;
+    }
   }
 }
 
@@ -72,7 +74,9 @@ TEST(Rptext, Table) {
   for (const Case& k : cases) {
     std::string msg = x1007::check_rptext(k.ext);
     EXPECT_EQ(msg.empty(), k.ok) << "[" << k.ext << "] " << msg;
-    if (!k.ok) EXPECT_NE(msg.find(std::string("\"") + k.ext + "\""), std::string::npos) << msg;
+    if (!k.ok) {
+      EXPECT_NE(msg.find(std::string("\"") + k.ext + "\""), std::string::npos) << msg;
+    }
   }
 }
 
