@@ -69,7 +69,7 @@ TEST(Rptext, Table) {
       {"RNK", false}, {"RNA", false}, {"RND", false}, {"RN$", false}, {"RNS", false},
       {"RNP", false}, {"RN!", false}, {"rnk", false}, {"rna", false}, {"rnd", false},
       {"rns", false}, {"rnp", false}, {"", false}, {"RN", false}, {"RNTX", false},
-      {"R/T", false}, {"R T", false},
+      {"R/T", false}, {"R T", false}, {"RNQ", false}, {"rnq", false},
   };
   for (const Case& k : cases) {
     std::string msg = x1007::check_rptext(k.ext);
