@@ -57,6 +57,7 @@ void session_exit(int code, const char* message) {
 }
 
 uint8_t* launcher_block() { return nullptr; }
+bool drives_init(const char*, const char*) { return true; }
 
 File::File(File&& other) noexcept : fd(other.fd), device(other.device) { other.fd = -1; }
 File& File::operator=(File&& other) noexcept {
