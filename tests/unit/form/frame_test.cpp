@@ -135,4 +135,19 @@ TEST_F(ChainTest, ReviewFileKeepsDotsOfTheDirectory) {
   EXPECT_EQ(form::review_file_path(), "C:\\DATA.V1\\DEFAULTS.$R$");
 }
 
+TEST_F(ChainTest, ReviewCommands) {
+  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  const std::string view = "SEER.EXE C:\\DATA.V1\\SMITH.$R$ /S:3 /B /A1:23 /A2:18 /A3:21";
+  form::g_ed.review_choice = form::kReviewView;
+  EXPECT_EQ(form::review_command(), view);
+  form::g_ed.review_choice = form::kReviewNewAnalysis;
+  EXPECT_EQ(form::review_command(), view);  // this form has no analysis of its own
+  std::memcpy(g_report.header, "URA:", 4);
+  EXPECT_EQ(form::review_command(), "CD_&LTYPE&.COM &DATPATH&&FILE& CDURR.TXT &PP3& SEER");
+  std::memcpy(g_report.header, "1073:", 5);
+  EXPECT_EQ(form::review_command(), "CD73_&LTYPE&.COM &DATPATH&&FILE& CDCNR.TXT &PP3& SEER");
+  form::g_ed.review_choice = 0;
+  std::memset(g_report.header, 0, sizeof g_report.header);
+}
+
 }  // namespace
