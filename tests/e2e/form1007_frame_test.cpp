@@ -67,6 +67,9 @@ TEST(Form1007Start, RefusedWithoutAProperBlockAndWaitsForEnter) {
     EXPECT_EQ(done.last().reason, "exit 1");
     EXPECT_EQ(row_from(done.last(), 23, 0, strlen(c.message)), c.message);
     EXPECT_NE(done.stderr_text.find(c.message), std::string::npos) << done.stderr_text;
+    // Readable even without the launcher's colours.
+    int attr = done.last().attr(23, 0);
+    EXPECT_NE(attr & 0x0F, (attr >> 4) & 0x07) << std::hex << attr;
     // The block is left as the launcher wrote it.
     EXPECT_EQ(e2e::read_block(inst).substr(0, 2048), e2e::make_block(s));
   }
