@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/keyboard.h"
+#include "common/launcher.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/session.h"
@@ -19,7 +20,18 @@ ExitHooks& exit_hooks() {
 }
 
 namespace {
+
 bool g_exiting = false;  // set once the exit routine has begun
+
+// The message colour; without usable launcher colours (no block, a block
+// whose colours are zero) the last words would be invisible, so they fall
+// back to grey on black.
+uint8_t message_attr() {
+  uint8_t attr = colour_attr(cls::message);
+  if ((attr & 0x0F) == ((attr >> 4) & 0x07)) attr = 0x07;
+  return attr;
+}
+
 }  // namespace
 
 [[noreturn]] void fatal_exit(int code, std::string_view message) {
@@ -32,9 +44,9 @@ bool g_exiting = false;  // set once the exit routine has begun
   if (hooks.on_exit != nullptr) hooks.on_exit();
   if (hooks.release != nullptr) hooks.release();
   if (!text.empty()) {
-    put_text(23, 0, text, cls::message);
+    put_text_attr(23, 0, text, message_attr());
     if (code != kExitOk) {
-      put_text(24, 0, "Hit RETURN when ready", cls::message);
+      put_text_attr(24, 0, "Hit RETURN when ready", message_attr());
       while (read_key() != key::Enter) {
       }
     }

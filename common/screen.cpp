@@ -37,7 +37,10 @@ size_t text_length(std::string_view text) {
 }  // namespace
 
 void put_text(int row, int col, std::string_view text, int colour_class) {
-  uint8_t attr = colour_attr(colour_class);
+  put_text_attr(row, col, text, colour_attr(colour_class));
+}
+
+void put_text_attr(int row, int col, std::string_view text, uint8_t attr) {
   long index = cell_index(row, col);
   size_t n = text_length(text);
   for (size_t i = 0; i < n; ++i, ++index) {

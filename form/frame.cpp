@@ -117,17 +117,7 @@ int open_the_report(int argc, char** argv) {
 }
 
 [[noreturn]] void review_exit() {
-  std::string next;
-  if (g_ed.review_choice == kReviewNewAnalysis) {
-    std::string code = report_form_code();
-    for (const Analysis& a : kAnalyses)
-      if (code == a.form_code) next = a.command;
-  }
-  if (next.empty()) {
-    next = format("SEER.EXE %s /S:3 /B /A1:%d /A2:%d /A3:%d", review_file_path().c_str(),
-                  x1007::colour_attr(7), x1007::colour_attr(2), x1007::colour_attr(5));
-  }
-  x1007::set_next_command(next);
+  x1007::set_next_command(review_command());
   x1007::set_return_command(return_command());
   x1007::put_text(24, 0, "On-Screen Check Desk...Please Wait...", x1007::cls::message);
   x1007::set_cursor(24, 40);
@@ -139,6 +129,18 @@ int open_the_report(int argc, char** argv) {
 std::string return_command() {
   return format("%s%s %s", pair_prefix(setting::PROGPATH).c_str(),
                 x1007::setting_text(setting::SELFNAME, 34).c_str(), g_ed.report_name.c_str());
+}
+
+std::string review_command() {
+  if (g_ed.review_choice == kReviewNewAnalysis) {
+    std::string code = report_form_code();
+    for (const Analysis& a : kAnalyses)
+      if (code == a.form_code) return a.command;
+  }
+  // Viewing the existing review, and the fallback for a form without an
+  // analysis of its own.
+  return format("SEER.EXE %s /S:3 /B /A1:%d /A2:%d /A3:%d", review_file_path().c_str(),
+                x1007::colour_attr(7), x1007::colour_attr(2), x1007::colour_attr(5));
 }
 
 std::string review_file_path() {

@@ -39,5 +39,8 @@ std::string return_command();
 // The review file: the report's path in DATPATH with its extension replaced
 // by ".$R$".
 std::string review_file_path();
+// Alt-R: the reviewer on the existing review file, or the new analysis of the
+// report's form code (g_ed.review_choice).
+std::string review_command();
 
 }  // namespace form
