@@ -7,6 +7,8 @@
 #include "common/form_tables.h"
 #include "common/numfmt.h"
 #include "common/report.h"
+#include "platform/dosfs.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -205,6 +207,57 @@ TEST(Customisation, EachLineShapesItsField) {
     EXPECT_EQ(report_field(kCustomTable, 4), 378);
   }
   reset_customisation();
+}
+
+// The files themselves, in the current directory.
+class CustomisationFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testsupport::make_temp_dir("custom");
+    ASSERT_TRUE(plat::drives_init(("C=" + dir_).c_str(), dir_.c_str()));
+  }
+  void TearDown() override { reset_customisation(); }
+  void put(const std::string& name, const std::string& text) {
+    testsupport::write_file(dir_ + "/" + name, text);
+  }
+  std::string dir_;
+};
+
+TEST_F(CustomisationFile, FirstNameWinsEvenWhenEmpty) {
+  put("CUSTOM.FRM", "\"Lender\"\n");
+  load_customisation();
+  EXPECT_STREQ(field_def(kCustomTable, 0).label, "Lender");
+  put("1007.FRM", "");
+  load_customisation();
+  EXPECT_EQ(field_def(kCustomTable, 0).kind_byte, kind::hidden);
+  EXPECT_STREQ(field_def(kCustomTable, 0).label, "");
+}
+
+TEST_F(CustomisationFile, LinesGoToTheFieldsInOrder) {
+  std::string text = "\"First\",10\r\n";
+  text += "not a label\n";
+  text += "\"" + std::string(120, 'L') + "\",5\n";  // one long line stays one line
+  text += "\"Fourth\",8,NUMBER,2";                   // no line end at the end
+  put("1007.FRM", text);
+  load_customisation();
+  EXPECT_STREQ(field_def(kCustomTable, 0).label, "First");
+  EXPECT_EQ(field_def(kCustomTable, 0).width, 10);
+  EXPECT_EQ(field_def(kCustomTable, 1).kind_byte, kind::hidden);
+  EXPECT_EQ(std::string(field_def(kCustomTable, 2).label), std::string(25, 'L'));
+  EXPECT_EQ(field_def(kCustomTable, 2).width, 50);  // the width was past column 78
+  EXPECT_STREQ(field_def(kCustomTable, 3).label, "Fourth");
+  EXPECT_EQ(field_def(kCustomTable, 3).style, 0x26);
+  for (int f = 4; f < 20; ++f) EXPECT_EQ(field_def(kCustomTable, f).kind_byte, kind::hidden) << f;
+}
+
+TEST_F(CustomisationFile, ReadingStopsAfterTheTwentiethField) {
+  std::string text;
+  for (int i = 0; i < 25; ++i) text += "\"F" + std::to_string(i) + "\"\n";
+  put("CUSTOM.FRM", text);
+  load_customisation();
+  EXPECT_STREQ(field_def(kCustomTable, 19).label, "F19");
+  EXPECT_EQ(report_field(kCustomTable, 19), 393);
+  EXPECT_EQ(field_def(kCustomTable, 20).kind_byte, 0xFE);  // out of range: the end record
 }
 
 }  // namespace
