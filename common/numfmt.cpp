@@ -34,17 +34,12 @@ double round_half_away(double value, int places) {
   return static_cast<double>(std::roundl(scaled) / kPow10[places]);
 }
 
-// printf into a string; long enough for any double and any field width.
-std::string print(const char* fmt, int width, int places, double value) {
+// printf into a string. A text longer than the buffer is longer than any
+// field, so it comes back as that many asterisks and fails to fit.
+template <typename... Args>
+std::string print(const char* fmt, Args... args) {
   char buf[1400];
-  int n = std::snprintf(buf, sizeof buf, fmt, width, places, value);
-  if (n < 0) return std::string();
-  if (n >= int(sizeof buf)) return std::string(size_t(n), '*');  // longer than any field
-  return std::string(buf, size_t(n));
-}
-std::string print_k(const char* fmt, int width, double value) {
-  char buf[1400];
-  int n = std::snprintf(buf, sizeof buf, fmt, width, value);
+  int n = std::snprintf(buf, sizeof buf, fmt, args...);
   if (n < 0) return std::string();
   if (n >= int(sizeof buf)) return std::string(size_t(n), '*');
   return std::string(buf, size_t(n));
@@ -170,19 +165,17 @@ void format_into(double value, char* out, int width, uint8_t style, uint8_t kind
     if (z == "0") {
       text = print("%*.*lf", W, places, 0.0);  // never "-0.00"
     } else if (!skip_white(z).empty()) {
-      char buf[1100];
-      std::snprintf(buf, sizeof buf, "%*s", W, std::string(skip_white(z)).c_str());
-      text = buf;
+      text = print("%*s", W, std::string(skip_white(z)).c_str());
     }
   } else {
     const bool k = g_numflags.thousands;
     const bool sign = g_numflags.sign;
     if (k && !sign) {
-      text = print_k("%*.0lfK", W - 1, round_half_away(value / 1000.0, 0));
+      text = print("%*.0lfK", W - 1, round_half_away(value / 1000.0, 0));
     } else if (sign && !k) {
       text = print("%+*.*lf", W, places, round_half_away(value, places));
     } else if (sign && k) {
-      text = print_k("%+*.0lfK", W - 1, round_half_away(value / 1000.0, 0));
+      text = print("%+*.0lfK", W - 1, round_half_away(value / 1000.0, 0));
     } else {
       text = print("%*.*lf", W, places, round_half_away(value, places));
     }
