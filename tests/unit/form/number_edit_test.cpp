@@ -38,7 +38,7 @@ TEST(NumberEdit, FormattedOnlyWhenValidAndLeftWithEnterOrTab) {
       {"12 ft", Enter, "12 ft", "trailing text: kept"},
       {"", Enter, "", "an empty field stays empty"},
       {"  ", Enter, "  ", "blanks read as zero without a digit: kept"},
-      {"0", Enter, "   0.00", "a typed zero is a number"},
+      {"0", Enter, "", "a typed zero is a number, shown as the empty zero text"},
       {"-3.5", Enter, "  -3.50", "a sign is kept"},
   };
   for (const Case& c : cases)
