@@ -31,6 +31,7 @@ namespace cls = x1007::cls;
 constexpr int kBoxLeft = 20, kBoxTop = 8, kBoxRight = 59, kBoxBottom = 14;
 constexpr int kXLeft = 15, kXTop = 9, kXRight = 64, kXBottom = 13;
 constexpr const char kSections[] = "ABCDEF";
+constexpr const char kFormTitle[] = "SINGLE FAMILY COMPARABLE RENT SCHEDULE";
 constexpr const char kExtraLetters[] = "GHIIIJK";
 
 struct IndexText {
@@ -89,11 +90,13 @@ void paint_index() {
 
 void information_screen() {
   x1007::clear_screen(cls::blank);
-  std::string text = x1007::format("Form: %s", x1007::page(0).title != nullptr ? x1007::page(0).title : "");
+  // The memory figures of the information screen describe a segmented
+  // heap that this program does not have; they are shown as 0.
+  std::string text = x1007::format("Form: %s", kFormTitle);
   text += x1007::format("\nCompile version: %s", x1007::compile_version());
   text += x1007::format("\nRelease version: %s", g_ed.release_version.c_str());
-  text += "\n\nHeap: \n_memavl()=0 \nstackavail()=0 \nsbrk(0)=0";
-  text += "\n\nFree system memory: 655360   \nds=0 \ncs=0";
+  text += x1007::format("\n\nHeap: \n_memavl()=%u \nstackavail()=%u \nsbrk(0)=%u", 0u, 0u, 0u);
+  text += x1007::format("\n\nFree system memory: %ld   \nds=%u \ncs=%u", 0L, 0u, 0u);
   int row = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -240,8 +243,17 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
       resume_field = -1;
     }
     if (r == Esc || r == PgUp || r == PgDn) {
+      // A page turn: the column's range is set for the new page at once.
+      // (Handing F10 to the first field instead would end that field with
+      // F10 and stop at the end-of-page prompt.)
       x1007::put_text(0, 0, x1007::format("%c-%d-%c", g_ed.page_letter, g_ed.screen + 1, '1'), cls::field_label);
-      x1007::push_key(F10);
+      if (is_grid_page(g_ed.page_index) && x1007::g_grid_column != 0) {
+        if (g_ed.screen == 0)
+          column_range_rent(-1, F10);
+        else
+          column_range_grid(-1, F10);
+        g_ed.start_field = g_ed.column_first;
+      }
     }
     shown_before = g_ed.page_index;
     const x1007::Page& p = x1007::page(g_ed.page_index);
@@ -478,7 +490,9 @@ int main_loop(int start_key, bool menu_start) {
         if (g_ed.menu_start && is_section(res)) {
           g_ed.menu_start = false;
           u = res;
-          remembered_field = 0;
+          // No field to return to: the page's own start field (on the grid
+          // the column's first field) is used.
+          remembered_field = -1;
           remembered_screen = 0;
           res = F4;
         }

@@ -124,6 +124,18 @@ TEST(FormEditor, UpAtTheFirstFieldOfAColumnGoesBack) {
   EXPECT_EQ(tag(r.snaps[2]), "A-2-13");
 }
 
+TEST(FormEditor, PageKeysTurnThroughTheSchedule) {
+  Install inst = e2e::make_install("pages", settings_with(0));
+  // PgDn: the rent screen to the grid, the grid past comparable 3 to the
+  // comments; PgUp on the comments back to comparable 1.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{PgDn}{snap}{PgDn}{snap}{PgUp}{snap}");
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_EQ(tag(r.snaps[0]), "A-2-1");
+  EXPECT_EQ(tag(r.snaps[1]), "E-1-1");
+  EXPECT_EQ(tag(r.snaps[2]), "B-1-10");
+  for (const Snapshot& s : r.snaps) EXPECT_FALSE(s.contains("Are these OK"));
+}
+
 TEST(FormEditor, EndOfPagePromptJumpsByDigit) {
   Install inst = e2e::make_install("digit", settings_with(0));
   int n = visitable_in(0, 9, 19);
