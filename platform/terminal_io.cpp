@@ -66,27 +66,7 @@ void set_raw() {
 
 void write_stderr(const char* text) { (void)!::write(2, text, std::strlen(text)); }
 
-void on_suspend(int) {
-  int saved = errno;
-  bool was = g_entered != 0;
-  leave();
-  g_entered = was ? 2 : 0;  // 2: take the terminal again on resume
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);
-  // resumed here once SIGCONT arrives
-  struct sigaction sa{};
-  sa.sa_handler = on_suspend;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
-  errno = saved;
-}
-
-void on_continue(int) {
-  int saved = errno;
+void reenter_after_stop() {
   if (g_entered == 2 && g_fd >= 0) {
     ::tcgetattr(g_fd, &g_saved);
     set_raw();
@@ -94,6 +74,32 @@ void on_continue(int) {
     g_entered = 1;
   }
   notice();
+}
+
+void on_suspend(int) {
+  int saved = errno;
+  bool was = g_entered == 1;
+  leave();
+  if (was) g_entered = 2;  // 2: take the terminal again on resume
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  // Here after SIGCONT, or at once when the stop was discarded (a process
+  // group without a shell to resume it): either way the terminal is ours again.
+  struct sigaction sa{};
+  sa.sa_handler = on_suspend;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  reenter_after_stop();
+  errno = saved;
+}
+
+void on_continue(int) {
+  int saved = errno;
+  reenter_after_stop();
   errno = saved;
 }
 
