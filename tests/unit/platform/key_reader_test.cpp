@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/keys.h"
 #include "platform/session.h"
 #include "platform/video.h"
@@ -135,6 +137,26 @@ void read_then_exit(const Headless& h) {
   start_session(h, "form1007");
   plat::key_wait();
   plat::session_exit(3, "Improper Logon");
+}
+
+void relative_paths_then_move(const Headless& h) {
+  if (::chdir(h.dir.c_str()) != 0) std::exit(9);
+  ::setenv("X1007_KEYS", "keys.txt", 1);
+  ::setenv("X1007_SCREEN", "screen.txt", 1);
+  char arg0[] = "form1007";
+  char* argv[] = {arg0, nullptr};
+  plat::session_start(1, argv);
+  if (::chdir("/") != 0) std::exit(9);  // as a child program in another directory would
+  plat::key_wait();
+  plat::session_exit(0, std::getenv("X1007_KEYS"));
+}
+
+TEST(KeyReaderDeathTest, RelativeScriptAndScreenPathsHoldAcrossDirectories) {
+  Headless h;
+  write_file(h.script, "q");
+  EXPECT_EXIT(relative_paths_then_move(h), testing::ExitedWithCode(0), "^/.*/keys\\.txt");
+  EXPECT_EQ(read_file(h.screen).find("=== screen 1 exit 0 "), 0u);
+  EXPECT_EQ(read_file(h.script + ".pos"), "1\n");
 }
 
 TEST(KeyReaderDeathTest, ExhaustedScriptSnapsSavesAndExits97) {
