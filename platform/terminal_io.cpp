@@ -61,7 +61,7 @@ void set_raw() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(g_fd, TCSAFLUSH, &raw);
+  ::tcsetattr(g_fd, TCSANOW, &raw);
 }
 
 void write_stderr(const char* text) { (void)!::write(2, text, std::strlen(text)); }
@@ -148,7 +148,7 @@ void leave() {
   if (g_fd < 0 || g_entered != 1) return;
   g_entered = 0;
   raw_write(kLeave, sizeof kLeave - 1);
-  ::tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+  ::tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
 bool entered() { return g_entered == 1; }
