@@ -73,7 +73,8 @@ int window_top(int previous_top, int cursor_row, int term_rows) {
   if (term_rows >= kScreenRows) return 0;
   int visible = std::max(term_rows, 1);
   int top = std::clamp(previous_top, 0, kScreenRows - visible);
-  int row = std::clamp(cursor_row, 0, kScreenRows - 1);
+  if (cursor_row < 0 || cursor_row >= kScreenRows) return top;  // parked off the screen
+  int row = cursor_row;
   if (row < top) top = row;
   if (row >= top + visible) top = row - visible + 1;
   return top;

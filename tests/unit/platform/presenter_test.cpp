@@ -218,6 +218,8 @@ TEST(AnsiWriter, WindowFollowsTheCursorRow) {
   }
   EXPECT_EQ(plat::window_top(0, 24, 10), 15);
   EXPECT_EQ(plat::window_top(15, 3, 10), 3);
+  EXPECT_EQ(plat::window_top(1, 25, 24), 1);  // a cursor parked below the screen moves nothing
+  EXPECT_EQ(plat::window_top(0, 25, 24), 0);
   EXPECT_EQ(plat::window_top(7, 24, 25), 0);
   EXPECT_EQ(plat::window_top(7, 24, 50), 0);
 }
