@@ -86,6 +86,8 @@ void session_start(int argc, char** argv) {
       std::fflush(stderr);
       ::_exit(97);
     }
+  } else {
+    key_script_unload();
   }
   presenter_start(g_headless);
   std::atexit(at_exit);

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -179,10 +178,11 @@ bool take_redraw() {
 }
 
 bool owns_stderr() {
+  // /dev/tty names the controlling terminal without being it, so compare
+  // sessions: only the controlling terminal reports ours.
   if (g_fd < 0 || !::isatty(2)) return false;
-  struct stat a{}, b{};
-  if (::fstat(2, &a) != 0 || ::fstat(g_fd, &b) != 0) return false;
-  return a.st_rdev == b.st_rdev;
+  pid_t session = ::tcgetsid(2);
+  return session != -1 && session == ::getsid(0);
 }
 
 void install_signal_handlers(const char* program, void (*exit_hook)()) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/keys.h"
+#include "platform/presenter.h"
 #include "platform/session.h"
 #include "platform/video.h"
 #include "tests/support/test_support.h"
@@ -136,6 +137,9 @@ void start_only(const Headless& h) {
 void read_then_exit(const Headless& h) {
   start_session(h, "form1007");
   plat::key_wait();
+  plat::presenter_bell();
+  plat::presenter_bell();
+  plat::console_out("\r\nto stderr\r\n", 13);
   plat::session_exit(3, "Improper Logon");
 }
 
@@ -180,8 +184,8 @@ TEST(KeyReaderDeathTest, MalformedScriptStopsAtStart) {
 TEST(KeyReaderDeathTest, SessionExitSnapsSavesAndSaysWhy) {
   Headless h;
   write_file(h.script, "xy");
-  EXPECT_EXIT(read_then_exit(h), testing::ExitedWithCode(3), "Improper Logon");
-  EXPECT_EQ(read_file(h.screen).find("=== screen 1 exit 3 cursor 0,0 shape 6,7 bells 0\n"), 0u);
+  EXPECT_EXIT(read_then_exit(h), testing::ExitedWithCode(3), "to stderr\r\n(.|\n)*Improper Logon");
+  EXPECT_EQ(read_file(h.screen).find("=== screen 1 exit 3 cursor 0,0 shape 6,7 bells 2\n"), 0u);
   EXPECT_EQ(read_file(h.script + ".pos"), "1\n");
 }
 

@@ -39,6 +39,7 @@ void text(int row, int col, const char* s) {
   text(0, 1, "HELLO");
   text(24, 0, "LASTROW");
   plat::video_set_cursor(10, 10);
+  plat::console_out("CONSOLE-TEXT\r\n", 14);  // stderr is the terminal drawn on: dropped
   for (int n = 0;; ++n) {
     int key = plat::key_wait();
     if (fatal_signal != 0) {
@@ -113,6 +114,7 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   EXPECT_NE(run.output.find("\x1b[?1036h"), std::string::npos);
   EXPECT_NE(run.output.find("\x1b[0;97;44m\u2554\x1b[0;93;44mHELLO"), std::string::npos);
   EXPECT_NE(run.output.find("LASTROW"), std::string::npos);
+  EXPECT_EQ(run.output.find("CONSOLE-TEXT"), std::string::npos);
   EXPECT_FALSE(run.cooked());
 
   run.type("\x03");  // Ctrl-C is a key
