@@ -47,6 +47,7 @@ void text(int row, int col, const char* s) {
       ::_exit(50);
     }
     if (key == 'q') plat::session_exit(0, "ptyprobe done");
+    if (key == 'j') plat::video_set_cursor(24, 3);
     char buf[16];
     std::snprintf(buf, sizeof buf, "K%04X", key);
     text(2, 6 * (n % 10), buf);
@@ -124,6 +125,10 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   for (const char* shown : {"K4800", "K7400", "K3B00", "K4000"}) {
     EXPECT_NE(run.output.find(shown), std::string::npos) << shown;
   }
+  run.type("\x1b[");  // a sequence in two reads, closer than the escape deadline
+  ::usleep(5000);
+  run.type("B");
+  ASSERT_TRUE(run.read_until("K5000")) << run.output;
   run.type("\x1b");  // a lone Esc once the deadline passes
   ASSERT_TRUE(run.read_until("K001B")) << run.output;
 
@@ -157,6 +162,11 @@ TEST(TerminalPty, TwentyFourRowsShowTheWindowOfTheCursorRow) {
   PtyRun run(24, 80, 0);
   ASSERT_TRUE(run.read_until("HELLO")) << run.output;
   EXPECT_EQ(run.output.find("LASTROW"), std::string::npos);  // the cursor is on row 10
+  EXPECT_EQ(run.output.find("\x1b[25;"), std::string::npos);
+  run.type("j");  // the cursor goes to the last row: the window slides down one row
+  ASSERT_TRUE(run.read_until("LASTROW")) << run.output;
+  EXPECT_NE(run.output.find("\x1b[24;1H\x1b[0;93;44mLASTROW"), std::string::npos) << "not on row 24";
+  ASSERT_TRUE(run.read_until("\x1b[24;4H")) << run.output;  // the cursor under it
   EXPECT_EQ(run.output.find("\x1b[25;"), std::string::npos);
   run.type("q");
   run.wait_status();
