@@ -64,7 +64,9 @@ TEST(Cp437, GlyphsOfControlCodesBoxesAndLetters) {
     std::string_view g = plat::cp437_utf8(static_cast<uint8_t>(b));
     ASSERT_FALSE(g.empty());
     for (unsigned char c : g) EXPECT_FALSE(c < 0x20 || c == 0x7F) << "raw control byte for " << b;
-    if (b >= 0x80) EXPECT_EQ(plat::cp437_from_code_point(plat::cp437_code_point(b)), b);
+    if (b >= 0x80) {
+      EXPECT_EQ(plat::cp437_from_code_point(plat::cp437_code_point(b)), b);
+    }
   }
 }
 
