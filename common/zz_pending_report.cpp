@@ -11,6 +11,7 @@ int open_report(std::string_view, ResumePosition&, bool& resumed) {
   resumed = false;
   return 0;
 }
+int read_report(std::string_view) { return 0; }
 bool save_with_retry(std::string_view, const ResumePosition&, std::string_view) { return true; }
 
 int g_grid_column = 0;
