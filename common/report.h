@@ -34,7 +34,10 @@ int read_report(std::string_view dos_path);
 // position into resume (and sets resumed) when the checksum matches.
 int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed);
 // 0 when saved (or the user gave up at the disk-full prompt), 1 on failure.
-// state_line goes to header offset 33 (empty for the form program).
+// state_line goes to header offset 33 (empty for the form program). The new
+// report is written beside the old one, flushed and renamed over it, so a
+// save that stops halfway leaves the previous report whole. A report that
+// could not be read at open is first kept under a name of its own.
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line);
 void init_new_report();
 // Saves to dos_path until it succeeds or the user answers A at

@@ -43,4 +43,13 @@ std::string review_file_path();
 // report's form code (g_ed.review_choice).
 std::string review_command();
 
+// ---- The comparables database as a child (comps_child.cpp) ----
+
+// Runs "cmpdb.exe" from the current directory on the report (" -A" added for
+// the export), with the launcher block handed on; then waits, asking for the
+// data disk, until the report file is back, and reads it again. A report that
+// cannot be read back ends the program with exit code 2. The caller shows
+// the current page again.
+void run_comps_database(bool export_mode);
+
 }  // namespace form
