@@ -367,6 +367,8 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
       go = true;
     } else if (k == Up || k == F5 || k == ctrl('E')) {
       next = previous_visitable(f);
+      // Before the first field: towards the previous page.
+      if (next < 0) k = -1;
       go = true;
     } else if (k == Tab) {
       next = same_row_field(f, +1);
