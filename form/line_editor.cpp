@@ -393,7 +393,8 @@ Act on_key(int k) {
     return Act::stay;
   }
   if (k == AltA) {
-    if (field) addendum_key_in_field(nullptr);
+    // Only a field bound to an addendum section opens it.
+    if (field && addendum_section_of(g_line.field_id) >= 0) addendum_key_in_field(g_line.field_id);
     return Act::stay;
   }
   if (k == AltH) {

@@ -50,6 +50,7 @@ struct LineEditor {
   bool align_decimal = false;     // aligned typing at a decimal stop
   bool reached_line_end = false;  // addendum mode: the line reached 78 characters
   int help_topic = 2;             // help record for Alt-H in form fields
+  char field_id[16] = {};         // position tag of the form field ("E-1-1")
 };
 extern LineEditor g_line;
 

@@ -122,6 +122,19 @@ TEST(FormEditor, UpAtTheFirstFieldOfAColumnGoesBack) {
   EXPECT_EQ(tag(r.snaps[0]), "B-1-10");
   EXPECT_EQ(tag(r.snaps[1]), "A-2-14");  // the subject's adjustment grid, its last field
   EXPECT_EQ(tag(r.snaps[2]), "A-2-13");
+
+  // Up at the very first field of the form stays there.
+  Install first = e2e::make_install("up-first", settings_with(0));
+  r = e2e::run(first, "form1007", {"SMITH"}, "{Up}{snap}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(tag(r.snaps[0]), "A-1-1");
+
+  // On the comments, Up at the first field goes back to comparable 3's grid.
+  Install comments = e2e::make_install("up-comments", settings_with(0));
+  r = e2e::run(comments, "form1007", {"SMITH"}, "{PgDn}{PgDn}{snap}{Up}{snap}");
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(tag(r.snaps[0]), "E-1-1");
+  EXPECT_EQ(tag(r.snaps[1]), "D-2-104");  // its last field
 }
 
 TEST(FormEditor, PageKeysTurnThroughTheSchedule) {
