@@ -174,6 +174,28 @@ TEST(FormEditor, F2SavesTheReport) {
   EXPECT_EQ(tag(r.snaps[0]), "A-1-1");  // still in the same field
 }
 
+TEST(FormEditor, F2OnTheIndexScreenSavesToo) {
+  Install inst = e2e::make_install("f2-index", settings_with(0));
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "Birch Rd{F1}{F2}{snap}");
+  EXPECT_EQ(r.exit_code, 97);
+  EXPECT_EQ(report_value(report_bytes(inst, "SMITH.RNT"), 0), "Birch Rd");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Please Make a Selection < >"));
+}
+
+TEST(FormEditor, ExchangeKeysOfOtherFormsDoNothingHere) {
+  Install inst = e2e::make_install("crs-keys", settings_with(0));
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-C}{Alt-E}{Alt-I}{Alt-R}{snap}{F1}{Alt-P}");
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(tag(r.snaps[0]), "A-1-1");
+  EXPECT_FALSE(r.snaps[0].contains("Import"));
+  EXPECT_FALSE(r.snaps[0].contains("Check Desk"));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(r.last().contains("Loading Print Program..."));
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\K1007.EXE SMITH.RNT");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT");
+}
+
 TEST(FormEditor, EscAndTheExitWarning) {
   struct Case {
     const char* keys;
