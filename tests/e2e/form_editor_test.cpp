@@ -293,11 +293,41 @@ TEST(FormEditor, F4FromASectionVisitedFromTheIndexReturnsToTheFirstPlace) {
 
 TEST(FormEditor, InvoiceAndLetterPagesFromTheIndex) {
   Install inst = e2e::make_install("extra", settings_with(0));
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}G{snap}{F1}H{snap}{F1}{F3}");
-  ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_EQ(tag(r.snaps[0]).substr(0, 4), "G-1-");
-  EXPECT_EQ(tag(r.snaps[1]).substr(0, 4), "H-1-");
+  // The invoice: date, number, then the first detail line and its amount.
+  std::string keys = "{F1}G{snap}12/22/26{Enter}1007-1{Enter}{Enter*4}Field inspection{Enter}350{Enter}{snap}";
+  keys += "{F1}H{snap}Dear client{Enter}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_EQ(tag(r.snaps[0]), "G-1-1");
+  EXPECT_TRUE(r.snaps[0].contains("Invoice Date:"));
+  EXPECT_EQ(tag(r.snaps[1]), "G-1-9");
+  EXPECT_TRUE(r.snaps[1].contains("    350.00"));
+  EXPECT_EQ(tag(r.snaps[2]), "H-1-1");
   EXPECT_EQ(r.exit_code, 0);
+
+  std::string bytes = report_bytes(inst, "SMITH.RNT");
+  const int invoice = x1007::table(x1007::page(11).table).first_report_field;
+  const int letter = x1007::table(x1007::page(12).table).first_report_field;
+  EXPECT_EQ(report_value(bytes, invoice + 0), "12/22/26");
+  EXPECT_EQ(report_value(bytes, invoice + 1), "1007-1");
+  EXPECT_EQ(report_value(bytes, invoice + 6), "Field inspection");
+  EXPECT_EQ(report_value(bytes, invoice + 7), "    350.00");
+  EXPECT_EQ(report_value(bytes, letter), "Dear client");
+}
+
+TEST(FormEditor, ZapClearsThePageAfterConfirmation) {
+  Install inst = e2e::make_install("zap", settings_with(0));
+  std::string keys = "{F1}GMay 1{Enter}{Alt-Z}{snap}N{snap}{Alt-Z}Y{snap}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_TRUE(r.snaps[0].contains("ZAP Screen <Y/N>? N"));
+  EXPECT_EQ(r.snaps[0].cursor_row, 11);
+  EXPECT_EQ(r.snaps[0].cursor_col, 48);
+  EXPECT_FALSE(r.snaps[1].contains("ZAP Screen"));
+  EXPECT_TRUE(r.snaps[1].contains("May 1"));
+  EXPECT_FALSE(r.snaps[2].contains("May 1"));
+  const int invoice = x1007::table(x1007::page(11).table).first_report_field;
+  EXPECT_EQ(report_value(report_bytes(inst, "SMITH.RNT"), invoice), "");
 }
 
 TEST(FormEditor, LastPageOfSectionFLeadsToTheIndex) {
