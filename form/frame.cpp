@@ -67,8 +67,8 @@ std::string prog_command(const char* program) {
 }
 
 // The path up to the extension of its file name. Only the last component is
-// cut, so that a dot in a launcher directory cannot send the backup or the
-// review file elsewhere.
+// cut, so that a dot in a launcher directory cannot send the review file
+// elsewhere.
 std::string without_extension(const std::string& path) {
   size_t name_start = path.find_last_of("\\/:");
   name_start = name_start == std::string::npos ? 0 : name_start + 1;
@@ -83,12 +83,7 @@ bool start_key_is_section(int k) { return k >= 'A' && k <= 'F'; }
 void save_the_work() {
   write_addendum_file();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
-  if (x1007::setting_byte(setting::BACKUP) != 0 && plat::file_exists(g_ed.report_path)) {
-    std::string backup =
-        without_extension(g_ed.report_path) + "." + x1007::derived_extension('K');
-    plat::file_delete(backup);
-    plat::file_rename(g_ed.report_path, backup);
-  }
+  if (x1007::setting_byte(setting::BACKUP) != 0) x1007::backup_report(g_ed.report_path);
   x1007::save_with_retry(g_ed.report_path, current_position(), "");
 }
 
