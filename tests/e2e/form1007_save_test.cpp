@@ -1,6 +1,7 @@
 // form1007's save at the exit: the report, its backup and where DEFAULTS
 // lives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -49,6 +50,22 @@ TEST(Form1007Save, DefaultsLiveInDefpathTheirReviewInDatpath) {
   EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DEF\\Defaults.RNT")));
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\Defaults.RNT")));
   EXPECT_FALSE(testsupport::file_exists(review));
+}
+
+TEST(Form1007Save, FailedSaveAsksAndTheChainGoesOnAfterAbort) {
+  Install inst = e2e::make_install("savefail");
+  // A folder where the report should be: no save can replace it.
+  std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
+  ASSERT_EQ(::mkdir(report.c_str(), 0777), 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-P}{snap}xr{snap}A");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_GE(r.snaps.size(), 3u);
+  const std::string prompt = "Error writing C:\\DATA\\SMITH.RNT:  A=Abort/R=Retry ";
+  EXPECT_EQ(r.snaps[0].rows[23].substr(4, prompt.size()), prompt);
+  EXPECT_EQ(r.snaps[1].rows[23].substr(4, prompt.size()), prompt);  // asked again after R
+  EXPECT_EQ(r.snaps[1].bells, 1);                                    // x was refused
+  EXPECT_EQ(r.last().rows[23].substr(0, 24), "Loading Print Program...");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\K1007.EXE SMITH.RNT");
 }
 
 }  // namespace
