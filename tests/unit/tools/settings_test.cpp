@@ -32,7 +32,7 @@ TEST(XshellSettings, ValuesLandAtTheirOffsets) {
   ASSERT_TRUE(xshell::fill_block(s, block, error)) << error;
   const uint8_t* base = block + x1007::kSettingsBase;
   EXPECT_STREQ(reinterpret_cast<const char*>(base + x1007::setting::DATPATH), "D:");
-  EXPECT_STREQ(reinterpret_cast<const char*>(base + x1007::setting::DATPATH + 3), "REPORTS\\");
+  EXPECT_STREQ(reinterpret_cast<const char*>(base + x1007::setting::DATPATH + 3), "\\REPORTS\\");
   EXPECT_STREQ(reinterpret_cast<const char*>(base + x1007::setting::RPTEXT), "ABC");
   EXPECT_EQ(base[x1007::setting::AUTOSAVE], 3);
   EXPECT_EQ(static_cast<int8_t>(base[x1007::setting::LINELIMIT]), -5);
