@@ -136,7 +136,9 @@ std::string apply_format(std::string_view text, int code, int entry_width, const
       std::string z = zero_value(f);
       if (x1007::equals_nocase(x1007::skip_white(text), x1007::skip_white(z)) ||
           (x1007::trim(text).empty() && x1007::trim(z).empty())) {
-        return right_justify(x1007::skip_white(print_zero_value(f)), entry_width);
+        std::string pz(x1007::skip_white(print_zero_value(f)));
+        if (pz.empty()) return {};  // an empty print-zero text prints nothing
+        return right_justify(pz, entry_width);
       }
       return std::string(text);
     }

@@ -70,7 +70,7 @@ TEST_F(PrintFormat, ZeroSubstitution) {
   set_text(x1007::setting::ZEROTEXT, "nil");
   EXPECT_EQ(print::apply_format("  NIL", 13, 6, money, '*'), "  NONE");
   set_text(x1007::setting::PRINTZERO, "");
-  EXPECT_EQ(print::apply_format("nil", 13, 6, money, '*'), "      ");
+  EXPECT_EQ(print::apply_format("nil", 13, 6, money, '*'), "");
   // A number equal to the print-zero value is left alone by code 12.
   set_text(x1007::setting::PRINTZERO, "-");
   EXPECT_EQ(print::apply_format("  -", 12, 6, money, '*'), "  -");
