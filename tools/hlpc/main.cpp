@@ -22,19 +22,21 @@ struct Record {
   uint8_t bytes[kRecordSize];
 };
 
-// UTF-8 sequence -> code page 437 byte, from the screen's own table.
-std::map<std::string, uint8_t> reverse_table() {
-  std::map<std::string, uint8_t> table;
-  for (int b = 255; b >= 32; --b) table[plat::cp437_to_utf8(static_cast<uint8_t>(b))] = static_cast<uint8_t>(b);
-  return table;
-}
-
 size_t utf8_length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if ((lead >> 5) == 0x6) return 2;
   if ((lead >> 4) == 0xE) return 3;
   if ((lead >> 3) == 0x1E) return 4;
   return 1;
+}
+
+// The code point of one UTF-8 sequence (a malformed one gives 0xFFFD).
+char32_t decode_utf8(const std::string& seq) {
+  unsigned char lead = static_cast<unsigned char>(seq[0]);
+  if (seq.size() == 1) return lead < 0x80 ? lead : 0xFFFD;
+  char32_t cp = lead & (0x3F >> (seq.size() - 1));
+  for (size_t i = 1; i < seq.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
+  return cp;
 }
 
 struct Glyph {
@@ -44,8 +46,7 @@ struct Glyph {
 
 // One source line as cells: '#' heading, backquoted key names, frame lines
 // whose closing border is moved to the last column.
-bool compile_line(const std::string& line, const std::map<std::string, uint8_t>& table,
-                  std::vector<Glyph>& out, std::string& error) {
+bool compile_line(const std::string& line, std::vector<Glyph>& out, std::string& error) {
   std::string text = line;
   uint8_t base = kText;
   if (!text.empty() && text[0] == '#') {
@@ -61,12 +62,12 @@ bool compile_line(const std::string& line, const std::map<std::string, uint8_t>&
       in_key = !in_key;
       continue;
     }
-    auto it = table.find(seq);
-    if (it == table.end()) {
+    int byte = plat::cp437_from_code_point(decode_utf8(seq));
+    if (byte < 0) {
       error = "character not in code page 437: " + seq;
       return false;
     }
-    uint8_t ch = it->second;
+    uint8_t ch = static_cast<uint8_t>(byte);
     bool frame = ch >= 179 && ch <= 218;
     out.push_back({ch, frame ? kFrame : (in_key ? kKey : base)});
   }
@@ -89,8 +90,7 @@ bool compile_line(const std::string& line, const std::map<std::string, uint8_t>&
   return true;
 }
 
-bool compile_page(const std::string& path, const std::map<std::string, uint8_t>& table,
-                  Record& rec) {
+bool compile_page(const std::string& path, Record& rec) {
   std::ifstream in(path);
   if (!in) {
     std::fprintf(stderr, "hlpc: cannot read %s\n", path.c_str());
@@ -111,7 +111,7 @@ bool compile_page(const std::string& path, const std::map<std::string, uint8_t>&
     }
     std::vector<Glyph> glyphs;
     std::string error;
-    if (!compile_line(line, table, glyphs, error)) {
+    if (!compile_line(line, glyphs, error)) {
       std::fprintf(stderr, "hlpc: %s:%d: %s\n", path.c_str(), row + 1, error.c_str());
       return false;
     }
@@ -143,7 +143,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: hlpc OUTPUT.HLP NN.txt...\n");
     return 2;
   }
-  auto table = reverse_table();
   std::map<int, Record> records;
   for (int i = 2; i < argc; ++i) {
     int n = record_number(argv[i]);
@@ -151,7 +150,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "hlpc: %s: page files are named NN.txt\n", argv[i]);
       return 1;
     }
-    if (!compile_page(argv[i], table, records[n])) return 1;
+    if (!compile_page(argv[i], records[n])) return 1;
   }
   int last = records.rbegin()->first;
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
