@@ -206,6 +206,8 @@ TEST(FormEditor, EscAndTheExitWarning) {
       {"Oak Ave{Esc}{snap}Y", false, 0, "Y leaves without saving"},
       {"Oak Ave{Esc}{snap}{F3}", true, 0, "F3 saves once and leaves"},
       {"Oak Ave{Esc}{snap}N{snap}{F1}{F3}", true, 0, "N goes back to the field; saving is on again"},
+      {"Oak Ave{F1}{Esc}{snap}Y", false, 0, "Esc on the index screen, then Y"},
+      {"Oak Ave{F1}{Esc}{snap}N{F3}", true, 0, "Esc on the index screen, N, then F3 there"},
   };
   for (const Case& c : cases) {
     Install inst = e2e::make_install("esc", settings_with(0));
