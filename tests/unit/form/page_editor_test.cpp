@@ -170,6 +170,22 @@ TEST(PageDraw, CommentsOutlineIsMarkedLeftOfTheArea) {
   EXPECT_EQ(name, "SMITH");
 }
 
+TEST(PageDraw, GridPageShowsNoHintAndHighlightsTheEditedColumn) {
+  for (int k = 0; k < 16; ++k) x1007::set_setting_byte(x1007::setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  form::g_ed.report_name = "SMITH.RNT";
+  form::g_ed.page_index = 2;  // B, the rent screen
+  form::g_ed.page_letter = 'B';
+  form::g_ed.screen = 0;
+  x1007::clear_values(true);
+  form::show_page(2);
+  EXPECT_EQ(x1007::g_grid_column, 2);
+  EXPECT_EQ(form::g_ed.start_field, 9);  // the column's first field
+  for (int col = 0; col < 80; ++col) ASSERT_EQ(plat::cell_at(23, col)->ch, ' ') << col;
+  EXPECT_EQ(plat::cell_at(3, 16)->attr, x1007::colour_attr(x1007::cls::highlight));
+  EXPECT_NE(plat::cell_at(3, 3)->attr, x1007::colour_attr(x1007::cls::highlight));
+  form::g_ed.start_field = -1;
+}
+
 TEST(PageDraw, InvalidKindIsReportedAndPaintingGoesOn) {
   x1007::reset_customisation();
   x1007::Field& f = x1007::custom_field(0);
