@@ -238,8 +238,9 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
       g_ed.start_field = std::max(last, 0);
     }
     if (resume_field >= 0) {
-      // A resumed start returns to the exact field.
-      g_ed.start_field = resume_field;
+      // A resumed start returns to the exact field (one the page has).
+      if (resume_field < x1007::table(x1007::page(g_ed.page_index).table).count)
+        g_ed.start_field = resume_field;
       resume_field = -1;
     }
     if (r == Esc || r == PgUp || r == PgDn) {
