@@ -290,6 +290,11 @@ TEST(MarketGrid, OptionsMenuChangesTheFactor) {
   EXPECT_TRUE(r.snaps[1].contains("Market Grid Options"));
   EXPECT_TRUE(r.snaps[1].contains("GLA Adjustment Factor"));
   EXPECT_TRUE(r.snaps[1].contains("Print Adjustment Percentages"));
+  // The items without their hot keys, the bar on the first.
+  EXPECT_EQ(cells(r.snaps[1], 7, 26, 28), "GLA Adjustment Factor       ");
+  EXPECT_EQ(cells(r.snaps[1], 8, 26, 28), "Auto Adjustment Rounding    ");
+  EXPECT_NE(r.snaps[1].attr(7, 26), r.snaps[1].attr(8, 26));
+  EXPECT_EQ(r.snaps[1].shape_start, 15);
   EXPECT_TRUE(r.snaps[2].contains("GLA Adjustment Factor:"));
   EXPECT_EQ(cells(r.snaps[2], 7, 44, 10), "$ 20.00/SF");
   EXPECT_EQ(cells(r.snaps[2], 24, 74, 6), "NUMBER");
