@@ -69,6 +69,18 @@ std::string one_pass(long& keys) {
       keys += 1;
     }
   }
+  // The comments and the reconciliation pages (E, F1, F2): every field typed.
+  for (int page = 8; page <= 10; ++page) {
+    int table = x1007::page(page).table;
+    int n = visitable_in(table, 0, x1007::table(table).count - 1);
+    for (int f = 0; f < n; ++f) {
+      s += "{Ctrl-Y}rent in line";
+      s += "{Enter}";
+      keys += 14;
+    }
+    s += "{Enter}";
+    keys += 1;
+  }
   return s;
 }
 
@@ -83,8 +95,8 @@ void BM_Form1007KeysPerSecond(benchmark::State& state) {
   std::string script;
   for (int pass = 0; pass < state.range(0); ++pass) {
     script += one_pass(keys);
-    script += "{F1}A";  // back to the start of the schedule through the index
-    keys += 2;
+    script += "A";  // past section F the index screen: the schedule again
+    keys += 1;
   }
   script += "{F1}{F3}";
   keys += 2;
