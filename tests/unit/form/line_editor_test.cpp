@@ -256,6 +256,20 @@ TEST_F(LineEditor, AlignedTypingGrowsLeftFromTheStop) {
   x1007::clear_keys();
 }
 
+TEST_F(LineEditor, PromptsRefuseTheFieldOnlyKeys) {
+  form::set_insert_mode(true);
+  queue_keys({End, 'd', AltH, AltEquals, Enter});
+  int before = plat::presenter_bell_count();
+  std::string text = form::prompt_input(23, 10, 20, "abc");
+  EXPECT_EQ(text, "abcd");
+  EXPECT_EQ(plat::presenter_bell_count() - before, 2);
+  EXPECT_EQ(x1007::read_key(), Enter);
+  // A single blank is an answer in a prompt.
+  queue_keys({' ', Enter});
+  EXPECT_STREQ(form::prompt_input(23, 10, 20, ""), " ");
+  x1007::read_key();
+}
+
 using LineEditorDeath = LineEditor;
 
 TEST_F(LineEditorDeath, OverlongTextAndLayoutAreFatal) {
