@@ -248,7 +248,11 @@ void insert_date() {
   plat::Date d = plat::today();
   char year[8];
   std::snprintf(year, sizeof year, "%02d", d.year % 100);
-  insert_string(x1007::format("%2d/%2d/%2s", d.month, d.day, year));
+  std::string date = x1007::format("%2d/%2d/%2s", d.month, d.day, year);
+  // An addendum line never grows past its 78 characters: the date is cut
+  // to the room left.
+  if (g_line.addendum_mode) date.resize(static_cast<size_t>(std::clamp(kAddendumLineMax - g_line.len, 0, 8)));
+  insert_string(date);
 }
 
 // Keys that always end editing and go back to the caller.
@@ -389,7 +393,12 @@ Act on_key(int k) {
     return Act::stay;
   }
   if (k == AltT) {
-    if (!g_line.ruler) insert_date();
+    if (g_line.ruler) return Act::stay;
+    insert_date();
+    if (addendum && g_line.len >= kAddendumLineMax) {
+      g_line.reached_line_end = true;
+      return Act::end;
+    }
     return Act::stay;
   }
   if (k == AltA) {

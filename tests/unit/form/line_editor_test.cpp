@@ -137,6 +137,16 @@ TEST_F(LineEditor, DateInsertion) {
   setenv("X1007_TODAY", "2026-12-22", 1);
   e = edit_line("", 20, {AltT, Enter});
   EXPECT_EQ(e.text, "12/22/26");
+  // An addendum line with five free columns takes the first five.
+  form::build_line_layout(5, 0, 80);
+  form::g_line.addendum_mode = true;
+  form::load_field_text(std::string(73, 'a').c_str());
+  queue_keys({End, AltT});
+  std::string line = form::edit_text(0, false);
+  EXPECT_EQ(line, std::string(73, 'a') + "12/22");
+  EXPECT_TRUE(form::g_line.reached_line_end);
+  form::g_line.addendum_mode = false;
+  x1007::clear_keys();
   unsetenv("X1007_TODAY");
 }
 
