@@ -125,11 +125,11 @@ void show_value(int f) {
 
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
-  build_field_layout(area_of(f), g_pg.grid);
+  buildFieldLayout(area_of(f), g_pg.grid);
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
-  load_field_text(value(f));
-  std::string text(edit_text(g_ed.start_offset, false));
+  loadFieldText(value(f));
+  std::string text(editText(g_ed.start_offset, false));
   g_ed.start_offset = 0;
   if (text.size() > d.width) text.resize(d.width);
   blank_row24(1, 8);
