@@ -2,6 +2,8 @@
 // validates and formats numbers, and acts on the key that ended the field.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
