@@ -82,8 +82,11 @@ bool load_pak_from(Pak& pak, PakReader& r, char order_f) {
   int t = skip_to_type(r);
   if (r.error != 0) return false;
   if (t == 0) return fail(r, pakerr::premature_eof);
-  if (t != 'T') return fail(r, pakerr::wrong_type);
   PakLine line;
+  if (t != 'T') {
+    read_line(r, line, false);  // for the line number of the message
+    return fail(r, pakerr::wrong_type);
+  }
   if (!read_line(r, line, false)) return false;
   pak.title = line.payload;
   for (;;) {
