@@ -7,14 +7,20 @@
 namespace plat {
 
 constexpr size_t kBlockSize = 2048;
+constexpr size_t kBlockSignatureOffset = 252;
+constexpr uint8_t kBlockSignature = 0xAA;
 
 // The mapped block, or nullptr when there is no launcher block: the variable
-// unset or empty, the file missing or of another size, or the signature byte
-// (offset 252) not 0xAA. Mapped once, at session start.
+// unset or empty, the file missing, not writable or of another size, or the
+// signature byte (offset 252) not 0xAA. Mapped once, on the first call (or at
+// session start).
 uint8_t* launcher_block();
 
-// Tests and tools: maps the given host file as the block (nullptr on failure),
-// replacing any earlier mapping.
+// Tests and tools: maps the given host file as the block (nullptr on failure,
+// and then there is no block), replacing any earlier mapping.
 uint8_t* map_launcher_block(const char* host_path);
+
+// Tests: drops the mapping; the next launcher_block() reads XSHELL_BLOCK again.
+void unmap_launcher_block();
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -144,12 +145,9 @@ struct FindEntry {
 };
 struct FindState {
   std::string host_dir;
-  std::string pattern;    // upper-case 8.3 pattern ("*.RNT")
-  void* dir = nullptr;    // host directory stream
-  FindState() = default;
-  FindState(const FindState&) = delete;
-  FindState& operator=(const FindState&) = delete;
-  ~FindState();
+  std::string pattern;             // upper-case 8.3 pattern ("*.RNT")
+  std::vector<FindEntry> entries;  // the matches, sorted by name
+  size_t next = 0;                 // the entry find_next returns
 };
 // DOS wildcards on 8.3 names: '*' fills the rest of the name or extension,
 // '?' matches one character or the blank padding. Host names that are not
@@ -179,6 +177,12 @@ void release_shared_file(SharedClaim& claim);
 // ---- Fault injection ----
 // Every host call of this layer goes through this table, so that a test can
 // make the third write fail without touching the code under test.
+struct HostStat {
+  long long size = 0;
+  time_t mtime = 0;
+  bool regular = false;
+  bool directory = false;
+};
 struct HostOps {
   int (*open)(const char* path, int flags, unsigned mode);
   long (*read)(int fd, void* buf, size_t n);
@@ -188,8 +192,21 @@ struct HostOps {
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
   long long (*free_bytes)(const char* host_dir);  // -1 unknown
+  // 0 or -1 with errno, like the host calls they stand for.
+  int (*stat)(const char* path, HostStat* out);
+  long (*lseek)(int fd, long offset, int whence);
+  int (*mkdir)(const char* path, unsigned mode);
+  int (*lock)(int fd);  // exclusive, non-blocking; EWOULDBLOCK when held
+  // Directory listing: names of one directory ("." and ".." left out), or -1.
+  int (*list_dir)(const char* path, std::vector<std::string>* names);
 };
 HostOps& host_ops();            // the table in force
 const HostOps& default_host_ops();
+
+// Printer devices (PRN, LPT1, ...) are opened by the print output layer; until
+// it installs an opener, opening one fails with access denied. The opener
+// returns a descriptor or -1.
+using DeviceOpener = int (*)(const std::string& device, OpenMode mode);
+void set_device_opener(DeviceOpener opener);
 
 }  // namespace plat

@@ -24,8 +24,14 @@ bool key_ready();
 // call expire() when the escape deadline (about 25 ms) passes with input
 // pending, so that a lone Esc is told from the start of a sequence.
 struct KeyDecoder {
-  uint8_t pending[32] = {};
-  size_t pending_len = 0;
+  uint8_t state = 0;         // where in a sequence the decoder stands (0: between keys)
+  uint8_t intro = 0;         // the byte after ESC that opened the sequence ('[', 'O', 'P', ...)
+  bool alt = false;          // ESC ESC before the sequence: the rxvt form of Alt
+  bool overflow = false;     // more parameter bytes than pending holds: the sequence is dropped
+  uint8_t pending[32] = {};  // parameter bytes of the sequence so far
+  size_t pending_len = 0;    // bytes after the introducer (counted past the buffer for strings)
+  uint32_t utf8_cp = 0;      // a typed UTF-8 character being assembled
+  uint8_t utf8_need = 0;
 };
 // Appends every complete key decoded so far to out.
 void decoder_feed(KeyDecoder& d, const uint8_t* bytes, size_t n, std::vector<int>& out);
@@ -40,6 +46,8 @@ struct ScriptKey {
   bool snap_before = false;  // a {snap} stands before this key
   bool busy = false;         // {busy}: also seen by key_ready()
   size_t end_offset = 0;     // byte offset just after this key's token
+  size_t token_offset = 0;   // byte offset of this key's token
+  int repeat_index = 0;      // 0 for the first key of {NAME*N}, then 1 .. N-1
 };
 
 struct ScriptParse {
@@ -51,5 +59,24 @@ struct ScriptParse {
 
 // Parses a whole script text (UTF-8) starting at byte offset start.
 ScriptParse parse_key_script(const std::string& text, size_t start);
+
+// ---- The script of this run (used by the session) ----
+
+// Loads the script file and its position file (path + ".pos"; offset 0 when
+// missing) and parses from that position. False with a message naming the
+// token and its position (or the unreadable file) when it cannot be used.
+bool key_script_load(const char* path, std::string& error);
+bool key_script_active();
+// Writes the position of the next unread token to the position file.
+void key_script_save_position();
+// Reads the position file again and continues from there (after a child
+// program used the same script).
+bool key_script_reload(std::string& error);
+// The position text as the position file holds it: the byte offset of the
+// next unread token, followed by ":K" when the first K keys of a {NAME*N}
+// token at that offset were already read.
+std::string key_script_position();
+// Writes the position file with async-signal-safe calls only (fatal signals).
+void key_script_save_position_from_signal();
 
 }  // namespace plat

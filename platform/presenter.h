@@ -3,6 +3,9 @@
 // presenter, used whenever X1007_KEYS is set, draws nothing and writes
 // snapshots to the file named by X1007_SCREEN.
 #pragma once
+#include <string>
+
+#include "platform/video.h"
 
 namespace plat {
 
@@ -10,6 +13,12 @@ enum class PresenterKind { none, terminal, headless };
 
 // Chosen at session start (see session.h).
 PresenterKind presenter_kind();
+
+// Session start and end: headless when keys come from a script, otherwise the
+// terminal presenter when there is a terminal (none when there is not).
+void presenter_start(bool headless);
+// Brings the terminal up to date one last time and gives it back.
+void presenter_stop();
 
 // Brings the terminal (if any) up to date with video memory. Called whenever
 // the program waits or polls for a key, beeps, runs a child or exits.
@@ -27,5 +36,32 @@ void presenter_snapshot(const char* reason);
 // redraw fully.
 void presenter_suspend();
 void presenter_resume();
+
+// ---- Pure parts (tested without a terminal) ----
+
+// What the terminal shows: its size and the first screen row shown on it.
+struct TermView {
+  int rows = 25;
+  int cols = 80;
+  int top = 0;
+};
+
+// The first screen row shown on a terminal of term_rows rows: the previous
+// one while the cursor row stays inside the window, else moved just far enough
+// to hold it. 0 when the whole screen fits.
+int window_top(int previous_top, int cursor_row, int term_rows);
+
+// The bytes that bring a terminal showing previous (nullptr: unknown, e.g.
+// after a resize) in previous_view up to date with next in view: only the
+// changed runs of cells, then the cursor; everything when the view changed.
+// A terminal narrower than 80 columns gets a request to widen it instead.
+std::string frame_update(const Video* previous, const TermView& previous_view,
+                         const Video& next, const TermView& view);
+
+// The SGR sequence for a text attribute.
+std::string attribute_sgr(uint8_t attr);
+
+// One snapshot in the X1007_SCREEN format.
+std::string snapshot_text(const Video& screen, int number, const char* reason, int bells);
 
 }  // namespace plat

@@ -1,0 +1,88 @@
+// The report-name, queue-name and report-extension checks: a name reaches
+// file names, derived names and command lines only after passing them.
+#include "common/report_name.h"
+
+#include <cctype>
+
+namespace x1007 {
+namespace {
+
+constexpr size_t kBaseMax = 8;
+constexpr std::string_view kDerivedLetters = "KAD$SP!";  // backup, addendum, documents, ...
+
+bool name_char(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '-';
+}
+
+// The name as it may be shown: printable ASCII only, and not endless.
+std::string shown(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (out.size() >= 40) {
+      out += "...";
+      break;
+    }
+    unsigned char u = static_cast<unsigned char>(c);
+    out += (u >= 0x20 && u < 0x7F) ? c : '?';
+  }
+  return out;
+}
+
+// Length of the leading run of name characters.
+size_t base_length(std::string_view name) {
+  size_t n = 0;
+  while (n < name.size() && name_char(name[n])) ++n;
+  return n;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string check_rptext(std::string_view rptext) {
+  std::string what = "Report extension \"" + shown(rptext) + "\" in the launcher settings";
+  if (rptext.size() != 3) return what + " must be three characters";
+  for (char c : rptext) {
+    if (!name_char(c)) return what + " may hold only letters, digits, '_' or '-'";
+  }
+  char last = static_cast<char>(std::toupper(static_cast<unsigned char>(rptext.back())));
+  if (kDerivedLetters.find(last) != std::string_view::npos)
+    return what + " cannot end in K, A, D, $, S, P or !: derived files would overwrite reports";
+  return {};
+}
+
+std::string check_report_name(std::string_view name, std::string_view rptext) {
+  std::string bad = check_rptext(rptext);
+  if (!bad.empty()) return bad;
+  size_t n = base_length(name);
+  bool ok = n >= 1 && n <= kBaseMax &&
+            (n == name.size() ||
+             (name[n] == '.' && same_ignoring_case(name.substr(n + 1), rptext)));
+  if (ok) return {};
+  return "Invalid report name \"" + shown(name) + "\": use up to 8 letters, digits, '_' or '-', " +
+         "optionally followed by ." + std::string(rptext);
+}
+
+std::string check_queue_name(std::string_view name) {
+  size_t n = base_length(name);
+  bool ok = n >= 1 && n <= kBaseMax && n < name.size() && name[n] == '.';
+  if (ok) {
+    std::string_view ext = name.substr(n + 1);
+    ok = !ext.empty() && ext.size() <= 3 && base_length(ext) == ext.size() &&
+         std::toupper(static_cast<unsigned char>(ext.back())) == 'Q';
+  }
+  if (ok) return {};
+  return "Invalid queue file name \"" + shown(name) +
+         "\": use up to 8 letters, digits, '_' or '-', a '.', and up to 3 more ending in Q";
+}
+
+}  // namespace x1007

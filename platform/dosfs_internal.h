@@ -1,0 +1,55 @@
+// Shared inside the drive layer: the drive table, the error state and the
+// resolution steps the file, listing and process code build on.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dosfs.h"
+
+namespace plat::detail {
+
+struct Drive {
+  bool mapped = false;
+  std::string root;                // host directory, no trailing '/' ("/" itself kept)
+  std::vector<std::string> cwd;    // current directory components (host spelling)
+};
+
+// The drive table (26 entries, 'A'..'Z'); set up from the environment on
+// first use when drives_init has not run.
+Drive* drives();
+Drive* drive(char letter);  // nullptr for anything but a mapped letter
+
+// Records a failure: the DOS code and the host errno behind it.
+void fail(int dos_code, int host_err = 0);
+void clear_error();
+// The DOS code for a host errno; `writing` picks write fault over read fault.
+int dos_code_for(int err, bool writing = false);
+
+// A DOS path split and applied to its drive: the drive letter, the components
+// from the drive root ("." and ".." applied) and whether the path had a
+// syntax error. Does not touch the host.
+struct DosParts {
+  char drive = 0;
+  std::vector<std::string> parts;
+  bool ok = false;
+};
+DosParts split_dos_path(std::string_view dos_path);
+
+// The upper-case device name when a component names a DOS device ("NUL",
+// "LPT1"), else empty.
+std::string device_name(std::string_view component);
+
+// Host path of components below a drive root, each looked up case-insensitively
+// (an exact match wins; a missing one is used as written). `found` receives the
+// host spelling of the components.
+std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
+                         std::vector<std::string>* found = nullptr);
+
+// Joins a host directory and a name.
+std::string host_join(const std::string& dir, const std::string& name);
+
+// True when the name is a valid DOS 8.3 name (either letter case).
+bool valid_83_name(std::string_view name);
+
+}  // namespace plat::detail

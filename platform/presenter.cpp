@@ -1,0 +1,119 @@
+// The two presenters: the terminal one (diffs sent in one write) and the
+// headless one (snapshots to X1007_SCREEN, nothing else).
+#include "platform/presenter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal_io.h"
+
+namespace plat {
+namespace {
+
+PresenterKind g_kind = PresenterKind::none;
+int g_bells = 0;
+int g_snapshots = 0;
+bool g_snapshot_error_told = false;
+
+// The terminal as last sent.
+Video g_sent;
+bool g_sent_valid = false;
+TermView g_sent_view;
+TermView g_view;
+bool g_size_known = false;
+
+void terminal_flush(bool bell) {
+  if (term::take_redraw() || !g_size_known) {
+    term::size(g_view.rows, g_view.cols);
+    g_size_known = true;
+    g_sent_valid = false;
+  }
+  const Video& now = video();
+  g_view.top = window_top(g_view.top, now.cursor_row, g_view.rows);
+  std::string bytes = frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view);
+  if (bell) bytes += '\a';
+  if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
+  g_sent = now;
+  g_sent_view = g_view;
+  g_sent_valid = true;
+}
+
+}  // namespace
+
+PresenterKind presenter_kind() { return g_kind; }
+
+void presenter_start(bool headless) {
+  if (headless) {
+    g_kind = PresenterKind::headless;
+    return;
+  }
+  if (!term::open_terminal()) {
+    g_kind = PresenterKind::none;
+    return;
+  }
+  g_kind = PresenterKind::terminal;
+  term::enter();
+  g_sent_valid = false;
+  g_size_known = false;
+}
+
+void presenter_stop() {
+  if (g_kind != PresenterKind::terminal) return;
+  if (term::entered()) terminal_flush(false);
+  term::leave();
+}
+
+void presenter_flush() {
+  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush(false);
+}
+
+void presenter_bell() {
+  ++g_bells;
+  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush(true);
+}
+
+int presenter_bell_count() { return g_bells; }
+
+void presenter_snapshot(const char* reason) {
+  if (g_kind != PresenterKind::headless) return;
+  const char* path = std::getenv("X1007_SCREEN");
+  if (path == nullptr || *path == 0) return;
+  std::string text = snapshot_text(video(), g_snapshots + 1, reason, g_bells);
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  size_t done = 0;
+  while (ok && done < text.size()) {
+    ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    ok = w > 0;
+    if (ok) done += static_cast<size_t>(w);
+  }
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (ok) {
+    ++g_snapshots;
+  } else if (!g_snapshot_error_told) {
+    g_snapshot_error_told = true;
+    std::fprintf(stderr, "cannot write the screen snapshot to %s: %s\n", path, std::strerror(errno));
+  }
+}
+
+void presenter_suspend() {
+  if (g_kind != PresenterKind::terminal) return;
+  if (term::entered()) terminal_flush(false);
+  term::leave();
+}
+
+void presenter_resume() {
+  if (g_kind != PresenterKind::terminal) return;
+  term::enter();
+  g_sent_valid = false;
+  g_size_known = false;
+  terminal_flush(false);
+}
+
+}  // namespace plat

@@ -1,0 +1,146 @@
+// Child programs and the command processor, run in the DOS current directory
+// with the terminal handed over and the key script position shared.
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs.h"
+#include "platform/presenter.h"
+#include "platform/session.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+constexpr int kStartFailed = 0xFF00;
+
+// The host directory of the current drive's current directory.
+std::string host_cwd() {
+  Resolved r = resolve_path(std::string(1, current_drive()) + ":\\" + current_directory(0));
+  return r.kind == PathKind::file ? r.host : std::string();
+}
+
+// The host file of a DOS program path: the path itself, else the same name
+// without its extension in lower case (C:\BIN\CMPDB.EXE -> bin/cmpdb).
+std::string program_host_path(std::string_view dos_program) {
+  HostStat st;
+  Resolved r = resolve_path(dos_program);
+  if (r.kind != PathKind::file) return {};
+  if (host_ops().stat(r.host.c_str(), &st) == 0 && st.regular) return r.host;
+  size_t cut = dos_program.find_last_of("\\/:");
+  size_t start = cut == std::string_view::npos ? 0 : cut + 1;
+  std::string name(dos_program.substr(start));
+  size_t dot = name.find('.');
+  if (dot != std::string::npos) name.erase(dot);
+  if (name.empty()) return {};
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Resolved alt = resolve_path(std::string(dos_program.substr(0, start)) + name);
+  if (alt.kind == PathKind::file && host_ops().stat(alt.host.c_str(), &st) == 0 && st.regular)
+    return alt.host;
+  return {};
+}
+
+int dos_start_error(int err) {
+  return err == ENOMEM || err == EAGAIN || err == E2BIG ? kErrNoMemory : kErrFileNotFound;
+}
+
+// Forks and execs argv in dir. Returns the exit status, or -1 with *start_err
+// set when the child could not start. Exec failure comes back over a
+// close-on-exec pipe: an empty read means the exec succeeded.
+int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir, int* start_err) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    *start_err = errno;
+    return -1;
+  }
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    *start_err = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    int err = 0;
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) err = errno;
+    if (err == 0) {
+      ::execve(argv[0], argv.data(), environ);
+      err = errno;
+    }
+    ssize_t ignored = ::write(fds[1], &err, sizeof err);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int err = 0;
+  ssize_t n;
+  do n = ::read(fds[0], &err, sizeof err);
+  while (n < 0 && errno == EINTR);
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (n == static_cast<ssize_t>(sizeof err)) {
+    *start_err = err != 0 ? err : ENOENT;
+    return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 255;
+}
+
+// Around every child: the terminal and the key script go to the child and
+// come back afterwards.
+int run_handed_over(const std::vector<std::string>& args, int* start_err) {
+  std::string dir = host_cwd();
+  presenter_suspend();
+  session_save_key_position();
+  int rc = spawn_and_wait(args, dir, start_err);
+  session_reload_key_position();
+  presenter_resume();
+  return rc;
+}
+
+}  // namespace
+
+int run_program(std::string_view dos_program, std::string_view tail) {
+  std::string host = program_host_path(dos_program);
+  if (host.empty()) return kStartFailed + kErrFileNotFound;
+  std::vector<std::string> args{host};
+  size_t i = 0;
+  while (i < tail.size()) {
+    auto blank = [&](size_t k) {
+      char c = tail[k];
+      return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    };
+    while (i < tail.size() && blank(i)) ++i;
+    size_t j = i;
+    while (j < tail.size() && !blank(j)) ++j;
+    if (j > i) args.emplace_back(tail.substr(i, j - i));
+    i = j;
+  }
+  int err = 0;
+  int rc = run_handed_over(args, &err);
+  if (rc < 0) return kStartFailed + dos_start_error(err);
+  return rc;
+}
+
+int run_command(std::string_view command) {
+  std::vector<std::string> args{"/bin/sh", "-c", std::string(command)};
+  int err = 0;
+  return run_handed_over(args, &err);
+}
+
+}  // namespace plat

@@ -1,0 +1,115 @@
+// The program's life on the host: environment, drives, launcher block, key
+// script, presenter and signals at start; the one way out at the end.
+#include "platform/session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/block.h"
+#include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "platform/presenter.h"
+#include "platform/terminal_io.h"
+
+namespace plat {
+namespace {
+
+char g_program[64] = "x1007";
+bool g_headless = false;
+bool g_started = false;
+bool g_exiting = false;
+
+void write_message(const char* text) {
+  size_t n = std::strlen(text);
+  std::fwrite(text, 1, n, stderr);
+  if (n == 0 || text[n - 1] != '\n') std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+// A program that returns from main or calls exit() itself still gives the
+// terminal back and leaves its script position.
+void at_exit() {
+  if (g_exiting) return;
+  g_exiting = true;
+  key_script_save_position();
+  if (presenter_kind() == PresenterKind::terminal) {
+    presenter_stop();
+    char text[96];
+    std::snprintf(text, sizeof text, "%s ended", g_program);
+    write_message(text);
+  }
+}
+
+void on_fatal_signal() { key_script_save_position_from_signal(); }
+
+}  // namespace
+
+void session_start(int argc, char** argv) {
+  if (g_started) return;
+  g_started = true;
+  if (argc > 0 && argv != nullptr && argv[0] != nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    std::snprintf(g_program, sizeof g_program, "%s", slash != nullptr ? slash + 1 : argv[0]);
+  }
+  term::install_signal_handlers(g_program, &on_fatal_signal);
+
+  char cwd[4096];
+  if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
+  const char* drives = std::getenv("XSHELL_DRIVES");
+  if (!drives_init(drives, cwd)) {
+    std::fprintf(stderr, "%s: XSHELL_DRIVES \"%s\" cannot be used; see the drive map format\n",
+                 g_program, drives != nullptr ? drives : "");
+  }
+  launcher_block();
+
+  const char* keys = std::getenv("X1007_KEYS");
+  g_headless = keys != nullptr && *keys != 0;
+  if (g_headless) {
+    std::string error;
+    if (!key_script_load(keys, error)) {
+      std::fprintf(stderr, "%s: %s\n", g_program, error.c_str());
+      std::fflush(stderr);
+      ::_exit(97);
+    }
+  }
+  presenter_start(g_headless);
+  std::atexit(at_exit);
+}
+
+void session_exit(int code, const char* message) {
+  presenter_flush();
+  char reason[32];
+  std::snprintf(reason, sizeof reason, "exit %d", code);
+  presenter_snapshot(reason);
+  g_exiting = true;
+  key_script_save_position();
+  presenter_stop();
+  if (message != nullptr && *message != 0) {
+    write_message(message);
+  } else {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s: exit %d", g_program, code);
+    write_message(text);
+  }
+  std::exit(code);
+}
+
+void session_save_key_position() { key_script_save_position(); }
+
+void session_reload_key_position() {
+  std::string error;
+  if (!key_script_reload(error)) {
+    presenter_stop();
+    std::fprintf(stderr, "%s: %s\n", g_program, error.c_str());
+    std::fflush(stderr);
+    ::_exit(97);
+  }
+}
+
+bool session_headless() { return g_headless; }
+
+}  // namespace plat
