@@ -9,46 +9,30 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/report.h"
-#include "common/report_name.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
-#include "platform/process.h"
+#include "platform/keys.h"
 #include "platform/session.h"
-
-namespace plat {
-File::~File() {}
-char current_drive() { return 'C'; }
-bool file_close(File&) { return true; }
-bool file_delete(std::string_view) { return false; }
-bool file_exists(std::string_view) { return false; }
-File file_open(std::string_view, OpenMode) { return File{}; }
-long file_read(File&, void*, size_t) { return -1; }
-bool file_seek(File&, long, int) { return false; }
-long long file_size(std::string_view) { return -1; }
-long file_tell(File&) { return 0; }
-bool file_write(File&, const void*, size_t) { return false; }
-long long free_space(char) { return -1; }
-bool read_whole_file(std::string_view, std::string&, size_t) { return false; }
-int run_command(std::string_view) { return -1; }
-void session_start(int, char**) {}
-}  // namespace plat
+#include "platform/video.h"
 
 namespace x1007 {
 ReportState g_report;
-static uint8_t g_block[2048];
+static int g_stack[kKeyStackSize];
+static int g_depth = 0;
+static int g_text_row = 0, g_text_col = 0;
 void beep() {}
-std::string build_path(int, std::string_view f) { return std::string(f); }
-void check_launcher(uint8_t) {}
-std::string check_queue_name(std::string_view) { return {}; }
-std::string check_report_name(std::string_view, std::string_view) { return {}; }
-void clear_keys() {}
-void clear_rect(int, int, int, int, int) {}
-void clear_screen(int) {}
-uint8_t colour_attr(int) { return 7; }
+void check_launcher(uint8_t) {
+  if (!have_block()) fatal_exit(kExitFormat, "MUST RUN WITH XSHELL");
+}
+void clear_keys() { g_depth = 0; }
+void clear_rect(int c, int t, int l, int b, int r) {
+  for (int y = t; y <= b; ++y)
+    for (int x = l; x <= r; ++x) put_cell(y, x, ' ', colour_attr(c));
+}
+void clear_screen(int c) { clear_rect(c, 0, 0, 24, 79); }
 std::string_view cut_at_dot(std::string_view s) { return s.substr(0, s.find('.')); }
-std::string derived_extension(char last) { return std::string("RN") + last; }
 bool equals_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -57,8 +41,10 @@ bool equals_nocase(std::string_view a, std::string_view b) {
 }
 ExitHooks& exit_hooks() { static ExitHooks h; return h; }
 void fatal_exit(int code, std::string_view m) {
-  std::fprintf(stderr, "%.*s\n", int(m.size()), m.data());
-  std::exit(code);
+  if (exit_hooks().on_exit != nullptr) exit_hooks().on_exit();
+  if (!m.empty()) put_text(23, 0, m, 9);
+  std::string text(m);
+  plat::session_exit(code, text.c_str());
 }
 std::string format(const char* fmt, ...) {
   va_list a, b;
@@ -72,27 +58,58 @@ std::string format(const char* fmt, ...) {
   va_end(b);
   return s;
 }
-std::string get_return_command() { return {}; }
-void get_text_cursor(int& r, int& c) { r = c = 0; }
-bool key_waiting() { return false; }
+void get_text_cursor(int& r, int& c) { r = g_text_row; c = g_text_col; }
+bool key_waiting() { return g_depth > 0 || plat::key_ready(); }
 void load_customisation() {}
-std::string pair_drive(int) { return {}; }
-void push_keys(const int*) {}
-void put_centered(int, std::string_view, int) {}
-void put_char_at(int, int, uint8_t, int) {}
-void put_text(int, int, std::string_view, int) {}
-void put_text_cut(int, int, std::string_view, int, int) {}
-void read_cursor() {}
-int read_key() { return key::Enter; }
-int read_report(std::string_view) { return 1; }
-std::string report_extension() { return "RNT"; }
-int report_pair(std::string_view) { return setting::DATPATH; }
-void restore_window(int, int, int, int) {}
-void save_window(int, int, int, int) {}
-void scroll_rect(int, int, int, int, int, uint8_t) {}
-void set_class_byte(uint8_t v) { g_block[kClassByte] = v; }
-void set_cursor(int, int) {}
-void set_next_command(std::string_view) {}
-void set_return_command(std::string_view) {}
-void set_setting_byte(int o, uint8_t v) { g_block[kSettingsBase + o] = v; }
+void push_keys(const int* codes) {
+  int n = 0;
+  while (codes[n] != 0) ++n;
+  for (int i = n - 1; i >= 0 && g_depth < kKeyStackSize; --i) g_stack[g_depth++] = codes[i];
+}
+void put_cell(int row, int col, uint8_t ch, uint8_t attr) {
+  plat::Cell* c = plat::cell_at(row, col);
+  if (c != nullptr) *c = plat::Cell{ch, attr};
+}
+void put_text(int row, int col, std::string_view t, int c) {
+  for (size_t i = 0; i < t.size(); ++i)
+    put_cell(row, col + int(i), static_cast<uint8_t>(t[i]), colour_attr(c));
+}
+void put_centered(int row, std::string_view t, int c) { put_text(row, (80 - int(t.size())) / 2, t, c); }
+void put_char_at(int row, int col, uint8_t ch, int c) { put_cell(row, col, ch, colour_attr(c)); }
+void put_text_cut(int row, int col, std::string_view t, int c, int n) {
+  put_text(row, col, t.substr(0, size_t(n)), c);
+}
+void read_cursor() {
+  g_text_row = plat::video().cursor_row;
+  g_text_col = plat::video().cursor_col;
+}
+int read_key() { return g_depth > 0 ? g_stack[--g_depth] : plat::key_wait(); }
+int read_report(std::string_view path) {
+  std::string bytes;
+  if (!plat::read_whole_file(path, bytes)) return 1;
+  if (bytes.size() < 129) return 1;
+  for (int i = 0; i < kHeaderSize; ++i) g_report.header[i] = uint8_t(bytes[size_t(i)]);
+  g_report.checksum = 0;
+  return 0;
+}
+static plat::Cell g_saved[4][25 * 80];
+static int g_level = -1;
+void save_window(int, int, int, int) {
+  if (g_level < 3) {
+    ++g_level;
+    for (int i = 0; i < 25 * 80; ++i) g_saved[g_level][i] = plat::video().cells[i];
+  }
+}
+void restore_window(int, int, int, int) {
+  if (g_level >= 0) {
+    for (int i = 0; i < 25 * 80; ++i) plat::video().cells[i] = g_saved[g_level][i];
+    --g_level;
+  }
+}
+void scroll_rect(int t, int l, int b, int r, int n, uint8_t a) { plat::video_scroll(t, l, b, r, n, a); }
+void set_cursor(int r, int c) {
+  g_text_row = r;
+  g_text_col = c;
+  plat::video_set_cursor(r, c);
+}
 }  // namespace x1007
