@@ -57,6 +57,8 @@ std::string check_rptext(std::string_view rptext) {
   char last = static_cast<char>(std::toupper(static_cast<unsigned char>(rptext.back())));
   if (kDerivedLetters.find(last) != std::string_view::npos)
     return what + " cannot end in K, A, D, $, S, P or !: derived files would overwrite reports";
+  // The print program takes a path ending in Q for a queue file.
+  if (last == 'Q') return what + " cannot end in Q: reports would be taken for print queues";
   return {};
 }
 

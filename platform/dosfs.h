@@ -151,8 +151,8 @@ struct FindState {
 };
 // DOS wildcards on 8.3 names: '*' fills the rest of the name or extension,
 // '?' matches one character or the blank padding. Host names that are not
-// valid 8.3 names are not listed. Directories are listed only with
-// with_directories.
+// valid 8.3 names are not listed ("." and ".." never are). Directories are
+// listed only with with_directories. Entries come in host name order.
 bool find_first(std::string_view dos_pattern, FindState& st, FindEntry& out,
                 bool with_directories = false);
 bool find_next(FindState& st, FindEntry& out);

@@ -90,8 +90,10 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
   while (n < 0 && errno == EINTR);
   ::close(fds[0]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  pid_t waited;
+  do waited = ::waitpid(pid, &status, 0);
+  while (waited < 0 && errno == EINTR);
+  if (waited < 0) return 255;  // the status is lost: never report success
   if (n == static_cast<ssize_t>(sizeof err)) {
     *start_err = err != 0 ? err : ENOENT;
     return -1;

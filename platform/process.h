@@ -6,7 +6,9 @@ namespace plat {
 
 // Runs a program named by a DOS path (resolved through the drives; when no
 // such file exists, the same name without its extension in lower case is
-// tried). The tail is split at blanks into arguments. The child inherits the
+// tried). The tail (the command text only: no length byte, a trailing
+// carriage return is ignored) is split at blanks into arguments; it never
+// passes through a shell. The child inherits the
 // environment (launcher block included) and the DOS current directory as its
 // host working directory. The presenter is suspended and the key script
 // position saved around the run. Returns the child's exit code, or 0xFF00 plus

@@ -48,6 +48,10 @@ int denied_open(const char* path, int flags, unsigned mode) {
   return plat::default_host_ops().open(path, flags, mode);
 }
 long long small_disk(const char*) { return 1234; }
+int failing_fsync(int) {
+  errno = EIO;
+  return -1;
+}
 
 TEST(Files, CreateWriteReadSeek) {
   DriveC c("files");
@@ -172,6 +176,13 @@ TEST(Files, InjectedFaults) {
   EXPECT_FALSE(plat::file_open("NEW.DAT", plat::OpenMode::create));
   EXPECT_EQ(plat::dos_error(), plat::kErrAccessDenied);
   EXPECT_TRUE(plat::file_open("OUT.DAT", plat::OpenMode::read));
+  plat::host_ops() = plat::default_host_ops();
+
+  // A save whose new name may not have reached the disk is no save.
+  testsupport::write_file(c.root + "/NEW.$$$", "new");
+  plat::host_ops().fsync = failing_fsync;
+  EXPECT_FALSE(plat::file_replace("NEW.$$$", "OUT.DAT"));
+  EXPECT_EQ(plat::dos_error(), plat::kErrWriteFault);
   plat::host_ops() = plat::default_host_ops();
 
   plat::host_ops().free_bytes = small_disk;

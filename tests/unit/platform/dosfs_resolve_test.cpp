@@ -3,6 +3,7 @@
 // outside the mapped roots.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -48,6 +49,17 @@ TEST(Drives, CurrentDirectoryFromHostWorkingDirectory) {
     EXPECT_EQ(plat::current_drive(), k.drive);
     EXPECT_EQ(plat::current_directory(0), k.dir);
   }
+}
+
+TEST(Drives, RootGivenThroughASymbolicLink) {
+  Tree t = make_tree();
+  std::string link = t.base + "/link";
+  ASSERT_EQ(::symlink(t.d.c_str(), link.c_str()), 0);
+  // The host working directory comes resolved; the map names the link.
+  plat::drives_init(("C=" + t.c + ";D=" + link).c_str(), (t.d + "/Work").c_str());
+  EXPECT_EQ(plat::current_drive(), 'D');
+  EXPECT_EQ(plat::current_directory(0), "Work");
+  EXPECT_EQ(plat::resolve_path("X").host, link + "/Work/X");
 }
 
 TEST(Drives, MapParsingAndDefault) {
@@ -125,9 +137,9 @@ TEST(Resolve, Table) {
     SCOPED_TRACE(k.dos);
     plat::Resolved r = plat::resolve_path(k.dos);
     EXPECT_EQ(r.kind, k.kind);
-    if (k.kind == K::file) EXPECT_EQ(r.host, k.host);
-    if (k.kind == K::printer_device) EXPECT_EQ(r.device, k.host);
-    if (k.kind == K::null_device) EXPECT_EQ(r.host, "/dev/null");
+    if (k.kind == K::file) { EXPECT_EQ(r.host, k.host); }
+    if (k.kind == K::printer_device) { EXPECT_EQ(r.device, k.host); }
+    if (k.kind == K::null_device) { EXPECT_EQ(r.host, "/dev/null"); }
   }
   plat::resolve_path("E:\\X");
   EXPECT_EQ(plat::dos_error(), plat::kErrInvalidDrive);
