@@ -14,6 +14,7 @@
 #include "common/window.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/presenter.h"
 #include "platform/session.h"
 #include "platform/video.h"
 
@@ -22,7 +23,7 @@ ReportState g_report;
 static int g_stack[kKeyStackSize];
 static int g_depth = 0;
 static int g_text_row = 0, g_text_col = 0;
-void beep() {}
+void beep() { plat::presenter_bell(); }
 void check_launcher(uint8_t) {
   if (!have_block()) fatal_exit(kExitFormat, "MUST RUN WITH XSHELL");
 }

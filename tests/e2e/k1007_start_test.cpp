@@ -143,3 +143,27 @@ TEST(K1007Start, QueueFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Messages, OverlongWarningEndsWithCodeOne) {
+  e2e::Install inst = install("k-overflow");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "X" + std::string(300, 'y')}, "{Enter}");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.last().contains("warning() err_msgx overflow! Hit RETURN."));
+}
+
+TEST(K1007Start, OldReportVersionAsksForConversion) {
+  e2e::Install inst = install("k-old");
+  std::string old = report_bytes();
+  old[6] = 4;
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), old);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}x");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("First Run Maint to Convert Old RNT File (SMITH)."));
+  EXPECT_EQ(r.snaps[0].bells, 1);
+  EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+}
+
+}  // namespace
