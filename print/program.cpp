@@ -17,6 +17,7 @@
 #include "print/config.h"
 #include "print/critical.h"
 #include "print/menus.h"
+#include "print/pak.h"
 #include "print/messages.h"
 #include "print/print_data.h"
 #include "print/replace.h"
@@ -36,6 +37,8 @@ void on_exit() {
   set_class_byte(kProgramClass);
   set_next_command(st.saved_text);
 }
+
+void release() { g_pak.reset(); }
 
 std::string base_name(std::string_view name) { return std::string(cut_at_dot(name)); }
 
@@ -119,7 +122,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     bool got = false, too_long = false;
     std::string line = read_queue_line(f, got, too_long);
     if (!got) break;
-    if (!line.empty() && (static_cast<unsigned char>(line[0]) & 0x80) != 0) continue;
+    if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) != 0) continue;
     std::string bad = too_long ? std::string("report name too long")
                                : check_report_name(line, report_extension());
     if (!bad.empty()) {
@@ -289,6 +292,7 @@ int run(int argc, char** argv) {
   check_launcher(kProgramClass);
   st.saved_text = get_return_command();
   exit_hooks().on_exit = on_exit;
+  exit_hooks().release = release;
   clear_screen(cls::blank);
   put_text(22, 56, "Version:  ", cls::heading);
   put_text(22, 66, kReleaseVersion, cls::heading);
