@@ -46,7 +46,7 @@ uint16_t header_word(int offset) {
   return uint16_t(g_report.header[offset] | (g_report.header[offset + 1] << 8));
 }
 
-// The first bytes of a report file; an old version needs converting first.
+// The report file begins with the form code but carries another version.
 bool old_version_file(std::string_view path) {
   plat::File f = plat::file_open(path, plat::OpenMode::read);
   if (!f) return false;
@@ -177,17 +177,19 @@ bool load_one_report(std::string_view name) {
   g_numbers = ReportNumbers{};
   g_report_name = std::string(name);
   g_report_path = report_path(name);
-  if (old_version_file(g_report_path)) {
-    put_text(23, 0,
-             format("First Run Maint to Convert Old %s File (%s).", report_extension().c_str(),
-                    g_report_name.c_str()),
-             cls::dialog);
-    beep();
-    read_key();
-    clear_rect(cls::blank, 23, 0, 23, 79);
+  if (read_report(g_report_path) != 0) {
+    // A report of an old version that the reader cannot convert.
+    if (old_version_file(g_report_path)) {
+      put_text(23, 0,
+               format("First Run Maint to Convert Old %s File (%s).",
+                      report_extension().c_str(), g_report_name.c_str()),
+               cls::dialog);
+      beep();
+      read_key();
+      clear_rect(cls::blank, 23, 0, 23, 79);
+    }
     return false;
   }
-  if (read_report(g_report_path) != 0) return false;
   if (g_report.header[127] == g_report.checksum % 255) {
     g_numbers.client = header_word(12);
     g_numbers.appr = header_word(14);

@@ -88,7 +88,7 @@ int read_key() { return g_depth > 0 ? g_stack[--g_depth] : plat::key_wait(); }
 int read_report(std::string_view path) {
   std::string bytes;
   if (!plat::read_whole_file(path, bytes)) return 1;
-  if (bytes.size() < 129) return 1;
+  if (bytes.size() < 129 || bytes[6] != 5) return 1;
   for (int i = 0; i < kHeaderSize; ++i) g_report.header[i] = uint8_t(bytes[size_t(i)]);
   g_report.checksum = 0;
   return 0;

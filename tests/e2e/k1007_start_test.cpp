@@ -156,7 +156,7 @@ TEST(K1007Messages, OverlongWarningEndsWithCodeOne) {
 TEST(K1007Start, OldReportVersionAsksForConversion) {
   e2e::Install inst = install("k-old");
   std::string old = report_bytes();
-  old[6] = 4;
+  old[6] = 2;  // too old for the reader to convert
   testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), old);
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}x");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -164,6 +164,22 @@ TEST(K1007Start, OldReportVersionAsksForConversion) {
   EXPECT_TRUE(r.snaps[0].contains("First Run Maint to Convert Old RNT File (SMITH)."));
   EXPECT_EQ(r.snaps[0].bells, 1);
   EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K1007Start, DefaultsReportComesFromTheDefaultsDirectory) {
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE defaults";
+  s.paths.push_back({x1007::setting::DEFPATH, "C:", "\\DEF\\"});
+  e2e::Install inst = e2e::make_install("k-defaults", s);
+  testsupport::write_file(e2e::host_path(inst, "DEF\\DEFAULTS.RNT"), report_bytes());
+  e2e::RunResult r = e2e::run(inst, "k1007", {"defaults"}, "{snap}{F3}");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Report: defaults"));
 }
 
 }  // namespace
