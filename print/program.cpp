@@ -63,10 +63,16 @@ std::string header_stateline() {
   return std::string(p, n);
 }
 
+// A damaged line ends in the error box before any of its keys is pushed.
+void refuse_damaged(const std::string& line) {
+  std::string bad = check_stateline(line);
+  if (!bad.empty()) error("%s", bad.c_str());
+}
+
 void replay(std::string_view line) {
   st.resume = true;
   st.stateline = std::string(line);
-  ck_stateline(st.stateline);
+  refuse_damaged(st.stateline);
   static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
   push_keys(kTwoF3);
   push_group1_keys(st.stateline);
@@ -237,7 +243,7 @@ void menu_start(const std::vector<std::string>& args) {
       case 'J': {
         st.resume = true;
         st.stateline = a2;
-        ck_stateline(st.stateline);
+        refuse_damaged(st.stateline);
         if (!st.queue_name.empty()) {
           static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
           push_keys(kTwoF3);
