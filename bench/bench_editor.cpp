@@ -69,6 +69,18 @@ std::string one_pass(long& keys) {
       keys += 1;
     }
   }
+  // The comments and the reconciliation pages (E, F1, F2): every field typed.
+  for (int page = 8; page <= 10; ++page) {
+    int table = x1007::page(page).table;
+    int n = visitable_in(table, 0, x1007::table(table).count - 1);
+    for (int f = 0; f < n; ++f) {
+      s += "{Ctrl-Y}rent in line";
+      s += "{Enter}";
+      keys += 14;
+    }
+    s += "{Enter}";
+    keys += 1;
+  }
   return s;
 }
 
@@ -83,8 +95,8 @@ void BM_Form1007KeysPerSecond(benchmark::State& state) {
   std::string script;
   for (int pass = 0; pass < state.range(0); ++pass) {
     script += one_pass(keys);
-    script += "{F1}A";  // back to the start of the schedule through the index
-    keys += 2;
+    script += "A";  // past section F the index screen: the schedule again
+    keys += 1;
   }
   script += "{F1}{F3}";
   keys += 2;
@@ -109,13 +121,13 @@ void BM_TerminalBytesPerTypedCharacter(benchmark::State& state) {
   for (auto _ : state) {
     x1007::clear_screen(x1007::cls::blank);
     form::build_line_layout(4, 1, 60);
-    form::load_field_text("");
+    form::loadFieldText("");
     plat::Video before = plat::video();
     for (int i = 0; i < 50; ++i) {
       x1007::clear_keys();
       x1007::push_key(x1007::key::Tab);
       x1007::push_key('a' + i % 26);
-      form::edit_text(i, false);
+      form::editText(i, false);
       x1007::read_key();
       std::string update = plat::frame_update(&before, view, plat::video(), view);
       bytes += static_cast<long>(update.size());

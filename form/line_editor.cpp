@@ -248,7 +248,11 @@ void insert_date() {
   plat::Date d = plat::today();
   char year[8];
   std::snprintf(year, sizeof year, "%02d", d.year % 100);
-  insert_string(x1007::format("%2d/%2d/%2s", d.month, d.day, year));
+  std::string date = x1007::format("%2d/%2d/%2s", d.month, d.day, year);
+  // An addendum line never grows past its 78 characters: the date is cut
+  // to the room left.
+  if (g_line.addendum_mode) date.resize(static_cast<size_t>(std::clamp(kAddendumLineMax - g_line.len, 0, 8)));
+  insert_string(date);
 }
 
 // Keys that always end editing and go back to the caller.
@@ -389,7 +393,12 @@ Act on_key(int k) {
     return Act::stay;
   }
   if (k == AltT) {
-    if (!g_line.ruler) insert_date();
+    if (g_line.ruler) return Act::stay;
+    insert_date();
+    if (addendum && g_line.len >= kAddendumLineMax) {
+      g_line.reached_line_end = true;
+      return Act::end;
+    }
     return Act::stay;
   }
   if (k == AltA) {
@@ -461,7 +470,7 @@ bool place_text(const FieldLayout& layout, const char* text, int len, TextPlace*
   return p.fits;
 }
 
-void build_field_layout(const x1007::TextArea& area, bool grid_page) {
+void buildFieldLayout(const x1007::TextArea& area, bool grid_page) {
   FieldLayout& l = g_line.layout;
   l = FieldLayout{};
   l.marks = !grid_page;
@@ -496,15 +505,15 @@ void build_line_layout(int row, int col, int width) {
   if (width > 0) l.seg[l.count++] = Segment{row, col, width};
 }
 
-void load_field_text(const char* text) {
+void loadFieldText(const char* text) {
   size_t n = text == nullptr ? 0 : std::strlen(text);
   if (n > static_cast<size_t>(kLoadLimit)) x1007::fatal_exit(x1007::kExitFormat, "INIT_TEXT: String too long");
   g_line.cursor = 0;
   set_text(text == nullptr ? "" : std::string_view(text, n));
-  paint_field();
+  paintField();
 }
 
-void paint_field() {
+void paintField(bool) {
   place_current();
   const FieldLayout& l = g_line.layout;
   int last_row_with_text = g_place.used - 1;
@@ -525,7 +534,7 @@ void paint_field() {
   }
 }
 
-const char* edit_text(int start, bool prompt) {
+const char* editText(int start, bool prompt) {
   g_line.prompt = prompt;
   // Aligned typing set up by the addendum editor's Tab carries into the
   // line it edits next; a form field always starts without it.
@@ -534,11 +543,11 @@ const char* edit_text(int start, bool prompt) {
   g_line.cursor = std::clamp(start, 0, g_line.len);
   if (!prompt) show_insert_mode();
   for (;;) {
-    paint_field();
+    paintField();
     place_cursor();
     int k = x1007::read_key();
     if (on_key(k) == Act::end) {
-      paint_field();
+      paintField();
       if (!g_line.reached_line_end) x1007::push_key(k);
       return g_line.line;
     }
@@ -546,11 +555,11 @@ const char* edit_text(int start, bool prompt) {
 }
 
 void show_area_text(const x1007::TextArea& area, bool grid_page, const char* text) {
-  build_field_layout(area, grid_page);
+  buildFieldLayout(area, grid_page);
   size_t n = text == nullptr ? 0 : strnlen(text, kEditLineSize - 1);
   g_line.cursor = 0;
   set_text(std::string_view(text == nullptr ? "" : text, n));
-  paint_field();
+  paintField();
 }
 
 bool insert_mode() { return x1007::setting_byte(x1007::setting::INSERTMODE) != 0; }
@@ -571,8 +580,8 @@ void start_aligned_typing(bool decimal) {
 
 const char* prompt_input(int row, int col, int width, const char* text) {
   build_line_layout(row, col, width);
-  load_field_text(text);
-  return edit_text(0, true);
+  loadFieldText(text);
+  return editText(0, true);
 }
 
 }  // namespace form

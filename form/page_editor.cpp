@@ -2,6 +2,8 @@
 // validates and formats numbers, and acts on the key that ended the field.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -125,11 +127,11 @@ void show_value(int f) {
 
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
-  build_field_layout(area_of(f), g_pg.grid);
+  buildFieldLayout(area_of(f), g_pg.grid);
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
-  load_field_text(value(f));
-  std::string text(edit_text(g_ed.start_offset, false));
+  loadFieldText(value(f));
+  std::string text(editText(g_ed.start_offset, false));
   g_ed.start_offset = 0;
   if (text.size() > d.width) text.resize(d.width);
   blank_row24(1, 8);
@@ -264,6 +266,113 @@ Step leave_field(int f, int next, int key) {
   return Step{true, -1, key};
 }
 
+// Form codes whose exchange keys work from inside a page.
+constexpr std::initializer_list<const char*> kDataServiceForms = {"URA:", "1073:", "704:", "LFR:",
+                                                                  "1025:", "CRS:", "RPUD:", "UPA:"};
+constexpr std::initializer_list<const char*> kScanForms = {"URA:"};
+constexpr std::initializer_list<const char*> kAnalysisForms = {"URA:", "1073:"};
+
+// An exchange key ends the page so that the end-of-page prompt asks.
+bool end_page_for_exchange(bool allowed, int& next) {
+  if (!allowed) return false;
+  g_ed.save_on_exit = true;
+  next = -1;
+  return true;
+}
+
+// The key table after a field's edit: true when the cursor leaves the field
+// towards next (the key may be replaced), false to edit the field again.
+bool act_on_key(int f, int& k, bool text_kind, int& next) {
+  const bool leaving_key = k == F1 || k == F3 || k == F10 || k == PgUp || k == PgDn || k == ShiftF1 ||
+                           k == AltZ || k == Esc || (k == F4 && g_pg.menu_mode);
+  if (!leaving_key) {
+    x1007::set_text_cursor(24, 50);
+    x1007::put_repeat(22, ' ', cls::blank);
+  }
+  if (k == Enter || k == Down || k == F9 || k == ctrl('X')) {
+    if (g_pg.grid && text_kind) column_shortcut(g_pg.table, f, area_of(f));
+    if (!text_kind) choice_handler(f, k);
+    next = next_visitable(f);
+    return true;
+  }
+  if (k == Up || k == F5 || k == ctrl('E')) {
+    next = previous_visitable(f);
+    if (next < 0) k = -1;  // before the first field: towards the previous page
+    return true;
+  }
+  if (k == Tab || k == ShiftTab) {
+    next = same_row_field(f, k == Tab ? +1 : -1);
+    return true;
+  }
+  if (leaving_key) {
+    if (k == Esc) {
+      // Leaving without saving is confirmed at the exit warning.
+      g_ed.save_on_exit = false;
+      k = F3;
+    }
+    next = -1;
+    return true;
+  }
+  switch (k) {
+    case Right:
+    case F8:
+    case ctrl('D'):
+      if (!text_kind) choice_handler(f, k);
+      return false;
+    case F4:
+      return false;
+    case F2:
+      save_once();
+      blank_row24(0, 22);
+      return false;
+    case F6:
+      document_transfer_key(g_pg.table, f);
+      return false;
+    case AltEquals: {
+      char out[81] = {};
+      if (calculator_key(g_pg.table, f, out, sizeof out)) {
+        x1007::copy_text(value(f), def(f).width + 1u, out);
+        show_value(f);
+      }
+      return false;
+    }
+    case AltO:
+      grid_options_key();
+      return false;
+    case AltX:
+      extract_key(g_pg.grid);
+      return false;
+    case AltC:
+    case AltE:
+      return false;  // the comparables database runs as a child only for other forms
+    case AltM:
+      return end_page_for_exchange(g_pg.grid && in_list(report_form_code(), kDataServiceForms), next);
+    case AltI:
+      return end_page_for_exchange(in_list(report_form_code(), kScanForms), next);
+    case AltR:
+      return end_page_for_exchange(in_list(report_form_code(), kAnalysisForms), next);
+    default:
+      break;
+  }
+  if (k >= Alt1 && k <= Alt1 + 0x500 && (k & 0xFF) == 0) {
+    if (g_pg.grid) column_command_key(k);
+    return false;
+  }
+  if (k >= CtrlF1 && k <= CtrlF6) {
+    // A column command that succeeded left a page letter on the key stack
+    // for the end-of-page prompt.
+    if (!g_pg.grid || !column_command_key(k)) return false;
+    next = -1;
+    return true;
+  }
+  if (!text_kind && choice_handler(f, k)) {
+    next = next_visitable(f);
+    k = Enter;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* choice_keys(int area_byte) {
@@ -353,111 +462,8 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
     g_ed.last_key = k;
 
     // Act on the key.
-    const bool leaving_key = k == F1 || k == F3 || k == F10 || k == PgUp || k == PgDn || k == ShiftF1 ||
-                             k == AltZ || k == Esc || (k == F4 && menu_mode);
-    if (!leaving_key) {
-      x1007::set_text_cursor(24, 50);
-      x1007::put_repeat(22, ' ', cls::blank);
-    }
     int next = f;
-    bool go = false;  // leave the field towards next
-    if (k == Enter || k == Down || k == F9 || k == ctrl('X')) {
-      if (g_pg.grid && text_kind) column_shortcut(g_pg.table, f, area_of(f));
-      if (!text_kind) choice_handler(f, k);
-      next = next_visitable(f);
-      go = true;
-    } else if (k == Up || k == F5 || k == ctrl('E')) {
-      next = previous_visitable(f);
-      // Before the first field: towards the previous page.
-      if (next < 0) k = -1;
-      go = true;
-    } else if (k == Tab) {
-      next = same_row_field(f, +1);
-      go = true;
-    } else if (k == ShiftTab) {
-      next = same_row_field(f, -1);
-      go = true;
-    } else if (k == Right || k == F8 || k == ctrl('D')) {
-      if (!text_kind) choice_handler(f, k);
-      continue;
-    } else if (leaving_key) {
-      if (k == Esc) {
-        g_ed.save_on_exit = false;
-        k = F3;
-        g_ed.last_key = k;
-      }
-      next = -1;
-      go = true;
-    } else if (k == F4) {
-      continue;
-    } else if (k == F2) {
-      save_once();
-      blank_row24(0, 22);
-      continue;
-    } else if (k == F6) {
-      document_transfer_key(g_pg.table, f);
-      continue;
-    } else if (k == AltEquals) {
-      char out[81] = {};
-      if (calculator_key(g_pg.table, f, out, sizeof out)) {
-        x1007::copy_text(value(f), def(f).width + 1u, out);
-        show_value(f);
-      }
-      continue;
-    } else if (k >= Alt1 && k <= Alt1 + 0x500 && (k & 0xFF) == 0) {
-      if (g_pg.grid) column_command_key(k);
-      continue;
-    } else if (k >= CtrlF1 && k <= CtrlF6) {
-      if (g_pg.grid && column_command_key(k)) {
-        next = -1;
-        go = true;
-      } else {
-        continue;
-      }
-    } else if (k == AltO) {
-      grid_options_key();
-      continue;
-    } else if (k == AltX) {
-      extract_key(g_pg.grid);
-      continue;
-    } else if (k == AltC || k == AltE) {
-      // The comparables database runs as a child only for other forms.
-      continue;
-    } else if (k == AltM) {
-      if (g_pg.grid && in_list(report_form_code(), {"URA:", "1073:", "704:", "LFR:", "1025:", "CRS:", "RPUD:", "UPA:"})) {
-        g_ed.save_on_exit = true;
-        next = -1;
-        go = true;
-      } else {
-        continue;
-      }
-    } else if (k == AltI) {
-      if (in_list(report_form_code(), {"URA:"})) {
-        g_ed.save_on_exit = true;
-        next = -1;
-        go = true;
-      } else {
-        continue;
-      }
-    } else if (k == AltR) {
-      if (in_list(report_form_code(), {"URA:", "1073:"})) {
-        g_ed.save_on_exit = true;
-        next = -1;
-        go = true;
-      } else {
-        continue;
-      }
-    } else {
-      if (!text_kind && choice_handler(f, k)) {
-        next = next_visitable(f);
-        go = true;
-        k = Enter;
-        g_ed.last_key = k;
-      } else {
-        continue;
-      }
-    }
-    if (!go) continue;
+    if (!act_on_key(f, k, text_kind, next)) continue;
     Step s = leave_field(f, next, k);
     g_ed.last_key = s.key;
     if (s.leave) {

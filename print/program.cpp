@@ -1,8 +1,335 @@
-// Start and exit of k1007 (filled in by the print program work).
+// Start and exit of k1007: the launcher handshake, one report or a queue of
+// reports, the start modes of the state line, chaining and the exit routine.
 #include "print/program.h"
+
+#include <cstring>
+
+#include "common/exit.h"
+#include "common/form_tables.h"
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/report.h"
+#include "common/report_name.h"
+#include "common/screen.h"
+#include "common/text.h"
+#include "platform/dosfs.h"
+#include "platform/session.h"
+#include "print/config.h"
+#include "print/critical.h"
+#include "print/menus.h"
+#include "print/pak.h"
+#include "print/messages.h"
+#include "print/print_data.h"
+#include "print/replace.h"
+#include "print/state.h"
 
 namespace print {
 
-int run(int, char**) { return 0; }
+std::string g_report_path;
+
+namespace {
+
+using namespace x1007;
+
+// The one exit routine's own step: the launcher returns to the program that
+// started the print program.
+void on_exit() {
+  set_class_byte(kProgramClass);
+  set_next_command(st.saved_text);
+}
+
+void release() { g_pak.reset(); }
+
+std::string base_name(std::string_view name) { return std::string(cut_at_dot(name)); }
+
+uint16_t header_word(int offset) {
+  return uint16_t(g_report.header[offset] | (g_report.header[offset + 1] << 8));
+}
+
+// The report file begins with the form code but carries another version.
+bool old_version_file(std::string_view path) {
+  plat::File f = plat::file_open(path, plat::OpenMode::read);
+  if (!f) return false;
+  unsigned char head[7] = {};
+  long n = plat::file_read(f, head, sizeof head);
+  return n == 7 && std::memcmp(head, "CRS:", 4) == 0 && head[6] != kReportVersion;
+}
+
+// The report's saved state line in its header (offset 33, 75 bytes).
+std::string header_stateline() {
+  const char* p = reinterpret_cast<const char*>(g_report.header + 33);
+  size_t n = 0;
+  while (n < 75 && p[n] != 0) ++n;
+  return std::string(p, n);
+}
+
+// A damaged line ends in the error box before any of its keys is pushed.
+void refuse_damaged(const std::string& line) {
+  std::string bad = check_stateline(line);
+  if (!bad.empty()) error("%s", bad.c_str());
+}
+
+void replay(std::string_view line) {
+  st.resume = true;
+  st.stateline = std::string(line);
+  refuse_damaged(st.stateline);
+  static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
+  push_keys(kTwoF3);
+  push_group1_keys(st.stateline);
+  get_stateline_data(st.stateline);
+}
+
+std::string read_queue_line(plat::File& f, bool& got, bool& too_long) {
+  std::string line;
+  got = false;
+  too_long = false;
+  unsigned char c = 0;
+  while (plat::file_read(f, &c, 1) == 1) {
+    if (c == 0x1A) {  // the end of a DOS text file: every later read stops here too
+      plat::file_seek(f, -1, SEEK_CUR);
+      break;
+    }
+    got = true;
+    if (c == '\n') break;
+    if (line.size() < size_t(kQueueLineMax) + 2) line.push_back(char(c));
+    else too_long = true;
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.size() > size_t(kQueueLineMax)) too_long = true;
+  return line;
+}
+
+// Sets or clears the mark of the line at start; false when a seek fails.
+bool write_mark(plat::File& f, long start, bool printed) {
+  if (!plat::file_seek(f, start, SEEK_SET)) return false;
+  unsigned char first = 0;
+  if (plat::file_read(f, &first, 1) != 1) return false;
+  first = printed ? uint8_t(first | 0x80) : uint8_t(first & 0x7F);
+  if (!plat::file_seek(f, start, SEEK_SET)) return false;
+  if (!plat::file_write(f, &first, 1)) return false;
+  return plat::file_seek(f, start, SEEK_SET);
+}
+
+// With builtin_line the entry runs on the built-in queue state line, chosen
+// once the menu items of the report are known.
+void process_report(std::vector<std::string>& args, bool builtin_line = false) {
+  if (load_one_report(args[1]) && write_print_data()) {
+    p_init();
+    if (builtin_line) {
+      args.resize(2);
+      args.push_back(item_c_present() ? kQueueStateLineC : kQueueStateLineA);
+    }
+    menu_start(args);
+    run_menus();
+  }
+  delete_print_data();
+}
+
+void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
+  st.queue_name = args[1];
+  plat::File f = plat::file_open(queue_path, plat::OpenMode::read_write);
+  if (!f) {
+    warning("Queue file <%s> not found", queue_path.c_str());
+    return;
+  }
+  bool given_stateline = args.size() >= 3;
+  for (;;) {
+    long start = plat::file_tell(f);
+    bool got = false, too_long = false;
+    std::string line = read_queue_line(f, got, too_long);
+    if (!got) break;
+    if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) != 0) continue;
+    std::string bad = too_long ? std::string("report name too long")
+                               : check_report_name(line, report_extension());
+    if (!bad.empty()) {
+      warning("Queue line <%.40s> skipped: %s", line.c_str(), bad.c_str());
+      continue;
+    }
+    std::vector<std::string> entry = args;
+    entry[1] = line;
+    process_report(entry, !given_stateline);
+    // Later entries start from the built-in state line whatever the first had.
+    given_stateline = false;
+    args.resize(2);
+    if (!write_mark(f, start, true)) return;
+    bool again = false, longer = false;
+    read_queue_line(f, again, longer);
+  }
+  // A full pass: every mark is cleared so the queue can be printed again.
+  if (!plat::file_seek(f, 0, SEEK_SET)) return;
+  for (;;) {
+    long start = plat::file_tell(f);
+    bool got = false, too_long = false;
+    std::string line = read_queue_line(f, got, too_long);
+    if (!got) break;
+    if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) == 0) continue;
+    if (!write_mark(f, start, false)) return;
+    read_queue_line(f, got, too_long);
+  }
+  plat::file_close(f);
+}
+
+}  // namespace
+
+std::string report_path(std::string_view name) {
+  return build_path(report_pair(name), base_name(name) + "." + report_extension());
+}
+
+std::string report_companion_path(char last) {
+  if (g_report_name.empty()) return {};
+  return build_path(report_pair(g_report_name), base_name(g_report_name) + "." +
+                                                    derived_extension(last));
+}
+
+bool is_queue_path(std::string_view path) {
+  return !path.empty() && to_upper(path.back()) == 'Q';
+}
+
+bool load_one_report(std::string_view name) {
+  g_numbers = ReportNumbers{};
+  g_report_name = std::string(name);
+  g_report_path = report_path(name);
+  if (read_report(g_report_path) != 0) {
+    // A report of an old version that the reader cannot convert.
+    if (old_version_file(g_report_path)) {
+      put_text(23, 0,
+               format("First Run Maint to Convert Old %s File (%s).",
+                      report_extension().c_str(), g_report_name.c_str()),
+               cls::dialog);
+      beep();
+      read_key();
+      clear_rect(cls::blank, 23, 0, 23, 79);
+    }
+    return false;
+  }
+  if (g_report.header[127] == g_report.checksum % 255) {
+    g_numbers.client = header_word(12);
+    g_numbers.appr = header_word(14);
+    g_numbers.rappr = header_word(16);
+  }
+  return true;
+}
+
+std::string group1_of(std::string_view stateline) {
+  size_t a = stateline.find('~');
+  if (a == std::string_view::npos) return {};
+  size_t b = stateline.find('~', a + 1);
+  return std::string(stateline.substr(a + 1, b == std::string_view::npos ? b : b - a - 1));
+}
+
+void push_group1_keys(std::string_view stateline) {
+  std::string g = group1_of(stateline);
+  int codes[kStateLineMax + 1] = {};
+  size_t n = 0;
+  for (char c : g)
+    if (n < size_t(kStateLineMax)) codes[n++] = static_cast<unsigned char>(c);
+  codes[n] = 0;
+  push_keys(codes);
+}
+
+void menu_start(const std::vector<std::string>& args) {
+  clear_screen(cls::blank);
+  install_critical_error();
+  st.stateline.clear();
+  st.resume = false;
+  if (args.size() >= 3) {
+    const std::string& a2 = args[2];
+    char mode = a2.empty() ? 0 : to_upper(a2[0]);
+    switch (mode) {
+      case 'C':
+        replay(a2);
+        break;
+      case 'F': {
+        st.queue_f = 'F';
+        std::string saved = header_stateline();
+        if (!saved.empty()) replay(saved);
+        else if (a2.size() > 1) replay(a2);
+        break;
+      }
+      case 'J': {
+        st.resume = true;
+        st.stateline = a2;
+        refuse_damaged(st.stateline);
+        if (!st.queue_name.empty()) {
+          static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
+          push_keys(kTwoF3);
+        }
+        push_group1_keys(st.stateline);
+        get_stateline_data(st.stateline);
+        if (args.size() >= 4) {
+          // Every word of the saved text comes back, however many it had.
+          std::string saved = args[3];
+          for (size_t k = 4; k < args.size(); ++k) saved += " " + args[k];
+          st.saved_text = saved;
+          set_return_command(saved);
+        }
+        break;
+      }
+      case 'K':
+        st.stateline = a2;
+        ck_stateline(st.stateline);
+        push_group1_keys(st.stateline);
+        break;
+      default:
+        warning("Bad argv[2] <%s>", a2.c_str());
+        break;
+    }
+  }
+  if (st.resume && st.printer >= 1 && st.printer <= kPrintersMax)
+    loadpt(g_pcd.printers[st.printer].definition);
+  if (!st.stateline.empty()) st.stateline[0] = to_upper(st.stateline[0]);
+  if (st.trace) {
+    clear_screen(cls::blank);
+    tty_home();
+    for (size_t k = 0; k < args.size(); ++k)
+      tty_print(format("argv[%d] <%s>\n", int(k), args[k].c_str()));
+    hit_return();
+  }
+}
+
+std::string chain_return_command(std::string_view stateline) {
+  std::string name = st.queue_name.empty() ? g_report_name : st.queue_name;
+  return std::string(kProgramFile) + " " + name + " " + std::string(stateline) + " " +
+         st.saved_text;
+}
+
+void chain_exit(std::string_view next_command, std::string_view stateline) {
+  std::string back = chain_return_command(stateline);
+  set_return_command(back);
+  // The exit routine copies the saved text into the next-command line.
+  st.saved_text = std::string(next_command);
+  fatal_exit(kExitOk, "");
+}
+
+int run(int argc, char** argv) {
+  plat::session_start(argc, argv);
+  check_launcher(kProgramClass);
+  st.saved_text = get_return_command();
+  exit_hooks().on_exit = on_exit;
+  exit_hooks().release = release;
+  clear_screen(cls::blank);
+  put_text(22, 56, "Version:  ", cls::heading);
+  put_text(22, 66, kReleaseVersion, cls::heading);
+  put_text(10, 27, " SETTING UP PRINT DATA... ", cls::heading);
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.size() >= 2) {
+    load_customisation();
+    std::string name = args[1];
+    std::string as_given = build_path(report_pair(name), name);
+    if (is_queue_path(as_given)) {
+      std::string bad = check_queue_name(name);
+      if (!bad.empty()) warning("%s", bad.c_str());
+      else queue_loop(as_given, args);
+    } else {
+      std::string bad = check_report_name(name, report_extension());
+      if (!bad.empty()) {
+        warning("%s", bad.c_str());
+      } else {
+        process_report(args);
+      }
+    }
+  }
+  fatal_exit(kExitOk, "Loading Previous Program...");
+}
 
 }  // namespace print

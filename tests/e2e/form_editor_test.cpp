@@ -233,6 +233,20 @@ TEST(FormEditor, EscAndTheExitWarning) {
   EXPECT_FALSE(r.snaps[0].contains("WARNING!"));
 }
 
+TEST(FormEditor, F3AtTheExitWarningSavesOnlyOnce) {
+  // With BACKUP on, the save at the end of the run would first rename the
+  // report to its backup: no backup means that no second save ran.
+  BlockSettings s = settings_with(0);
+  Install inst = e2e::make_install("esc-f3-once", s);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F1}{F3}").exit_code, 0);
+  s.backup = true;
+  testsupport::write_file(inst.block_path, e2e::make_block(s));
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "Oak Ave{Esc}{F3}");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(report_value(report_bytes(inst, "SMITH.RNT"), 0), "Oak Ave");
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\SMITH.RNK")));
+}
+
 TEST(FormEditor, F1AndF4ReturnToTheSamePageScreenAndField) {
   Install inst = e2e::make_install("f4", settings_with(0));
   // Through the subject's rent screen to its adjustment grid, two fields on.

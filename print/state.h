@@ -1,0 +1,81 @@
+// The print state record and the state line that carries it across a
+// restart of the print program.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace print {
+
+constexpr int kStateLineMax = 74;
+constexpr int kSelectionSize = 26;
+constexpr char kStateLineVersion = '4';
+
+// Menu screens.
+constexpr int kMainMenu = 1, kSinglePageMenu = 2, kConfigMenu = 3;
+
+// Lower-case option letters mean "locked": shown, not changeable.
+struct PrintState {
+  char stage_f = 'F';        // 'F' final, 'D' draft
+  char copies_f = 'N';       // 'N' copies may be changed, 'L' locked
+  char queue_f = 'F';        // 'N' jobs go to the queue, 'F' to the printer
+  char order_f = 'N';        // block order: 'N' NORM, 'I' INV, 'A' ALT
+  char spawn_f = 'N';        // 'N' W and Z start their program directly
+  int menu = kMainMenu;      // screen that is showing
+  bool resume = false;       // a state line is being replayed
+  char item = 'A';           // main-menu item 'A'..'I'
+  char job_copies = '1';     // copies key of the current job
+  char copies_default = '1'; // copies RETURN prints
+  char infinite = 'F';       // 'N' infinite copies
+  int printer = 1;           // current printer 1..5
+  bool first_page = true;    // the next align command asks for alignment
+  char config_check = 'N';   // 'N' printer matching on, 'F' off
+  int block = 0;             // PAK run position
+  int command = 0;
+  int dev_block = 255;       // position of the last D command; 255 none
+  int dev_command = 255;
+  char main_copy = '1';      // copy counter of the main-menu copy loop
+  char page_copy = '1';      // copy counter of the single-page copy loop
+  int page_index = 0;
+  bool loop_done = false;    // L loop and block repetition of the PAK run
+  int loop_count = 0;
+  int block_repeat = 0;
+  int loop_block = 0;
+  int prtline = 1;           // value of &PRTLINE&
+  int reserved_a = 1;        // carried through the state line unchanged
+  bool diagnostics = false;
+  bool trace = false;        // PAK trace
+  int page_set = 0;          // 0 the PAK of item A, 1 that of item C
+  int menu_screen[2] = {1, 1};  // current screen of the single page menu, per set
+  char selection[kSelectionSize + 1] = "@@@@@@@@@@@@@@@@@@@@@@@@@@";
+  std::string stateline;     // at most 74 characters
+  std::string queue_name;    // queue file being processed, empty when none
+  std::string saved_text;    // the launcher's saved text, written back at exit
+};
+
+extern PrintState st;
+
+// The state lines used for queue printing when none is given.
+constexpr const char* kQueueStateLineA =
+    "F~A1~0101NF1F01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4";
+constexpr const char* kQueueStateLineC =
+    "F~C1~0101NF1F01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4";
+
+// ---- Pure forms (return an error message, empty when all is well) ----
+
+// Writes the state of s under a function letter into out.
+std::string make_stateline(PrintState& s, char function, std::string& out);
+// Checks a state line's length, characters, groups and version.
+std::string check_stateline(std::string_view line);
+// Reads the state from the fixed positions of a checked line into s.
+std::string restore_stateline(PrintState& s, std::string_view line);
+
+// ---- The program's forms: on st, with the trace warning and the error box ----
+
+// Builds st.stateline under the function letter and checks it.
+void build_stateline(char function);
+void ck_stateline(std::string_view line);
+// Checks and restores; with PRINT_QZX set turns trace and diagnostics on and
+// unlocks the options.
+void get_stateline_data(std::string_view line);
+
+}  // namespace print
