@@ -76,8 +76,8 @@ bool run_dialog(const Dialog& d) {
   int key = 0;
   for (;;) {
     build_line_layout(kEntryRow, d.entry_col, width);
-    load_field_text(typed.c_str());
-    typed = edit_text(0, true);
+    loadFieldText(typed.c_str());
+    typed = editText(0, true);
     key = x1007::read_key();
     if (key == Enter || key == Esc) break;
   }
