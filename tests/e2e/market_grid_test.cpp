@@ -137,6 +137,10 @@ TEST(MarketGrid, AdjustedRentAndTotalsOnIt) {
   EXPECT_EQ(over.bells, 1);
   EXPECT_EQ(cells(over, 19, 27, 8), "     151");
   EXPECT_EQ(cells(over, 20, 27, 8), "     901");
+  // Net 20.1 % is over the net limit of 15 %, gross 20.1 % within 25 %.
+  EXPECT_EQ(cells(over, 20, 14, 10), "20.1% 20.1");
+  EXPECT_EQ(over.attr(20, 20), kLimitAttr);
+  EXPECT_NE(over.attr(20, 14), kLimitAttr);
 
   std::string bytes = report_bytes(inst);
   EXPECT_EQ(report_value(bytes, rent_field(17)), std::string(17, ' ') + "750");
@@ -348,6 +352,52 @@ TEST(MarketGrid, TotalsOnTheScreenAndInTheReportAgree) {
   EXPECT_EQ(report_value(bytes, grid_field(107)), "     950");
   EXPECT_EQ(report_value(bytes, grid_field(111)), "    1120");
   EXPECT_EQ(cells(r.snaps[2], 20, 27, 8), "     950");
+}
+
+TEST(MarketGrid, OptionsDialogsEscSameValueRoundingAndPercentages) {
+  // Subject 1200, Comparable No. 1 1130, factor 20: 1400 on the GLA line.
+  const std::string start = options("20", "0") + subject_gla("1200") + comp_grid('B') + "{Enter*20}1130{Enter}";
+  struct Case {
+    const char* name;
+    const char* keys;       // typed on the GLA line of Comparable No. 1
+    const char* line;       // the GLA line afterwards
+    int option;             // the option field looked at
+    const char* value;      // its value afterwards
+  } cases[] = {
+      // Esc in the dialog stores nothing.
+      {"esc", "{Alt-O}{Enter}{Ctrl-Y}25{Esc}{Esc}", "    1400", 3, " 20.00"},
+      // The same factor again: nothing is recomputed, the line typed over
+      // the computed one stays.
+      {"same", "{Ctrl-Y}700{Enter}{Up}{Alt-O}{Enter}{Ctrl-Y}20{Enter}{Esc}", "     700", 3, " 20.00"},
+      // Rounding to 1000 recomputes the line.
+      {"rounding", "{Alt-O}A{Enter}1000{Enter}{Esc}", "    1000", 4, "  1000"},
+      // The percentages switch takes Y or N; anything else empties it.
+      {"yes", "{Alt-O}P{Enter}y{Enter}{Esc}", "    1400", 5, "y"},
+      {"invalid", "{Alt-O}P{Enter}y{Enter}{Enter}{Ctrl-Y}x{Enter}{Esc}", "    1400", 5, ""},
+  };
+  for (const Case& c : cases) {
+    Install inst = e2e::make_install(std::string("dialog-") + c.name, limits());
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, start + c.keys + "{snap}{F1}{F3}");
+    dump(r);
+    ASSERT_EQ(r.snaps.size(), 2u) << c.name;
+    EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), c.line) << c.name;
+    EXPECT_FALSE(r.snaps[0].contains("Market Grid Options")) << c.name;
+    std::string bytes = report_bytes(inst);
+    EXPECT_EQ(report_value(bytes, grid_field(35)), c.line) << c.name;
+    EXPECT_EQ(report_value(bytes, option_field(c.option)), c.value) << c.name;
+  }
+}
+
+TEST(MarketGrid, PercentagesDialogShowsItsKind) {
+  Install inst = e2e::make_install("dialog-check", limits());
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, comp_grid('B') + "{Alt-O}P{Enter}{snap}{Esc}{Esc}{snap}{F1}{F3}");
+  ASSERT_EQ(r.snaps.size(), 3u);
+  EXPECT_EQ(cells(r.snaps[0], 7, 21, 35), "Print Adjustment Percentages (y/n):");
+  EXPECT_EQ(cells(r.snaps[0], 24, 74, 5), "CHECK");
+  // Afterwards the indicator is the field's own again and the screen is
+  // as it was.
+  EXPECT_FALSE(r.snaps[1].contains("Print Adjustment"));
+  EXPECT_EQ(cells(r.snaps[1], 24, 74, 6), " TEXT ");
 }
 
 TEST(Invoice, TotalTaxAndAmountDue) {
