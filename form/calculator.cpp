@@ -108,17 +108,23 @@ bool calculator_popup(int& cursor) {
 }
 
 // Alt-= in a field: the calculator over the field's text as the line editor
-// left it; the editor starts the field again at the cursor.
+// left it; the editor starts the field again at the cursor. The new text goes
+// straight into the field (a comment field holds far more than out), and out
+// gets it too when it fits; a text too long for out answers false so that the
+// caller keeps the field's full text.
 bool calculator_key(int table_index, int field, char* out, int cap) {
   int cursor = g_line.cursor;
   bool taken = calculator_popup(cursor);
   g_ed.start_offset = cursor;
-  if (!taken || out == nullptr || cap <= 0) return false;
-  int width = x1007::field_def(table_index, field).width;
-  int n = std::min({g_line.len, width, cap - 1});
-  std::memcpy(out, g_line.line, static_cast<size_t>(n));
-  out[n] = '\0';
+  if (!taken) return false;
+  const int width = x1007::field_def(table_index, field).width;
+  const int n = std::min(g_line.len, width);
+  char* text = x1007::field_text(table_index, field);
+  std::memcpy(text, g_line.line, static_cast<size_t>(n));
+  text[n] = '\0';
   g_ed.start_offset = std::min(cursor, n);
+  if (out == nullptr || n >= cap) return false;
+  std::memcpy(out, text, static_cast<size_t>(n) + 1);
   return true;
 }
 

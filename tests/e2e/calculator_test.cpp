@@ -98,4 +98,16 @@ TEST(CalculatorWindow, EscLeavesTheFieldAndCursorAsTheyWere) {
   EXPECT_EQ(report_value(inst, invoice_field(6)), "OaXk");
 }
 
+TEST(CalculatorWindow, LongCommentKeepsItsWholeText) {
+  Install inst = e2e::make_install("calc-long", no_autosave());
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "rent ";
+  // Comments on Rental Data: 150 characters, then the total at the end.
+  std::string keys = "{F1}E" + words + "{Alt-=}2+2{F3}{snap}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.snaps.size(), 2u);
+  int comments = x1007::table(x1007::page(8).table).first_report_field;
+  EXPECT_EQ(report_value(inst, comments), words + "4");
+}
+
 }  // namespace
