@@ -110,4 +110,16 @@ TEST(CalculatorWindow, LongCommentKeepsItsWholeText) {
   EXPECT_EQ(report_value(inst, comments), words + "4");
 }
 
+TEST(CalculatorWindow, NotOverACheckBox) {
+  Install inst = e2e::make_install("calc-check", no_autosave());
+  // Options page: the factor, the rounding, then the percentages check box.
+  std::string keys = "{F1}J12{Enter}{Enter}{Alt-=}{snap}Y{snap}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.snaps.size(), 3u);
+  EXPECT_FALSE(r.snaps[0].contains("ZEL CALCULATOR"));
+  int options = x1007::table(x1007::page(16).table).first_report_field;
+  EXPECT_EQ(report_value(inst, options + 5), "Y");
+  EXPECT_EQ(report_value(inst, options + 3), " 12.00");
+}
+
 }  // namespace
