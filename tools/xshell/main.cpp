@@ -1,8 +1,110 @@
-// xshell: the launcher that starts the suite's programs (filled in by the
-// launcher work).
-#include <cstdio>
+// xshell: the launcher of the suite. Sets up an installation root on its
+// first run, maps drive C: to it, writes the launcher block from the settings
+// file and runs the programs one after another.
+#include <unistd.h>
 
-int main() {
-  std::puts("xshell: not built yet");
-  return 0;
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/exit.h"
+#include "common/launcher.h"
+#include "common/report_name.h"
+#include "common/text.h"
+#include "common/window.h"
+#include "platform/session.h"
+#include "tools/xshell/install.h"
+#include "tools/xshell/launch.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: xshell [--root DIR] [REPORT]\n"
+    "\n"
+    "Starts the 1007 rent schedule suite. Without REPORT the report selector\n"
+    "opens; with REPORT (the report extension is added when the name has none)\n"
+    "the form program opens that report directly.\n"
+    "\n"
+    "  --root DIR   the installation folder (default: $XDG_DATA_HOME/x1007 or\n"
+    "               ~/.local/share/x1007); created and filled on the first run.\n"
+    "               Drive C: of the programs is this folder; reports live in\n"
+    "               C:\\DATA\\, print scripts in C:\\PAK\\, and its settings in\n"
+    "               XSHELL.CFG.\n"
+    "  --help       this text.\n";
+
+std::string executable_dir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = 0;
+  std::string path(buf);
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string root = xshell::default_root();
+  std::string report;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--root" && i + 1 < argc) {
+      root = argv[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "xshell: unknown option %s\n%s", a.c_str(), kUsage);
+      return 2;
+    } else if (report.empty()) {
+      report = a;
+    } else {
+      std::fprintf(stderr, "xshell: one report at a time\n%s", kUsage);
+      return 2;
+    }
+  }
+  if (root.empty() || root[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd)) root = std::string(cwd) + "/" + root;
+  }
+
+  xshell::Installation inst;
+  std::vector<std::string> warnings;
+  std::string error;
+  if (!xshell::prepare_installation(root, executable_dir(), inst, warnings, error)) {
+    std::fprintf(stderr, "xshell: %s\n", error.c_str());
+    return 1;
+  }
+  std::string rpt = xshell::setting_value(inst.settings, "RPTEXT");
+  if (!report.empty()) {
+    std::string problem = x1007::check_report_name(report, rpt);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "xshell: %s\n", problem.c_str());
+      return 1;
+    }
+    report = x1007::upper(report);
+    if (report.find('.') == std::string::npos) report += "." + x1007::upper(rpt);
+  }
+
+  ::setenv("XSHELL_BLOCK", inst.block_file.c_str(), 1);
+  ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+  std::string prog = xshell::host_dir_of(inst, xshell::setting_value(inst.settings, "PROGPATH"));
+  if (::chdir(prog.c_str()) != 0) {
+    std::fprintf(stderr, "xshell: cannot enter %s\n", prog.c_str());
+    return 1;
+  }
+  plat::session_start(argc, argv);
+  for (const auto& w : warnings)
+    x1007::show_notice(x1007::format("%s: %.60s", xshell::kSettingsFile, w.c_str()));
+
+  std::string first = report.empty()
+                          ? std::string("fq.exe")
+                          : xshell::setting_value(inst.settings, "PROGPATH") +
+                                xshell::setting_value(inst.settings, "SELFNAME") + " " + report;
+  int code = xshell::launch_loop(inst, first);
+  x1007::fatal_exit(code, "");
 }

@@ -1,0 +1,149 @@
+// Setting up and refreshing an installation root.
+#include "tools/xshell/install.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "common/text.h"
+
+namespace xshell {
+
+std::string default_root() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/x1007";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/x1007";
+}
+
+static bool make_dirs(const std::string& path) {
+  std::string partial;
+  std::stringstream ss(path);
+  std::string part;
+  if (!path.empty() && path[0] == '/') partial = "";
+  while (std::getline(ss, part, '/')) {
+    if (part.empty()) continue;
+    partial += "/" + part;
+    if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+static bool read_text(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+static bool write_text(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".new";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+static bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Copies src to dst unless dst exists (an installation keeps its own edits).
+static bool copy_if_missing(const std::string& src, const std::string& dst) {
+  if (exists(dst)) return true;
+  std::string bytes;
+  if (!read_text(src, bytes)) return false;
+  return write_text(dst, bytes);
+}
+
+std::string host_dir_of(const Installation& inst, const std::string& dos_dir) {
+  // Only drive C: is mapped; "C:\DATA\" -> root/DATA.
+  std::string dir = dos_dir.size() >= 2 && dos_dir[1] == ':' ? dos_dir.substr(2) : dos_dir;
+  std::string host = inst.root;
+  for (char c : dir) host += (c == '\\') ? '/' : c;
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
+// The data folder of this source tree, or the one beside the executables.
+static std::string data_dir(const std::string& bin_dir) {
+  std::string configured = X1007_DATA_DIR;
+  if (exists(configured + "/pak")) return configured;
+  std::string beside = bin_dir + "/../data";
+  if (exists(beside + "/pak")) return beside;
+  return configured;
+}
+
+static const char* const kPakFiles[] = {"morv.pcd", "1007-A.PAK", "1007-C.PAK", "1007-Q.PAK"};
+
+bool prepare_installation(const std::string& root, const std::string& bin_dir, Installation& out,
+                          std::vector<std::string>& warnings, std::string& error) {
+  out.root = root;
+  out.bin_dir = bin_dir;
+  if (!make_dirs(root)) {
+    error = "cannot create the installation folder " + root;
+    return false;
+  }
+  std::string cfg_path = root + "/" + kSettingsFile;
+  std::string cfg;
+  if (read_text(cfg_path, cfg)) {
+    out.settings = parse_settings(cfg, warnings);
+  } else {
+    out.settings = default_settings();
+    if (!write_text(cfg_path, format_settings(out.settings))) {
+      error = "cannot write " + cfg_path;
+      return false;
+    }
+  }
+  for (const auto& d : setting_defs()) {
+    if (d.kind != SettingKind::path_pair) continue;
+    std::string v = setting_value(out.settings, d.name);
+    if (v.size() < 2 || v[1] != ':') continue;
+    if (x1007::to_upper(v[0]) != 'C') {
+      warnings.push_back(std::string(d.name) + " names drive " + v.substr(0, 2) +
+                         ", which this installation does not map");
+      continue;
+    }
+    if (!make_dirs(host_dir_of(out, v))) {
+      error = "cannot create " + host_dir_of(out, v);
+      return false;
+    }
+  }
+  std::string data = data_dir(bin_dir);
+  std::string pak = host_dir_of(out, setting_value(out.settings, "PAKPATH"));
+  for (const char* f : kPakFiles)
+    if (!copy_if_missing(data + "/pak/" + f, pak + "/" + f))
+      warnings.push_back(std::string("cannot install ") + f);
+  std::string prog = host_dir_of(out, setting_value(out.settings, "PROGPATH"));
+  std::string rpt = setting_value(out.settings, "RPTEXT");
+  copy_if_missing(data + "/prog/RNT_MAP.FMI", prog + "/" + rpt + "_MAP.FMI");
+  // The help file is built beside the executables; refresh it every start.
+  std::string help;
+  if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
+  // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
+  for (const char* name : {"form1007", "k1007"}) {
+    std::string link = prog + "/" + name;
+    ::unlink(link.c_str());
+    if (::symlink((bin_dir + "/" + name).c_str(), link.c_str()) != 0)
+      warnings.push_back(std::string("cannot link ") + name + " into " + prog);
+  }
+  uint8_t block[2048];
+  if (!fill_block(out.settings, block, error)) return false;
+  out.block_file = root + "/XSHELL.BLK";
+  if (!write_text(out.block_file, std::string(reinterpret_cast<char*>(block), sizeof block))) {
+    error = "cannot write " + out.block_file;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace xshell

@@ -1,0 +1,91 @@
+// Running the suite's programs one after another through the launcher block.
+#include "tools/xshell/launch.h"
+
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/screen.h"
+#include "common/text.h"
+#include "common/window.h"
+#include "platform/process.h"
+#include "tools/xshell/selector.h"
+
+namespace xshell {
+
+static std::string file_part(std::string_view path) {
+  size_t cut = path.find_last_of("\\/:");
+  return x1007::upper(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+static bool same_program(const std::string& file, const std::string& name) {
+  std::string n = file_part(name);
+  if (n.empty()) return false;
+  if (file == n) return true;
+  // "K1007" names "K1007.EXE" too.
+  std::string_view stem = x1007::cut_at_dot(n);
+  return file == stem;
+}
+
+Command classify(const std::string& line, const Settings& s) {
+  Command c;
+  std::string_view text = x1007::trim(line);
+  size_t blank = text.find(' ');
+  c.program = std::string(text.substr(0, blank));
+  c.tail = blank == std::string_view::npos ? "" : std::string(x1007::trim(text.substr(blank + 1)));
+  std::string file = file_part(c.program);
+  if (same_program(file, "FORM1007.EXE") || same_program(file, setting_value(s, "SELFNAME")))
+    c.target = Target::form;
+  else if (same_program(file, "K1007.EXE") || same_program(file, setting_value(s, "PRINTNAME")))
+    c.target = Target::print;
+  else if (same_program(file, "FQ.EXE") || same_program(file, "PICKR.EXE"))
+    c.target = Target::selector;
+  else
+    c.target = Target::missing;
+  return c;
+}
+
+// The command line that starts the form program on a report.
+static std::string form_command(const Settings& s, const std::string& report) {
+  return setting_value(s, "PROGPATH") + setting_value(s, "SELFNAME") + " " + report;
+}
+
+int launch_loop(const Installation& inst, const std::string& first) {
+  std::string line = first;
+  while (!line.empty()) {
+    x1007::set_next_command("");
+    Command c = classify(line, inst.settings);
+    switch (c.target) {
+      case Target::selector: {
+        std::string report = run_selector(inst);
+        if (report.empty()) return 0;
+        x1007::set_next_command(form_command(inst.settings, report));
+        break;
+      }
+      case Target::form:
+      case Target::print: {
+        // Our own programs run from PROGPATH, whatever directory the line names;
+        // C:\PROG\FORM1007.EXE is the host file prog/form1007 there.
+        std::string program = setting_value(inst.settings, "PROGPATH") +
+                              (c.target == Target::form ? "FORM1007.EXE" : "K1007.EXE");
+        int code = plat::run_program(program, c.tail);
+        if (code >= 0xFF00) {
+          x1007::show_notice(x1007::format("Cannot start %s (DOS error %d). Press a key.",
+                                           c.program.c_str(), code & 0xFF));
+          return 1;
+        }
+        if (code != 0) return code;
+        break;
+      }
+      case Target::missing: {
+        std::string back = x1007::get_return_command();
+        x1007::show_notice(x1007::format("%.40s is not installed here; press a key to go back.",
+                                         c.program.c_str()));
+        x1007::set_next_command(back);
+        break;
+      }
+    }
+    line = x1007::get_next_command();
+  }
+  return 0;
+}
+
+}  // namespace xshell

@@ -1,0 +1,173 @@
+// The report selector: arrows and Enter open a report, a typed name creates
+// one, Del deletes one after a question, Esc leaves the suite.
+#include "tools/xshell/selector.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/report_name.h"
+#include "common/screen.h"
+#include "common/text.h"
+#include "platform/dosfs.h"
+
+namespace xshell {
+
+namespace {
+
+constexpr int kListTop = 5;
+constexpr int kListRows = 14;  // rows 5..18
+constexpr int kInputRow = 20;
+constexpr int kInputCol = 31;
+constexpr int kNameMax = 12;   // "NAME1234.RNT"
+
+std::string data_dir(const Installation& inst) { return setting_value(inst.settings, "DATPATH"); }
+
+struct SelectorState {
+  std::vector<ReportEntry> reports;
+  int bar = 0;    // highlighted report
+  int first = 0;  // first report shown
+  std::string typed;
+  std::string message;
+};
+
+std::string date_text(long mtime) {
+  std::time_t t = static_cast<std::time_t>(mtime);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return x1007::format("%02d/%02d/%04d  %02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                       tm.tm_hour, tm.tm_min);
+}
+
+void paint(const Installation& inst, const SelectorState& s) {
+  using namespace x1007;
+  clear_screen(cls::blank);
+  put_centered(0, "SINGLE FAMILY COMPARABLE RENT SCHEDULE", cls::heading);
+  put_centered(1, "*** REPORTS ***", cls::highlight);
+  put_box(2, 14, 22, 65);
+  put_text(3, 17, "Report", cls::label);
+  put_text(3, 33, "Saved", cls::label);
+  put_text(3, 55, "Folder " + data_dir(inst), cls::label);
+  if (s.reports.empty()) put_text(kListTop, 17, "(no reports yet: type a name below)", cls::label);
+  for (int i = 0; i < kListRows; ++i) {
+    int n = s.first + i;
+    if (n >= static_cast<int>(s.reports.size())) break;
+    const ReportEntry& r = s.reports[static_cast<size_t>(n)];
+    int colour = n == s.bar ? cls::highlight : cls::value;
+    std::string line = format(" %-14s %s ", r.name.c_str(), date_text(r.mtime).c_str());
+    put_text(kListTop + i, 16, line, colour);
+  }
+  put_text(kInputRow, 17, "New report:", cls::field_label);
+  put_text(kInputRow, kInputCol, std::string(kNameMax, '_'), cls::underscore);
+  put_text(kInputRow, kInputCol, s.typed, cls::value);
+  if (!s.message.empty()) put_text(23, 1, s.message, cls::message);
+  put_text(24, 1, "Enter Open   Del Delete   type a name for a new report   Esc Leave", cls::label);
+  set_cursor(kInputRow, kInputCol + static_cast<int>(s.typed.size()));
+}
+
+bool name_char(int k) {
+  return is_letter(k) || x1007::is_digit(k) || k == '_' || k == '-' || k == '.';
+}
+
+void keep_bar_visible(SelectorState& s) {
+  int count = static_cast<int>(s.reports.size());
+  if (s.bar >= count) s.bar = count - 1;
+  if (s.bar < 0) s.bar = 0;
+  if (s.bar < s.first) s.first = s.bar;
+  if (s.bar >= s.first + kListRows) s.first = s.bar - kListRows + 1;
+}
+
+// Deletes a report and the files derived from it (backup, addendum).
+void delete_report(const Installation& inst, const std::string& name) {
+  std::string stem(x1007::cut_at_dot(name));
+  std::string dir = data_dir(inst);
+  plat::file_delete(dir + name);
+  for (char last : {'K', 'A'}) plat::file_delete(dir + stem + "." + x1007::derived_extension(last));
+}
+
+}  // namespace
+
+std::vector<ReportEntry> list_reports(const Installation& inst) {
+  std::vector<ReportEntry> out;
+  plat::FindState st;
+  plat::FindEntry e;
+  std::string pattern = data_dir(inst) + "*." + setting_value(inst.settings, "RPTEXT");
+  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e))
+    out.push_back({x1007::upper(e.name), e.size, static_cast<long>(e.mtime)});
+  std::sort(out.begin(), out.end(),
+            [](const ReportEntry& a, const ReportEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+std::string run_selector(const Installation& inst) {
+  using namespace x1007;
+  SelectorState s;
+  s.reports = list_reports(inst);
+  std::string rpt = setting_value(inst.settings, "RPTEXT");
+  for (;;) {
+    keep_bar_visible(s);
+    paint(inst, s);
+    s.message.clear();
+    int k = read_key();
+    int count = static_cast<int>(s.reports.size());
+    if (k == key::Esc) {
+      clear_screen(cls::blank);
+      return "";
+    } else if (k == key::Up || k == key::ctrl('E')) {
+      --s.bar;
+    } else if (k == key::Down || k == key::ctrl('X')) {
+      ++s.bar;
+    } else if (k == key::PgUp) {
+      s.bar -= kListRows;
+    } else if (k == key::PgDn) {
+      s.bar += kListRows;
+    } else if (k == key::Home) {
+      s.bar = 0;
+    } else if (k == key::End) {
+      s.bar = count - 1;
+    } else if (k == key::Backspace) {
+      if (!s.typed.empty()) s.typed.pop_back();
+    } else if (k == key::Del || k == key::ctrl('G')) {
+      if (count == 0) {
+        beep();
+        continue;
+      }
+      const std::string name = s.reports[static_cast<size_t>(s.bar)].name;
+      std::string question = format("Delete %s and its backup and addendum? (Y/N) N", name.c_str());
+      put_text(23, 1, question, cls::message);
+      set_cursor(23, static_cast<int>(question.size()));
+      if (get_choice_key("YN\r", true) == 'Y') {
+        delete_report(inst, name);
+        s.reports = list_reports(inst);
+        s.message = name + " deleted.";
+      }
+    } else if (k == key::Enter) {
+      if (!s.typed.empty()) {
+        std::string problem = check_report_name(s.typed, rpt);
+        if (!problem.empty()) {
+          s.message = problem;
+          beep();
+          continue;
+        }
+        std::string name = upper(s.typed);
+        if (name.find('.') == std::string::npos) name += "." + upper(rpt);
+        clear_screen(cls::blank);
+        return name;
+      }
+      if (count == 0) {
+        beep();
+        continue;
+      }
+      clear_screen(cls::blank);
+      return s.reports[static_cast<size_t>(s.bar)].name;
+    } else if (k > 0 && k < 128 && name_char(k)) {
+      if (static_cast<int>(s.typed.size()) < kNameMax) s.typed += to_upper(static_cast<char>(k));
+      else beep();
+    } else {
+      beep();
+    }
+  }
+}
+
+}  // namespace xshell
