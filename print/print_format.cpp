@@ -147,7 +147,7 @@ std::string apply_format(std::string_view text, int code, int entry_width, const
     case 16: return std::string(x1007::skip_white(text));
     case 17: return right_justify(x1007::trim_right(text), entry_width);
     case 18:
-      if (equals_nocase(x1007::trim(text), "a"))
+      if (x1007::equals_nocase(x1007::trim(text), "a"))
         return centre(x1007::setting_byte(x1007::setting::UPCASE) ? "AREA" : "Area", entry_width);
       return centre(text, entry_width);
     case 19: return number_code(text, entry_width, f, true);

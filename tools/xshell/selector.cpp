@@ -67,7 +67,7 @@ void paint(const Installation& inst, const SelectorState& s) {
 }
 
 bool name_char(int k) {
-  return is_letter(k) || x1007::is_digit(k) || k == '_' || k == '-' || k == '.';
+  return x1007::is_letter(k) || x1007::is_digit(k) || k == '_' || k == '-' || k == '.';
 }
 
 void keep_bar_visible(SelectorState& s) {
