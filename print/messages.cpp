@@ -96,7 +96,10 @@ void deliver(MessageKind kind, const char* format, va_list args) {
   if (overflow) {
     std::string note = format_overflow(kind);
     if (g_message_hook != nullptr) g_message_hook(kind, note);
-    fatal_exit(kExitFormat, note);
+    // The exit routine shows the note on row 23 and waits for RETURN; the
+    // leading line feed and bell are the plain screen's.
+    beep();
+    fatal_exit(kExitFormat, std::string_view(note).substr(2));
   }
   if (g_message_hook != nullptr) {
     g_message_hook(kind, text);

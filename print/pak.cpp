@@ -188,16 +188,16 @@ int read_pak_header_from(PakReader& r, std::string& title, int& printer) {
   return 0;
 }
 
-std::string read_pak_header(std::string_view dos_path, int& printer) {
+bool read_pak_header(std::string_view dos_path, std::string& title, int& printer) {
   PakReader r;
   r.kind_count = g_pcd.kind_names;
   r.feed_count = g_pcd.feed_names;
   std::string path(dos_path);
+  title.clear();
   printer = kNoPrinterMatch;
-  if (!reader_open_file(r, path, path)) return {};
-  std::string title;
+  if (!reader_open_file(r, path, path)) return false;
   if (read_pak_header_from(r, title, printer) != 0) errmsg(r);
-  return title;
+  return true;
 }
 
 }  // namespace print

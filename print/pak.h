@@ -65,8 +65,8 @@ bool set_pakorder(Pak& pak, char order_f);
 // (kNoPrinterMatch when none). 0 when read, 1 when the file cannot be opened,
 // -1 on a format error (the reader says which).
 int read_pak_header_from(PakReader& r, std::string& title, int& printer);
-// The program's form: empty title when the file cannot be opened; format
-// errors end in the error box.
-std::string read_pak_header(std::string_view dos_path, int& printer);
+// The program's form: false when the file cannot be opened; format errors
+// end in the error box.
+bool read_pak_header(std::string_view dos_path, std::string& title, int& printer);
 
 }  // namespace print

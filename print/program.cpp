@@ -17,6 +17,7 @@
 #include "print/config.h"
 #include "print/critical.h"
 #include "print/menus.h"
+#include "print/pak.h"
 #include "print/messages.h"
 #include "print/print_data.h"
 #include "print/replace.h"
@@ -37,13 +38,15 @@ void on_exit() {
   set_next_command(st.saved_text);
 }
 
+void release() { g_pak.reset(); }
+
 std::string base_name(std::string_view name) { return std::string(cut_at_dot(name)); }
 
 uint16_t header_word(int offset) {
   return uint16_t(g_report.header[offset] | (g_report.header[offset + 1] << 8));
 }
 
-// The first bytes of a report file; an old version needs converting first.
+// The report file begins with the form code but carries another version.
 bool old_version_file(std::string_view path) {
   plat::File f = plat::file_open(path, plat::OpenMode::read);
   if (!f) return false;
@@ -119,7 +122,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     bool got = false, too_long = false;
     std::string line = read_queue_line(f, got, too_long);
     if (!got) break;
-    if (!line.empty() && (static_cast<unsigned char>(line[0]) & 0x80) != 0) continue;
+    if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) != 0) continue;
     std::string bad = too_long ? std::string("report name too long")
                                : check_report_name(line, report_extension());
     if (!bad.empty()) {
@@ -174,17 +177,19 @@ bool load_one_report(std::string_view name) {
   g_numbers = ReportNumbers{};
   g_report_name = std::string(name);
   g_report_path = report_path(name);
-  if (old_version_file(g_report_path)) {
-    put_text(23, 0,
-             format("First Run Maint to Convert Old %s File (%s).", report_extension().c_str(),
-                    g_report_name.c_str()),
-             cls::dialog);
-    beep();
-    read_key();
-    clear_rect(cls::blank, 23, 0, 23, 79);
+  if (read_report(g_report_path) != 0) {
+    // A report of an old version that the reader cannot convert.
+    if (old_version_file(g_report_path)) {
+      put_text(23, 0,
+               format("First Run Maint to Convert Old %s File (%s).",
+                      report_extension().c_str(), g_report_name.c_str()),
+               cls::dialog);
+      beep();
+      read_key();
+      clear_rect(cls::blank, 23, 0, 23, 79);
+    }
     return false;
   }
-  if (read_report(g_report_path) != 0) return false;
   if (g_report.header[127] == g_report.checksum % 255) {
     g_numbers.client = header_word(12);
     g_numbers.appr = header_word(14);
@@ -289,6 +294,7 @@ int run(int argc, char** argv) {
   check_launcher(kProgramClass);
   st.saved_text = get_return_command();
   exit_hooks().on_exit = on_exit;
+  exit_hooks().release = release;
   clear_screen(cls::blank);
   put_text(22, 56, "Version:  ", cls::heading);
   put_text(22, 66, kReleaseVersion, cls::heading);

@@ -14,6 +14,7 @@
 #include "common/window.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/presenter.h"
 #include "platform/session.h"
 #include "platform/video.h"
 
@@ -22,7 +23,7 @@ ReportState g_report;
 static int g_stack[kKeyStackSize];
 static int g_depth = 0;
 static int g_text_row = 0, g_text_col = 0;
-void beep() {}
+void beep() { plat::presenter_bell(); }
 void check_launcher(uint8_t) {
   if (!have_block()) fatal_exit(kExitFormat, "MUST RUN WITH XSHELL");
 }
@@ -87,7 +88,7 @@ int read_key() { return g_depth > 0 ? g_stack[--g_depth] : plat::key_wait(); }
 int read_report(std::string_view path) {
   std::string bytes;
   if (!plat::read_whole_file(path, bytes)) return 1;
-  if (bytes.size() < 129) return 1;
+  if (bytes.size() < 129 || bytes[6] != 5) return 1;
   for (int i = 0; i < kHeaderSize; ++i) g_report.header[i] = uint8_t(bytes[size_t(i)]);
   g_report.checksum = 0;
   return 0;

@@ -143,3 +143,70 @@ TEST(K1007Start, QueueFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Messages, OverlongWarningEndsWithCodeOne) {
+  e2e::Install inst = install("k-overflow");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "X" + std::string(300, 'y')}, "{Enter}");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.last().contains("warning() err_msgx overflow! Hit RETURN."));
+}
+
+TEST(K1007Start, OldReportVersionAsksForConversion) {
+  e2e::Install inst = install("k-old");
+  std::string old = report_bytes();
+  old[6] = 2;  // too old for the reader to convert
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), old);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}x");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("First Run Maint to Convert Old RNT File (SMITH)."));
+  EXPECT_EQ(r.snaps[0].bells, 1);
+  EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K1007Start, DefaultsReportComesFromTheDefaultsDirectory) {
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE defaults";
+  s.paths.push_back({x1007::setting::DEFPATH, "C:", "\\DEF\\"});
+  e2e::Install inst = e2e::make_install("k-defaults", s);
+  testsupport::write_file(e2e::host_path(inst, "DEF\\DEFAULTS.RNT"), report_bytes());
+  e2e::RunResult r = e2e::run(inst, "k1007", {"defaults"}, "{snap}{F3}");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Report: defaults"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K1007Diagnostics, InformationScreenAndDataDump) {
+  e2e::Install inst = install("k-diag");
+  // Alt-T; then the hidden sequence turns diagnostic mode on, Alt-T again
+  // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
+  e2e::RunResult r = e2e::run(
+      inst, "k1007", {"SMITH"},
+      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Esc}{snap}"
+      "{Esc}{F3}");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 5u);
+  const e2e::Snapshot& info = r.snaps[0];
+  EXPECT_TRUE(info.contains("Release version: 1.63.??"));
+  EXPECT_TRUE(info.contains("Print version: 102688"));
+  EXPECT_TRUE(info.contains("??????  071387  091687  092687  100787  110787"));
+  EXPECT_TRUE(info.contains("* Hit RETURN *"));
+  EXPECT_FALSE(info.contains("SPECIAL KEYS:"));
+  EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
+  EXPECT_TRUE(r.snaps[2].contains("# of printers = 0   current = 1"));
+  EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
+  EXPECT_TRUE(r.snaps[3].contains("Read selected pak [], or hit ESC to skip."));
+  EXPECT_TRUE(r.snaps[4].contains("Read selected pak with replace [], or hit ESC to exit."));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Pieces of the print program's start: group 1 of a state line, the return
+// command for chaining, queue paths.
+#include <gtest/gtest.h>
+
+#include "print/program.h"
+#include "print/replace.h"
+#include "print/state.h"
+
+namespace {
+
+TEST(Program, GroupOne) {
+  EXPECT_EQ(print::group1_of("J~B^1~0101"), "B^1");
+  EXPECT_EQ(print::group1_of("K~A1"), "A1");
+  EXPECT_EQ(print::group1_of("K"), "");
+}
+
+TEST(Program, ReturnCommandForChaining) {
+  print::st.saved_text = "FORM1007.EXE SMITH";
+  print::g_report_name = "SMITH";
+  print::st.queue_name.clear();
+  EXPECT_EQ(print::chain_return_command("J~A1~x~4"), "k1007.exe SMITH J~A1~x~4 FORM1007.EXE SMITH");
+  print::st.queue_name = "JOBS.Q";
+  EXPECT_EQ(print::chain_return_command("J~A1~x~4"),
+            "k1007.exe JOBS.Q J~A1~x~4 FORM1007.EXE SMITH");
+  print::st.queue_name.clear();
+  print::st.saved_text.clear();
+}
+
+TEST(Program, QueuePaths) {
+  EXPECT_TRUE(print::is_queue_path("C:\\DATA\\JOBS.Q"));
+  EXPECT_TRUE(print::is_queue_path("C:\\DATA\\JOBS.q"));
+  EXPECT_FALSE(print::is_queue_path("C:\\DATA\\SMITH.RNT"));
+  EXPECT_FALSE(print::is_queue_path(""));
+}
+
+}  // namespace
