@@ -25,6 +25,10 @@ struct ExitHooks {
   // (writes the addendum, then the report with retry); only called while
   // editing is active.
   void (*save_work)() = nullptr;
+  // Tests only: called with the code and message after everything is shown,
+  // just before the process ends (a test in a forked child inspects the
+  // screen here and ends the child itself).
+  void (*before_end)(int code, std::string_view message) = nullptr;
 };
 ExitHooks& exit_hooks();
 

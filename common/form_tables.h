@@ -86,14 +86,44 @@ int field_width(int table_index, int field);
 
 int find_page_of_letter(char letter);  // first page index, -1 when none
 
-// Grid column binding: heading labels and first fields of columns 1..4.
+// Grid column binding: heading labels and first fields of columns 1..4
+// (index = grid column - 1).
+constexpr int kGridHeadingLabel[4] = {2, 3, 4, 5};
+constexpr int kRentFirstField[4] = {0, 9, 20, 31};
+constexpr int kGridFirstField[4] = {0, 14, 44, 74};
+constexpr int kHeadingClass = 1;      // heading of a column not being edited
+constexpr int kHeadingEditClass = 5;  // heading of the column being edited
+
 // Current grid column: 0 none, 1 Subject, 2..4 comparables.
 extern int g_grid_column;
-void bind_page(int page_index);
+// True for the pages of the comparable grid (letters A..D, indexes 0..7).
+bool is_grid_page(int page_index);
+// Shows the page's separator lines; on a grid page sets the grid column from
+// the page letter, gives that column's heading class 5 and returns the
+// column's first field (the start field); elsewhere sets the grid column to 0
+// and returns -1.
+int bind_page(int page_index);
 void unbind_page(int page_index);
 
+// Empties every value buffer (and restores the Custom page's own shape when
+// with_custom is set).
+void clear_values(bool with_custom = false);
+// Where report field n lives: data table and field of that table; false when
+// n is outside 0..393.
+bool locate_report_field(int report_field_number, int& table_index, int& field);
+
 // Loads "1007.FRM", else "CUSTOM.FRM", from the current directory into the
-// Custom page (table 11).
+// Custom page (table 11). The Custom page first gets its compiled-in shape back.
 void load_customisation();
+// The same from given lines (one line per Custom field, in order), for the
+// loader and its tests.
+void apply_customisation_line(int field, std::string_view line);
+void reset_customisation();
+// The Custom page's record in force and its 26-byte label buffer (the
+// customisation loader's access; field 0..19).
+Field& custom_field(int field);
+char* custom_label_buffer(int field);
+constexpr int kCustomLabelMax = 25;
+constexpr int kCustomTable = 11;
 
 }  // namespace x1007

@@ -51,4 +51,13 @@ int get_choice_key(std::string_view allowed, bool upper_case);
 
 void beep();
 
+// The print-screen request: the print-screen key only sets the flag; the key
+// reader serves it (calls the installed handler, then clears the flag) before
+// it waits for a key. The handler in force is returned by the install, so
+// that the program can put the previous one back at exit.
+extern bool g_print_screen_request;
+using PrintScreenHandler = void (*)();
+PrintScreenHandler set_print_screen_handler(PrintScreenHandler handler);
+void serve_print_screen();
+
 }  // namespace x1007

@@ -1,6 +1,7 @@
 // The report file: a 128-byte header beginning "CRS:", a Ctrl-Z and the 394
 // NUL-terminated values in data-table order.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ int read_report(std::string_view dos_path);
 // position into resume (and sets resumed) when the checksum matches.
 int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed);
 // 0 when saved (or the user gave up at the disk-full prompt), 1 on failure.
-// state_line goes to header offset 33 (empty for the form program).
+// state_line goes to header offset 33 (empty for the form program). The new
+// report is written beside the old one, flushed and renamed over it, so a
+// save that stops halfway leaves the previous report whole. A report that
+// could not be read at open is first kept under a name of its own.
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line);
 void init_new_report();
 // Saves to dos_path until it succeeds or the user answers A at
@@ -41,5 +45,41 @@ void init_new_report();
 bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
                      std::string_view state_line);
 long required_space();
+
+// ---- Pieces of the file format, for the programs and their tests ----
+
+// What one value byte adds to the checksum accumulator: the byte as a signed
+// 8-bit number, remainder of division by 8 (truncated toward zero).
+constexpr int checksum_term(uint8_t byte) { return int(int8_t(byte)) % 8; }
+// The accumulator after adding n bytes to acc (modulo 256).
+uint8_t checksum_add(uint8_t acc, const void* bytes, size_t n);
+// The stored form of an accumulator: modulo 255.
+constexpr uint8_t checksum_stored(uint8_t acc) { return uint8_t(acc % 255); }
+
+// Fields a file of an older version does not hold: from position on (counted
+// in fields of the current version), count fields.
+struct ConversionEntry {
+  int position = 0;
+  int count = 0;
+};
+constexpr int kMaxConversions = 8;
+struct ConversionList {
+  ConversionEntry entry[kMaxConversions];
+  int size = 0;
+};
+// Built from the table of inserted fields; empty for version 5 and for any
+// version that cannot be converted.
+ConversionList conversion_list(int version);
+
+// The report path cut at the first '.' of its file name, then "." and
+// RPTEXT with its last character replaced by 'K'.
+std::string backup_name(std::string_view dos_path);
+// Before the final save: gives an existing report its backup name (an older
+// backup of that name is deleted). A report that could not be read keeps its
+// bytes: it goes to the backup name only when that is free, else to the
+// first free NAME.001..NAME.999. True when done (or nothing to do).
+bool backup_report(std::string_view dos_path);
+// The file a save writes before it is renamed over the report.
+std::string save_temp_name(std::string_view dos_path);
 
 }  // namespace x1007

@@ -42,6 +42,8 @@ void clear_rect(int colour_class, int top, int left, int bottom, int right);
 void scroll_rect(int top, int left, int bottom, int right, int lines, uint8_t attr);
 // Writes a raw attribute (the help viewer and the colour-class-free screens).
 void put_cell(int row, int col, uint8_t ch, uint8_t attr);
+// put_text with a raw attribute.
+void put_text_attr(int row, int col, std::string_view text, uint8_t attr);
 
 // Cursor.
 void set_cursor(int row, int col);       // hardware cursor and text cursor

@@ -29,7 +29,12 @@ struct EditorState {
   bool save_on_exit = true;
   int autosave_countdown = 0;
   std::string release_version = "1.63.??";
+  // Alt-R: what the appraiser chose at the review prompt.
+  int review_choice = 0;  // 0 none, 1 view the existing review, 2 a new analysis
 };
+
+constexpr int kReviewView = 1;
+constexpr int kReviewNewAnalysis = 2;
 
 extern EditorState g_ed;
 

@@ -2,6 +2,7 @@
 // the current one (changed runs of cells only, colours, cursor).
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/presenter.h"
@@ -51,7 +52,8 @@ void widen_request(std::string& out, const TermView& view) {
   static const char* const kLines[] = {"Please widen", "this terminal", "to 80 columns."};
   int row = std::max(0, view.rows / 2 - 1);
   for (const char* line : kLines) {
-    move_to(out, row++, 0);
+    int width = static_cast<int>(std::strlen(line));
+    move_to(out, row++, std::max(0, (view.cols - width) / 2));
     out += line;
   }
 }
@@ -71,7 +73,8 @@ int window_top(int previous_top, int cursor_row, int term_rows) {
   if (term_rows >= kScreenRows) return 0;
   int visible = std::max(term_rows, 1);
   int top = std::clamp(previous_top, 0, kScreenRows - visible);
-  int row = std::clamp(cursor_row, 0, kScreenRows - 1);
+  if (cursor_row < 0 || cursor_row >= kScreenRows) return top;  // parked off the screen
+  int row = cursor_row;
   if (row < top) top = row;
   if (row >= top + visible) top = row - visible + 1;
   return top;

@@ -252,6 +252,7 @@ void dispatch_csi(KeyDecoder& d, uint8_t final, std::vector<int>& out) {
 void dispatch_ss3(KeyDecoder& d, uint8_t final, std::vector<int>& out) {
   int mods = 0;
   if (d.pending_len > 0) {
+    if (d.pending_len > 2) return;  // a modifier is one or two digits
     int m = 0;
     for (size_t i = 0; i < d.pending_len; ++i) m = m * 10 + (d.pending[i] - '0');
     mods = modifier_bits(m);

@@ -260,6 +260,12 @@ bool key_script_load(const char* path, std::string& error) {
 
 bool key_script_active() { return g_script.active; }
 
+void key_script_unload() {
+  g_script = Script{};
+  g_pos_path[0] = 0;
+  g_pos_text[0] = 0;
+}
+
 void key_script_save_position() {
   if (!g_script.active) return;
   std::string tmp = g_script.path + ".pos.tmp";

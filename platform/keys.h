@@ -67,6 +67,8 @@ ScriptParse parse_key_script(const std::string& text, size_t start);
 // token and its position (or the unreadable file) when it cannot be used.
 bool key_script_load(const char* path, std::string& error);
 bool key_script_active();
+// Keys come from the terminal again (a session without X1007_KEYS).
+void key_script_unload();
 // Writes the position of the next unread token to the position file.
 void key_script_save_position();
 // Reads the position file again and continues from there (after a child

@@ -48,7 +48,8 @@ struct TermView {
 
 // The first screen row shown on a terminal of term_rows rows: the previous
 // one while the cursor row stays inside the window, else moved just far enough
-// to hold it. 0 when the whole screen fits.
+// to hold it; unmoved while the cursor is parked off the screen. 0 when the
+// whole screen fits.
 int window_top(int previous_top, int cursor_row, int term_rows);
 
 // The bytes that bring a terminal showing previous (nullptr: unknown, e.g.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/block.h"
@@ -46,6 +47,15 @@ void at_exit() {
 
 void on_fatal_signal() { key_script_save_position_from_signal(); }
 
+// Child programs run in other directories: a relative host path in the
+// environment is made absolute so that they find the same file.
+void make_absolute(const char* name, const char* cwd) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == 0 || *value == '/') return;
+  std::string absolute = std::string(cwd) + "/" + value;
+  ::setenv(name, absolute.c_str(), 1);
+}
+
 }  // namespace
 
 void session_start(int argc, char** argv) {
@@ -59,6 +69,7 @@ void session_start(int argc, char** argv) {
 
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
+  for (const char* name : {"X1007_KEYS", "X1007_SCREEN", "XSHELL_BLOCK"}) make_absolute(name, cwd);
   const char* drives = std::getenv("XSHELL_DRIVES");
   if (!drives_init(drives, cwd)) {
     std::fprintf(stderr, "%s: XSHELL_DRIVES \"%s\" cannot be used; see the drive map format\n",
@@ -75,6 +86,8 @@ void session_start(int argc, char** argv) {
       std::fflush(stderr);
       ::_exit(97);
     }
+  } else {
+    key_script_unload();
   }
   presenter_start(g_headless);
   std::atexit(at_exit);

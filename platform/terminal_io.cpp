@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,32 +60,12 @@ void set_raw() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(g_fd, TCSAFLUSH, &raw);
+  ::tcsetattr(g_fd, TCSANOW, &raw);
 }
 
 void write_stderr(const char* text) { (void)!::write(2, text, std::strlen(text)); }
 
-void on_suspend(int) {
-  int saved = errno;
-  bool was = g_entered != 0;
-  leave();
-  g_entered = was ? 2 : 0;  // 2: take the terminal again on resume
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);
-  // resumed here once SIGCONT arrives
-  struct sigaction sa{};
-  sa.sa_handler = on_suspend;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
-  errno = saved;
-}
-
-void on_continue(int) {
-  int saved = errno;
+void reenter_after_stop() {
   if (g_entered == 2 && g_fd >= 0) {
     ::tcgetattr(g_fd, &g_saved);
     set_raw();
@@ -94,6 +73,32 @@ void on_continue(int) {
     g_entered = 1;
   }
   notice();
+}
+
+void on_suspend(int) {
+  int saved = errno;
+  bool was = g_entered == 1;
+  leave();
+  if (was) g_entered = 2;  // 2: take the terminal again on resume
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  // Here after SIGCONT, or at once when the stop was discarded (a process
+  // group without a shell to resume it): either way the terminal is ours again.
+  struct sigaction sa{};
+  sa.sa_handler = on_suspend;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  reenter_after_stop();
+  errno = saved;
+}
+
+void on_continue(int) {
+  int saved = errno;
+  reenter_after_stop();
   errno = saved;
 }
 
@@ -142,7 +147,7 @@ void leave() {
   if (g_fd < 0 || g_entered != 1) return;
   g_entered = 0;
   raw_write(kLeave, sizeof kLeave - 1);
-  ::tcsetattr(g_fd, TCSAFLUSH, &g_saved);
+  ::tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
 bool entered() { return g_entered == 1; }
@@ -173,10 +178,11 @@ bool take_redraw() {
 }
 
 bool owns_stderr() {
+  // /dev/tty names the controlling terminal without being it, so compare
+  // sessions: only the controlling terminal reports ours.
   if (g_fd < 0 || !::isatty(2)) return false;
-  struct stat a{}, b{};
-  if (::fstat(2, &a) != 0 || ::fstat(g_fd, &b) != 0) return false;
-  return a.st_rdev == b.st_rdev;
+  pid_t session = ::tcgetsid(2);
+  return session != -1 && session == ::getsid(0);
 }
 
 void install_signal_handlers(const char* program, void (*exit_hook)()) {

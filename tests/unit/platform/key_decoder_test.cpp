@@ -138,6 +138,7 @@ const std::vector<DecodeCase>& cases() {
       {"DCS reply", {"\x1bP1$r0m\x1b\\x"}, {'x'}},
       {"APC string", {"\x1b_Gi=1\x1b\\x"}, {'x'}},
       {"unknown SS3", {ss3("X") + "x"}, {'x'}},
+      {"SS3 with an overlong modifier", {ss3("5555555555555P") + "x"}, {'x'}},
       {"unknown Linux console letter", {csi("[Z") + "x"}, {'x'}},
       {"a sequence cut short by another", {csi("1;") + csi("A")}, {0x4800}},
       {"an incomplete sequence dies at the deadline", {csi("1;5"), "x"}, {'x'}},

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/keys.h"
+#include "platform/presenter.h"
 #include "platform/session.h"
 #include "platform/video.h"
 #include "tests/support/test_support.h"
@@ -134,7 +137,30 @@ void start_only(const Headless& h) {
 void read_then_exit(const Headless& h) {
   start_session(h, "form1007");
   plat::key_wait();
+  plat::presenter_bell();
+  plat::presenter_bell();
+  plat::console_out("\r\nto stderr\r\n", 13);
   plat::session_exit(3, "Improper Logon");
+}
+
+void relative_paths_then_move(const Headless& h) {
+  if (::chdir(h.dir.c_str()) != 0) std::exit(9);
+  ::setenv("X1007_KEYS", "keys.txt", 1);
+  ::setenv("X1007_SCREEN", "screen.txt", 1);
+  char arg0[] = "form1007";
+  char* argv[] = {arg0, nullptr};
+  plat::session_start(1, argv);
+  if (::chdir("/") != 0) std::exit(9);  // as a child program in another directory would
+  plat::key_wait();
+  plat::session_exit(0, std::getenv("X1007_KEYS"));
+}
+
+TEST(KeyReaderDeathTest, RelativeScriptAndScreenPathsHoldAcrossDirectories) {
+  Headless h;
+  write_file(h.script, "q");
+  EXPECT_EXIT(relative_paths_then_move(h), testing::ExitedWithCode(0), "^/.*/keys\\.txt");
+  EXPECT_EQ(read_file(h.screen).find("=== screen 1 exit 0 "), 0u);
+  EXPECT_EQ(read_file(h.script + ".pos"), "1\n");
 }
 
 TEST(KeyReaderDeathTest, ExhaustedScriptSnapsSavesAndExits97) {
@@ -158,8 +184,8 @@ TEST(KeyReaderDeathTest, MalformedScriptStopsAtStart) {
 TEST(KeyReaderDeathTest, SessionExitSnapsSavesAndSaysWhy) {
   Headless h;
   write_file(h.script, "xy");
-  EXPECT_EXIT(read_then_exit(h), testing::ExitedWithCode(3), "Improper Logon");
-  EXPECT_EQ(read_file(h.screen).find("=== screen 1 exit 3 cursor 0,0 shape 6,7 bells 0\n"), 0u);
+  EXPECT_EXIT(read_then_exit(h), testing::ExitedWithCode(3), "to stderr\r\n(.|\n)*Improper Logon");
+  EXPECT_EQ(read_file(h.screen).find("=== screen 1 exit 3 cursor 0,0 shape 6,7 bells 2\n"), 0u);
   EXPECT_EQ(read_file(h.script + ".pos"), "1\n");
 }
 

@@ -64,7 +64,9 @@ TEST(Cp437, GlyphsOfControlCodesBoxesAndLetters) {
     std::string_view g = plat::cp437_utf8(static_cast<uint8_t>(b));
     ASSERT_FALSE(g.empty());
     for (unsigned char c : g) EXPECT_FALSE(c < 0x20 || c == 0x7F) << "raw control byte for " << b;
-    if (b >= 0x80) EXPECT_EQ(plat::cp437_from_code_point(plat::cp437_code_point(b)), b);
+    if (b >= 0x80) {
+      EXPECT_EQ(plat::cp437_from_code_point(plat::cp437_code_point(b)), b);
+    }
   }
 }
 
@@ -218,6 +220,8 @@ TEST(AnsiWriter, WindowFollowsTheCursorRow) {
   }
   EXPECT_EQ(plat::window_top(0, 24, 10), 15);
   EXPECT_EQ(plat::window_top(15, 3, 10), 3);
+  EXPECT_EQ(plat::window_top(1, 25, 24), 1);  // a cursor parked below the screen moves nothing
+  EXPECT_EQ(plat::window_top(0, 25, 24), 0);
   EXPECT_EQ(plat::window_top(7, 24, 25), 0);
   EXPECT_EQ(plat::window_top(7, 24, 50), 0);
 }

@@ -1,0 +1,396 @@
+// The report file: reading (with the conversion of older versions and the
+// checksum), opening at start, initialising a new report, and saving it so
+// that the previous report stays whole until the new one is complete.
+#include "common/report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/exit.h"
+#include "common/form_tables.h"
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/numfmt.h"
+#include "common/screen.h"
+#include "platform/dosfs.h"
+
+namespace x1007 {
+
+ReportState g_report;
+
+namespace {
+
+// ---- File format ----
+
+constexpr char kFormCode[6] = {'C', 'R', 'S', ':', '\0', '\0'};
+constexpr uint8_t kSeparator = 0x1A;
+constexpr int kVersionAt = 6;
+constexpr int kClientAt = 12, kAppraiserAt = 14, kReviewAt = 16;
+constexpr int kResumeLetterAt = 18, kResumeScreenAt = 19, kResumeFieldAt = 20;
+constexpr int kStateLineAt = 33, kStateLineSize = 75;
+constexpr int kReservedTextAt = 108, kReservedTextSize = 17;
+constexpr int kReservedWordAt = 125;
+constexpr int kChecksumAt = 127;
+constexpr int kCommandBuffer = 1000;  // longest value text read, NUL included
+
+// Fields that later versions inserted: (version, position, count), ended by
+// a row of version 0. Positions count in fields of the row's own version.
+struct Insertion {
+  int version, position, count;
+};
+constexpr Insertion kInsertions[] = {
+    // version position count
+    {3, 160, 1},
+    {3, 164, 1},
+    {3, 165, 207},
+    {4, 374, 20},
+    {0, 0, 0},
+};
+
+uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v & 0xFF);
+  p[1] = uint8_t(v >> 8);
+}
+
+bool has_form_code(const uint8_t* header) {
+  return std::memcmp(header, kFormCode, 5) == 0;  // "CRS:" and its NUL
+}
+
+// Buffered byte reader over an open report file.
+struct ByteReader {
+  plat::File& file;
+  uint8_t buf[4096] = {};
+  long len = 0;
+  long pos = 0;
+  bool failed = false;
+  int next() {
+    if (pos == len) {
+      len = plat::file_read(file, buf, sizeof buf);
+      pos = 0;
+      if (len <= 0) {
+        if (len < 0) failed = true;
+        len = 0;
+        return -1;
+      }
+    }
+    return buf[pos++];
+  }
+};
+
+// Screens per page letter of the form's sections, for checking a stored
+// resume position.
+bool resume_position_valid(int letter, int screen, int field) {
+  if (letter < 'A' || letter > 'F') return false;
+  int first = find_page_of_letter(char(letter));
+  int index = first + screen;
+  if (first < 0 || screen < 0 || index >= kPageCount || page(index).letter != letter) return false;
+  return field >= 0 && field < table(page(index).table).count;
+}
+
+// ---- Names beside the report ----
+
+size_t name_start(std::string_view path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string_view::npos ? 0 : cut + 1;
+}
+// The path up to the first '.' of its file name.
+std::string_view path_stem(std::string_view path) {
+  size_t dot = path.find('.', name_start(path));
+  return dot == std::string_view::npos ? path : path.substr(0, dot);
+}
+
+char drive_of(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') {
+    char c = path[0];
+    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  }
+  return plat::current_drive();
+}
+
+// Gives a report that could not be read a name of its own, never deleting
+// anything: the backup name when free, else NAME.001..NAME.999.
+bool keep_damaged(std::string_view path) {
+  std::string backup = backup_name(path);
+  if (!plat::file_exists(backup)) return plat::file_rename(path, backup);
+  std::string stem(path_stem(path));
+  for (int n = 1; n <= 999; ++n) {
+    char ext[8];
+    std::snprintf(ext, sizeof ext, ".%03d", n);
+    std::string candidate = stem + ext;
+    if (!plat::file_exists(candidate)) return plat::file_rename(path, candidate);
+  }
+  return false;
+}
+
+void blank_row(int row, int col, int n) { put_text(row, col, std::string(size_t(n), ' '), cls::blank); }
+
+// "Disk Full!" until there is room or the user gives up; false when given up.
+bool wait_for_space(char drive) {
+  for (;;) {
+    long long free_bytes = plat::free_space(drive);
+    if (free_bytes < 0 || free_bytes >= required_space()) return true;
+    put_text(24, 0, "Disk Full!: A=Abort/R=Retry ", cls::message);
+    set_cursor(24, 27);
+    beep();
+    int key = get_choice_key("AR\r", true);
+    blank_row(24, 0, 76);
+    if (key == 'A') return false;
+  }
+}
+
+// The whole file as it is written: header, separator, the values.
+std::string build_image(const ResumePosition& at, std::string_view state_line) {
+  uint8_t header[kHeaderSize] = {};
+  std::memcpy(header, kFormCode, sizeof kFormCode);
+  header[kVersionAt] = kReportVersion;
+  put16(header + kClientAt, g_report.client);
+  put16(header + kAppraiserAt, g_report.appraiser);
+  put16(header + kReviewAt, g_report.review_appraiser);
+  header[kResumeLetterAt] = uint8_t(at.letter > 0 && at.letter < 256 ? at.letter : 0);
+  header[kResumeScreenAt] = uint8_t(at.screen > 0 && at.screen < 256 ? at.screen : 0);
+  header[kResumeFieldAt] = uint8_t(at.field > 0 && at.field < 256 ? at.field : 0);
+  size_t state_len = std::min(state_line.size(), size_t(kStateLineSize - 1));
+  state_len = std::min(state_len, state_line.find('\0'));
+  std::memcpy(header + kStateLineAt, state_line.data(), state_len);
+  std::memcpy(header + kReservedTextAt, g_report.header + kReservedTextAt, kReservedTextSize);
+  std::memcpy(header + kReservedWordAt, g_report.header + kReservedWordAt, 2);
+
+  std::string image(reinterpret_cast<const char*>(header), kHeaderSize);
+  image.push_back(char(kSeparator));
+  uint8_t acc = 0;
+  for (int n = 0; n < kFieldCount; ++n) {
+    const char* value = report_value(n);
+    size_t len = std::strlen(value) + 1;  // with its NUL
+    acc = checksum_add(acc, value, len);
+    image.append(value, len);
+  }
+  image[kChecksumAt] = char(checksum_stored(acc));
+  return image;
+}
+
+bool write_image(plat::File& f, const std::string& image) {
+  constexpr size_t kChunk = 4096;
+  for (size_t at = 0; at < image.size(); at += kChunk) {
+    size_t n = std::min(kChunk, image.size() - at);
+    if (!plat::file_write(f, image.data() + at, n)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint8_t checksum_add(uint8_t acc, const void* bytes, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < n; ++i) acc = uint8_t(acc + checksum_term(p[i]));
+  return acc;
+}
+
+ConversionList conversion_list(int version) {
+  ConversionList list;
+  int first = 0;
+  while (kInsertions[first].version != 0 && kInsertions[first].version < version) ++first;
+  if (kInsertions[first].version != version) return list;
+  for (int r = first; kInsertions[r].version != 0 && kInsertions[r].version < kReportVersion;
+       ++r) {
+    const Insertion& row = kInsertions[r];
+    int group = r;
+    while (group > 0 && kInsertions[group - 1].version == row.version) --group;
+    int p = row.position;
+    int total = 0;
+    for (int w = group; kInsertions[w].version != 0 && kInsertions[w].version < kReportVersion;
+         ++w) {
+      if (kInsertions[w].position < p) total += kInsertions[w].count;
+      if (kInsertions[w + 1].version != kInsertions[w].version) {
+        p += total;
+        total = 0;
+      }
+    }
+    p += total;
+    if (list.size == kMaxConversions) break;
+    int at = 0;
+    while (at < list.size && list.entry[at].position < p) ++at;
+    for (int i = list.size; i > at; --i) list.entry[i] = list.entry[i - 1];
+    list.entry[at] = ConversionEntry{p, row.count};
+    ++list.size;
+  }
+  return list;
+}
+
+int read_report(std::string_view dos_path) {
+  g_report.checksum = 0;
+  std::memset(g_report.header, 0, sizeof g_report.header);
+  plat::File f = plat::file_open(dos_path, plat::OpenMode::read);
+  if (!f) return 1;
+  ByteReader in{f};
+  for (int i = 0; i < kHeaderSize; ++i) {
+    int c = in.next();
+    if (c < 0) return 1;
+    g_report.header[i] = uint8_t(c);
+  }
+  if (!has_form_code(g_report.header)) return 1;
+  ConversionList list = conversion_list(g_report.header[kVersionAt]);
+  if (g_report.header[kVersionAt] != kReportVersion && list.size == 0) return 1;
+  if (in.next() != kSeparator) return 1;
+
+  char command[kCommandBuffer];
+  int counter = 0;
+  int next_entry = 0;
+  uint8_t acc = 0;
+  for (int t = 0; t < kTableCount; ++t) {
+    for (int fi = 0; fi < table(t).count; ++fi, ++counter) {
+      char* value = field_text(t, fi);
+      if (next_entry < list.size && list.entry[next_entry].position <= counter) {
+        value[0] = '\0';
+        if (--list.entry[next_entry].count == 0) ++next_entry;
+        continue;
+      }
+      // A damaged file may hold a value of any length: it is summed whole
+      // but only its first kCommandBuffer - 1 bytes are kept.
+      int len = 0;
+      for (;;) {
+        int c = in.next();
+        if (c < 0 || c == 0xFF) {
+          g_report.checksum = acc;
+          return 1;
+        }
+        uint8_t byte = uint8_t(c);
+        acc = checksum_add(acc, &byte, 1);
+        if (c == 0) break;
+        if (len < kCommandBuffer - 1) command[len++] = char(c);
+      }
+      int width = field_width(t, fi);
+      if (len > width) len = width;
+      std::memcpy(value, command, size_t(len));
+      value[len] = '\0';
+    }
+  }
+  g_report.checksum = acc;
+  return 0;
+}
+
+int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed) {
+  g_report.client = g_report.appraiser = g_report.review_appraiser = 0;
+  g_report.loaded_from_file = false;
+  g_report.damaged_file = false;
+  resumed = false;
+  if (read_report(dos_path) == 0) {
+    const uint8_t* h = g_report.header;
+    if (checksum_stored(g_report.checksum) == h[kChecksumAt]) {
+      g_report.client = get16(h + kClientAt);
+      g_report.appraiser = get16(h + kAppraiserAt);
+      g_report.review_appraiser = get16(h + kReviewAt);
+      int letter = h[kResumeLetterAt], screen = h[kResumeScreenAt], field = h[kResumeFieldAt];
+      if (resume_position_valid(letter, screen, field)) {
+        resume.letter = letter;
+        resume.screen = screen;
+        resume.field = field;
+        resumed = true;
+      }
+    }
+    g_report.loaded_from_file = true;
+    return 1;
+  }
+  // An older report whose header was read whole but that cannot be read here.
+  if (has_form_code(g_report.header) && g_report.header[kVersionAt] != kReportVersion &&
+      plat::file_size(dos_path) >= kHeaderSize + 1) {
+    std::string message = "First Run Maint to Convert Old " + report_extension() + " File.";
+    fatal_exit(kExitFormat, message);
+  }
+  g_report.damaged_file = plat::file_exists(dos_path);
+  std::memset(g_report.header, 0, sizeof g_report.header);
+  init_new_report();
+  return 0;
+}
+
+void init_new_report() {
+  std::memcpy(g_report.header, kFormCode, sizeof kFormCode);
+  g_report.header[kVersionAt] = kReportVersion;
+  clear_values(false);
+  for (int t = 0; t < kTableCount; ++t) {
+    for (int fi = 0; fi < table(t).count; ++fi) {
+      const Field& f = field_def(t, fi);
+      if ((f.kind_byte & 0x0F) != kind::computed) continue;
+      g_numflags = NumberFlags{};
+      format_number(0.0, field_text(t, fi), f.width, f.style, f.kind_byte);
+    }
+  }
+}
+
+long required_space() {
+  long n = kHeaderSize + 1;
+  for (int i = 0; i < kFieldCount; ++i) n += long(std::strlen(report_value(i))) + 1;
+  return n;
+}
+
+std::string backup_name(std::string_view dos_path) {
+  return std::string(path_stem(dos_path)) + "." + derived_extension('K');
+}
+
+std::string save_temp_name(std::string_view dos_path) {
+  return std::string(path_stem(dos_path)) + ".$$$";
+}
+
+bool backup_report(std::string_view dos_path) {
+  if (!plat::file_exists(dos_path)) return true;
+  if (g_report.damaged_file) {
+    if (!keep_damaged(dos_path)) return false;
+    g_report.damaged_file = false;
+    return true;
+  }
+  std::string backup = backup_name(dos_path);
+  if (plat::file_exists(backup)) plat::file_delete(backup);
+  return plat::file_rename(dos_path, backup);
+}
+
+int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line) {
+  blank_row(24, 0, 22);
+  put_text(24, 1, "Saving...", cls::highlight);
+  if (!wait_for_space(drive_of(dos_path))) return 0;
+
+  const bool exists = plat::file_exists(dos_path);
+  if (exists) {
+    // A report the user made read-only stays as it is.
+    plat::File probe = plat::file_open(dos_path, plat::OpenMode::read_write);
+    if (!probe) return 1;
+  }
+  // A report that could not be read is kept under a name of its own before
+  // anything is written over it.
+  if (exists && g_report.damaged_file) {
+    if (!keep_damaged(dos_path)) return 1;
+    g_report.damaged_file = false;
+  }
+
+  // The new report is written whole beside the old one and flushed, then
+  // renamed over it: at every moment one complete report is on the disk.
+  const std::string image = build_image(at, state_line);
+  const std::string temp = save_temp_name(dos_path);
+  bool ok = false;
+  {
+    plat::File out = plat::file_open(temp, plat::OpenMode::create);
+    if (!out) return 1;
+    ok = write_image(out, image) && plat::file_sync(out);
+    ok = plat::file_close(out) && ok;
+  }
+  if (ok) ok = plat::file_replace(temp, dos_path);
+  if (!ok) {
+    plat::file_delete(temp);
+    return 1;
+  }
+  return 0;
+}
+
+bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
+                     std::string_view state_line) {
+  while (save_report(dos_path, at, state_line) != 0) {
+    std::string prompt = "Error writing " + std::string(dos_path) + ":  A=Abort/R=Retry ";
+    put_text(23, 4, prompt, cls::message);
+    int key = get_choice_key("AR\r", true);
+    blank_row(23, 2, 76);
+    if (key == 'A') return false;
+  }
+  return true;
+}
+
+}  // namespace x1007
