@@ -216,10 +216,19 @@ FieldFormat format_of(const x1007::Field& f) { return FieldFormat{f.kind_byte, f
 
 std::string value_of(int page, int field) { return x1007::field_text(page - 1, field); }
 
-// Sign boxes of the net adjustments (codes 51..53).
-void sign_box(PageImage& image, int comparable, const std::string& text, char check) {
-  double v = x1007::parse_number(text, static_cast<int>(text.size()));
+// The number a sign box looks at: the separators that code 12 inserted do
+// not stop the reader.
+double box_number(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c != ',') digits += c;
+  double v = x1007::parse_number(digits, static_cast<int>(digits.size()));
   x1007::g_numflags = {};
+  return v;
+}
+
+// Sign boxes of the net adjustments (codes 51..53).
+void sign_box(PageImage& image, int comparable, double v, char check) {
   static constexpr int kPlus[] = {29, 52, 75}, kMinus[] = {36, 59, 82}, kFrom[] = {42, 65, 88};
   char* line = image.text[38];
   if (v > 0) {
@@ -298,10 +307,9 @@ MapResult mappage(PageImage& image, int page, char check_char) {
       text = apply_format(text, 12, width, format_of(f), check_char);
     }
     if (e.format >= 51 && e.format <= 53) {
-      double v = x1007::parse_number(text, static_cast<int>(text.size()));
-      x1007::g_numflags = {};
+      double v = box_number(text);
       if (v != 0) {
-        sign_box(image, e.format - 51, text, check_char);
+        sign_box(image, e.format - 51, v, check_char);
         continue;  // the entry itself prints nothing
       }
     } else if (e.format == 59 || e.format == 60) {

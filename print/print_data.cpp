@@ -3,11 +3,11 @@
 
 #include "common/form_tables.h"
 #include "common/numfmt.h"
-#include "common/report.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 #include "print/print_format.h"
 #include "print/program.h"
+#include "print/replace.h"
 
 namespace print {
 
@@ -66,12 +66,12 @@ std::vector<std::string> print_data_lines() {
   o.push_back(v(5, 1));
   o.push_back(v(5, 2));
   o.push_back(v(5, 3));
-  o.push_back(std::to_string(x1007::g_report.client));
+  o.push_back(std::to_string(g_numbers.client));
   blanks(o, 2);
   for (int f = 3; f <= 5; ++f) o.push_back(v(6, f));
   blanks(o, 24);
-  o.push_back(std::to_string(x1007::g_report.appraiser));
-  o.push_back(std::to_string(x1007::g_report.review_appraiser));
+  o.push_back(std::to_string(g_numbers.appr));
+  o.push_back(std::to_string(g_numbers.rappr));
   o.push_back(v(5, 4));
   o.push_back("");
   o.push_back(v(5, 6));
@@ -102,7 +102,8 @@ std::vector<std::string> print_data_lines() {
     const x1007::Field& total = x1007::field_def(5, 16);
     char buf[kFormatBuffer] = {};
     x1007::g_numflags = {};
-    x1007::format_number(number(6, 16) - number(6, 18), buf, total.width, total.style, total.kind_byte);
+    int width = total.width < static_cast<int>(kFormatBuffer) ? total.width : static_cast<int>(kFormatBuffer) - 1;
+    x1007::format_number(number(6, 16) - number(6, 18), buf, width, total.style, total.kind_byte);
     o.push_back(buf);
   }
   for (int f : {9, 10, 20, 21, 31, 32}) o.push_back(v(1, f));
@@ -173,7 +174,7 @@ std::vector<std::string> photo_data_lines(int k) {
   return o;
 }
 
-std::string photo_variable(int k, std::string_view photo_file_dos_path) {
+std::string photo_variable_value(int k, std::string_view photo_file_dos_path) {
   if (!photo_page_has_data(k) || photo_foreground_code(k).empty()) return "FALSE";
   return write_lines(photo_file_dos_path, photo_data_lines(k)) ? "TRUE" : "FALSE";
 }

@@ -26,6 +26,6 @@ std::string photo_foreground_code(int k);  // "100".."106" or ""
 std::vector<std::string> photo_data_lines(int k);
 // &PHOTOk&: writes the photo data file when the page has data and a
 // foreground code; "TRUE" when it was written, else "FALSE".
-std::string photo_variable(int k, std::string_view photo_file_dos_path);
+std::string photo_variable_value(int k, std::string_view photo_file_dos_path);
 
 }  // namespace print

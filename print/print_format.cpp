@@ -38,9 +38,13 @@ std::string value_of_zero_text(const std::string& z, const FieldFormat& f) {
   return z;
 }
 
+// The number reader leaves its flags for the number writer; a format only
+// asks and clears them.
 bool valid_number(std::string_view text) {
   x1007::parse_number(text, static_cast<int>(text.size()));
-  return x1007::g_numflags.valid;
+  bool valid = x1007::g_numflags.valid;
+  x1007::g_numflags = {};
+  return valid;
 }
 
 std::string percent(std::string_view text) {
@@ -89,11 +93,12 @@ std::string print_zero_value(const FieldFormat& f) {
 
 std::string insert_thousands(std::string_view text, int entry_width, const FieldFormat& f) {
   double value = x1007::parse_number(text, static_cast<int>(text.size()));
-  if (!x1007::g_numflags.valid) return std::string(text);
+  x1007::NumberFlags flags = x1007::g_numflags;
+  x1007::g_numflags = {};
+  if (!flags.valid) return std::string(text);
   std::string source(text);
-  if (x1007::g_numflags.thousands) {
+  if (flags.thousands) {
     // Written out in full first: 12K becomes 12000.
-    x1007::g_numflags = {};
     char buf[kFormatBuffer] = {};
     int w = entry_width > 0 && entry_width < static_cast<int>(kFormatBuffer) ? entry_width : 20;
     x1007::format_number(value, buf, w, static_cast<uint8_t>(f.style & 0xF0), f.kind_byte);

@@ -159,6 +159,8 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
   if (!read_names(r, out.kinds, kMaxNames) || !read_names(r, out.second_list, kMaxNames) ||
       !read_names(r, out.feeds, kMaxNames) || !read_names(r, out.papers, kMaxPapers))
     return done(false);
+  out.kind_names = static_cast<int>(out.kinds.size());
+  out.feed_names = static_cast<int>(out.feeds.size());
   return done(true);
 }
 
@@ -203,7 +205,7 @@ ConfigStatus parse_definition(const std::string& text, std::string_view name, in
   out.name = line.payload;
   if (!expect(r, line, 'T', pakerr::premature_eof, pakerr::wrong_type)) return done(false);
   out.device = cut_colon(line.payload);
-  for (int i = 1; i <= kPrinterCommands; ++i) {
+  for (int i = 0; i < kPrinterCommands; ++i) {
     if (!read_line(r, line, true)) return done(false);
     if (line.type == kTypeEof) return done(fail(r, pakerr::premature_eof));
     if (line.type != 'B' && line.type != 'C' && line.type != 'S' && line.type != 'W' && line.type != 'Z')
@@ -212,7 +214,7 @@ ConfigStatus parse_definition(const std::string& text, std::string_view name, in
   }
   if (!expect(r, line, 'N', pakerr::premature_eof, pakerr::wrong_type)) return done(false);
   if (line.count != 4) return done(fail(r, pakerr::number_count));
-  for (int i = 0; i < 4; ++i) out.numbers[i + 1] = r.numbers[i];
+  for (int i = 0; i < kPrinterNumbers; ++i) out.numbers[i] = r.numbers[i];
   if (!read_line(r, line, false)) return done(false);
   if (line.type != '*') return done(fail(r, pakerr::expected_end));
   return done(true);
@@ -232,11 +234,11 @@ ConfigStatus load_definition(std::string_view dos_path, int definition, PrinterD
 
 bool has_alignment_commands(const PrinterDefinition& d) {
   for (int i = 8; i <= 11; ++i)
-    if (d.commands[i].size() > 1) return true;  // more than the type letter
+    if (d.commands[i - 1].size() > 1) return true;  // more than the type letter
   return false;
 }
 
-bool is_page_printer(const PrinterDefinition& d) { return d.numbers[3] == 3; }
+bool is_page_printer(const PrinterDefinition& d) { return d.numbers[2] == 3; }
 
 int printer_with_paper(const PrinterConfig& c, int paper) {
   for (int i = 1; i <= c.count; ++i)

@@ -14,6 +14,7 @@ constexpr const char* kConfigFile = "morv.pcd";
 constexpr int kConfiguredPrinters = 5;
 constexpr int kMaxDefinitions = 10;
 constexpr int kPrinterCommands = 11;
+constexpr int kPrinterNumbers = 4;
 constexpr int kMaxNames = 15;
 constexpr int kMaxPapers = 100;
 
@@ -42,21 +43,25 @@ struct ConfigOptions {
   char spawn_f = 'F';
 };
 
+// One printer definition as loadpt reads it. Command n (1..11) is
+// commands[n - 1], number n (1..4) numbers[n - 1].
+struct PrinterDefinition {
+  std::string name;
+  std::string device;
+  std::string commands[kPrinterCommands];  // each with its type letter
+  int numbers[kPrinterNumbers] = {};       // check character, left margin, paper mode, kept
+  bool loaded = false;
+};
+
 struct PrinterConfig {
   ConfiguredPrinter printers[kConfiguredPrinters + 1];  // entries 1..5
   int count = 0;  // leading entries with a definition
   ConfigOptions options;
   int definitions = 0;
   std::vector<std::string> kinds, second_list, feeds, papers;
-};
-
-// One printer definition as loadpt reads it.
-struct PrinterDefinition {
-  std::string name;
-  std::string device;
-  std::string commands[kPrinterCommands + 1];  // 1..11, each with its type letter
-  int numbers[5] = {};                         // 1..4
-  bool loaded = false;
+  int kind_names = 0;  // kinds.size(): limit of a PAK line's first modifier group
+  int feed_names = 0;  // feeds.size(): limit of the second group
+  PrinterDefinition loaded;  // the current printer's definition (loadpt)
 };
 
 // Where reading stopped: a reader error (reader.error, reader.error_line),

@@ -37,7 +37,7 @@ TEST(PrinterConfig, TheInstalledConfigurationLoads) {
     print::PrinterDefinition def;
     print::ConfigStatus ds = print::parse_definition(installed_config(), "morv.pcd", d, def);
     ASSERT_TRUE(ds.ok) << d << " " << print::reader_error_message(ds.reader);
-    EXPECT_EQ(def.numbers[1], 88);
+    EXPECT_EQ(def.numbers[0], 88);  // check character
   }
   print::PrinterDefinition page;
   print::parse_definition(installed_config(), "morv.pcd", 3, page);
