@@ -51,6 +51,8 @@ constexpr Field END{0, 0, "", kEndKind, 0, 0, 0, 0, 0};
 
 // ---- Label lists ----
 
+// clang-format off
+
 constexpr const char* kFormName = "SINGLE FAMILY COMPARABLE RENT SCHEDULE";
 constexpr const char* kGridTitle = "*** COMPARABLE RENT SCHEDULE ***";
 constexpr const char* kCommentsTitle = "*** COMMENTS ON COMPARABLE RENT SCHEDULE ***";
@@ -204,7 +206,7 @@ constexpr TextArea kCertificationAreas[] = {
 
 // Grid 1: the rent screen.
 constexpr Field kGrid1[] = {
-    //   label (hint on row 23, centred)                kind    row col width style
+    // hint(label shown centred on row 23, kind, value row, col, width, style)
     // Subject (fields 0..8)
     hint("*** Address ***",                               TEXT,    4,  1, 12, E),
     hint("*** Address ***",                               TEXT,    5,  1, 12, E),
@@ -256,7 +258,7 @@ constexpr Field kGrid1[] = {
 
 // Grid 2: the adjustment grid.
 constexpr Field kGrid2[] = {
-    //   label (hint on row 23, centred)                kind    row col width style
+    // hint(label shown centred on row 23, kind, value row, col, width, style)
     // Subject (fields 0..13)
     hint("*** Location/View ***",                         TEXT,    6,  1, 12, E),
     hint("*** Location/View ***",                         TEXT,    7,  1, 12, E),
@@ -385,60 +387,60 @@ constexpr Field kGrid2[] = {
 
 // Page E: comments on the schedule.
 constexpr Field kComments[] = {
-    // lrow lcol label                       kind  row col width style area
-    {4, 2, "Comments on Rental Data:", TEXT, 5, 16, 864, E, 1},
+    // {label row, col, label, kind, value row, col, width, style, area}
+    { 4,  2, "Comments on Rental Data:",              TEXT,    5, 16, 864, E,   1},
     END,
 };
 
 // Page F1: the reconciliation text.
 constexpr Field kRecon1[] = {
-    {4, 2, "Final Reconciliation of Market Value:", TEXT, 5, 16, 864, E, 1},
+    { 4,  2, "Final Reconciliation of Market Value:", TEXT,    5, 16, 864, E,   1},
     END,
 };
 
 // Page F2: the estimate and the certifications.
 constexpr Field kRecon2[] = {
-    // lrow lcol label                 kind    row col width style area
-    {6, 2, "File Number:", TEXT, 6, 15, 15, E, 0},
-    {9, 2, "AS OF", TEXT, 9, 8, 28, E, 0},
-    {9, 2, "AS OF", TEXT, 9, 39, 4, E, 0},
-    {9, 44, "TO BE", NUMBER, 9, 51, 13, E, 0},
-    {11, 2, "Appraiser(s):", TEXT, 11, 20, 34, E, 0},
-    {12, 2, "Certification:", TEXT, 12, 20, 80, E, 1},
-    {15, 2, "Review Appraiser:", TEXT, 15, 20, 32, E, 0},
-    {16, 2, "Certification:", TEXT, 16, 20, 80, E, 2},
+    // {label row, col, label, kind, value row, col, width, style, area}
+    { 6,  2, "File Number:",                          TEXT,    6, 15,  15, E,   0},
+    { 9,  2, "AS OF",                                 TEXT,    9,  8,  28, E,   0},
+    { 9,  2, "AS OF",                                 TEXT,    9, 39,   4, E,   0},
+    { 9, 44, "TO BE",                                 NUMBER,  9, 51,  13, E,   0},
+    {11,  2, "Appraiser(s):",                         TEXT,   11, 20,  34, E,   0},
+    {12,  2, "Certification:",                        TEXT,   12, 20,  80, E,   1},
+    {15,  2, "Review Appraiser:",                     TEXT,   15, 20,  32, E,   0},
+    {16,  2, "Certification:",                        TEXT,   16, 20,  80, E,   2},
     END,
 };
 
 // Page G: the invoice.
 constexpr Field kInvoice[] = {
-    // lrow lcol label                              kind    row col width style area
-    {2, 11, "Invoice Date:", TEXT, 2, 25, 18, E, 0},
-    {2, 46, "Invoice #:", TEXT, 2, 57, 12, E, 0},
-    {3, 11, "Order Date:", TEXT, 3, 25, 18, E, 0},
-    {4, 11, "Client Reference or Case Number:", TEXT, 4, 44, 25, E, 0},
-    {5, 11, "Client Purchase Order Number:", TEXT, 5, 44, 25, E, 0},
-    {6, 11, "Report Desc.:", TEXT, 6, 25, 44, E, 0},
-    {8, 11, "Detail item description", TEXT, 9, 11, 45, E, 0},
-    {8, 59, "Amount", NUMBER, 9, 59, 10, D2, 0},
-    {8, 11, "Detail item description", TEXT, 10, 11, 45, E, 0},
-    {8, 59, "Amount", NUMBER, 10, 59, 10, D2, 0},
-    {8, 11, "Detail item description", TEXT, 11, 11, 45, E, 0},
-    {8, 59, "Amount", NUMBER, 11, 59, 10, D2, 0},
-    {8, 11, "Detail item description", TEXT, 12, 11, 45, E, 0},
-    {8, 59, "Amount", NUMBER, 12, 59, 10, D2, 0},
-    {8, 11, "Detail item description", TEXT, 13, 11, 45, E, 0},
-    {8, 59, "Amount", NUMBER, 13, 59, 10, D2, 0},
-    {14, 39, "Invoice Total:", NUMBER, 14, 59, 10, D2, 0},
-    {15, 39, "Tax @", TEXT, 15, 45, 5, D3, 0},
-    {15, 39, "Tax @", NUMBER, 15, 59, 10, PCT, 0},
-    {16, 39, "Less Amount Paid:", NUMBER, 16, 59, 10, D2, 0},
+    // {label row, col, label, kind, value row, col, width, style, area}
+    { 2, 11, "Invoice Date:",                         TEXT,    2, 25,  18, E,   0},
+    { 2, 46, "Invoice #:",                            TEXT,    2, 57,  12, E,   0},
+    { 3, 11, "Order Date:",                           TEXT,    3, 25,  18, E,   0},
+    { 4, 11, "Client Reference or Case Number:",      TEXT,    4, 44,  25, E,   0},
+    { 5, 11, "Client Purchase Order Number:",         TEXT,    5, 44,  25, E,   0},
+    { 6, 11, "Report Desc.:",                         TEXT,    6, 25,  44, E,   0},
+    { 8, 11, "Detail item description",               TEXT,    9, 11,  45, E,   0},
+    { 8, 59, "Amount",                                NUMBER,  9, 59,  10, D2,  0},
+    { 8, 11, "Detail item description",               TEXT,   10, 11,  45, E,   0},
+    { 8, 59, "Amount",                                NUMBER, 10, 59,  10, D2,  0},
+    { 8, 11, "Detail item description",               TEXT,   11, 11,  45, E,   0},
+    { 8, 59, "Amount",                                NUMBER, 11, 59,  10, D2,  0},
+    { 8, 11, "Detail item description",               TEXT,   12, 11,  45, E,   0},
+    { 8, 59, "Amount",                                NUMBER, 12, 59,  10, D2,  0},
+    { 8, 11, "Detail item description",               TEXT,   13, 11,  45, E,   0},
+    { 8, 59, "Amount",                                NUMBER, 13, 59,  10, D2,  0},
+    {14, 39, "Invoice Total:",                        NUMBER, 14, 59,  10, D2,  0},
+    {15, 39, "Tax @",                                 TEXT,   15, 45,   5, D3,  0},
+    {15, 39, "Tax @",                                 NUMBER, 15, 59,  10, PCT, 0},
+    {16, 39, "Less Amount Paid:",                     NUMBER, 16, 59,  10, D2,  0},
     unlabelled(COMP, 17, 59, 10, PCT),  // amount due
-    {18, 2, "Federal ID:", TEXT, 18, 14, 20, E, 0},
-    {19, 2, "Terms:", TEXT, 19, 14, 64, E, 0},
-    {20, 2, "Remark 1:", TEXT, 20, 14, 64, E, 0},
-    {21, 2, "Remark 2:", TEXT, 21, 14, 64, E, 0},
-    {22, 2, "Borrower:", TEXT, 22, 14, 64, E, 0},
+    {18,  2, "Federal ID:",                           TEXT,   18, 14,  20, E,   0},
+    {19,  2, "Terms:",                                TEXT,   19, 14,  64, E,   0},
+    {20,  2, "Remark 1:",                             TEXT,   20, 14,  64, E,   0},
+    {21,  2, "Remark 2:",                             TEXT,   21, 14,  64, E,   0},
+    {22,  2, "Borrower:",                             TEXT,   22, 14,  64, E,   0},
     hidden(80, C), hidden(80, C), hidden(80, C),  // fields 26..28
     hidden(80, C), hidden(80, C), hidden(80, C),  // fields 29..31
     hidden(80, C), hidden(80, C), hidden(80, C),  // fields 32..34
@@ -447,88 +449,85 @@ constexpr Field kInvoice[] = {
 
 // Page H: the letter of transmittal.
 constexpr Field kLetter[] = {
-    // lrow lcol label                          kind  row col width style area
-    {3, 53, "Date:", TEXT, 3, 59, 18, E, 0},
-    {4, 2, "Attention:", TEXT, 4, 15, 62, E, 0},
-    {5, 2, "Client Name:", TEXT, 5, 15, 62, E, 0},
-    {6, 2, "Client Addr:", TEXT, 6, 15, 62, E, 0},
-    {7, 2, "Client Add2:", TEXT, 7, 15, 62, E, 0},
-    {8, 2, "Client CSZ:", TEXT, 8, 15, 62, E, 0},
-    {9, 2, "Salutation:", TEXT, 9, 15, 62, E, 0},
-    {10, 2, "Closing:", TEXT, 10, 15, 62, E, 0},
-    {11, 2, "Signature:", TEXT, 11, 15, 62, E, 0},
-    {12, 2, "Initials:", TEXT, 12, 15, 62, E, 0},
-    {14, 2, "Property Description (type):", TEXT, 14, 31, 46, E, 0},
-    {17, 2, "Firm Name:", TEXT, 17, 15, 62, E, 0},
-    {18, 2, "Firm Type:", TEXT, 18, 15, 62, E, 0},
-    {19, 2, "Firm Addr:", TEXT, 19, 15, 62, E, 0},
-    {20, 2, "Firm Add2:", TEXT, 20, 15, 62, E, 0},
-    {21, 2, "Firm CSZ:", TEXT, 21, 15, 62, E, 0},
-    {22, 2, "Firm Phone:", TEXT, 22, 15, 62, E, 0},
+    // {label row, col, label, kind, value row, col, width, style, area}
+    { 3, 53, "Date:",                                 TEXT,    3, 59,  18, E,   0},
+    { 4,  2, "Attention:",                            TEXT,    4, 15,  62, E,   0},
+    { 5,  2, "Client Name:",                          TEXT,    5, 15,  62, E,   0},
+    { 6,  2, "Client Addr:",                          TEXT,    6, 15,  62, E,   0},
+    { 7,  2, "Client Add2:",                          TEXT,    7, 15,  62, E,   0},
+    { 8,  2, "Client CSZ:",                           TEXT,    8, 15,  62, E,   0},
+    { 9,  2, "Salutation:",                           TEXT,    9, 15,  62, E,   0},
+    {10,  2, "Closing:",                              TEXT,   10, 15,  62, E,   0},
+    {11,  2, "Signature:",                            TEXT,   11, 15,  62, E,   0},
+    {12,  2, "Initials:",                             TEXT,   12, 15,  62, E,   0},
+    {14,  2, "Property Description (type):",          TEXT,   14, 31,  46, E,   0},
+    {17,  2, "Firm Name:",                            TEXT,   17, 15,  62, E,   0},
+    {18,  2, "Firm Type:",                            TEXT,   18, 15,  62, E,   0},
+    {19,  2, "Firm Addr:",                            TEXT,   19, 15,  62, E,   0},
+    {20,  2, "Firm Add2:",                            TEXT,   20, 15,  62, E,   0},
+    {21,  2, "Firm CSZ:",                             TEXT,   21, 15,  62, E,   0},
+    {22,  2, "Firm Phone:",                           TEXT,   22, 15,  62, E,   0},
     END,
 };
 
-// Pages I1, I2, I3 (one layout, three tables): the extra photo pages.
-#define X1007_PHOTO_PAGE_FIELDS                                      \
-  /* lrow lcol label        kind    row col width style area */      \
-  {2, 8, "Page Title:", TEXT, 2, 20, 50, E, 0},                      \
-  {4, 8, "Page Layout:", CHOICE, 4, 21, 1, E, 3},                    \
-  {0, 0, "", CONT, 5, 21, 1, E, 0},                                  \
-  {0, 0, "", CONT, 6, 21, 1, E, 0},                                  \
-  {0, 0, "", CONT, 7, 21, 1, E, 0},                                  \
-  {4, 35, "Photo Size:", CHOICE, 4, 47, 1, E, 1},                    \
-  {0, 0, "", CONT, 5, 47, 1, E, 0},                                  \
-  {9, 10, "Photo 1", TEXT, 10, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 11, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 13, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 14, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 15, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 16, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 17, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 18, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 19, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 20, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 21, 1, 24, E, 0},                         \
-  {9, 10, "Photo 1", TEXT, 22, 1, 24, E, 0},                         \
-  {9, 36, "Photo 2", TEXT, 10, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 11, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 13, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 14, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 15, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 16, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 17, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 18, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 19, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 20, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 21, 28, 24, E, 0},                        \
-  {9, 36, "Photo 2", TEXT, 22, 28, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 10, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 11, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 13, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 14, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 15, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 16, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 17, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 18, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 19, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 20, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 21, 55, 24, E, 0},                        \
-  {9, 63, "Photo 3", TEXT, 22, 55, 24, E, 0},                        \
-  END
-
-constexpr Field kPhotos1[] = {X1007_PHOTO_PAGE_FIELDS};
-constexpr Field kPhotos2[] = {X1007_PHOTO_PAGE_FIELDS};
-constexpr Field kPhotos3[] = {X1007_PHOTO_PAGE_FIELDS};
-#undef X1007_PHOTO_PAGE_FIELDS
+// Pages I1, I2 and I3: the extra photo pages. Their three data tables share
+// these records; their values are the report's fields 220.., 263.., 306...
+constexpr Field kPhotos[] = {
+    // {label row, col, label, kind, value row, col, width, style, area}
+    { 2,  8, "Page Title:",                           TEXT,    2, 20,  50, E,   0},
+    { 4,  8, "Page Layout:",                          CHOICE,  4, 21,   1, E,   3},
+    { 0,  0, "",                                      CONT,    5, 21,   1, E,   0},
+    { 0,  0, "",                                      CONT,    6, 21,   1, E,   0},
+    { 0,  0, "",                                      CONT,    7, 21,   1, E,   0},
+    { 4, 35, "Photo Size:",                           CHOICE,  4, 47,   1, E,   1},
+    { 0,  0, "",                                      CONT,    5, 47,   1, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   10,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   11,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   13,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   14,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   15,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   16,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   17,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   18,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   19,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   20,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   21,  1,  24, E,   0},
+    { 9, 10, "Photo 1",                               TEXT,   22,  1,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   10, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   11, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   13, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   14, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   15, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   16, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   17, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   18, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   19, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   20, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   21, 28,  24, E,   0},
+    { 9, 36, "Photo 2",                               TEXT,   22, 28,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   10, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   11, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   13, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   14, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   15, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   16, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   17, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   18, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   19, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   20, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   21, 55,  24, E,   0},
+    { 9, 63, "Photo 3",                               TEXT,   22, 55,  24, E,   0},
+    END,
+};
 
 // Page J: the market grid options; the hidden one-character fields hold the
 // other option settings.
 constexpr Field kOptions[] = {
-    // lrow lcol label                               kind   row col width style area
+    // {label row, col, label, kind, value row, col, width, style, area}
     hidden(1, E), hidden(1, E), hidden(1, E),  // fields 0..2
-    {5, 5, "GLA Adjustment Factor:", NUMBER, 5, 28, 6, D2, 0},
-    {6, 5, "Auto Adjustment Rounding:", NUMBER, 6, 31, 6, E, 0},
-    {7, 5, "Print Adjustment Percentages (y/n):", CHECK, 7, 41, 1, E, 0},
+    { 5,  5, "GLA Adjustment Factor:",                NUMBER,  5, 28,   6, D2,  0},
+    { 6,  5, "Auto Adjustment Rounding:",             NUMBER,  6, 31,   6, E,   0},
+    { 7,  5, "Print Adjustment Percentages (y/n):",   CHECK,   7, 41,   1, E,   0},
     hidden(1, E), hidden(1, E), hidden(1, E), hidden(1, E), hidden(1, E),  // 6..10
     hidden(1, E), hidden(1, E), hidden(1, E), hidden(1, E), hidden(1, E),  // 11..15
     hidden(1, E), hidden(1, E), hidden(1, E), hidden(1, E), hidden(1, E),  // 16..20
@@ -538,20 +537,23 @@ constexpr Field kOptions[] = {
 
 // Page K: twenty fields the customisation file may label; hidden until then.
 constexpr Field custom_row(uint8_t row) { return Field{row, 2, "", HIDDEN, row, 28, 50, E, 0}; }
-#define X1007_CUSTOM_PAGE_FIELDS                                                   \
-  /* label at (row, 2), value at (row, 28), width 50 */                            \
-  custom_row(3), custom_row(4), custom_row(5), custom_row(6), custom_row(7),       \
-  custom_row(8), custom_row(9), custom_row(10), custom_row(11), custom_row(12),    \
-  custom_row(13), custom_row(14), custom_row(15), custom_row(16), custom_row(17),  \
-  custom_row(18), custom_row(19), custom_row(20), custom_row(21), custom_row(22),  \
-  END
-
-constexpr Field kCustomDefault[] = {X1007_CUSTOM_PAGE_FIELDS};
+struct CustomRecords {
+  Field field[21];
+};
+constexpr CustomRecords kCustomDefault = {{
+    // label at (row, 2), value at (row, 28), width 50
+    custom_row(3),  custom_row(4),  custom_row(5),  custom_row(6),  custom_row(7),
+    custom_row(8),  custom_row(9),  custom_row(10), custom_row(11), custom_row(12),
+    custom_row(13), custom_row(14), custom_row(15), custom_row(16), custom_row(17),
+    custom_row(18), custom_row(19), custom_row(20), custom_row(21), custom_row(22),
+    END,
+}};
 // The Custom page's records in force (the customisation changes them) and
 // their label buffers.
-constinit Field g_custom[] = {X1007_CUSTOM_PAGE_FIELDS};
-#undef X1007_CUSTOM_PAGE_FIELDS
+constinit CustomRecords g_custom = kCustomDefault;
 char g_custom_label[20][kCustomLabelMax + 1] = {};
+
+// clang-format on
 
 template <size_t N>
 constexpr int rows(const Field (&)[N]) {
@@ -564,9 +566,9 @@ static_assert(rows(kRecon1) == 1);
 static_assert(rows(kRecon2) == 8);
 static_assert(rows(kInvoice) == 35);
 static_assert(rows(kLetter) == 17);
-static_assert(rows(kPhotos1) == 43 && rows(kPhotos2) == 43 && rows(kPhotos3) == 43);
+static_assert(rows(kPhotos) == 43);
 static_assert(rows(kOptions) == 25);
-static_assert(rows(kCustomDefault) == 20);
+static_assert(rows(kCustomDefault.field) == 20);
 
 
 // ---- Data tables, in report order ----
@@ -580,17 +582,17 @@ constinit Table g_tables[kTableCount] = {
     {kRecon2, rows(kRecon2), 160},
     {kInvoice, rows(kInvoice), 168},
     {kLetter, rows(kLetter), 203},
-    {kPhotos1, rows(kPhotos1), 220},
-    {kPhotos2, rows(kPhotos2), 263},
-    {kPhotos3, rows(kPhotos3), 306},
+    {kPhotos, rows(kPhotos), 220},
+    {kPhotos, rows(kPhotos), 263},
+    {kPhotos, rows(kPhotos), 306},
     {kOptions, rows(kOptions), 349},
-    {g_custom, rows(kCustomDefault), 374},
+    {g_custom.field, rows(kCustomDefault.field), 374},
 };
 
 // The compiled-in records of every table (the Custom one before any file).
 constexpr const Field* kCompiled[kTableCount] = {
     kGrid1, kGrid2, kComments, kRecon1, kRecon2, kInvoice,
-    kLetter, kPhotos1, kPhotos2, kPhotos3, kOptions, kCustomDefault,
+    kLetter, kPhotos, kPhotos, kPhotos, kOptions, kCustomDefault.field,
 };
 constexpr int kCounts[kTableCount] = {42, 116, 1, 1, 8, 35, 17, 43, 43, 43, 25, 20};
 constexpr int kFirst[kTableCount] = {0, 42, 158, 159, 160, 168, 203, 220, 263, 306, 349, 374};
@@ -758,13 +760,13 @@ void unbind_page(int page_index) {
 }
 
 void reset_customisation() {
-  for (int i = 0; i <= kCounts[kCustomTable]; ++i) g_custom[i] = kCustomDefault[i];
+  g_custom = kCustomDefault;
   for (auto& label : g_custom_label) label[0] = '\0';
 }
 
 char* custom_label_buffer(int field) {
   return g_custom_label[(field >= 0 && field < 20) ? field : 0];
 }
-Field& custom_field(int field) { return g_custom[(field >= 0 && field < 20) ? field : 0]; }
+Field& custom_field(int field) { return g_custom.field[(field >= 0 && field < 20) ? field : 0]; }
 
 }  // namespace x1007

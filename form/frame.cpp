@@ -67,8 +67,8 @@ std::string prog_command(const char* program) {
 }
 
 // The path up to the extension of its file name. Only the last component is
-// cut, so that a dot in a launcher directory cannot send the backup or the
-// review file elsewhere.
+// cut, so that a dot in a launcher directory cannot send the review file
+// elsewhere.
 std::string without_extension(const std::string& path) {
   size_t name_start = path.find_last_of("\\/:");
   name_start = name_start == std::string::npos ? 0 : name_start + 1;
@@ -76,19 +76,12 @@ std::string without_extension(const std::string& path) {
   return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
-bool start_key_is_section(int k) { return k >= 'A' && k <= 'F'; }
-
 // The report the user saves: addendum first, then the backup rename, then
 // the report itself until it is written or the appraiser gives up.
 void save_the_work() {
   write_addendum_file();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
-  if (x1007::setting_byte(setting::BACKUP) != 0 && plat::file_exists(g_ed.report_path)) {
-    std::string backup =
-        without_extension(g_ed.report_path) + "." + x1007::derived_extension('K');
-    plat::file_delete(backup);
-    plat::file_rename(g_ed.report_path, backup);
-  }
+  if (x1007::setting_byte(setting::BACKUP) != 0) x1007::backup_report(g_ed.report_path);
   x1007::save_with_retry(g_ed.report_path, current_position(), "");
 }
 
@@ -105,17 +98,6 @@ std::string full_report_name(std::string_view arg) {
   return name;
 }
 
-int open_the_report(int argc, char** argv) {
-  bool resumed = false;
-  int existing = x1007::open_report(g_ed.report_path, g_ed.resume, resumed);
-  bool create = argc > 2 && x1007::equals_nocase(argv[2], "create");
-  if (!existing || create) return 'A';
-  // A restored position that names no page cannot be resumed: the editor
-  // starts on the index screen instead.
-  if (!resumed || g_ed.resume.letter < 'A' || g_ed.resume.letter > 'K') g_ed.menu_start = true;
-  return key::Enter;
-}
-
 [[noreturn]] void review_exit() {
   x1007::set_next_command(review_command());
   x1007::set_return_command(return_command());
@@ -125,6 +107,24 @@ int open_the_report(int argc, char** argv) {
 }
 
 }  // namespace
+
+StartChoice choose_start(bool existing, bool create, bool resumed, int resume_letter) {
+  StartChoice c;
+  if (!existing || create) {
+    c.key = 'A';
+    c.clear_resume = true;  // a section letter starts without the old position
+    return c;
+  }
+  // A restored position that names no page cannot be resumed: the editor
+  // starts on the index screen instead.
+  c.key = key::Enter;
+  c.menu_start = !resumed || resume_letter < 'A' || resume_letter > 'K';
+  if (!c.menu_start) {
+    c.key = resume_letter;
+    c.resume_flag = true;
+  }
+  return c;
+}
 
 std::string return_command() {
   return format("%s%s %s", pair_prefix(setting::PROGPATH).c_str(),
@@ -210,21 +210,24 @@ int run(int argc, char** argv) {
   g_ed.report_name = full_report_name(argv[1]);
   x1007::load_customisation();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
-  x1007::exit_hooks().save_work = save_work_hook;
-  int start_key = open_the_report(argc, argv);
+  bool resumed = false;
+  int existing = x1007::open_report(g_ed.report_path, g_ed.resume, resumed);
+  bool create = argc > 2 && x1007::equals_nocase(argv[2], "create");
+  StartChoice start = choose_start(existing != 0, create, resumed, g_ed.resume.letter);
   load_addendum_file();
-  if (start_key_is_section(start_key)) {
-    g_ed.resume = x1007::ResumePosition{};
-  } else if (start_key != key::F3 && start_key != key::Esc && !g_ed.menu_start) {
-    start_key = g_ed.resume.letter;
-    g_ed.resume_flag = true;
-  }
+  // From here on the report in memory is the appraiser's work: a fatal
+  // shortage saves it first (never earlier, when it would replace the file
+  // with an empty report).
+  x1007::exit_hooks().save_work = save_work_hook;
+  if (start.clear_resume) g_ed.resume = x1007::ResumePosition{};
+  g_ed.menu_start = start.menu_start;
+  g_ed.resume_flag = start.resume_flag;
   x1007::reset_buf();
   if (argc > 2 && (x1007::equals_nocase(argv[2], "PLOT") || x1007::equals_nocase(argv[2], "VRTX")))
     sketch_program_returned(argv[2]);
 
   x1007::g_editing_active = true;
-  int exit_key = main_loop(start_key, g_ed.menu_start);
+  int exit_key = main_loop(start.key, g_ed.menu_start);
   x1007::g_editing_active = false;
 
   if (g_ed.save_on_exit) save_the_work();

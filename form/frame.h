@@ -24,6 +24,19 @@ std::string check_start_names(int argc, char** argv);
 void install_print_screen();
 void restore_print_screen();
 
+// ---- The start of the run (frame.cpp) ----
+
+// Where the editor starts, from what opening the report found: a new report
+// (or "create") starts at section A; an existing one at the page it was left
+// on when that position was restored, else on the index screen.
+struct StartChoice {
+  int key = 0;               // start key handed to the main loop
+  bool menu_start = false;   // start on the index screen
+  bool resume_flag = false;  // the first dispatch resumes the stored position
+  bool clear_resume = false; // the stored position is dropped
+};
+StartChoice choose_start(bool existing, bool create, bool resumed, int resume_letter);
+
 // ---- The end of the run (frame.cpp) ----
 
 // The next-command line for an exit key, and whether a return-command line

@@ -48,7 +48,7 @@ void paint(const Installation& inst, const SelectorState& s) {
   put_box(2, 14, 22, 65);
   put_text(3, 17, "Report", cls::label);
   put_text(3, 33, "Saved", cls::label);
-  put_text(3, 55, "Folder " + data_dir(inst), cls::label);
+  put_text_cut(3, 44, "Folder " + data_dir(inst), cls::label, 20);
   if (s.reports.empty()) put_text(kListTop, 17, "(no reports yet: type a name below)", cls::label);
   for (int i = 0; i < kListRows; ++i) {
     int n = s.first + i;

@@ -75,6 +75,33 @@ TEST_F(ReleaseVersionTest, LongLinesCountInPiecesOf254) {
   EXPECT_EQ(form::read_release_version("RNT", "1.63.??"), "7");
 }
 
+TEST(StartTest, WhereTheEditorStarts) {
+  struct Case {
+    const char* what;
+    bool existing, create, resumed;
+    int letter;
+    form::StartChoice expected;
+  };
+  const Case cases[] = {
+      {"new report", false, false, false, -1, {'A', false, false, true}},
+      {"new report, create", false, true, false, -1, {'A', false, false, true}},
+      {"existing, create", true, true, true, 'G', {'A', false, false, true}},
+      {"existing, position restored", true, false, true, 'G', {'G', false, true, false}},
+      {"existing, section position", true, false, true, 'B', {'B', false, true, false}},
+      {"existing, nothing restored", true, false, false, -1, {key::Enter, true, false, false}},
+      {"existing, restored letter off the form", true, false, true, 'Z',
+       {key::Enter, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form::StartChoice got = form::choose_start(c.existing, c.create, c.resumed, c.letter);
+    EXPECT_EQ(got.key, c.expected.key);
+    EXPECT_EQ(got.menu_start, c.expected.menu_start);
+    EXPECT_EQ(got.resume_flag, c.expected.resume_flag);
+    EXPECT_EQ(got.clear_resume, c.expected.clear_resume);
+  }
+}
+
 class ChainTest : public ::testing::Test {
  protected:
   void SetUp() override {

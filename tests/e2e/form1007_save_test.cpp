@@ -1,0 +1,71 @@
+// form1007's save at the exit: the report, its backup and where DEFAULTS
+// lives.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "common/launcher.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using e2e::BlockSettings;
+using e2e::Install;
+
+TEST(Form1007Save, BackupKeepsThePreviousReport) {
+  BlockSettings s;
+  Install inst = e2e::make_install("backup", s);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH", "create"}, "{F3}").exit_code, 0);
+  std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
+  std::string backup = e2e::host_path(inst, "DATA\\SMITH.RNK");
+  ASSERT_TRUE(testsupport::file_exists(report));
+  EXPECT_FALSE(testsupport::file_exists(backup));  // BACKUP off
+  std::string first = testsupport::read_file(report);
+
+  s.backup = true;
+  testsupport::write_file(inst.block_path, e2e::make_block(s));
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}").exit_code, 0);
+  EXPECT_EQ(testsupport::read_file(backup), first);
+  EXPECT_TRUE(testsupport::file_exists(report));
+}
+
+TEST(Form1007Save, BackupOfANewReportRenamesNothing) {
+  BlockSettings s;
+  s.backup = true;
+  Install inst = e2e::make_install("backupnew", s);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{Esc}").exit_code, 0);
+  EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DATA\\JONES.RNT")));
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\JONES.RNK")));
+}
+
+TEST(Form1007Save, DefaultsLiveInDefpathTheirReviewInDatpath) {
+  BlockSettings s;
+  s.paths = {{x1007::setting::DEFPATH, "C:", "\\DEF\\"}};
+  Install inst = e2e::make_install("defaults", s);
+  std::string review = e2e::host_path(inst, "DATA\\Defaults.$R$");
+  testsupport::write_file(review, "old review");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"Defaults"}, "{Alt-P}").exit_code, 0);
+  EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DEF\\Defaults.RNT")));
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\Defaults.RNT")));
+  EXPECT_FALSE(testsupport::file_exists(review));
+}
+
+TEST(Form1007Save, FailedSaveAsksAndTheChainGoesOnAfterAbort) {
+  Install inst = e2e::make_install("savefail");
+  // A folder where the report should be: no save can replace it.
+  std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
+  ASSERT_EQ(::mkdir(report.c_str(), 0777), 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-P}{snap}xr{snap}A");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_GE(r.snaps.size(), 3u);
+  const std::string prompt = "Error writing C:\\DATA\\SMITH.RNT:  A=Abort/R=Retry ";
+  EXPECT_EQ(r.snaps[0].rows[23].substr(4, prompt.size()), prompt);
+  EXPECT_EQ(r.snaps[1].rows[23].substr(4, prompt.size()), prompt);  // asked again after R
+  EXPECT_EQ(r.snaps[1].bells, 1);                                    // x was refused
+  EXPECT_EQ(r.last().rows[23].substr(0, 24), "Loading Print Program...");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\K1007.EXE SMITH.RNT");
+}
+
+}  // namespace

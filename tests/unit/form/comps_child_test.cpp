@@ -1,0 +1,69 @@
+// The comparables database as a child: what it is given, and the report
+// read back when it returns.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/exit.h"
+#include "common/keyboard.h"
+#include "common/report.h"
+#include "form/frame.h"
+#include "form/state.h"
+#include "platform/dosfs.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace x1007;
+
+// A drive C: in a fresh folder holding a saved report and a stand-in
+// database program that does what the test asks.
+class CompsChildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testsupport::make_temp_dir("comps");
+    ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    std::string map = "C=" + dir_;
+    plat::drives_init(map.c_str(), dir_.c_str());
+    form::g_ed.report_name = "SMITH.RNT";
+    form::g_ed.report_path = "C:\\SMITH.RNT";
+    init_new_report();
+    ASSERT_EQ(save_report(form::g_ed.report_path, ResumePosition{}, ""), 0);
+    clear_keys();
+  }
+  void TearDown() override { ASSERT_EQ(::chdir(old_), 0); }
+  void write_database(const std::string& body) {
+    std::string path = dir_ + "/cmpdb";
+    testsupport::write_file(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+  }
+  std::string dir_;
+  char old_[4096] = {};
+};
+
+TEST_F(CompsChildTest, GetsTheReportNameAndTheExportFlag) {
+  write_database("echo \"$@\" > args.txt");
+  form::run_comps_database(false);
+  EXPECT_EQ(testsupport::read_file(dir_ + "/args.txt"), "SMITH.RNT\n");
+  form::run_comps_database(true);
+  EXPECT_EQ(testsupport::read_file(dir_ + "/args.txt"), "SMITH.RNT -A\n");
+}
+
+TEST_F(CompsChildTest, ReportDamagedByTheChildEndsWithCode2) {
+  write_database("printf 'not a report' > SMITH.RNT");
+  EXPECT_EXIT(
+      {
+        exit_hooks().before_end = [](int code, std::string_view message) {
+          _exit(message == "Unable to reload report file:  C:\\SMITH.RNT" ? code : 50);
+        };
+        push_key(key::Enter);
+        form::run_comps_database(false);
+        _exit(60);
+      },
+      ::testing::ExitedWithCode(kExitReload), "");
+}
+
+}  // namespace
