@@ -41,8 +41,9 @@ TEST_F(PrintFormat, CodesTenToNineteen) {
       {"1234567.50", 12, 10, "1234567.50"},  // does not fit: unchanged
       {"-1234", 12, 8, "  -1,234"},
       {"+1234", 12, 8, "  +1,234"},
-      {"1,200", 12, 8, "1,200"},           // not a valid number
-      {"ab", 12, 8, "ab"},
+      {"1,200", 12, 8, "   1,200"},        // not a number: no separators, still justified
+      {"ab", 12, 8, "      ab"},
+      {"1234", 12, 3, "1234"},             // wider than the entry: left as it is
       {" 12", 14, 4, "12%"},
       {"12 ", 14, 4, "12%"},
       {"12", 14, 4, "12%"},
