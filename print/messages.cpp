@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "platform/process.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
@@ -47,9 +48,15 @@ const BoxStyle& style_of(MessageKind k) { return kStyles[int(k)]; }
 
 constexpr int kBoxLeft = 5, kBoxRight = 74, kBoxTop = 10;
 
+// Boxes, prompts and "* Hit RETURN *" are answered at the keyboard: the keys a
+// replayed state line pushed are meant for the menus and must survive a trace
+// message or the argument list shown on the way.
+int answer_key() { return plat::key_wait(); }
+
+// Keys typed ahead at the keyboard are dropped; keys the program pushed for
+// itself (a replayed state line) stay.
 void discard_waiting_keys() {
-  clear_keys();
-  while (key_waiting()) read_key();
+  while (plat::key_ready()) plat::key_wait();
 }
 
 void show_box(MessageKind kind, const std::string& text) {
@@ -83,7 +90,7 @@ void show_box(MessageKind kind, const std::string& text) {
   put_text(bottom, kBoxLeft + (width - plen) / 2, kPress, cls::computed);
   for (int i = 0; i < n; ++i) put_text(kBoxTop + 1 + i, kBoxLeft + 1, lines[size_t(i)], s.colour);
   for (;;) {
-    int key = read_key();
+    int key = answer_key();
     if (key == key::Enter) break;
     if (key == key::ctrl('V') && kind != MessageKind::info) break;
   }
@@ -126,7 +133,7 @@ bool prompt(const std::string& text) {
   clear_screen(cls::blank);
   tty_home();
   tty_print(text);
-  return read_key() != key::Esc;
+  return answer_key() != key::Esc;
 }
 
 // Lines of a dump, a screen at a time; false when ESC ended it.
@@ -148,7 +155,7 @@ struct Pager {
   }
   void hit_return_or_esc() {
     put_text(24, 65, "* Hit RETURN *", cls::dialog);
-    int key = read_key();
+    int key = answer_key();
     escaped = key == key::Esc;
   }
   bool escaped = false;
@@ -349,7 +356,7 @@ bool ask_stop() {
   set_cursor(24, 29);
   bool yes = false;
   for (;;) {
-    int key = read_key();
+    int key = answer_key();
     if (key == key::Enter || key == 'Y' || key == 'y' || key == key::F3) {
       yes = true;
       break;
@@ -365,7 +372,7 @@ bool ask_stop() {
 void hit_return() {
   put_text(24, 65, "* Hit RETURN *", cls::dialog);
   discard_waiting_keys();
-  while (read_key() != key::Enter) {
+  while (answer_key() != key::Enter) {
   }
   clear_rect(cls::blank, 24, 0, 24, 79);
 }

@@ -63,10 +63,16 @@ std::string header_stateline() {
   return std::string(p, n);
 }
 
+// A damaged line ends in the error box before any of its keys is pushed.
+void refuse_damaged(const std::string& line) {
+  std::string bad = check_stateline(line);
+  if (!bad.empty()) error("%s", bad.c_str());
+}
+
 void replay(std::string_view line) {
   st.resume = true;
   st.stateline = std::string(line);
-  ck_stateline(st.stateline);
+  refuse_damaged(st.stateline);
   static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
   push_keys(kTwoF3);
   push_group1_keys(st.stateline);
@@ -79,6 +85,10 @@ std::string read_queue_line(plat::File& f, bool& got, bool& too_long) {
   too_long = false;
   unsigned char c = 0;
   while (plat::file_read(f, &c, 1) == 1) {
+    if (c == 0x1A) {  // the end of a DOS text file: every later read stops here too
+      plat::file_seek(f, -1, SEEK_CUR);
+      break;
+    }
     got = true;
     if (c == '\n') break;
     if (line.size() < size_t(kQueueLineMax) + 2) line.push_back(char(c));
@@ -100,9 +110,15 @@ bool write_mark(plat::File& f, long start, bool printed) {
   return plat::file_seek(f, start, SEEK_SET);
 }
 
-void process_report(std::vector<std::string>& args) {
+// With builtin_line the entry runs on the built-in queue state line, chosen
+// once the menu items of the report are known.
+void process_report(std::vector<std::string>& args, bool builtin_line = false) {
   if (load_one_report(args[1]) && write_print_data()) {
     p_init();
+    if (builtin_line) {
+      args.resize(2);
+      args.push_back(item_c_present() ? kQueueStateLineC : kQueueStateLineA);
+    }
     menu_start(args);
     run_menus();
   }
@@ -131,11 +147,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     }
     std::vector<std::string> entry = args;
     entry[1] = line;
-    if (!given_stateline) {
-      entry.resize(2);
-      entry.push_back(item_c_present() ? kQueueStateLineC : kQueueStateLineA);
-    }
-    process_report(entry);
+    process_report(entry, !given_stateline);
     // Later entries start from the built-in state line whatever the first had.
     given_stateline = false;
     args.resize(2);
@@ -237,7 +249,7 @@ void menu_start(const std::vector<std::string>& args) {
       case 'J': {
         st.resume = true;
         st.stateline = a2;
-        ck_stateline(st.stateline);
+        refuse_damaged(st.stateline);
         if (!st.queue_name.empty()) {
           static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
           push_keys(kTwoF3);

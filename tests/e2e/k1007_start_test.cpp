@@ -213,3 +213,19 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Diagnostics, PrintQzxTurnsTheTraceOnForAReplay) {
+  e2e::Install inst = install("k-qzx");
+  e2e::RunOptions options;
+  options.env.push_back("PRINT_QZX=1");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "C~B1" + kLine}, "{snap}{Enter}", options);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("argv[1] <SMITH>"));
+  EXPECT_TRUE(r.snaps[0].contains("argv[2] <C~B1~0101NF1F01TN"));
+  EXPECT_TRUE(r.snaps[0].contains("* Hit RETURN *"));
+}
+
+}  // namespace

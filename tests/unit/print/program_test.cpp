@@ -2,6 +2,7 @@
 // command for chaining, queue paths.
 #include <gtest/gtest.h>
 
+#include "common/keyboard.h"
 #include "print/program.h"
 #include "print/replace.h"
 #include "print/state.h"
@@ -12,6 +13,16 @@ TEST(Program, GroupOne) {
   EXPECT_EQ(print::group1_of("J~B^1~0101"), "B^1");
   EXPECT_EQ(print::group1_of("K~A1"), "A1");
   EXPECT_EQ(print::group1_of("K"), "");
+}
+
+TEST(Program, GroupOneKeysComeBeforeKeysPushedEarlier) {
+  x1007::clear_keys();
+  static constexpr int kTwoF3[] = {x1007::key::F3, x1007::key::F3, 0};
+  x1007::push_keys(kTwoF3);
+  print::push_group1_keys("C~B^1~rest");
+  const int expected[] = {'B', '^', '1', x1007::key::F3, x1007::key::F3};
+  for (int code : expected) EXPECT_EQ(x1007::read_key(), code);
+  x1007::clear_keys();
 }
 
 TEST(Program, ReturnCommandForChaining) {
