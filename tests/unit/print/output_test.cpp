@@ -70,7 +70,8 @@ TEST_F(Output, PrinterDeviceReceivesTheJobAndLaterJobsAppend) {
     print::end_output();
     print::prtclose();
   }
-  std::string job = std::string("<start>abcx1\0002\r\n<end>", 23);
+  static constexpr char kJob[] = "<start>abcx1\0002\r\n<end>";
+  std::string job(kJob, sizeof kJob - 1);
   EXPECT_EQ(testsupport::read_file(host("prn.txt")), job + job);
   EXPECT_TRUE(g_messages.empty());
 }
