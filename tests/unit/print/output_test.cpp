@@ -9,6 +9,7 @@
 
 #include "common/keyboard.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/messages.h"
 #include "print/output.h"
@@ -48,9 +49,14 @@ class Output : public ::testing::Test {
     print::g_message_hook = catch_message;
     g_messages.clear();
     x1007::clear_keys();
+    // An empty key script: no key is ever waiting at the keyboard.
+    testsupport::write_file(host("keys.txt"), "");
+    std::string error;
+    ASSERT_TRUE(plat::key_script_load(host("keys.txt").c_str(), error)) << error;
   }
   void TearDown() override {
     print::prtclose();
+    plat::key_script_unload();
     print::g_message_hook = nullptr;
     ::unsetenv("X1007_DEVICES");
   }
@@ -215,7 +221,7 @@ TEST_F(Output, ClosedPipeEndsInTheErrorBox) {
 
 TEST_F(Output, FailedCommandIsACloseError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  std::string failing = "PRN=|cat >/dev/null; exit 3";
+  std::string failing = "PRN=|cat >/dev/null && false";
   ::setenv("X1007_DEVICES", failing.c_str(), 1);
   auto run = [] {
     print::g_message_hook = message_to_stderr;
