@@ -50,7 +50,12 @@ class Output : public ::testing::Test {
     g_messages.clear();
     x1007::clear_keys();
     // An empty key script: no key is ever waiting at the keyboard.
-    testsupport::write_file(host("keys.txt"), "");
+    use_keys("");
+  }
+  // Keys typed at the keyboard; {busy} marks the ones a polling test sees.
+  void use_keys(const std::string& script) {
+    plat::key_script_unload();
+    testsupport::write_file(host("keys.txt"), script);
     std::string error;
     ASSERT_TRUE(plat::key_script_load(host("keys.txt").c_str(), error)) << error;
   }
@@ -162,14 +167,11 @@ TEST_F(Output, FileCopySwitches) {
 TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   print::prtopen();
   EXPECT_FALSE(print::stop_test());  // no key waiting
-  static constexpr int kOtherKeysThenPAndNo[] = {'x', 'p', 'N', 0};
-  x1007::push_keys(kOtherKeysThenPAndNo);
+  // Keys other than P are dropped; P asks, N goes on; later P and Y stop.
+  use_keys("{busy}x{busy}pN{busy}PY");
   EXPECT_FALSE(print::stop_test());
   EXPECT_FALSE(print::g_output.stop);
-  EXPECT_FALSE(x1007::key_waiting());
   print::prtstr("more");
-  static constexpr int kPAndYes[] = {'P', 'Y', 0};
-  x1007::push_keys(kPAndYes);
   print::st.resume = true;
   EXPECT_TRUE(print::stop_test());
   EXPECT_TRUE(print::g_output.stop);
@@ -181,8 +183,7 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
 
 TEST_F(Output, StopKeyDuringAFileCopyEndsTheCopy) {
   testsupport::write_file(host("BIG.TXT"), std::string(3 * print::kCopyBuffer, 'z'));
-  static constexpr int kPAndYes[] = {'P', 'Y', 0};
-  x1007::push_keys(kPAndYes);
+  use_keys("{busy}PY");
   print::prtopen();
   print::pbcopy("C:\\BIG.TXT");
   print::prtclose();
