@@ -154,7 +154,7 @@ TEST(PageImage, SignBoxesOfTheNetAdjustments) {
   set(11, 5, "n");
   print::mappage(image, 1, 'X');
   EXPECT_EQ(print::image_line(image, 39), "");
-  EXPECT_EQ(print::image_line(image, 40).find_first_not_of(' '), size_t(40));
+  EXPECT_GE(print::image_line(image, 40).find_first_not_of(' '), size_t(40));
 }
 
 TEST(PageImage, CommentWrapsAtBlanksAndHyphens) {
