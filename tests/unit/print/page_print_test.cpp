@@ -133,7 +133,7 @@ TEST_F(Printing, ConfigurationErrorsEndInTheErrorBox) {
     print::read_configuration();
   };
   EXPECT_EXIT(read_with(""), ::testing::ExitedWithCode(0),
-              "ERROR: loadpaper\\(\\) Paper file \\[C:\\\\MORV.PCD\\] not found");
+              "ERROR: loadpaper\\(\\) Paper file \\[C:\\\\morv.pcd\\] not found");
   std::string copies0 = kTwoPrinters;
   copies0.replace(copies0.find("T 3\n"), 4, "T 0\n");
   EXPECT_EXIT(read_with(copies0), ::testing::ExitedWithCode(0),
