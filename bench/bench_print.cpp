@@ -10,6 +10,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/output.h"
 #include "print/page_print.h"
@@ -29,6 +30,11 @@ void set_up() {
   if (dir == nullptr) std::abort();
   g_dir = dir;
   plat::drives_init(("C=" + g_dir).c_str(), g_dir.c_str());
+  // No key is ever waiting: the stop test finds the keyboard quiet.
+  std::string keys = g_dir + "/keys.txt";
+  if (std::FILE* f = std::fopen(keys.c_str(), "w")) std::fclose(f);
+  std::string error;
+  if (!plat::key_script_load(keys.c_str(), error)) std::abort();
   std::string devices = "PRN=" + g_dir + "/prn.txt";
   ::setenv("X1007_DEVICES", devices.c_str(), 1);
   x1007::set_setting_byte(x1007::setting::ZEROTEXT, '0');
