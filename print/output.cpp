@@ -204,6 +204,17 @@ void run_printer_text(std::string_view text) {
   }
 }
 
+void change_output_device(std::string_view device) {
+  if (g_output.d_device.empty()) end_output();
+  prtclose();
+  g_output.d_device = std::string(device);
+  st.dev_block = st.block;
+  st.dev_command = st.command;
+  prtopen();
+  if (g_output.d_device.empty()) start_output();
+  if (g_printer_shown != nullptr) g_printer_shown();
+}
+
 void pbcopy(std::string_view payload) {
   std::string name(x1007::trim(payload.substr(0, payload.find('/'))));
   plat::File in = plat::file_open(name, plat::OpenMode::read);

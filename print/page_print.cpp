@@ -69,6 +69,20 @@ void print_page(int page, int extra_margin) {
   send_page(g_page_image, extra_margin);
 }
 
+Alignment alignment_from_payload(std::string_view payload, char& prompt_mode) {
+  auto byte = [&](size_t i) { return i < payload.size() ? static_cast<unsigned char>(payload[i]) : 0; };
+  Alignment a;
+  a.left_col = byte(0);
+  a.positions = byte(1);
+  a.step = byte(2);
+  a.left_mark = static_cast<char>(byte(3));
+  a.right_col = byte(4);
+  a.right_mark = static_cast<char>(byte(5));
+  prompt_mode = static_cast<char>(byte(6));
+  a.line_feeds = byte(7);
+  return a;
+}
+
 void position_form(const Alignment& a) {
   if (a.left_col <= 0 || a.right_col > 102) error("position_form() Bad values in align command of current PAK");
   int positions = a.positions > 0 ? a.positions : 1;

@@ -104,6 +104,27 @@ TEST_F(Output, DCommandFileIsCreatedAndAppendedThroughAStream) {
   EXPECT_FALSE(testsupport::file_exists(host("prn.txt")));
 }
 
+TEST_F(Output, DCommandLeavesThePrinterAndComesBack) {
+  print::prtopen();
+  print::start_output();
+  print::prtstr("page 1 ");
+  print::st.block = 2;
+  print::st.command = 5;
+  print::change_output_device("C:\\LABELS.TXT");
+  EXPECT_EQ(print::st.dev_block, 2);
+  EXPECT_EQ(print::st.dev_command, 5);
+  print::prtstr("label");
+  print::change_output_device("C:\\MORE.TXT");  // from file to file: no printer command
+  print::prtstr("more");
+  print::change_output_device("");
+  print::prtstr("page 2");
+  print::end_output();
+  print::prtclose();
+  EXPECT_EQ(testsupport::read_file(host("prn.txt")), "<start>page 1 <end><start>page 2<end>");
+  EXPECT_EQ(testsupport::read_file(host("LABELS.TXT")), "label");
+  EXPECT_EQ(testsupport::read_file(host("MORE.TXT")), "more");
+}
+
 TEST_F(Output, PortDeviceGoesThroughACommand) {
   print::g_output.d_device = "lpt1";  // the loader took the colon off "LPT1:"
   print::prtopen();

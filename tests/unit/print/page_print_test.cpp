@@ -289,6 +289,22 @@ TEST_F(Printing, AlignmentOfAPagePrinterWithItsOwnPositioning) {
   EXPECT_TRUE(print::g_output.stop);  // ESC stops the run
 }
 
+TEST(AlignCommand, PayloadBytes) {
+  char prompt = 0;
+  print::Alignment a = print::alignment_from_payload("\x05\x03\x0a*\x50#A\x02", prompt);
+  EXPECT_EQ(a.left_col, 5);
+  EXPECT_EQ(a.positions, 3);
+  EXPECT_EQ(a.step, 10);
+  EXPECT_EQ(a.left_mark, '*');
+  EXPECT_EQ(a.right_col, 80);
+  EXPECT_EQ(a.right_mark, '#');
+  EXPECT_EQ(prompt, 'A');
+  EXPECT_EQ(a.line_feeds, 2);
+  a = print::alignment_from_payload("\x05", prompt);  // a short payload reads as zeros
+  EXPECT_EQ(a.right_col, 0);
+  EXPECT_EQ(prompt, 0);
+}
+
 TEST_F(Printing, AlignmentWithBadColumns) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto align = [](int left, int right) {
