@@ -85,10 +85,10 @@ Alignment alignment_from_payload(std::string_view payload, char& prompt_mode) {
 
 void position_form(const Alignment& a) {
   if (a.left_col <= 0 || a.right_col > 102) error("position_form() Bad values in align command of current PAK");
+  // No positions at all would never show a mark: one is the least.
   int positions = a.positions > 0 ? a.positions : 1;
-  bool own_positioning = false;
-  for (int n = pcmd::mark_start; n <= pcmd::align_step; ++n)
-    if (printer_command_text(n).size() > 1) own_positioning = true;
+  // A page printer with commands of its own for the marks positions itself.
+  bool own_positioning = has_alignment_commands(g_pcd.loaded);
   int key = 0;
   for (int i = 0;; i = (i + 1) % positions) {
     int offset = a.left_col + i * a.step - 1;
