@@ -153,6 +153,9 @@ TEST(PageImage, SignBoxesOfTheNetAdjustments) {
   EXPECT_EQ(line.substr(81, 1), " ");
   // Without the print-percentages option nothing stands on lines 39 and 40
   // left of the adjustment columns.
+  set(11, 5, "y");  // either case
+  print::mappage(image, 1, 'X');
+  EXPECT_EQ(print::image_line(image, 39).substr(27, 11), "Gross:12.0%");
   set(11, 5, "n");
   print::mappage(image, 1, 'X');
   EXPECT_EQ(print::image_line(image, 39), "");
