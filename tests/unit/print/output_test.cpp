@@ -190,7 +190,11 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   EXPECT_FALSE(print::stop_test());  // no key waiting
   // Keys other than P are dropped; P asks, N goes on; later P and Y stop.
   use_keys("{busy}x{busy}pN{busy}PY");
+  // Keys a replayed state line pushed for the menus are not the user's.
+  static constexpr int kPushed[] = {'P', x1007::key::F3, 0};
+  x1007::push_keys(kPushed);
   EXPECT_FALSE(print::stop_test());
+  EXPECT_EQ(x1007::key_stack_depth(), 2);
   EXPECT_FALSE(print::g_output.stop);
   print::prtstr("more");
   print::st.resume = true;
@@ -198,6 +202,7 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   EXPECT_TRUE(print::g_output.stop);
   EXPECT_FALSE(print::st.resume);  // the replay of a state line is cancelled
   EXPECT_TRUE(print::stop_test());  // and stays stopped
+  EXPECT_EQ(x1007::key_stack_depth(), 2);
   print::prtclose();
   EXPECT_EQ(testsupport::read_file(host("prn.txt")), "more<stopped>");
 }
