@@ -5,6 +5,7 @@
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/messages.h"
 #include "print/output.h"
@@ -15,9 +16,10 @@ PageImage g_page_image;
 
 namespace {
 
+// The user answers at the keyboard; keys pushed for the menus stay pushed.
 int alignment_key() {
   for (;;) {
-    int key = x1007::read_key();
+    int key = plat::key_wait();
     if (key == x1007::key::Enter || key == ' ' || key == x1007::key::Esc) return key;
     x1007::beep();
   }
