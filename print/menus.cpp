@@ -5,13 +5,15 @@
 
 #include "common/keyboard.h"
 #include "common/screen.h"
+#include "print/config.h"
 #include "print/messages.h"
 #include "print/replace.h"
 #include "print/state.h"
 
 namespace print {
 
-void p_init() {}
+// Menu set-up: the printer configuration is read (printer 1 current).
+void p_init() { read_configuration(); }
 
 std::string item_pak_path(char) { return {}; }
 

@@ -1,6 +1,10 @@
-// Photo variables: until photo pages are formatted for print, no page has a
-// photo, so &PHOTOk& is "FALSE" and the colour codes are empty.
+// Photo variables of the second replacement stage: &PHOTOk& writes the photo
+// data file of extra photo page k and tells whether it was written,
+// &PHOTOBGk& and &PHOTOFGk& are the page's background and foreground codes.
 #include "print/photo_vars.h"
+
+#include "print/print_data.h"
+#include "print/program.h"
 
 namespace print {
 
@@ -8,11 +12,15 @@ bool photo_variable(std::string_view name, std::string& value) {
   for (int k = 1; k <= 3; ++k) {
     std::string digit(1, char('0' + k));
     if (name == "PHOTO" + digit) {
-      value = "FALSE";
+      value = photo_variable_value(k, report_companion_path('!'));
       return true;
     }
-    if (name == "PHOTOBG" + digit || name == "PHOTOFG" + digit) {
-      value.clear();
+    if (name == "PHOTOBG" + digit) {
+      value = photo_background_code(k);
+      return true;
+    }
+    if (name == "PHOTOFG" + digit) {
+      value = photo_foreground_code(k);
       return true;
     }
   }

@@ -1,12 +1,31 @@
-// The print data file of a report (its extension ending in 'S'), written for
-// the formatting of every print run and deleted when the report is done.
+// The data files the print program writes for the programs a PAK starts: the
+// print data file (one value per line, written when a report is opened) and
+// the photo data file of an extra photo page.
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace print {
 
-// Writes the print data file of the loaded report; false when it cannot.
+constexpr int kPrintDataLines = 195;
+
+// The 195 lines of the print data file for the report in memory.
+std::vector<std::string> print_data_lines();
+// Writes them ("%s\n" each) to the DOS path; false when it cannot be written.
+bool write_print_data_file(std::string_view dos_path);
+// The print data file of the loaded report (its extension ending in 'S'):
+// written when the report is opened, deleted when the report is done.
 bool write_print_data();
-// Deletes it (nothing when it does not exist).
 void delete_print_data();
+
+// The photo variables of photo page k (1..3).
+bool photo_page_has_data(int k);
+std::string photo_background_code(int k);  // "100", "101" or "102"
+std::string photo_foreground_code(int k);  // "100".."106" or ""
+std::vector<std::string> photo_data_lines(int k);
+// &PHOTOk&: writes the photo data file when the page has data and a
+// foreground code; "TRUE" when it was written, else "FALSE".
+std::string photo_variable_value(int k, std::string_view photo_file_dos_path);
 
 }  // namespace print

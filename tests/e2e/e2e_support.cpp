@@ -113,8 +113,17 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
   inst.root = inst.dir + "/c";
   inst.block_path = inst.dir + "/block.bin";
   make_dirs(inst.root);
-  for (const PathPair& p : merged_paths(settings))
+  for (const PathPair& p : merged_paths(settings)) {
     if (p.drive == "C:" && !p.dir.empty()) make_dirs(inst.root + "/" + dos_to_host_tail(p.dir));
+    // The printer configuration of a new installation, which the print
+    // program reads at menu set-up.
+    if (p.offset == setting::PAKPATH && p.drive == "C:") {
+      std::string pak_dir = inst.root + "/" + dos_to_host_tail(p.dir);
+      std::string pcd = pak_dir + (pak_dir.back() == '/' ? "" : "/") + "morv.pcd";
+      if (!testsupport::file_exists(pcd))
+        testsupport::write_file(pcd, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd"));
+    }
+  }
   testsupport::write_file(inst.block_path, make_block(settings));
   return inst;
 }

@@ -192,10 +192,10 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"},
-      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Esc}{snap}"
-      "{Esc}{F3}");
+      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}"
+      "{Esc}{snap}{Esc}{F3}");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  ASSERT_GE(r.snaps.size(), 5u);
+  ASSERT_GE(r.snaps.size(), 6u);
   const e2e::Snapshot& info = r.snaps[0];
   EXPECT_TRUE(info.contains("Release version: 1.63.??"));
   EXPECT_TRUE(info.contains("Print version: 102688"));
@@ -203,10 +203,13 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(info.contains("* Hit RETURN *"));
   EXPECT_FALSE(info.contains("SPECIAL KEYS:"));
   EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
-  EXPECT_TRUE(r.snaps[2].contains("# of printers = 0   current = 1"));
+  EXPECT_TRUE(r.snaps[2].contains("# of printers = 3   current = 1"));
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
-  EXPECT_TRUE(r.snaps[3].contains("Read selected pak [], or hit ESC to skip."));
-  EXPECT_TRUE(r.snaps[4].contains("Read selected pak with replace [], or hit ESC to exit."));
+  // Step 3: the loaded definition of printer 1, its name first, its numbers last.
+  EXPECT_TRUE(r.snaps[3].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
+  EXPECT_TRUE(r.snaps[3].contains("14 88   0   0 0"));
+  EXPECT_TRUE(r.snaps[4].contains("Read selected pak [], or hit ESC to skip."));
+  EXPECT_TRUE(r.snaps[5].contains("Read selected pak with replace [], or hit ESC to exit."));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(Replace, SecondStage) {
     ReplaceResult result;
     std::string dest;
   } cases[] = {
-      {"&PHOTO1& &PHOTOBG2&|&PHOTOFG3&", ReplaceResult::replaced, "FALSE |"},
+      {"&PHOTO1& &PHOTOBG2&|&PHOTOFG3&", ReplaceResult::replaced, "FALSE 102|"},
       {"a&&b", ReplaceResult::unchanged, "a&b"},
       {"x&XYZ&", ReplaceResult::failed, ""},
       {"x&", ReplaceResult::failed, ""},
