@@ -105,8 +105,10 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
     const int width = f.width < 80 ? f.width : 80;
     x1007::format_number(a.amount, text, width, f.style, f.kind_byte);
     double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text)));
-    if (a.is_percent) {
-      // A percent entry becomes its dollar amount, right-aligned.
+    if (a.is_percent && rent != 0) {
+      // A percent entry becomes its dollar amount, right-aligned. Without a
+      // rent there is nothing to take the percent of: the entry stays as
+      // typed (counting 0) until the rent is known.
       char aligned[81] = {};
       std::snprintf(aligned, sizeof aligned, "%*s", width, text);
       table_store_text(grid_t, i, aligned);

@@ -73,9 +73,26 @@ TEST_F(Hooks, TotalsOnAZeroRentMarkEveryLine) {
   EXPECT_EQ(get(kGridB, 105), "");
   EXPECT_EQ(get(kGridB, 106), "");
   EXPECT_EQ(get(kGridB, 107), "      25");
+  EXPECT_EQ(get(kGridB, 17), "5%");  // kept until there is a rent to take it of
   EXPECT_EQ(plat::presenter_bell_count(), bells + 1);
   const x1007::Field& f = x1007::field_def(x1007::page(kGridB).table, 15);
   EXPECT_EQ(plat::cell_at(f.row, f.col)->attr, x1007::colour_attr(form::kLimitColour));
+}
+
+TEST_F(Hooks, PercentEntryWaitsForTheRent) {
+  set(kGridB, 15, "5%");
+  at(kGridB, 15, "");
+  form::comp_totals(16, Enter);
+  EXPECT_EQ(get(kGridB, 15), "5%");
+  // The rent arrives on the rent screen: the entry becomes 5 % of it.
+  set(kRentScreenB, 15, "750");
+  at(kRentScreenB, 15, "");
+  form::adjusted_rent(16, Enter);
+  form::comp_totals(16, Enter);
+  EXPECT_EQ(get(kRentScreenB, 17), std::string(17, ' ') + "750");
+  EXPECT_EQ(get(kGridB, 15), "      38");
+  EXPECT_EQ(get(kGridB, 104), "      38");
+  EXPECT_EQ(get(kGridB, 107), "     788");
 }
 
 TEST_F(Hooks, ThousandsEntriesKeepTheirForm) {
