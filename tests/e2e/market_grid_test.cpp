@@ -400,6 +400,21 @@ TEST(MarketGrid, PercentagesDialogShowsItsKind) {
   EXPECT_EQ(cells(r.snaps[1], 24, 74, 6), " TEXT ");
 }
 
+TEST(MarketGrid, ALineTypedBeforeACommandStillCounts) {
+  // F2 (save) and the calculator keep the cursor in the line; leaving it
+  // afterwards still counts what was typed.
+  const char* commands[] = {"{F2}", "{Alt-=}{Esc}", "{Alt-O}{Esc}"};
+  for (const char* command : commands) {
+    Install inst = e2e::make_install("typed-then-command", limits());
+    std::string keys = comp_rent('B', "800", "0") + kRentToGrid + "{Enter}5%" + command + "{Enter}{snap}{F1}{F3}";
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+    ASSERT_EQ(r.snaps.size(), 2u) << command;
+    EXPECT_EQ(cells(r.snaps[0], line_row(15), kAdjCol, 8), "      40") << command;
+    EXPECT_EQ(cells(r.snaps[0], 19, 27, 8), "      40") << command;
+    EXPECT_EQ(report_value(report_bytes(inst), grid_field(107)), "     840") << command;
+  }
+}
+
 TEST(Invoice, TotalTaxAndAmountDue) {
   Install inst = e2e::make_install("invoice", limits());
   std::string keys = "{F1}G{Enter*6}Appraisal{Enter}300{Enter}Review{Enter}150{Enter}{snap}";
