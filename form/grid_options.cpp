@@ -70,6 +70,8 @@ bool run_dialog(const Dialog& d) {
   x1007::put_text(kEntryRow, d.entry_col, text, cls::value);
   x1007::put_text(24, 74, d.indicator, cls::label);
 
+  // The menu hid the cursor; the entry shows it.
+  x1007::set_cursor_shape(0, 7);
   // Only Enter and Esc end the dialog; other keys that leave the line go
   // back to editing it.
   std::string typed = before;

@@ -302,6 +302,9 @@ TEST(MarketGrid, OptionsMenuChangesTheFactor) {
   EXPECT_TRUE(r.snaps[2].contains("GLA Adjustment Factor:"));
   EXPECT_EQ(cells(r.snaps[2], 7, 44, 10), "$ 20.00/SF");
   EXPECT_EQ(cells(r.snaps[2], 24, 74, 6), "NUMBER");
+  EXPECT_EQ(r.snaps[2].shape_start, 0);
+  EXPECT_EQ(r.snaps[2].cursor_row, 7);
+  EXPECT_EQ(r.snaps[2].cursor_col, 45);
   // Back in the menu, the bar on the item chosen last.
   EXPECT_TRUE(r.snaps[3].contains("Market Grid Options"));
   EXPECT_EQ(r.snaps[3].attr(7, 26), r.snaps[1].attr(7, 26));
