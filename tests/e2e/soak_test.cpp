@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -47,11 +48,12 @@ std::vector<std::string> named_keys() {
 // Keys that move about the form and edit in it, drawn more often than the
 // rest so that a run gets deep into the pages before it leaves.
 const std::vector<std::string> kCommon = {"Enter", "Tab", "Down", "Up", "PgDn", "PgUp",
-                                          "Left", "Right", "Backspace", "Del", "Esc", "F1"};
+                                          "Left", "Right", "Backspace", "Del", "F1", "Home", "End"};
 
 // Keys that usually end the run; kept rare.
 bool ends_run(const std::string& name) {
-  return name == "F3" || name == "Alt-P" || name == "Alt-X" || name == "F10";
+  return name == "F3" || name == "Esc" || name == "Alt-P" || name == "Alt-C" || name == "Alt-E" ||
+         name == "Alt-I" || name == "Alt-M";
 }
 
 std::string random_script(uint32_t seed) {
@@ -76,7 +78,7 @@ std::string random_script(uint32_t seed) {
       out += "{" + kCommon[size_t(pick(int(kCommon.size())))] + "*" + std::to_string(1 + pick(40)) + "}";
     } else {
       std::string name = all[size_t(pick(int(all.size())))];
-      if (ends_run(name) && pick(8) != 0) name = "Down";
+      if (ends_run(name) && pick(6) != 0) name = "Enter";
       out += "{" + name + "}";
     }
   }
@@ -151,6 +153,7 @@ void soak(bool filled) {
     std::string before = filled ? start : std::string();
     std::string keys = random_script(seed);
     Outcome r = run_form(inst, {"SOAK"}, keys);
+    if (std::getenv("X1007_SOAK_LOG")) std::fprintf(stderr, "seed %u exit %d len %zu\n", seed, r.exit_code, keys.size());
     SCOPED_TRACE("seed " + std::to_string(seed) + (filled ? " filled" : " new"));
     bool sanitizer = r.stderr_text.find("Sanitizer") != std::string::npos ||
                      r.stderr_text.find("runtime error") != std::string::npos;
