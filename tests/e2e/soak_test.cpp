@@ -144,6 +144,17 @@ void soak(bool filled) {
   const std::string dos = "C:\\DATA\\SOAK.RNT";
   const std::string host = e2e::host_path(inst, "DATA\\SOAK.RNT");
   const std::string start = filled_report();
+  // The help viewer opens over the form when its file is at hand.
+  std::string help = std::string(X1007_BIN_DIR) + "/FORM.HLP";
+  if (testsupport::file_exists(help)) testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(help));
+  // The filled-in report comes with a Custom page of every kind of field.
+  if (filled) {
+    std::string frm;
+    const char* kinds[] = {"TEXT", "NUMBER,2", "HOT_BOX", "RIGHTTEXT", "NUMBER,3"};
+    for (int i = 0; i < 20; ++i)
+      frm += "\"Custom " + std::to_string(i) + "\"," + std::to_string(5 + i * 3) + "," + kinds[i % 5] + "\r\n";
+    testsupport::write_file(inst.root + "/1007.FRM", frm);
+  }
   for (uint32_t seed : seeds()) {
     if (filled) {
       testsupport::write_file(host, start);
