@@ -3,7 +3,8 @@
 // exit, never by a signal, a sanitizer report or a hang, and the report on
 // disk afterwards is the old one or a whole, loadable one.
 //
-// By hand: X1007_SOAK_SEEDS=5000 X1007_SOAK_FIRST=1000 ctest -R Soak
+// By hand: X1007_SOAK_SEEDS=5000 X1007_SOAK_FIRST=1000 test_e2e --gtest_filter=Soak*
+// (X1007_SOAK_LOG=1 lists each seed with its exit code).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -140,7 +141,14 @@ std::vector<uint32_t> seeds() {
 }
 
 void soak(bool filled) {
-  Install inst = e2e::make_install(filled ? "soak-filled" : "soak-new");
+  // Over the filled-in report the backup is on and the report is saved
+  // every page turned.
+  e2e::BlockSettings settings;
+  if (filled) {
+    settings.backup = true;
+    settings.bytes.push_back({x1007::setting::AUTOSAVE, std::string(1, '\1')});
+  }
+  Install inst = e2e::make_install(filled ? "soak-filled" : "soak-new", settings);
   const std::string dos = "C:\\DATA\\SOAK.RNT";
   const std::string host = e2e::host_path(inst, "DATA\\SOAK.RNT");
   const std::string start = filled_report();
@@ -156,6 +164,7 @@ void soak(bool filled) {
     testsupport::write_file(inst.root + "/1007.FRM", frm);
   }
   for (uint32_t seed : seeds()) {
+    std::remove(e2e::host_path(inst, "DATA\\SOAK.RNK").c_str());
     if (filled) {
       testsupport::write_file(host, start);
     } else {
@@ -174,6 +183,9 @@ void soak(bool filled) {
     // report as well.
     if (testsupport::file_exists(host) && testsupport::read_file(host) != before) {
       EXPECT_TRUE(loadable(inst, dos)) << keys;
+    }
+    if (testsupport::file_exists(e2e::host_path(inst, "DATA\\SOAK.RNK"))) {
+      EXPECT_TRUE(loadable(inst, "C:\\DATA\\SOAK.RNK")) << keys;
     }
     if (::testing::Test::HasFailure()) return;  // the first failing seed is enough
   }
