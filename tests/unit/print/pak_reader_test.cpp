@@ -1,6 +1,7 @@
 // Line reader, tokens, modifiers and the version line of PAK files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,32 @@ TEST(PakReader, ErrorTexts) {
   EXPECT_EQ(print::error_text(24), "");
   EXPECT_EQ(print::error_message(12, 40, "X.PAK"), "Too many commands in PAK block. {L40 [X.PAK]}");
   EXPECT_EQ(print::error_message(99, 1, "X.PAK"), "errmsg()");
+}
+
+}  // namespace
+
+#include "platform/video.h"
+#include "print/errmsg.h"
+#include "print/messages.h"
+
+namespace {
+
+// Shows the message and the screen's first row on stderr, where the death
+// test reads them.
+void show_on_stderr(print::MessageKind, const std::string& text) {
+  std::string row;
+  for (int c = 0; c < plat::kScreenCols; ++c) row.push_back(char(plat::cell_at(0, c)->ch));
+  std::fprintf(stderr, "%s|%s\n", text.c_str(), row.c_str());
+}
+
+TEST(PakReaderDeathTest, WrongVersionShowsTheVersionsThenTheErrorBox) {
+  print::g_message_hook = show_on_stderr;
+  PakReader r;
+  print::reader_start(r, "V 123456\n", "V.PAK");
+  ASSERT_FALSE(print::read_version(r));
+  EXPECT_EXIT(print::errmsg(r), testing::ExitedWithCode(0),
+              "ERROR: Wrong file version\\. \\{L1 \\[V\\.PAK\\]\\}\\.\\|Print version: 102688");
+  print::g_message_hook = nullptr;
 }
 
 }  // namespace
