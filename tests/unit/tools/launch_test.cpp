@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "platform/block.h"
+#include "platform/dosfs.h"
+#include "tests/support/test_support.h"
+#include "tools/xshell/launch.h"
+
+namespace {
+
+TEST(XshellLaunch, CommandLinesNameTheirPrograms) {
+  xshell::Settings s = xshell::default_settings();
+  struct {
+    const char* line;
+    xshell::Target target;
+    const char* tail;
+  } cases[] = {
+      {"C:\\PROG\\FORM1007.EXE SMITH.RNT", xshell::Target::form, "SMITH.RNT"},
+      {"c:\\prog\\k1007.exe SMITH.RNT J~A1", xshell::Target::print, "SMITH.RNT J~A1"},
+      {"k1007.exe PRINT.Q", xshell::Target::print, "PRINT.Q"},
+      {"fq.exe", xshell::Target::selector, ""},
+      {"pickr.exe", xshell::Target::selector, ""},
+      {"C:\\PROG\\DSV.EXE SMITH.RNT A", xshell::Target::missing, "SMITH.RNT A"},
+      {"CMPDB.EXE SMITH.RNT", xshell::Target::missing, "SMITH.RNT"},
+  };
+  for (const auto& c : cases) {
+    xshell::Command cmd = xshell::classify(c.line, s);
+    EXPECT_EQ(cmd.target, c.target) << c.line;
+    EXPECT_EQ(cmd.tail, c.tail) << c.line;
+  }
+}
+
+TEST(XshellLaunch, AMissingSiblingLeadsBackThroughTheReturnLine) {
+  std::string dir = testsupport::make_temp_dir("launch");
+  xshell::Installation inst;
+  inst.root = dir;
+  inst.settings = xshell::default_settings();
+  uint8_t block[2048];
+  std::string error;
+  ASSERT_TRUE(xshell::fill_block(inst.settings, block, error));
+  testsupport::write_file(dir + "/XSHELL.BLK", std::string(reinterpret_cast<char*>(block), 2048));
+  ASSERT_NE(plat::map_launcher_block((dir + "/XSHELL.BLK").c_str()), nullptr);
+  ::mkdir((dir + "/DATA").c_str(), 0777);
+  plat::drives_init(("C=" + dir).c_str(), dir.c_str());
+  // The sibling is not here: a notice (any key), then the return line, the
+  // report selector, which Esc leaves.
+  x1007::set_return_command("fq.exe");
+  const int keys[] = {'x', x1007::key::Esc, 0};
+  x1007::push_keys(keys);
+  EXPECT_EQ(xshell::launch_loop(inst, "C:\\PROG\\DSV.EXE SMITH.RNT A"), 0);
+  EXPECT_EQ(x1007::key_stack_depth(), 0);
+}
+
+}  // namespace
