@@ -15,7 +15,7 @@ namespace {
 // Kind bytes (number style 0 throughout this form).
 constexpr uint8_t TEXT = kind::text, CHECK = kind::check, CONT = kind::continuation;
 constexpr uint8_t NUMBER = kind::number, COMP = kind::computed, CHOICE = kind::choice;
-constexpr uint8_t ADJUST = kind::adjust, HIDDEN = kind::hidden, RTEXT = kind::rtext;
+constexpr uint8_t ADJUST = kind::adjust, HIDDEN = kind::hidden;
 constexpr uint8_t kEndKind = 0xFE;   // ends a field table
 constexpr uint8_t kEndLabel = 0xFE;  // ends a label list
 
@@ -641,7 +641,7 @@ constexpr Frame kFrameText{2, 0, 23, 79};
 constexpr Frame kFrameRecon2{3, 0, 19, 79};
 constexpr Frame kFrameTall{1, 0, 23, 79};
 
-constexpr int kGrid1Table = 0, kGrid2Table = 1;
+constexpr int kGrid1Table = 0;  // the rent screen; the adjustment grid is table 1
 
 constinit Page g_pages[kPageCount] = {
     // letter screen title          table labels             frame         lines       count areas                count

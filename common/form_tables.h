@@ -41,8 +41,8 @@ struct TextArea {
   uint16_t next_width;   // width of each further row
 };
 
-// A field record. Run-time state (value text, the Custom page's shape) lives
-// in FieldState, indexed by report field number.
+// A field record. The value text lives in the value buffers (field_text,
+// report_value); the Custom page's records change with the customisation.
 struct Field {
   uint8_t label_row, label_col;
   const char* label;   // "" for unlabelled fields

@@ -29,6 +29,15 @@ struct EditorState {
   bool save_on_exit = true;
   int autosave_countdown = 0;
   std::string release_version = "1.63.??";
+  // Page drawing and the page editor.
+  int last_field = 0;          // one past the page's last visitable field
+  int last_key = 0;            // the key that ended the last field
+  char entry_copy[101] = {};   // the field's value when the cursor entered it
+  char entry_choice[16] = {};  // choice fields: the positions' values then
+  bool page_editor_active = false;
+  bool menu_mode = false;      // the page was opened from the index screen
+  int start_offset = 0;        // where the line editor starts in the value
+  bool row24_message = false;  // a message waits on row 24
   // Alt-R: what the appraiser chose at the review prompt.
   int review_choice = 0;  // 0 none, 1 view the existing review, 2 a new analysis
 };

@@ -103,7 +103,8 @@ void session_exit(int code, const char* message) {
   presenter_stop();
   if (message != nullptr && *message != 0) {
     write_message(message);
-  } else {
+  } else if (code != 0) {
+    // An error end without a message still says how the program ended.
     char text[96];
     std::snprintf(text, sizeof text, "%s: exit %d", g_program, code);
     write_message(text);

@@ -131,7 +131,8 @@ TEST(Form1007Exit, AltPChainsToThePrintProgram) {
   Install inst = e2e::make_install("altp", s);
   std::string review = e2e::host_path(inst, "DATA\\SMITH.$R$");
   testsupport::write_file(review, "old review");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-P}");
+  // A new report opens on its first page; F1 leads to the index screen.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(row_from(r.last(), 23, 0, 24), "Loading Print Program...");
   EXPECT_FALSE(r.last().contains("Hit RETURN"));
@@ -151,9 +152,9 @@ TEST(Form1007Exit, F3AndEscReturnToTheFileSelector) {
     const char* next;
   };
   const Case cases[] = {
-      {"{F3}", false, "fq.exe"},
-      {"{Esc}", false, "fq.exe"},
-      {"{F3}", true, "pickr.exe"},
+      {"{F3}Y", false, "fq.exe"},    // F3 in a field, confirmed
+      {"{Esc}Y", false, "fq.exe"},   // Esc, then yes at the exit warning
+      {"{F1}{F3}", true, "pickr.exe"},  // F3 on the index screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + " " + c.next);
@@ -171,12 +172,13 @@ TEST(Form1007Exit, F3AndEscReturnToTheFileSelector) {
 
 TEST(Form1007Exit, AltMChainsToTheDataService) {
   Install inst = e2e::make_install("altm", with_old_commands());
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Alt-M}");
+  // Alt-M on a grid page asks the exchange question at the end of the page.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-M}{snap}Y");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE"));
-  EXPECT_EQ(r.snaps[0].cursor_row, 1);
-  EXPECT_EQ(r.snaps[0].cursor_col, 51);
+  EXPECT_TRUE(r.snaps[0].contains("Import Market Grid Data from Data Service? Y"));
+  EXPECT_EQ(r.snaps[0].cursor_row, 11);
+  EXPECT_EQ(r.snaps[0].cursor_col, 15 + 46);
   EXPECT_EQ(row_from(r.last(), 23, 0, 31), "Loading Data Service Program...");
   // The data service gets the current page letter after the report name.
   std::string next = e2e::block_text(inst, x1007::kNextCommand);

@@ -11,13 +11,15 @@
 
 namespace {
 
+// The report opens on its first page: F1 leads to the index screen, where
+// F3 and Alt-P end the run.
 using e2e::BlockSettings;
 using e2e::Install;
 
 TEST(Form1007Save, BackupKeepsThePreviousReport) {
   BlockSettings s;
   Install inst = e2e::make_install("backup", s);
-  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH", "create"}, "{F3}").exit_code, 0);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH", "create"}, "{F1}{F3}").exit_code, 0);
   std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
   std::string backup = e2e::host_path(inst, "DATA\\SMITH.RNK");
   ASSERT_TRUE(testsupport::file_exists(report));
@@ -26,7 +28,7 @@ TEST(Form1007Save, BackupKeepsThePreviousReport) {
 
   s.backup = true;
   testsupport::write_file(inst.block_path, e2e::make_block(s));
-  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}").exit_code, 0);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F1}{F3}").exit_code, 0);
   EXPECT_EQ(testsupport::read_file(backup), first);
   EXPECT_TRUE(testsupport::file_exists(report));
 }
@@ -35,7 +37,7 @@ TEST(Form1007Save, BackupOfANewReportRenamesNothing) {
   BlockSettings s;
   s.backup = true;
   Install inst = e2e::make_install("backupnew", s);
-  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{Esc}").exit_code, 0);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{F1}{F3}").exit_code, 0);
   EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DATA\\JONES.RNT")));
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\JONES.RNK")));
 }
@@ -46,7 +48,7 @@ TEST(Form1007Save, DefaultsLiveInDefpathTheirReviewInDatpath) {
   Install inst = e2e::make_install("defaults", s);
   std::string review = e2e::host_path(inst, "DATA\\Defaults.$R$");
   testsupport::write_file(review, "old review");
-  ASSERT_EQ(e2e::run(inst, "form1007", {"Defaults"}, "{Alt-P}").exit_code, 0);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"Defaults"}, "{F1}{Alt-P}").exit_code, 0);
   EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DEF\\Defaults.RNT")));
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\Defaults.RNT")));
   EXPECT_FALSE(testsupport::file_exists(review));
@@ -57,7 +59,7 @@ TEST(Form1007Save, FailedSaveAsksAndTheChainGoesOnAfterAbort) {
   // A folder where the report should be: no save can replace it.
   std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
   ASSERT_EQ(::mkdir(report.c_str(), 0777), 0);
-  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-P}{snap}xr{snap}A");
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}{snap}xr{snap}A");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GE(r.snaps.size(), 3u);
   const std::string prompt = "Error writing C:\\DATA\\SMITH.RNT:  A=Abort/R=Retry ";

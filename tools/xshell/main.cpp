@@ -12,7 +12,9 @@
 
 #include "common/exit.h"
 #include "common/launcher.h"
+#include "common/report.h"
 #include "common/report_name.h"
+#include "platform/dosfs.h"
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/session.h"
@@ -100,6 +102,13 @@ int main(int argc, char** argv) {
   plat::session_start(argc, argv);
   for (const auto& w : warnings)
     x1007::show_notice(x1007::format("%s: %.60s", xshell::kSettingsFile, w.c_str()));
+  // A new installation gets an empty DEFAULTS report, the template whose
+  // values new reports may take over.
+  std::string defaults = xshell::setting_value(inst.settings, "DEFPATH") + "DEFAULTS." + x1007::upper(rpt);
+  if (!plat::file_exists(defaults)) {
+    x1007::init_new_report();
+    x1007::save_report(defaults, x1007::ResumePosition{}, "");
+  }
 
   std::string first = report.empty()
                           ? std::string("fq.exe")

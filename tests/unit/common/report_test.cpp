@@ -313,6 +313,31 @@ TEST_F(ReportFile, NewReportSavedAtOnce) {
   EXPECT_FALSE(testsupport::file_exists(host("NEW.$$$")));
 }
 
+TEST_F(ReportFile, FullReportSavedAndOpenedAgain) {
+  for (int n = 0; n < kFieldCount; ++n) {
+    int t, f;
+    locate_report_field(n, t, f);
+    std::string text;
+    for (int i = 0; i < field_width(t, f); ++i) text += char(' ' + (n * 7 + i) % 95);
+    std::strcpy(report_value(n), text.c_str());
+  }
+  std::vector<std::string> before;
+  for (int n = 0; n < kFieldCount; ++n) before.push_back(report_value(n));
+  g_report.client = 300;
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{'C', 1, 29}, ""), 0);
+  clear_values();
+  g_report = ReportState{};
+  ResumePosition at;
+  bool resumed = false;
+  ASSERT_EQ(open(at, resumed), 1);
+  for (int n = 0; n < kFieldCount; ++n) ASSERT_EQ(report_value(n), before[size_t(n)]) << n;
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(at.letter, 'C');
+  EXPECT_EQ(at.screen, 1);
+  EXPECT_EQ(at.field, 29);
+  EXPECT_EQ(g_report.client, 300);
+}
+
 TEST_F(ReportFile, SaveKeepsTheReservedBytesAndWritesTheStateLine) {
   Image im = full_v5();
   im.reserved_text = "RESERVED-TEXT";

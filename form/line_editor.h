@@ -1,0 +1,97 @@
+// The text line editor: every text the appraiser types (form fields, prompt
+// answers, addendum lines) is edited here in the one edit line, painted
+// through a field layout of screen segments with word wrap. Editing ends by
+// pushing the key that left the text back on the key stack.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "common/form_tables.h"
+
+namespace form {
+
+constexpr int kEditLineSize = 1000;  // bytes of the edit line
+constexpr int kTextLimit = 998;      // characters a text may hold
+constexpr int kLoadLimit = 999;      // longest text that may be loaded
+constexpr int kLayoutPairs = 12;     // a layout needing the 12th pair is fatal
+constexpr int kAddendumLineMax = 78; // an addendum line is handed back here
+
+// One screen segment: a row, a start column and a width (0 ends the list).
+struct Segment {
+  int row = 0;
+  int col = 0;
+  int width = 0;
+};
+
+// The screen segments of one text field, in pairs: pair k has a segment on
+// row r and one on row r + 1 (the continuation of the same line).
+struct FieldLayout {
+  Segment seg[2 * kLayoutPairs] = {};
+  int count = 0;     // segments in use
+  int max_len = 0;   // characters the field holds
+  bool marks = true; // '+' / '-' marks left of continuation rows (not on the grid)
+};
+
+// Where each character of the text stands on the screen.
+struct TextPlace {
+  int seg = 0;   // segment index; count when beyond the layout
+  int col = 0;   // offset within the segment
+};
+
+struct LineEditor {
+  char line[kEditLineSize] = {};  // the edit line, NUL-terminated
+  int len = 0;
+  int cursor = 0;                 // index into the line, 0..len
+  FieldLayout layout;
+  bool prompt = false;            // a prompt or one-line dialogue input
+  bool addendum_mode = false;     // editing one line of the addendum
+  bool ruler = false;             // the addendum line is a tab ruler
+  int align_count = 0;            // 0 none, > 0 aligned typing, -1 just ended
+  bool align_decimal = false;     // aligned typing at a decimal stop
+  bool reached_line_end = false;  // addendum mode: the line reached 78 characters
+  int help_topic = 2;             // help record for Alt-H in form fields
+  char field_id[16] = {};         // position tag of the form field ("E-1-1")
+};
+extern LineEditor g_line;
+
+// Builds the segments of a text-area record; more than 11 pairs is fatal
+// with "SCREEN_CONVERT: Text field too large".
+void buildFieldLayout(const x1007::TextArea& area, bool grid_page);
+// A one-row layout (prompts, single-line fields).
+void build_line_layout(int row, int col, int width);
+
+// Copies the text into the edit line (empty for nullptr), puts the cursor at
+// the start and paints the field. A text longer than 999 characters is fatal
+// with "INIT_TEXT: String too long".
+void loadFieldText(const char* text);
+
+// Paints the text through the layout: characters in class 7, the rest of the
+// layout as '_' in class 6, a '-' after a word cut at a row's end. A paint
+// from the cursor on repaints the whole field as well: a change at the
+// cursor can move every row after it.
+void paintField(bool whole = true);
+
+// Edits the loaded text from start, returns the edit line. The key that ended
+// editing is pushed back on the key stack.
+const char* editText(int start, bool prompt);
+
+// Lays a value into a text area's outline (used when a page is painted).
+void show_area_text(const x1007::TextArea& area, bool grid_page, const char* text);
+
+// Screen position of every text index 0..len (the cursor may stand at len).
+// Returns false when the text does not fit the layout.
+bool place_text(const FieldLayout& layout, const char* text, int len, TextPlace* places);
+
+// Insert or overtype, kept in the launcher settings byte INSERTMODE.
+bool insert_mode();
+void set_insert_mode(bool on);
+void show_insert_mode();
+
+// Aligned typing at a right ('R') or decimal ('D') tab stop.
+void start_aligned_typing(bool decimal);
+
+// A one-line answer typed at (row, col) in width cells: loads text, edits it
+// as a prompt and returns the edit line. The ending key stays on the stack.
+const char* prompt_input(int row, int col, int width, const char* text);
+
+}  // namespace form
