@@ -1,6 +1,7 @@
 // The launcher block seen by both programs: settings, colours, the two
 // command lines, the class byte, the report extension and path pairs.
 #include "common/launcher.h"
+#include "common/text.h"
 
 #include <cctype>
 #include <cstring>
@@ -37,15 +38,6 @@ std::string read_command(int at) {
   return std::string(p, strnlen(p, kCommandSize));
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -134,7 +126,7 @@ std::string build_path(int pair_offset, std::string_view file_name) {
 }
 
 bool is_defaults_name(std::string_view report_name) {
-  return report_name.size() >= 8 && equals_ignoring_case(report_name.substr(0, 8), "DEFAULTS");
+  return report_name.size() >= 8 && equals_nocase(report_name.substr(0, 8), "DEFAULTS");
 }
 
 int report_pair(std::string_view report_name) {

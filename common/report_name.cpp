@@ -2,6 +2,8 @@
 // file names, derived names and command lines only after passing them.
 #include "common/report_name.h"
 
+#include "common/text.h"
+
 #include <cctype>
 
 namespace x1007 {
@@ -36,15 +38,6 @@ size_t base_length(std::string_view name) {
   return n;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -68,7 +61,7 @@ std::string check_report_name(std::string_view name, std::string_view rptext) {
   size_t n = base_length(name);
   bool ok = n >= 1 && n <= kBaseMax &&
             (n == name.size() ||
-             (name[n] == '.' && same_ignoring_case(name.substr(n + 1), rptext)));
+             (name[n] == '.' && equals_nocase(name.substr(n + 1), rptext)));
   if (ok) return {};
   return "Invalid report name \"" + shown(name) + "\": use up to 8 letters, digits, '_' or '-', " +
          "optionally followed by ." + std::string(rptext);

@@ -14,6 +14,7 @@
 #include "common/scratch.h"
 #include "common/screen.h"
 #include "common/text.h"
+#include "form/page_editor.h"
 #include "form/addendum.h"
 #include "form/main_loop.h"
 #include "form/sketch_menu.h"
@@ -49,14 +50,6 @@ constexpr Analysis kAnalyses[] = {
     {"1073:", "CD73_&LTYPE&.COM &DATPATH&&FILE& CDCNR.TXT &PP3& SEER"},
 };
 
-// The form code the report carries at the start of its header ("CRS:").
-std::string report_form_code() {
-  const char* header = reinterpret_cast<const char*>(x1007::g_report.header);
-  size_t n = 0;
-  while (n < 8 && header[n] != '\0' && header[n] != ':') ++n;
-  if (n < 8 && header[n] == ':') ++n;
-  return std::string(header, n);
-}
 
 // "D:P:" of a path pair as the launcher wrote them.
 std::string pair_prefix(int pair) { return x1007::pair_drive(pair) + x1007::pair_dir(pair); }
@@ -107,6 +100,15 @@ std::string full_report_name(std::string_view arg) {
 }
 
 }  // namespace
+
+// The form code the report carries at the start of its header ("CRS:").
+std::string report_form_code() {
+  const char* header = reinterpret_cast<const char*>(x1007::g_report.header);
+  size_t n = 0;
+  while (n < 8 && header[n] != '\0' && header[n] != ':') ++n;
+  if (n < 8 && header[n] == ':') ++n;
+  return std::string(header, n);
+}
 
 StartChoice choose_start(bool existing, bool create, bool resumed, int resume_letter) {
   StartChoice c;

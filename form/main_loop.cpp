@@ -138,13 +138,6 @@ bool on_grid_page() { return is_grid_page(g_ed.page_index) && x1007::g_grid_colu
 
 }  // namespace
 
-std::string report_form_code() {
-  const char* header = reinterpret_cast<const char*>(x1007::g_report.header);
-  size_t n = 0;
-  while (n < 8 && header[n] != '\0' && header[n] != ':') ++n;
-  if (n < 8 && header[n] == ':') ++n;
-  return std::string(header, n);
-}
 
 void save_once() {
   write_addendum_file();
