@@ -14,6 +14,7 @@
 #include "common/window.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
 #include "print/errmsg.h"
@@ -126,7 +127,7 @@ void show_item_prompt(bool main_menu) {
 void show_frame(int menu) {
   clear_screen(cls::blank);
   put_box(0, 0, 24, 79);
-  put_line(2, 1, 1, 78);
+  put_line(2, 0, 1, 80);
   put_centered(0, kScreens[menu].title, cls::heading);
   std::string v = kReleaseVersion;
   put_text(0, 78 - int(v.size()), v, cls::heading);
@@ -140,7 +141,7 @@ void show_printer_list(int row) {
 
 void show_main_screen() {
   show_frame(1);
-  put_line(16, 1, 1, 78);
+  put_line(16, 0, 1, 80);
   put_text(4, 3, "Print:", cls::field_label);
   char last = 'A';
   for (int i = 0; i < kItemSlots && 'A' + i <= kLastItem; ++i) {
@@ -231,8 +232,8 @@ void show_config_screen(bool) {
 
 void short_pause() {
   for (int i = 0; i < 15; ++i) {
-    if (key_waiting()) {
-      read_key();
+    if (plat::key_ready()) {
+      plat::key_wait();
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -356,7 +356,8 @@ bool ask_stop() {
   set_cursor(24, 29);
   bool yes = false;
   for (;;) {
-    int key = answer_key();
+    // A replayed state line answers with the keys it pushed.
+    int key = read_key();
     if (key == key::Enter || key == 'Y' || key == 'y' || key == key::F3) {
       yes = true;
       break;

@@ -7,6 +7,7 @@
 #include "common/keyboard.h"
 #include "common/screen.h"
 #include "common/text.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/messages.h"
 #include "print/pak.h"
@@ -254,9 +255,11 @@ void pbcopy(std::string_view payload) {
 
 bool stop_test() {
   if (g_output.stop) return true;
-  if (!x1007::key_waiting()) return false;
-  while (x1007::key_waiting()) {
-    int key = x1007::read_key();
+  // Only the keyboard is polled: keys the program pushed for itself (a
+  // replayed state line) stay for the menus.
+  if (!plat::key_ready()) return false;
+  while (plat::key_ready()) {
+    int key = plat::key_wait();
     if (key != 'P' && key != 'p') continue;
     x1007::put_text(24, 35, "STOP PRINTING KEY HIT", x1007::cls::dialog);
     x1007::beep();
