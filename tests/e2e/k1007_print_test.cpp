@@ -1,0 +1,339 @@
+// k1007 printing: the installed PAKs on a printer device, small PAKs that
+// exercise the run (repetition, loops, tests, jumps, exits, programs,
+// queuing), the single page menu, custom PAKs, and the round trip from the
+// form program and back through the launcher block.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "common/launcher.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kValues = 394;
+const std::string kOptions = "T F\nT 1\nT N\nT N\nT N\n";  // the installed defaults
+
+// A report of version 5: the values given by index, the others empty.
+std::string report_bytes(const std::vector<std::pair<int, std::string>>& values = {}) {
+  std::string header(128, '\0');
+  header.replace(0, 4, "CRS:");
+  header[6] = 5;
+  std::vector<std::string> v(kValues);
+  for (const auto& [index, text] : values) v[size_t(index)] = text;
+  std::string out = header + "\x1A";
+  for (const std::string& s : v) out += s + std::string(1, '\0');
+  return out;
+}
+
+std::string installed(const std::string& file) {
+  return testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/" + file);
+}
+
+// An installation with the report SMITH; pak_a replaces item A's PAK, options
+// the default option lines of the printer configuration.
+e2e::Install install(const std::string& tag, const std::string& pak_a = "",
+                     const std::string& options = kOptions) {
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE SMITH";
+  e2e::Install inst = e2e::make_install(tag, s);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"),
+                          report_bytes({{0, "123 MAIN ST"}, {1, "SPRINGFIELD"}}));
+  if (!pak_a.empty()) testsupport::write_file(e2e::host_path(inst, "PAK\\1007-A.PAK"), pak_a);
+  if (options != kOptions) {
+    std::string pcd = installed("morv.pcd");
+    pcd.replace(pcd.find(kOptions), kOptions.size(), options);
+    testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), pcd);
+  }
+  return inst;
+}
+
+// A PAK of blocks given as their lines after the title line.
+std::string pak(const std::vector<std::string>& blocks) {
+  std::string out = "V 071387\nT Test job\n";
+  int n = 0;
+  for (const std::string& b : blocks) out += "T Block " + std::to_string(++n) + "\n" + b + "*\n";
+  return out;
+}
+
+// What the text file printer received, without the form feed and line end
+// of its end command.
+std::string printed(const e2e::Install& inst) {
+  std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
+  const std::string end = "\x0C\r\n";
+  if (out.size() >= end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0)
+    out.resize(out.size() - end.size());
+  return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find("\r\n", start);
+    out.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + 2;
+  }
+  return out;
+}
+
+void write_program(const e2e::Install& inst, const std::string& name, const std::string& script) {
+  std::string host = inst.root + "/X1007/" + name;
+  testsupport::write_file(host, "#!/bin/sh\n" + script);
+  ::chmod(host.c_str(), 0755);
+}
+
+std::string dump(const e2e::RunResult& r) {
+  std::string out = r.stderr_text + "\n";
+  for (const std::string& row : r.last().rows) out += row + "\n";
+  return out;
+}
+
+TEST(K1007Print, InstalledRentScheduleReachesTheDeviceAtItsColumns) {
+  e2e::Install inst = install("kp-device");
+  std::string device = inst.dir + "/prn.out";
+  e2e::RunOptions o;
+  o.env.push_back("X1007_DEVICES=PRN=" + device);
+  // Printer matching off, then the second printer (PRN); two copies of A.
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}2{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string out = testsupport::read_file(device);
+  std::vector<std::string> lines = lines_of(out);
+  ASSERT_GT(lines.size(), 9u) << out;
+  // Image row 8, column 15: the subject's address; the page starts at row 1.
+  EXPECT_EQ(lines[7].substr(14, 11), "123 MAIN ST") << out;
+  EXPECT_EQ(lines[8].substr(14, 11), "SPRINGFIELD");
+  size_t first = out.find("123 MAIN ST");
+  EXPECT_NE(out.find("123 MAIN ST", first + 1), std::string::npos) << "two copies";
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
+}
+
+TEST(K1007Print, InstalledSecondJobCopiesThePrintData) {
+  e2e::Install inst = install("kp-c");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "C1{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string out = printed(inst);
+  EXPECT_EQ(out.rfind("1007 COMPARABLE RENT SCHEDULE\r\n", 0), 0u) << out;
+  EXPECT_NE(out.find("123 MAIN ST"), std::string::npos);
+  // The print data listing follows its form feed: one value per line.
+  size_t feed = out.find('\x0C');
+  ASSERT_NE(feed, std::string::npos);
+  EXPECT_NE(out.find("\r\n123 MAIN ST\r\nSPRINGFIELD\r\n", feed), std::string::npos) << out;
+}
+
+TEST(K1007Print, RunOfBlocksAndCommands) {
+  struct Case {
+    const char* note;
+    std::vector<std::string> blocks;
+    std::string keys;
+    std::string expected;
+  } cases[] = {
+      {"two copies run the PAK twice", {"N 1 1 0 0 0\nC \"a\"\n"}, "2", "aa"},
+      {"rep 3 runs the block three times", {"N 1 3 0 0 0\nC \"a\"\n", "N 2 1 0 0 0\nC \"b\"\n"},
+       "1", "aaab"},
+      {"an L loop with one copy falls through",
+       {"N 1 1 0 0 0\n: top\nC \"x\"\nL top\nC \"y\"\n"}, "1", "xy"},
+      {"an L loop runs as often as the job has copies, per copy",
+       {"N 1 1 0 0 0\n: top\nC \"x\"\nL top\nC \"y\"\n"}, "2", "xxyxxy"},
+      {"IY with an existing file jumps",
+       {"N 1 1 0 0 0\nI \"Y\" \"C:\\PAK\\1007-A.PAK\" \"there\"\nC \"n\"\n: there\nC \"y\"\n"}, "1", "y"},
+      {"IN with an existing file does not",
+       {"N 1 1 0 0 0\nI \"N\" \"C:\\PAK\\1007-A.PAK\" \"there\"\nC \"n\"\n: there\nC \"y\"\n"}, "1", "ny"},
+      {"IN with a missing file jumps",
+       {"N 1 1 0 0 0\nI \"N\" \"C:\\PAK\\NONE.PAK\" \"there\"\nC \"n\"\n: there\nC \"y\"\n"}, "1", "y"},
+      {"J == compares over the left text: AB against ABC",
+       {"N 1 1 0 0 0\nJ \"Y\" \"AB\" \"==\" \"ABC\" \"hit\"\nC \"n\"\n: hit\nC \"y\"\n"}, "1", "y"},
+      {"J != with equal texts does not jump",
+       {"N 1 1 0 0 0\nJ \"Y\" \"AB\" \"!=\" \"AB\" \"hit\"\nC \"n\"\n: hit\nC \"y\"\n"}, "1", "ny"},
+      {"J with N compares without case",
+       {"N 1 1 0 0 0\nJ \"N\" \"ab\" \"==\" \"AB\" \"hit\"\nC \"n\"\n: hit\nC \"y\"\n"}, "1", "y"},
+      {"a G into another block runs it once from the label, then the rest",
+       {"N 1 2 0 0 0\nC \"a\"\nG  THERE\nC \"b\"\n", "N 2 3 0 0 0\nC \"c\"\n: there\nC \"d\"\n",
+        "N 3 1 0 0 0\nC \"e\"\n"},
+       "1", "ade"},
+      {"the file's variables are replaced before a B copy",
+       {"N 1 1 0 0 0\nE &DATPATH&NOTE.TXT hello &FILE&\nB &DATPATH&NOTE.TXT\n"}, "1",
+       "hello SMITH\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    e2e::Install inst = install("kp-run", pak(c.blocks));
+    e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, c.keys + "{F3}Y");
+    ASSERT_EQ(r.exit_code, 0) << dump(r);
+    EXPECT_EQ(printed(inst), c.expected);
+  }
+}
+
+TEST(K1007Print, XEndsTheProgramWithItsCode) {
+  e2e::Install inst = install("kp-x0", pak({"N 1 1 0 0 0\nC \"a\"\nX 0\nC \"b\"\n"}));
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1");
+  EXPECT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), "a");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
+
+  inst = install("kp-x2", pak({"N 1 1 0 0 0\nC \"a\"\nX 2 \"Job ended\"\n"}));
+  r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
+  EXPECT_EQ(r.exit_code, 2) << dump(r);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Job ended"));
+  EXPECT_TRUE(r.snaps[0].contains("Hit RETURN when ready"));
+}
+
+TEST(K1007Print, ZProgramThatFailsStopsTheJobSilently) {
+  const std::string spawn_direct = "T F\nT 1\nT N\nT N\nT S\n";
+  for (int code : {0, 1}) {
+    SCOPED_TRACE(code);
+    e2e::Install inst =
+        install("kp-z", pak({"N 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\STEP.EXE one two\nC \"b\"\n"}), spawn_direct);
+    write_program(inst, "step", "echo \"$@\" > args.txt\nexit " + std::to_string(code) + "\n");
+    e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{F3}Y");
+    ASSERT_EQ(r.exit_code, 0) << dump(r);
+    EXPECT_EQ(printed(inst), code == 0 ? "ab" : "a");
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_FALSE(r.snaps[0].contains("WARNING"));
+    EXPECT_EQ(testsupport::read_file(inst.root + "/args.txt"), "one two\n");
+  }
+}
+
+TEST(K1007Print, ProgramThatCannotStartStopsTheJobWithAWarning) {
+  e2e::Install inst = install("kp-z-missing", pak({"N 1 1 0 0 0\nC \"a\"\nW C:\\X1007\\NONE.EXE\nC \"b\"\n"}),
+                              "T F\nT 1\nT N\nT N\nT S\n");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("spawn() File not found: C:\\X1007\\NONE.EXE"));
+  EXPECT_EQ(printed(inst), "a");
+}
+
+TEST(K1007Print, WThroughTheLauncherResumesAtTheNextCommand) {
+  e2e::Install inst = install(
+      "kp-w", pak({"N 1 1 0 0 0\nC \"a\"\n", "N 2 2 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE &FILE&\nC \"c\"\n",
+                   "N 3 1 0 0 0\nC \"d\"\n"}));
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\TOOL.EXE SMITH");
+  std::string back = e2e::block_text(inst, x1007::kReturnCommand);
+  ASSERT_EQ(back.rfind("k1007.exe SMITH J~A1~", 0), 0u) << back;
+  ASSERT_EQ(back.substr(back.size() - 19), " FORM1007.EXE SMITH");
+  // What was printed before leaving reached the file.
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), "ab");
+
+  // The launcher starts the return command: the run goes on after the W,
+  // with the second repetition of its block, then the next block.
+  std::vector<std::string> args;
+  size_t start = 0;
+  for (;;) {
+    size_t at = back.find(' ', start);
+    args.push_back(back.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  args.erase(args.begin());
+  r = e2e::run(inst, "k1007", args, "");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), "abcb");
+  // The second repetition left again: this time the run ends with the last block.
+  back = e2e::block_text(inst, x1007::kReturnCommand);
+  ASSERT_EQ(back.rfind("k1007.exe SMITH J~A1~", 0), 0u) << back;
+  args.clear();
+  start = 0;
+  for (;;) {
+    size_t at = back.find(' ', start);
+    args.push_back(back.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  args.erase(args.begin());
+  r = e2e::run(inst, "k1007", args, "{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(printed(inst), "abcbcd");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
+}
+
+TEST(K1007Print, QueuingSavesTheReportAndRunsTheQueuePak) {
+  e2e::Install inst = install("kp-queue", "", "T F\nT 1\nT Q\nT N\nT N\n");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "2{snap}{Enter}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("The report was added to the print queue"));
+  // Queued once, not once per copy.
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINT.Q")), "SMITH\r\n");
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
+  std::string report = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
+  ASSERT_GT(report.size(), 128u);
+  EXPECT_EQ(report.substr(33, 5), "Q~A2~");
+  EXPECT_NE(report.find("123 MAIN ST"), std::string::npos);
+}
+
+TEST(K1007Print, SinglePageMenuSelectsEveryPageAndPrintsThemOnce) {
+  e2e::Install inst = install("kp-single", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
+                                                "N 3 1 0 0 0\nC \"p3\"\n"}));
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}{Shift-F10}{snap}1{Esc}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
+  EXPECT_TRUE(r.snaps[0].contains("C Block 3"));
+  EXPECT_EQ(printed(inst), "p1p2p3");
+}
+
+TEST(K1007Print, InfiniteCopiesStopWithP) {
+  e2e::Install inst = install("kp-inf", pak({"N 1 1 0 0 0\nC \"a\"\n"}));
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-0}{busy}P{Enter}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
+  EXPECT_NE(out.find("*** PRINTING STOPPED ***"), std::string::npos) << out;
+}
+
+TEST(K1007Print, CustomPakOfTwoPagesLoadsAgain) {
+  e2e::Install inst = install("kp-custom", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
+                                                "N 3 1 0 0 0\nC 27 \"p3\"\n"}));
+  e2e::RunOptions o;
+  o.env.push_back("X1007_TODAY=2026-12-22");
+  // Pages A and C, Alt-B, Y for item C, a title, Y to overwrite; then item C
+  // prints the new PAK.
+  e2e::RunResult r =
+      e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}AC{Alt-B}YTwo pages{Enter}Y{Esc}C1{snap}{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string text = testsupport::read_file(e2e::host_path(inst, "PAK\\1007-C.PAK"));
+  EXPECT_EQ(text,
+            "V 071387\n\n  THIS CUSTOM PAK MADE BY BUILD-PAK FROM PRINT.\n\n"
+            "T [CUSTOM 12-22-126] Two pages\n\n"
+            "T Block 1\nN 1 1 0 0 0\nC 112 49 \n*\n\n"
+            "T Block 3\nN 3 1 0 0 0\nC 27 112 51 \n*\n\n");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("C [CUSTOM 12-22-126] Two pages"));
+  EXPECT_EQ(printed(inst), "p1\x1Bp3");
+}
+
+TEST(K1007Print, WithoutTheMainPakTheProgramStops) {
+  e2e::Install inst = install("kp-nopak");
+  std::remove(e2e::host_path(inst, "PAK\\1007-A.PAK").c_str());
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("No find ?0.PAK or ?-A.PAK")) << dump(r);
+  EXPECT_FALSE(r.snaps[0].contains("MAIN PRINT-MENU"));
+}
+
+TEST(K1007Print, RoundTripFromTheFormProgramAndBack) {
+  e2e::BlockSettings s;
+  s.return_command = "C:\\X1007\\XSHELL.EXE";
+  e2e::Install inst = e2e::make_install("kp-round", s);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), report_bytes({{0, "123 MAIN ST"}}));
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string next = e2e::block_text(inst, x1007::kNextCommand);
+  std::string back = e2e::block_text(inst, x1007::kReturnCommand);
+  ASSERT_EQ(next, "C:\\X1007\\K1007.EXE SMITH.RNT");
+  // The launcher runs the print command: k1007 with its argument.
+  r = e2e::run(inst, "k1007", {next.substr(next.find(' ') + 1)}, "1{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_NE(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")).find("123 MAIN ST"),
+            std::string::npos);
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), back);
+}
+
+}  // namespace
