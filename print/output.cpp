@@ -205,6 +205,17 @@ void run_printer_text(std::string_view text) {
   }
 }
 
+void change_output_device(std::string_view device) {
+  if (g_output.d_device.empty()) end_output();
+  prtclose();
+  g_output.d_device = std::string(device);
+  st.dev_block = st.block;
+  st.dev_command = st.command;
+  prtopen();
+  if (g_output.d_device.empty()) start_output();
+  if (g_printer_shown != nullptr) g_printer_shown();
+}
+
 void pbcopy(std::string_view payload) {
   std::string name(x1007::trim(payload.substr(0, payload.find('/'))));
   plat::File in = plat::file_open(name, plat::OpenMode::read);
@@ -253,10 +264,10 @@ void pbcopy(std::string_view payload) {
   if (!plat::file_close(in)) warning("closefile() error [%s]\n", name.c_str());
 }
 
+// Only keys typed at the keyboard count: the keys a replayed state line
+// pushed for the menus wait on the push-back stack for the job's end.
 bool stop_test() {
   if (g_output.stop) return true;
-  // Only the keyboard is polled: keys the program pushed for itself (a
-  // replayed state line) stay for the menus.
   if (!plat::key_ready()) return false;
   while (plat::key_ready()) {
     int key = plat::key_wait();

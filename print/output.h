@@ -59,6 +59,12 @@ void run_printer_text(std::string_view text);
 // The PAK run installs its command executor here (S, W, Z and the rest).
 extern void (*g_docommand)(std::string_view text);
 
+// D: the output moves to another device or file (empty: back to the
+// printer's device). The printer's output is ended when it is left and
+// started again when it is used again; dev_block and dev_command remember
+// the run position so that a restarted job opens the same device.
+void change_output_device(std::string_view device);
+
 // B: copies a file to the output; payload "NAME /T /R /L /Z".
 void pbcopy(std::string_view payload);
 

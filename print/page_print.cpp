@@ -5,6 +5,7 @@
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/messages.h"
 #include "print/output.h"
@@ -15,9 +16,10 @@ PageImage g_page_image;
 
 namespace {
 
+// The user answers at the keyboard; keys pushed for the menus stay pushed.
 int alignment_key() {
   for (;;) {
-    int key = x1007::read_key();
+    int key = plat::key_wait();
     if (key == x1007::key::Enter || key == ' ' || key == x1007::key::Esc) return key;
     x1007::beep();
   }
@@ -69,12 +71,26 @@ void print_page(int page, int extra_margin) {
   send_page(g_page_image, extra_margin);
 }
 
+Alignment alignment_from_payload(std::string_view payload, char& prompt_mode) {
+  auto byte = [&](size_t i) { return i < payload.size() ? static_cast<unsigned char>(payload[i]) : 0; };
+  Alignment a;
+  a.left_col = byte(0);
+  a.positions = byte(1);
+  a.step = byte(2);
+  a.left_mark = static_cast<char>(byte(3));
+  a.right_col = byte(4);
+  a.right_mark = static_cast<char>(byte(5));
+  prompt_mode = static_cast<char>(byte(6));
+  a.line_feeds = byte(7);
+  return a;
+}
+
 void position_form(const Alignment& a) {
   if (a.left_col <= 0 || a.right_col > 102) error("position_form() Bad values in align command of current PAK");
+  // No positions at all would never show a mark: one is the least.
   int positions = a.positions > 0 ? a.positions : 1;
-  bool own_positioning = false;
-  for (int n = pcmd::mark_start; n <= pcmd::align_step; ++n)
-    if (printer_command_text(n).size() > 1) own_positioning = true;
+  // A page printer with commands of its own for the marks positions itself.
+  bool own_positioning = has_alignment_commands(g_pcd.loaded);
   int key = 0;
   for (int i = 0;; i = (i + 1) % positions) {
     int offset = a.left_col + i * a.step - 1;

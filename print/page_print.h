@@ -2,6 +2,8 @@
 // line with the margins and the top offset) and the A command's paper
 // alignment marks.
 #pragma once
+#include <string_view>
+
 #include "print/placement.h"
 
 namespace print {
@@ -39,6 +41,11 @@ struct Alignment {
   char right_mark = 0;
   int line_feeds = 0;  // sent when the alignment ends
 };
+
+// The eight bytes of an A command's payload (left column, positions, step,
+// left mark, right column, right mark, prompt mode, line feeds); the prompt
+// mode goes to prompt_mode. Missing bytes count as 0.
+Alignment alignment_from_payload(std::string_view payload, char& prompt_mode);
 
 // Shows alignment marks until the user presses RETURN or ESC (SPACE moves
 // on to the next position). ESC sets the stop flag of the run.

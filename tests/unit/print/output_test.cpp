@@ -104,6 +104,27 @@ TEST_F(Output, DCommandFileIsCreatedAndAppendedThroughAStream) {
   EXPECT_FALSE(testsupport::file_exists(host("prn.txt")));
 }
 
+TEST_F(Output, DCommandLeavesThePrinterAndComesBack) {
+  print::prtopen();
+  print::start_output();
+  print::prtstr("page 1 ");
+  print::st.block = 2;
+  print::st.command = 5;
+  print::change_output_device("C:\\LABELS.TXT");
+  EXPECT_EQ(print::st.dev_block, 2);
+  EXPECT_EQ(print::st.dev_command, 5);
+  print::prtstr("label");
+  print::change_output_device("C:\\MORE.TXT");  // from file to file: no printer command
+  print::prtstr("more");
+  print::change_output_device("");
+  print::prtstr("page 2");
+  print::end_output();
+  print::prtclose();
+  EXPECT_EQ(testsupport::read_file(host("prn.txt")), "<start>page 1 <end><start>page 2<end>");
+  EXPECT_EQ(testsupport::read_file(host("LABELS.TXT")), "label");
+  EXPECT_EQ(testsupport::read_file(host("MORE.TXT")), "more");
+}
+
 TEST_F(Output, PortDeviceGoesThroughACommand) {
   print::g_output.d_device = "lpt1";  // the loader took the colon off "LPT1:"
   print::prtopen();
@@ -169,7 +190,11 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   EXPECT_FALSE(print::stop_test());  // no key waiting
   // Keys other than P are dropped; P asks, N goes on; later P and Y stop.
   use_keys("{busy}x{busy}pN{busy}PY");
+  // Keys a replayed state line pushed for the menus are not the user's.
+  static constexpr int kPushed[] = {'P', x1007::key::F3, 0};
+  x1007::push_keys(kPushed);
   EXPECT_FALSE(print::stop_test());
+  EXPECT_EQ(x1007::key_stack_depth(), 2);
   EXPECT_FALSE(print::g_output.stop);
   print::prtstr("more");
   print::st.resume = true;
@@ -177,6 +202,7 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   EXPECT_TRUE(print::g_output.stop);
   EXPECT_FALSE(print::st.resume);  // the replay of a state line is cancelled
   EXPECT_TRUE(print::stop_test());  // and stays stopped
+  EXPECT_EQ(x1007::key_stack_depth(), 2);
   print::prtclose();
   EXPECT_EQ(testsupport::read_file(host("prn.txt")), "more<stopped>");
 }

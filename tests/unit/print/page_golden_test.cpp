@@ -11,8 +11,10 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "platform/dosfs.h"
+#include "print/photo_vars.h"
 #include "print/placement.h"
 #include "print/print_data.h"
+#include "print/program.h"
 #include "print/replace.h"
 #include "tests/support/test_support.h"
 
@@ -151,6 +153,9 @@ TEST(PageImage, SignBoxesOfTheNetAdjustments) {
   EXPECT_EQ(line.substr(81, 1), " ");
   // Without the print-percentages option nothing stands on lines 39 and 40
   // left of the adjustment columns.
+  set(11, 5, "y");  // either case
+  print::mappage(image, 1, 'X');
+  EXPECT_EQ(print::image_line(image, 39).substr(27, 11), "Gross:12.0%");
   set(11, 5, "n");
   print::mappage(image, 1, 'X');
   EXPECT_EQ(print::image_line(image, 39), "");
@@ -228,6 +233,46 @@ TEST(PrintDataFile, SumLineNeedsTwoAmounts) {
   EXPECT_EQ(print::print_data_lines()[133], "475.50");  // two of the four amounts are not 0
   set(6, 7, "0.00");
   EXPECT_EQ(print::print_data_lines()[133], "");
+}
+
+TEST(PhotoVariables, CodesAndThePhotoDataFile) {
+  x1007::clear_values(false);
+  std::string dir = testsupport::make_temp_dir("photo");
+  ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+  for (int i = 0; i < 4; ++i) x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
+  print::g_report_name = "SMITH";
+  auto value = [](const char* name) {
+    std::string v;
+    EXPECT_TRUE(print::photo_variable(name, v)) << name;
+    return v;
+  };
+  // Photo page k is report page 7 + k; fields 1..3 say which photo, 4..6 the kind.
+  struct Case {
+    std::vector<int> filled;
+    const char* bg;
+    const char* fg;
+  } cases[] = {
+      {{}, "102", ""},           {{4}, "100", "100"},      {{5, 2}, "101", "102"},
+      {{5}, "101", ""},          {{6, 3}, "102", "106"},   {{6, 1, 2}, "102", "104"},
+      {{1}, "102", ""},
+  };
+  for (const Case& c : cases) {
+    for (int f = 0; f <= 42; ++f) x1007::field_text(8, f)[0] = '\0';
+    for (int f : c.filled) std::strcpy(x1007::field_text(8, f), "x");
+    EXPECT_EQ(value("PHOTOBG2"), c.bg);
+    EXPECT_EQ(value("PHOTOFG2"), c.fg);
+  }
+  // &PHOTO2&: the page has data and a foreground code, so the file is written.
+  std::strcpy(x1007::field_text(8, 6), "x");
+  EXPECT_EQ(value("PHOTO2"), "FALSE");  // a foreground code but no data field
+  std::strcpy(x1007::field_text(8, 7), "front view");
+  EXPECT_EQ(value("PHOTO2"), "TRUE");
+  std::vector<std::string> lines = split_lines(testsupport::read_file(dir + "/SMITH.RN!"));
+  ASSERT_EQ(lines.size(), size_t(4 + 1 + 36 + 3 + 3 + 2 + 1 + 1 + 1 + 3 + 35 + 3 + 35 + 2 + 5));
+  EXPECT_EQ(lines[5], "front view");
+  EXPECT_EQ(value("PHOTO1"), "FALSE");  // page 1 is empty
+  std::string unknown;
+  EXPECT_FALSE(print::photo_variable("PHOTO4", unknown));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/video.h"
 #include "print/config.h"
+#include "print/dump_steps.h"
 #include "print/messages.h"
 #include "print/output.h"
 #include "print/page_print.h"
@@ -287,6 +289,51 @@ TEST_F(Printing, AlignmentOfAPagePrinterWithItsOwnPositioning) {
   print::prtclose();
   EXPECT_EQ(out("lpt1.txt"), "<8><11>i<9><8><11><11><11><11>i<9><10>\n");
   EXPECT_TRUE(print::g_output.stop);  // ESC stops the run
+}
+
+std::string screen_text() {
+  std::string s;
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) s += char(plat::video().cells[r * 80 + c].ch);
+    s += '\n';
+  }
+  return s;
+}
+
+TEST_F(Printing, DataDumpOfThePrinterAndThePlacementTable) {
+  print::read_configuration();
+  use_keys("{Enter}{Enter}{Enter}");
+  EXPECT_TRUE(print::dump_printer_definition());
+  std::string screen = screen_text();
+  EXPECT_NE(screen.find(" 1 Line printer"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" 2 PRN"), std::string::npos);
+  EXPECT_NE(screen.find(" 8 C|"), std::string::npos);  // command 6, the line feed
+  EXPECT_NE(screen.find("14 42   2   0 0"), std::string::npos);
+  EXPECT_TRUE(print::dump_page_fields());
+  screen = screen_text();
+  // The table's last entries are on the screen when it waits.
+  EXPECT_NE(screen.find("185 -   71   63   95 0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("172 -   56    1   96 0"), std::string::npos);
+  EXPECT_NE(screen.find("173 -   57    1   96 2"), std::string::npos);
+  // ESC at its prompt skips the tables and goes on with the dump.
+  use_keys("{Esc}");
+  EXPECT_TRUE(print::dump_page_fields());
+}
+
+TEST(AlignCommand, PayloadBytes) {
+  char prompt = 0;
+  print::Alignment a = print::alignment_from_payload("\x05\x03\x0a*\x50#A\x02", prompt);
+  EXPECT_EQ(a.left_col, 5);
+  EXPECT_EQ(a.positions, 3);
+  EXPECT_EQ(a.step, 10);
+  EXPECT_EQ(a.left_mark, '*');
+  EXPECT_EQ(a.right_col, 80);
+  EXPECT_EQ(a.right_mark, '#');
+  EXPECT_EQ(prompt, 'A');
+  EXPECT_EQ(a.line_feeds, 2);
+  a = print::alignment_from_payload("\x05", prompt);  // a short payload reads as zeros
+  EXPECT_EQ(a.right_col, 0);
+  EXPECT_EQ(prompt, 0);
 }
 
 TEST_F(Printing, AlignmentWithBadColumns) {

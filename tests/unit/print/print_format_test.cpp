@@ -77,6 +77,33 @@ TEST_F(PrintFormat, ZeroSubstitution) {
   EXPECT_EQ(print::apply_format("  -", 12, 6, money, '*'), "  -");
 }
 
+TEST_F(PrintFormat, ZeroTextOfEachStyle) {
+  // Each number style has its own zero text and print-zero text.
+  const char* zero[4] = {"0", "nil", "-", "0"};
+  const char* print_zero[4] = {"ZERO", "none", "0", ""};
+  for (int k = 0; k < 4; ++k) {
+    set_text(x1007::setting::ZEROTEXT + 16 * k, zero[k]);
+    set_text(x1007::setting::PRINTZERO + 16 * k, print_zero[k]);
+  }
+  struct {
+    int k;
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {0, "    0", "    ZERO"},  // "0" is the number 0 with the field's decimals (none)
+      {0, "0.00", "0.00"},       // not this style's zero with no decimals
+      {1, "  NIL", "    none"},  // any case, leading blanks skipped
+      {1, "nill", "nill"},
+      {2, "-", "       0"},      // "0" prints as the number 0
+      {3, "0", ""},              // an empty print-zero text prints nothing
+      {3, "5", "5"},
+  };
+  for (const auto& c : cases) {
+    print::FieldFormat f{uint8_t(0x05 | (c.k << 4)), 0x06, 8};
+    EXPECT_EQ(print::apply_format(c.text, 13, 8, f, '*'), c.want) << "style " << c.k << " " << c.text;
+  }
+}
+
 TEST_F(PrintFormat, UpperCaseArea) {
   x1007::set_setting_byte(x1007::setting::UPCASE, 1);
   EXPECT_EQ(print::apply_format("A", 18, 4, whole, '*'), "AREA");
