@@ -784,7 +784,7 @@ int config_menu(bool from_main) {
         beep();
         continue;
       }
-      if (ask_stop()) {
+      if (ask_stop(true)) {
         result = key::F3;
         break;
       }
@@ -925,7 +925,7 @@ int dopmenu2() {
     } else if (k == key::Esc) {
       break;
     } else if (k == key::F3) {
-      if (ask_stop()) {
+      if (ask_stop(true)) {
         result = key::F3;
         break;
       }
@@ -992,7 +992,7 @@ void run_menus() {
         if (config_menu(true) == key::F3) return;
         continue;
       case key::F3: case key::Esc:
-        if (ask_stop()) {
+        if (ask_stop(true)) {
           clear_row(14);
           put_text(14, 10, "Exiting print...", cls::message);
           return;
