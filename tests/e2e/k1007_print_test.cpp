@@ -337,3 +337,36 @@ TEST(K1007Print, RoundTripFromTheFormProgramAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Critical, DeviceErrorShowsTheScreenAndEachAnswer) {
+  e2e::RunOptions o;
+  o.env.push_back("X1007_DEVICES=PRN=/dev/full");
+  // R writes again (and fails again), F fails the write: the job's error box.
+  e2e::Install inst = install("kp-crit");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}R{snap}F{snap}{Enter}", o);
+  ASSERT_GE(r.snaps.size(), 3u) << dump(r);
+  for (int i = 0; i < 2; ++i) {
+    const e2e::Snapshot& s = r.snaps[size_t(i)];
+    EXPECT_TRUE(s.contains("The following error has occurred:"));
+    EXPECT_TRUE(s.contains("WRITE FAULT")) << s.rows[5];
+    EXPECT_TRUE(s.contains("Device name.............PRN"));
+    EXPECT_TRUE(s.contains("Device attribute word...0x8000"));
+    EXPECT_TRUE(s.contains("(R)etry (F)ail (Q)uit?"));
+    EXPECT_EQ(s.cursor_row, 20);
+    EXPECT_EQ(s.cursor_col, 50);
+  }
+  EXPECT_EQ(r.snaps[1].bells, r.snaps[0].bells + 1);
+  EXPECT_FALSE(r.snaps[2].contains("(R)etry (F)ail (Q)uit?"));
+  EXPECT_TRUE(r.snaps[2].contains("write error")) << dump(r);
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
+
+  // Q ends the program at once: the launcher block is left as it was.
+  inst = install("kp-crit-q");
+  r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1xQ", o);
+  EXPECT_EQ(r.exit_code, 1) << dump(r);
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "");
+}
+
+}  // namespace
