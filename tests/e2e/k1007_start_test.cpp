@@ -192,10 +192,10 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"},
-      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}"
+      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"
       "{Esc}{snap}{Esc}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  ASSERT_GE(r.snaps.size(), 6u);
+  ASSERT_GE(r.snaps.size(), 7u);
   const e2e::Snapshot& info = r.snaps[0];
   EXPECT_TRUE(info.contains("Release version: 1.63.??"));
   EXPECT_TRUE(info.contains("Print version: 102688"));
@@ -205,11 +205,15 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
   EXPECT_TRUE(r.snaps[2].contains("# of printers = 3   current = 1"));
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
+  // Step 2: the menu items with their titles, PAK paths and printers.
+  EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));
+  EXPECT_TRUE(r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
+  EXPECT_TRUE(r.snaps[3].contains("E = <                    > <                    > printer 0"));
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
-  EXPECT_TRUE(r.snaps[3].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
-  EXPECT_TRUE(r.snaps[3].contains("14 88   0   0 0"));
-  EXPECT_TRUE(r.snaps[4].contains("Read selected pak [C:\\PAK\\1007-A.PAK], or hit ESC to skip."));
-  EXPECT_TRUE(r.snaps[5].contains("Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit."));
+  EXPECT_TRUE(r.snaps[4].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
+  EXPECT_TRUE(r.snaps[4].contains("14 88   0   0 0"));
+  EXPECT_TRUE(r.snaps[5].contains("Read selected pak [C:\\PAK\\1007-A.PAK], or hit ESC to skip."));
+  EXPECT_TRUE(r.snaps[6].contains("Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit."));
 }
 
 }  // namespace
