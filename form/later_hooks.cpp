@@ -6,8 +6,6 @@ namespace form {
 void sketch_menu_key() {}
 void addendum_sections_key() {}
 void extract_key(bool) {}
-void grid_options_key() {}
-bool calculator_key(int, int, char*, int) { return false; }
 bool column_command_key(int) { return false; }
 void clear_comp_column() {}
 void column_shortcut(int, int, const x1007::TextArea&) {}

@@ -420,6 +420,9 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
   }
   g_ed.current_field = -1;
   int result = 0;
+  // The field whose entry copy is held: a command that keeps the cursor in
+  // the field (F2, Alt-=, Alt-O, ...) must not make typed text look unchanged.
+  int copied = -1;
   for (;;) {
     // Entering field f.
     while (f >= 0 && f < g_pg.count && !visitable(f)) ++f;
@@ -446,7 +449,8 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
       blank_row24(0, 22);
       g_ed.row24_message = false;
     }
-    x1007::copy_text(g_ed.entry_copy, sizeof g_ed.entry_copy, value(f));
+    if (f != copied) x1007::copy_text(g_ed.entry_copy, sizeof g_ed.entry_copy, value(f));
+    copied = f;
     const int k0 = kind_of(def(f));
     if (k0 == kind::choice) {
       int n = std::min(positions_of(f), static_cast<int>(sizeof g_ed.entry_choice));
@@ -464,6 +468,7 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
     // Act on the key.
     int next = f;
     if (!act_on_key(f, k, text_kind, next)) continue;
+    copied = -1;
     Step s = leave_field(f, next, k);
     g_ed.last_key = s.key;
     if (s.leave) {

@@ -43,6 +43,23 @@ TEST(Calculator, EvaluatesTheLanguage) {
       {".", 0, "a lone point"},
       {"1.2.3", 0, "a second point starts another number"},
       {"abc", 0, "no number at all"},
+      {"2k+500", 2500, "thousands in lower case"},
+      {"5 K", 5, "a K apart from the number is skipped"},
+      {"1,000/4", 250, "comma inside a number"},
+      {"(((1)))", 1, "nested parentheses"},
+      {"-2*-3", 6, "unary minus on both factors"},
+      {"2-(-3)", 5, "unary minus inside parentheses"},
+      {"8/2*4", 16, "divide and multiply left to right"},
+      {"1+2*3-4/2", 5, "mixed precedence"},
+      {"10%3", 0, "a skipped % splits two numbers"},
+      {"1..5", 0, "a second point starts another number"},
+      {"*3", 0, "operator first"},
+      {"3-", 0, "operator last"},
+      {"2*(3", 0, "unclosed after an operator"},
+      {"7)", 0, "closing parenthesis only"},
+      {"()", 0, "empty parentheses"},
+      {"-", 0, "a lone minus"},
+      {".5+.25", 0.75, "numbers starting with a point"},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(form::expr_evaluate(c.text), c.value) << c.text << " (" << c.why << ")";
   EXPECT_NEAR(form::expr_evaluate("10/3"), 3.3333333, 1e-6);

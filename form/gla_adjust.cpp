@@ -1,0 +1,137 @@
+// The Gross Living Area adjustment of the comparables: computed from the
+// square-foot difference to the subject and the factor of the grid options,
+// or typed as "x" and a factor; the difference shown while the line is edited.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/form_tables.h"
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/numfmt.h"
+#include "common/scratch.h"
+#include "common/screen.h"
+#include "common/text.h"
+#include "form/calc.h"
+#include "form/calc_hooks.h"
+#include "form/grid_math.h"
+#include "form/market_grid.h"
+#include "form/state.h"
+
+namespace form {
+
+namespace {
+
+using x1007::key::Forced;
+
+constexpr int kMessageRow = 24, kMessageCol = 43, kMessageWidth = 28;
+
+// The rounding step of the options page, and the formatter flags the
+// adjustment is written with.
+double rounding_step() {
+  double step = table_value(options_table(), kOptionRounding);
+  x1007::g_numflags = x1007::NumberFlags{};
+  x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+  return step == 0 ? 1 : step;
+}
+
+// Formats the value with the grid field's width, style and kind straight
+// into its text.
+void format_into_field(int field, double value) {
+  const int t = grid_table();
+  const x1007::Field& f = x1007::field_def(t, field);
+  char buf[81] = {};
+  x1007::format_number(value, buf, f.width < 80 ? f.width : 80, f.style, f.kind_byte);
+  table_store_text(t, field, buf);
+}
+
+bool on_grid() { return current_table() == grid_table(); }
+
+bool is_comp_gla(int field) { return field == 34 || field == 64 || field == 94; }
+
+}  // namespace
+
+int16_t gla_adjustment(int16_t next, int16_t key, bool show) {
+  const int f = key == Forced ? next : g_ed.current_field;
+  if (key != Forced && !current_field_changed()) return 0;
+  // Only a comparable's GLA field has an adjustment line after it.
+  if (!is_comp_gla(f)) return next;
+  const int t = grid_table();
+  if (x1007::field_text(t, f)[0] == '\0') return next;
+  const double factor = table_value(options_table(), kOptionFactor);
+  if (factor == 0) return next;
+  const double difference = (table_value(t, kSubjectGla) - table_value(t, f)) * factor;
+  const double step = rounding_step();
+  format_into_field(f + 1, round_to_step(difference, step));
+  if (show && on_grid()) table_show(t, f + 1);
+  return 1;
+}
+
+int16_t comp_gla_changed(int16_t next, int16_t key) {
+  if (gla_adjustment(next, key, true) != 0) {
+    char letter = g_ed.page_letter;
+    all_comp_totals(Forced, static_cast<char>(letter >= 'A' && letter <= 'D' ? 1 : 0));
+  }
+  return next;
+}
+
+int16_t subject_gla_changed(int16_t next, int16_t) {
+  if (!current_field_changed()) return next;
+  comp_gla_changed(34, Forced);
+  comp_gla_changed(64, Forced);
+  comp_gla_changed(94, Forced);
+  return next;
+}
+
+int16_t gla_adjust_enter(int16_t next, int16_t) {
+  gla_adjust_field(next, Forced);
+  return next;
+}
+
+int16_t gla_adjust_exit(int16_t next, int16_t key) { return gla_adjust_field(next, key); }
+
+int16_t gla_adjust_field(int16_t next, int16_t key) {
+  const int t = grid_table();
+  if (key == Forced) {
+    // Entering the line: the square-foot difference to the subject.
+    if (!is_comp_gla(next - 1)) return next;
+    const double difference = table_value(t, kSubjectGla) - table_value(t, next - 1);
+    x1007::g_numflags = x1007::NumberFlags{};
+    x1007::g_numflags.sign = true;
+    char message[81] = {};
+    int width = x1007::field_def(t, next - 1).width + 1;
+    x1007::format_number(difference, message, width < 40 ? width : 39, 0, 0);
+    std::strncat(message, " Sq. Ft. Difference", sizeof message - std::strlen(message) - 1);
+    calc_print(kMessageRow, kMessageCol, message, kLimitColour);
+    return next;
+  }
+
+  const int cur = g_ed.current_field;
+  if (is_comp_gla(cur - 1)) {
+    std::string_view text = x1007::skip_white(x1007::field_text(t, cur));
+    if (!text.empty() && (text[0] == 'x' || text[0] == 'X' || text[0] == '*')) {
+      // "x15": the difference times the factor typed.
+      std::string_view rest = text.substr(1);
+      double factor = x1007::parse_number(rest, static_cast<int>(rest.size()));
+      if (factor != 0 && x1007::g_numflags.valid) {
+        double adjustment = (table_value(t, kSubjectGla) - table_value(t, cur - 1)) * factor;
+        const double step = rounding_step();
+        format_into_field(cur, round_to_step(adjustment, step));
+        table_show(t, cur);
+      }
+    } else {
+      double value = table_value(t, cur);
+      if (!x1007::g_numflags.valid && value == 0)
+        x1007::accept_zero_text(x1007::field_text(t, cur), x1007::field_def(t, cur).kind_byte);
+      if (x1007::g_numflags.valid && key == x1007::key::Enter) {
+        x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+        format_into_field(cur, value);
+        table_show(t, cur);
+      }
+    }
+  }
+  calc_print(kMessageRow, kMessageCol, std::string(kMessageWidth, ' ').c_str(), x1007::cls::blank);
+  return next;
+}
+
+}  // namespace form

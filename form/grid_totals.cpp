@@ -1,0 +1,160 @@
+// Adjusted monthly rents and the adjustment totals of the comparables: net
+// and gross adjustment, both as percent of the rent, the rent after
+// adjustments, and the marks of lines and totals over the launcher's limits.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "common/form_tables.h"
+#include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/numfmt.h"
+#include "common/scratch.h"
+#include "form/calc.h"
+#include "form/calc_hooks.h"
+#include "form/grid_math.h"
+#include "form/market_grid.h"
+#include "form/state.h"
+
+namespace form {
+
+namespace {
+
+using x1007::key::Forced;
+
+// A limit setting: a signed percent of the rent.
+double limit_of(int setting, double rent) {
+  return static_cast<int8_t>(x1007::setting_byte(setting)) / 100.0 * rent;
+}
+
+bool is_adjust(int table, int field) {
+  if (field < 0 || field >= x1007::table(table).count) return false;
+  return (x1007::field_def(table, field).kind_byte & 0x0F) == x1007::kind::adjust;
+}
+
+// The fourteen adjustment lines of a comparable: every odd field of its
+// grid column except the bedroom count.
+int adjustment_line(int grid_base, int i) {
+  int offset = 1 + 2 * i;  // 1, 3, ..., 27
+  if (offset >= 17) offset += 2;
+  return grid_base + offset;
+}
+constexpr int kAdjustmentLines = 14;
+
+}  // namespace
+
+int16_t adjusted_rent(int16_t next, int16_t) {
+  if (!current_field_changed()) return next;
+  int base = 0;
+  switch (g_ed.page_letter) {
+    case 'A': base = 4; break;
+    case 'B': base = 15; break;
+    case 'C': base = 26; break;
+    case 'D': base = 37; break;
+    default: return next;
+  }
+  int t = rent_table();
+  table_store_number(t, base + 2, table_value(t, base) - table_value(t, base + 1));
+  table_show(t, base + 2);
+  return next;
+}
+
+int16_t comp_totals(int16_t next, int16_t key) { return grid_totals(next, key, true); }
+
+int16_t grid_totals(int16_t next, int16_t key, bool show) {
+  CompFields c;
+  if (!comp_fields(g_ed.page_letter, c)) return next;
+  const bool forced = key == Forced;
+  const int rent_t = rent_table(), grid_t = grid_table();
+  const int cur = g_ed.current_field;
+  const bool on_rent = current_table() == rent_t;
+  const bool on_grid = current_table() == grid_t;
+  if (!on_rent && !on_grid && !forced) return next;
+
+  // Only the rent, the utilities and the adjustment lines matter.
+  if (!forced) {
+    bool rent_field = on_rent && cur >= c.rent_base + 6 && cur <= c.rent_base + 8;
+    if (!rent_field && !is_adjust(current_table(), cur)) return next;
+  }
+
+  const double rent = table_value(rent_t, c.rent_base + 8);
+  const double line_limit = limit_of(x1007::setting::LINELIMIT, rent);
+  show = show && on_grid;
+
+  if (!forced && !current_field_changed()) {
+    // Nothing typed: a line over the limit is marked again as it is left.
+    if (!show) return next;
+    if (std::fabs(table_value(grid_t, cur)) > line_limit) {
+      table_show_in(grid_t, cur, kLimitColour);
+      x1007::beep();
+    }
+    return next;
+  }
+
+  double net = 0, gross = 0;
+  bool bell = false;
+  for (int n = 0; n < kAdjustmentLines; ++n) {
+    const int i = adjustment_line(c.grid_base, n);
+    const x1007::Field& f = x1007::field_def(grid_t, i);
+    Adjustment a = parse_adjustment(x1007::field_text(grid_t, i), rent);
+    // The amount as the line shows it: the line's own decimals, a K entry
+    // kept in thousands, the explicit sign when the launcher asks for it.
+    x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+    char text[81] = {};
+    const int width = f.width < 80 ? f.width : 80;
+    x1007::format_number(a.amount, text, width, f.style, f.kind_byte);
+    double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text)));
+    if (a.is_percent && rent != 0) {
+      // A percent entry becomes its dollar amount, right-aligned. Without a
+      // rent there is nothing to take the percent of: the entry stays as
+      // typed (counting 0) until the rent is known.
+      char aligned[81] = {};
+      std::snprintf(aligned, sizeof aligned, "%*s", width, text);
+      table_store_text(grid_t, i, aligned);
+      if (show) table_show(grid_t, i);
+    }
+    net += amount;
+    gross += std::fabs(amount);
+    if (std::fabs(amount) > line_limit) {
+      if (on_grid && i == cur) bell = true;
+      if (show && (i == cur || forced)) table_show_in(grid_t, i, kLimitColour);
+    }
+  }
+
+  table_store_number(grid_t, c.total_base, net);
+  table_store_number(grid_t, c.total_base + 3, net + rent);
+  const bool gross_over = gross > limit_of(x1007::setting::GROSSLIMIT, rent);
+  const bool net_over = std::fabs(net) > limit_of(x1007::setting::NETLIMIT, rent);
+  if (bell) x1007::beep();
+  double gross_pct = 0, net_pct = 0;
+  if (rent != 0) {
+    gross_pct = gross / rent * 100;
+    net_pct = net / rent * 100;
+  }
+  table_store_number(grid_t, c.total_base + 1, gross_pct);
+  table_store_number(grid_t, c.total_base + 2, net_pct);
+  if (show) {
+    auto own = [&](int field) { return x1007::field_def(grid_t, field).style & 0x0F; };
+    table_show(grid_t, c.total_base);
+    table_show_in(grid_t, c.total_base + 1, gross_over ? kLimitColour : own(c.total_base + 1));
+    table_show_in(grid_t, c.total_base + 2, net_over ? kLimitColour : own(c.total_base + 2));
+    table_show(grid_t, c.total_base + 3);
+  }
+  return next;
+}
+
+void all_comp_totals(int a, char b) {
+  const bool show = a == Forced ? b != 0 : true;
+  const char letter = g_ed.page_letter;
+  const int field = g_ed.current_field;
+  for (char l = 'B'; l <= 'D'; ++l) {
+    g_ed.page_letter = l;
+    g_ed.current_field = 0;
+    grid_totals(0, Forced, show);
+  }
+  g_ed.page_letter = letter;
+  g_ed.current_field = field;
+}
+
+}  // namespace form

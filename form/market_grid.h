@@ -1,0 +1,56 @@
+// The market grid calculations shared by the rent schedule hooks, the grid
+// options and the extraction: totals of a comparable, GLA adjustments, and
+// field operations on a named table (the rent screen, the adjustment grid,
+// the options page) whichever page is on the screen.
+#pragma once
+#include <cstdint>
+
+namespace form {
+
+// Data tables of the pages the calculations read.
+int rent_table();     // rent screen of pages A..D
+int grid_table();     // adjustment grid of pages A..D
+int options_table();  // page J
+int invoice_table();  // page G
+
+// Field numbers of a comparable (page letter B, C or D).
+struct CompFields {
+  int rent_base;   // b: first rent screen field of the comparable
+  int grid_base;   // g: first adjustment grid field
+  int total_base;  // t: net adjustment, gross %, net %, rent after adjustments
+};
+// False for any other letter.
+bool comp_fields(char page_letter, CompFields& out);
+
+// Grid fields of the subject and of the options page.
+constexpr int kSubjectGla = 9;
+constexpr int kOptionFactor = 3;
+constexpr int kOptionRounding = 4;
+constexpr int kOptionPercentages = 5;
+
+// The colour class of values over their limit.
+constexpr int kLimitColour = 9;
+
+// The current field's text differs from the copy taken when the cursor
+// entered it.
+bool current_field_changed();
+
+// Field operations on a named table; showing happens only when that table is
+// the one on the screen and the screen output gate is open.
+double table_value(int table, int field);
+void table_store_number(int table, int field, double value);
+void table_store_text(int table, int field, const char* text);
+bool table_on_screen(int table);
+void table_show(int table, int field);
+// Fills the field's width with '_' and prints its text, both in the class.
+void table_show_in(int table, int field, int colour_class);
+
+// Totals of the comparable of the current page letter (B, C or D).
+int16_t grid_totals(int16_t next, int16_t key, bool show);
+// GLA adjustment of one comparable: 0 when nothing was typed, 1 when the
+// adjustment was computed, next when it could not be.
+int16_t gla_adjustment(int16_t next, int16_t key, bool show);
+// A GLA adjustment field entered (key Forced) or left.
+int16_t gla_adjust_field(int16_t next, int16_t key);
+
+}  // namespace form
