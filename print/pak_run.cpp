@@ -351,6 +351,8 @@ void pak_errmsg(int code, std::string_view pak_name) {
   std::string_view text = pak_error_text(code);
   if (text.empty()) error("pak_errmsg()");
   std::string t(text), n(pak_name);
+  // What the job printed before the fault still reaches the printer.
+  prtclose();
   error("%s. {B%d C%d [%s]}", t.c_str(), st.block, st.command, n.c_str());
 }
 

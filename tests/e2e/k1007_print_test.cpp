@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,17 @@ void write_program(const e2e::Install& inst, const std::string& name, const std:
   std::string host = inst.root + "/X1007/" + name;
   testsupport::write_file(host, "#!/bin/sh\n" + script);
   ::chmod(host.c_str(), 0755);
+}
+
+// The first line of a help record's text (its heading mark dropped).
+std::string help_line(int record) {
+  char name[16];
+  std::snprintf(name, sizeof name, "/data/help/%02d.txt", record);
+  std::string text = testsupport::read_file(std::string(X1007_SOURCE_DIR) + name);
+  std::string line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line[0] == '#') line.erase(0, 1);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 std::string dump(const e2e::RunResult& r) {
@@ -367,6 +379,125 @@ TEST(K1007Critical, DeviceErrorShowsTheScreenAndEachAnswer) {
   r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1xQ", o);
   EXPECT_EQ(r.exit_code, 1) << dump(r);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
+  e2e::Install inst = install(
+      "kp-cmds",
+      pak({"N 1 1 0 0 0\nC \"a\"\nD &DATPATH&OTHER.TXT:\nC \"b\"\nD\nC \"c\"\n"
+           "K &DATPATH&GONE.TXT\nS echo shell > fromsh.txt\nE C:\\NO\\DIR\\X.TXT text\n{ Done &FILE&\n"}));
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GONE.TXT"), "x");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{Enter}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  // The D device got the end command of the printer before it; the printer
+  // its start command again afterwards.
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\OTHER.TXT")), "b");
+  EXPECT_EQ(printed(inst), "a\x0C\r\nc");
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\GONE.TXT")));
+  EXPECT_EQ(testsupport::read_file(inst.root + "/fromsh.txt"), "shell\n");
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("docommand() open error [C:\\NO\\DIR\\X.TXT]"));
+  EXPECT_TRUE(r.snaps[1].contains("Done SMITH"));
+}
+
+TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
+  struct Case {
+    std::string block;
+    std::string message;
+  } cases[] = {
+      {"N 1 1 0 0 0\nC \"a\"\nG nowhere\n", "Label missing. {B0 C1 [C:\\PAK\\1007-A.PAK]}"},
+      {"N 1 1 0 0 0\nI \"Y\" \"X\"\n", "Bad I line. {B0 C0 [C:\\PAK\\1007-A.PAK]}"},
+      {"N 1 1 0 0 0\nJ \"Y\" \"A\" \"<\" \"B\" \"l\"\n", "Bad J line. {B0 C0 [C:\\PAK\\1007-A.PAK]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    e2e::Install inst = install("kp-fault", pak({c.block}));
+    e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
+    ASSERT_GE(r.snaps.size(), 1u) << dump(r);
+    EXPECT_TRUE(r.snaps[0].contains(c.message)) << dump(r);
+    EXPECT_NE(r.exit_code, 97);
+    EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), c.block.find("\"a\"") != std::string::npos ? "a" : "");
+  }
+}
+
+TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
+  e2e::Install inst = install("kp-menu", "", "T D\nT 3\nT Q\nT I\nT N\n");
+  testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP"));
+  e2e::RunResult r = e2e::run(
+      inst, "k1007", {"SMITH"},
+      "{snap}{Down}{snap}{Down}{Down}{Down}{snap}{Alt-C}{Alt-A}{snap}{Alt-H}{snap}{Esc}K{F3}N{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 5u);
+  const e2e::Snapshot& first = r.snaps[0];
+  EXPECT_TRUE(first.contains("│  Print: A Comparable rent schedule on plain paper"));
+  EXPECT_TRUE(first.contains("When file media ready, press RETURN to process selected PAK."));
+  EXPECT_TRUE(first.contains("Order INV "));
+  EXPECT_TRUE(first.contains("Q ON"));
+  EXPECT_TRUE(first.contains("Stage DRAFT"));
+  EXPECT_TRUE(first.contains("Copies 3"));
+  EXPECT_TRUE(first.contains("A-D Select PAK"));
+  EXPECT_EQ(first.cursor_row, 15);
+  EXPECT_EQ(first.cursor_col, 10);
+  // Down: item B, the single page menu of A.
+  EXPECT_TRUE(r.snaps[1].contains("Press RETURN for list of pages from above PAK A."));
+  // Three more: past D back to A.
+  EXPECT_TRUE(r.snaps[2].contains("When file media ready"));
+  // Alt-A: the next printer; Alt-C locks the configuration.
+  EXPECT_TRUE(r.snaps[3].contains("Config LOCKED"));
+  EXPECT_TRUE(r.snaps[3].rows[1].find("System printer (PRN)") != std::string::npos) << r.snaps[3].rows[1];
+  EXPECT_TRUE(r.snaps[3].contains("Press RETURN to process selected PAK."));
+  // Alt-H: the help viewer (the print menus' pages start at record 8).
+  EXPECT_FALSE(r.snaps[4].contains("MAIN PRINT-MENU"));
+  EXPECT_TRUE(r.snaps[4].contains(help_line(8))) << help_line(8);
+  // K is no item: the bell; F3 N stays, F3 Y ends.
+  EXPECT_GE(r.last().bells, 1);
+  EXPECT_TRUE(r.last().contains("Exiting print..."));
+}
+
+TEST(K1007Menus, ItemDOffersTheSinglePagesOfC) {
+  e2e::Install inst = install("kp-d");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "D{snap}{Enter}{snap}B{snap}2{Esc}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_TRUE(r.snaps[0].contains("Press RETURN for list of pages from above PAK C."));
+  const e2e::Snapshot& menu = r.snaps[1];
+  EXPECT_TRUE(menu.contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
+  EXPECT_TRUE(menu.contains("Single page menu for above item C."));
+  EXPECT_TRUE(menu.contains("A Cover line"));
+  EXPECT_TRUE(menu.contains("B Rent schedule"));
+  EXPECT_FALSE(menu.contains("Print data listing"));  // a hidden block
+  EXPECT_TRUE(menu.contains("Enter: _  A-B Select   RETURN Execute   ESC Exit"));
+  // B selected: two copies of the rent schedule, with the hidden listing
+  // that belongs to it.
+  std::string out = printed(inst);
+  EXPECT_EQ(out.find("1007 COMPARABLE RENT SCHEDULE"), std::string::npos);
+  size_t first = out.find("123 MAIN ST");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find("123 MAIN ST", out.find("123 MAIN ST, SPRINGFIELD", first) + 30), std::string::npos);
+}
+
+TEST(K1007Menus, ConfigurationMenuChangesTheOptions) {
+  e2e::Install inst = install("kp-config");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "S{snap}C5P2QSOO{snap}{Esc}{snap}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 3u);
+  const e2e::Snapshot& menu = r.snaps[0];
+  EXPECT_TRUE(menu.contains("*** CONFIGURATION PRINT-MENU [1007 Form] ***"));
+  EXPECT_TRUE(menu.contains("MODIFY CONFIGUATION MENU:"));
+  EXPECT_TRUE(menu.contains("O.........Switch PAK page order (NORM, INV, ALT)."));
+  EXPECT_TRUE(menu.contains("_ Your choice?"));
+  const e2e::Snapshot& after = r.snaps[1];
+  EXPECT_TRUE(after.contains("Copies 5"));
+  EXPECT_TRUE(after.contains("Q ON"));
+  EXPECT_TRUE(after.contains("Stage DRAFT"));
+  EXPECT_TRUE(after.contains("Order ALT "));
+  EXPECT_TRUE(after.contains("Config LOCKED"));
+  EXPECT_TRUE(r.snaps[2].contains("MAIN PRINT-MENU"));
+  EXPECT_TRUE(r.snaps[2].rows[1].find("System printer (PRN)") != std::string::npos);
 }
 
 }  // namespace
