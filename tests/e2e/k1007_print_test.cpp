@@ -167,6 +167,8 @@ TEST(K1007Print, RunOfBlocksAndCommands) {
        {"N 1 2 0 0 0\nC \"a\"\nG  THERE\nC \"b\"\n", "N 2 3 0 0 0\nC \"c\"\n: there\nC \"d\"\n",
         "N 3 1 0 0 0\nC \"e\"\n"},
        "1", "ade"},
+      {"commands for other printer kinds and feeds are skipped",
+       {"N 1 1 0 0 0\nC1 \"k1\"\nC2 \"k2\"\nC023 \"k023\"\nC.1 \"f1\"\nC1.0 \"k1f0\"\n"}, "1", "k1k1f0"},
       {"the file's variables are replaced before a B copy",
        {"N 1 1 0 0 0\nE &DATPATH&NOTE.TXT hello &FILE&\nB &DATPATH&NOTE.TXT\n"}, "1",
        "hello SMITH\r\n"},
@@ -498,6 +500,92 @@ TEST(K1007Menus, ConfigurationMenuChangesTheOptions) {
   EXPECT_TRUE(after.contains("Config LOCKED"));
   EXPECT_TRUE(r.snaps[2].contains("MAIN PRINT-MENU"));
   EXPECT_TRUE(r.snaps[2].rows[1].find("System printer (PRN)") != std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The text file printer asks for paper alignment (paper mode 2).
+e2e::Install aligning_install(const std::string& tag, const std::string& pak_a) {
+  e2e::Install inst = install(tag, pak_a);
+  std::string path = e2e::host_path(inst, "PAK\\morv.pcd");
+  std::string pcd = testsupport::read_file(path);
+  pcd.replace(pcd.find("N 88 0 0 0"), 10, "N 88 0 2 0");
+  testsupport::write_file(path, pcd);
+  return inst;
+}
+
+TEST(K1007Commands, AlignmentPromptOnTheFirstPage) {
+  const std::string job = pak({"N 1 2 0 0 0\nA 5 1 1 'X' 20 'Y' 'N' 2\nC \"a\"\n"});
+  e2e::Install inst = aligning_install("kp-align", job);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("_ Press RETURN to print or SPACE to align paper."));
+  EXPECT_FALSE(r.snaps[1].contains("_ Press RETURN to print or SPACE to align paper."));
+  // RETURN: the two line feeds; the second repetition does not ask again.
+  EXPECT_EQ(printed(inst), "\r\n\r\na\r\n\r\na");
+
+  // ESC stops the job before anything is printed.
+  inst = aligning_install("kp-align-esc", job);
+  r = e2e::run(inst, "k1007", {"SMITH"}, "1{Esc}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(printed(inst), "");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> return_args(const e2e::Install& inst) {
+  std::string back = e2e::block_text(inst, x1007::kReturnCommand);
+  std::vector<std::string> args;
+  size_t start = 0;
+  for (;;) {
+    size_t at = back.find(' ', start);
+    args.push_back(back.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  args.erase(args.begin());
+  return args;
+}
+
+TEST(K1007Print, SinglePageJobResumesWithItsSelection) {
+  e2e::Install inst = install("kp-single-w", pak({"N 1 1 0 0 0\nC \"p1\"\n",
+                                                  "N 2 1 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE\nC \"c\"\n",
+                                                  "N 3 1 0 0 0\nC \"p3\"\n", "N 4 1 0 0 0\nC \"p4\"\n"}));
+  // Pages A, B and D; the W in page B leaves.
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}ABD1");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::vector<std::string> args = return_args(inst);
+  ASSERT_GE(args.size(), 2u);
+  EXPECT_EQ(args[1].substr(0, 6), "J~B^1~");
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), "p1b");
+  // Back in the single page menu with the same pages: the job goes on after
+  // the W, skips the page not selected, and the menu shows again.
+  r = e2e::run(inst, "k1007", args, "{snap}{Esc}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(printed(inst), "p1bcp4");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(K1007Print, TraceShowsEachCommandAndItsReplacement) {
+  e2e::Install inst = install("kp-trace", pak({"N 1 1 0 0 0\nE &DATPATH&T.TXT x\n"}));
+  e2e::RunResult r =
+      e2e::run(inst, "k1007", {"SMITH"}, "{0x00FF}qzx{Alt-7}1{snap}{Enter}{snap}{Enter}{snap}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_TRUE(r.snaps[0].contains("PAK TRACE 0 0 >E&DATPATH&T.TXT x"));
+  EXPECT_TRUE(r.snaps[1].contains("--REPLACED >EC:\\DATA\\T.TXT x"));
+  EXPECT_EQ(r.snaps[2].rows[0].substr(0, 9), "PAK TRACE");
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\T.TXT")), "x\r\n");
 }
 
 }  // namespace
