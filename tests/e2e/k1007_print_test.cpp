@@ -589,3 +589,32 @@ TEST(K1007Print, TraceShowsEachCommandAndItsReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Menus, SinglePageScreensOfTwentySixPages) {
+  std::vector<std::string> blocks;
+  for (int i = 1; i <= 30; ++i) blocks.push_back("N 0 1 0 0 0\nC \"" + std::to_string(i) + ".\"\n");
+  e2e::Install inst = install("kp-screens", pak(blocks));
+  e2e::RunResult r =
+      e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}Z{snap}{PgDn}B{snap}{PgDn}{PgUp}{snap}1{Esc}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 3u);
+  const e2e::Snapshot& one = r.snaps[0];
+  EXPECT_TRUE(one.contains("Menu screen 1 of 2"));
+  EXPECT_TRUE(one.contains("Selected:   1 out of  30"));
+  EXPECT_TRUE(one.contains("Enter: _  A-Z PgUp/Dn Select   RETURN Execute   ESC Exit"));
+  EXPECT_TRUE(one.contains("Z Block 26"));
+  const e2e::Snapshot& two = r.snaps[1];
+  EXPECT_TRUE(two.contains("Menu screen 2 of 2"));
+  EXPECT_TRUE(two.contains("B Block 28"));
+  EXPECT_TRUE(two.contains("Enter: _  A-D PgUp/Dn Select"));
+  EXPECT_TRUE(two.contains("Selected:   2 out of  30"));
+  EXPECT_EQ(two.bells, 0);
+  // PgDn on the last screen is the bell.
+  EXPECT_EQ(r.snaps[2].bells, 1);
+  EXPECT_TRUE(r.snaps[2].contains("Menu screen 1 of 2"));
+  EXPECT_EQ(printed(inst), "26.28.");
+}
+
+}  // namespace
