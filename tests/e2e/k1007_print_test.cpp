@@ -273,7 +273,8 @@ TEST(K1007Print, QueuingSavesTheReportAndRunsTheQueuePak) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "2{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("The report was added to the print queue"));
+  EXPECT_TRUE(r.snaps[0].contains("The report SMITH was added to the print queue")) << dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("C:\\DATA\\PRINT.Q"));
   // Queued once, not once per copy.
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINT.Q")), "SMITH\r\n");
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
