@@ -416,6 +416,30 @@ std::string modifier_text(const PakCommand& c) {
   return m;
 }
 
+// Bytes as a C or X line takes them: printable runs as strings, the others
+// as numbers. Used when one number per byte would make the line too long to
+// be read back.
+std::string compact_bytes(std::string_view p, bool x_line) {
+  std::string out;
+  bool in_string = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    unsigned b = static_cast<unsigned char>(p[i]);
+    bool text = b >= 32 && b <= 126 && !(x_line && i == 0);
+    if (text) {
+      if (!in_string) out += "\"";
+      in_string = true;
+      out.push_back(char(b));
+      if (b == '"') out.push_back('"');
+      continue;
+    }
+    if (in_string) out += "\" ";
+    in_string = false;
+    out += format("%u ", (x_line && i == 0 && b == 255) ? 0u : b);
+  }
+  if (in_string) out += "\" ";
+  return out;
+}
+
 std::string command_line(const PakCommand& c) {
   const std::string& t = c.text;
   char type = t[0];
@@ -452,6 +476,10 @@ std::string command_line(const PakCommand& c) {
       break;
     default:
       out += p;
+  }
+  if ((type == 'C' || type == 'X') && out.size() > size_t(kLineMax)) {
+    out.resize(out.find(' ') + 1);
+    out += compact_bytes(p, type == 'X');
   }
   out.push_back('\n');
   return out;

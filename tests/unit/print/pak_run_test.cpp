@@ -173,6 +173,22 @@ TEST(CustomPak, WritesSelectedAndHiddenBlocksThatLoadAgain) {
   EXPECT_LT(inv.find("T Second page"), inv.find("H Setup"));
 }
 
+TEST(CustomPak, LongByteListsStayReadable) {
+  Pak pak;
+  std::string words(50, 'w');
+  ASSERT_TRUE(load(pak, "V 071387\nT Source\nT Page\nN 1 1 0 0 0\nC 27 \"say \"\"" + words +
+                            "\"\"\" 200 200 13\nX 0 \"a much longer message that the program ends with\"\n*\n"));
+  print::SinglePages sp;
+  print::build_single_pages(sp, pak);
+  sp.selected[0] = true;
+  std::string text = print::custom_pak_text(pak, sp, "Long", {1, 2, 2027}, false);
+  EXPECT_NE(text.find("C 27 \"say \"\"w"), std::string::npos) << text;
+  Pak again;
+  ASSERT_TRUE(load(again, text)) << text;
+  EXPECT_EQ(again.blocks[0].commands[0].text, pak.blocks[0].commands[0].text);
+  EXPECT_EQ(again.blocks[0].commands[1].text, pak.blocks[0].commands[1].text);
+}
+
 TEST(CriticalError, NamesAndHostErrors) {
   EXPECT_STREQ(print::critical_error_name(0), "WRITE-PROTECTED");
   EXPECT_STREQ(print::critical_error_name(9), "PRINTER OUT OF PAPER");
