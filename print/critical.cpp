@@ -8,6 +8,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 #include "platform/session.h"
 #include "platform/video.h"
 #include "print/output.h"
@@ -142,7 +143,8 @@ char critical_error_screen(const CriticalError& e) {
   plat::video_set_cursor(20, 50);
   plat::video_set_cursor_shape(6, 7);
   for (;;) {
-    int k = x1007::read_key();
+    // The keyboard itself: keys the program pushed for its menus stay.
+    int k = plat::key_wait();
     char c = k > 0 && k < 256 ? x1007::to_upper(char(k)) : 0;
     if (c == 'R' || c == 'F') {
       restore(saved);
