@@ -416,15 +416,15 @@ std::string modifier_text(const PakCommand& c) {
   return m;
 }
 
-// Bytes as a C or X line takes them: printable runs as strings, the others
-// as numbers. Used when one number per byte would make the line too long to
-// be read back.
+// Bytes as a C or X line takes them: runs as strings, the bytes a line
+// cannot hold (tab, line ends, NUL, Ctrl-Z) as numbers. Used when one number
+// per byte would make the line too long to be read back.
 std::string compact_bytes(std::string_view p, bool x_line) {
   std::string out;
   bool in_string = false;
   for (size_t i = 0; i < p.size(); ++i) {
     unsigned b = static_cast<unsigned char>(p[i]);
-    bool text = b >= 32 && b <= 126 && !(x_line && i == 0);
+    bool text = b != 0 && b != 9 && b != 10 && b != 13 && b != 26 && !(x_line && i == 0);
     if (text) {
       if (!in_string) out += "\"";
       in_string = true;
@@ -437,6 +437,7 @@ std::string compact_bytes(std::string_view p, bool x_line) {
     out += format("%u ", (x_line && i == 0 && b == 255) ? 0u : b);
   }
   if (in_string) out += "\" ";
+  if (!out.empty()) out.pop_back();  // every blank counts toward the line's length
   return out;
 }
 
@@ -461,8 +462,12 @@ std::string command_line(const PakCommand& c) {
       }
       break;
     }
-    case 'C': case 'A':
+    case 'C':
       for (unsigned char b : p) out += format("%u ", unsigned(b));
+      break;
+    case 'A':  // the eight bytes the alignment uses
+      for (size_t i = 0; i < p.size() && i < 8; ++i)
+        out += format("%u ", unsigned(static_cast<unsigned char>(p[i])));
       break;
     case 'X':
       for (size_t i = 0; i < p.size(); ++i) {
@@ -487,7 +492,11 @@ std::string command_line(const PakCommand& c) {
 
 std::string block_text(const PakBlock& b) {
   std::string out = format("%s %s\n", b.hidden ? "H" : "T", b.title.c_str());
-  out += format("N %d %d %d %d %d\n", b.ord, b.rep, b.pagetype, b.draft_ptype, b.final_ptype);
+  // A value that came in above 32767 is kept as its 16 bits: a negative
+  // number would not read back.
+  auto u = [](int16_t v) { return unsigned(uint16_t(v)); };
+  out += format("N %u %u %u %u %u\n", u(b.ord), u(b.rep), u(b.pagetype), u(b.draft_ptype),
+                u(b.final_ptype));
   for (int c = 0; c < b.command_count && c < kCommandSlots; ++c)
     if (!b.commands[size_t(c)].text.empty()) out += command_line(b.commands[size_t(c)]);
   out += "*\n\n";
@@ -712,7 +721,9 @@ std::string custom_pak_text(const Pak& pak, const SinglePages& sp, std::string_v
   std::string out = "V 071387\n\n  THIS CUSTOM PAK MADE BY BUILD-PAK FROM PRINT.\n\n";
   std::string t(title);
   out += format("T [CUSTOM %d-%d-%d] %s\n\n", date.month, date.day, date.year - 1900, t.c_str());
-  int n = pak.block_count;
+  // A block without a title ends the list, as it ends a run.
+  int n = 0;
+  while (n < pak.block_count && !pak.blocks[size_t(n)].title.empty()) ++n;
   for (int k = 0; k < n; ++k) {
     int b = inverse ? n - 1 - k : k;
     const PakBlock& blk = pak.blocks[size_t(b)];

@@ -182,7 +182,7 @@ TEST(CustomPak, LongByteListsStayReadable) {
   print::build_single_pages(sp, pak);
   sp.selected[0] = true;
   std::string text = print::custom_pak_text(pak, sp, "Long", {1, 2, 2027}, false);
-  EXPECT_NE(text.find("C 27 \"say \"\"w"), std::string::npos) << text;
+  EXPECT_NE(text.find("C \"\x1Bsay \"\"w"), std::string::npos) << text;
   Pak again;
   ASSERT_TRUE(load(again, text)) << text;
   EXPECT_EQ(again.blocks[0].commands[0].text, pak.blocks[0].commands[0].text);
