@@ -139,6 +139,14 @@ void show_printer_list(int row) {
     put_text_cut(row + p, 5, printer_list_line(p), p == st.printer ? cls::highlight : cls::label, 73);
 }
 
+// After the printer changed during a job: the printer list of the screen
+// and the top status line show the new one.
+void printer_changed() {
+  if (st.menu == kMainMenu) show_printer_list(17);
+  else if (st.menu == kConfigMenu) show_printer_list(3);
+  show_top_status();
+}
+
 void show_main_screen() {
   show_frame(1);
   put_line(16, 0, 1, 80);
@@ -977,7 +985,19 @@ int dopmenu2() {
   return result;
 }
 
+namespace {
+void main_menu();
+}  // namespace
+
 void run_menus() {
+  g_printer_shown = printer_changed;
+  main_menu();
+  g_printer_shown = nullptr;
+}
+
+namespace {
+
+void main_menu() {
   st.menu = kMainMenu;
   for (;;) {
     st.menu = kMainMenu;
@@ -1058,5 +1078,7 @@ void run_menus() {
     beep();
   }
 }
+
+}  // namespace
 
 }  // namespace print

@@ -619,3 +619,21 @@ TEST(K1007Menus, SinglePageScreensOfTwentySixPages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Print, QueuingWithoutTheQueuePakWarnsAndGoesOn) {
+  e2e::Install inst = install("kp-noq", "", "T F\nT 1\nT Q\nT N\nT N\n");
+  std::remove(e2e::host_path(inst, "PAK\\1007-Q.PAK").c_str());
+  std::string before = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Q PAK not found ......... will continue"));
+  EXPECT_TRUE(r.snaps[1].contains("MAIN PRINT-MENU"));
+  // Nothing was saved or printed.
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT")), before);
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
+}
+
+}  // namespace
