@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "print/custom_pak.h"
 #include "print/pak.h"
 
 namespace print {
@@ -85,11 +86,5 @@ void set_single_screen(SinglePages& sp, const Pak& pak, int n);
 void encode_selection(const SinglePages& sp, const Pak& pak, char out[27]);
 void decode_selection(SinglePages& sp, const Pak& pak, const char* in);
 
-// The text of a custom PAK: the blocks of pak that are selected or hidden.
-struct CustomDate {
-  int month = 1, day = 1, year = 1900;
-};
-std::string custom_pak_text(const Pak& pak, const SinglePages& sp, std::string_view title,
-                            const CustomDate& date, bool inverse);
 
 }  // namespace print
