@@ -637,3 +637,28 @@ TEST(K1007Print, QueuingWithoutTheQueuePakWarnsAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Menus, CustomPakOverItemAShowsItsPagesAgain) {
+  e2e::Install inst = install("kp-custom-a", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
+                                                  "N 3 1 0 0 0\nC \"p3\"\n"}));
+  e2e::RunOptions o;
+  o.env.push_back("X1007_TODAY=2027-01-02");
+  // Ctrl-A makes item A the target; the menu is built again from the new PAK.
+  e2e::RunResult r = e2e::run(
+      inst, "k1007", {"SMITH"}, "B{Enter}B{Alt-B}{snap}{Ctrl-A}{snap}YMine{Enter}Y{snap}{Esc}{snap}{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 4u);
+  EXPECT_TRUE(r.snaps[0].contains("BUILD CUSTOM PAK: C:\\PAK\\1007-C.PAK"));
+  EXPECT_TRUE(r.snaps[0].contains("(Y/N) Build custom PAK from selected pages?"));
+  EXPECT_TRUE(r.snaps[1].contains("BUILD CUSTOM PAK: C:\\PAK\\1007-A.PAK"));
+  const e2e::Snapshot& rebuilt = r.snaps[2];
+  EXPECT_TRUE(rebuilt.contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
+  EXPECT_TRUE(rebuilt.contains("A Block 2"));
+  EXPECT_FALSE(rebuilt.contains("Block 1"));
+  EXPECT_TRUE(r.snaps[3].contains("A [CUSTOM 1-2-127] Mine"));
+  EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "PAK\\1007-C.PAK")));
+}
+
+}  // namespace
