@@ -115,10 +115,14 @@ TEST(K1007Print, InstalledRentScheduleReachesTheDeviceAtItsColumns) {
   ASSERT_EQ(r.exit_code, 0) << dump(r);
   std::string out = testsupport::read_file(device);
   std::vector<std::string> lines = lines_of(out);
-  ASSERT_GT(lines.size(), 9u) << out;
-  // Image row 8, column 15: the subject's address; the page starts at row 1.
-  EXPECT_EQ(lines[7].substr(14, 11), "123 MAIN ST") << out;
-  EXPECT_EQ(lines[8].substr(14, 11), "SPRINGFIELD");
+  ASSERT_GT(lines.size(), 12u) << out;
+  // Three heading lines name the form and its columns on plain paper; then
+  // image row 8, column 15: the subject's address (the page starts at row 1).
+  EXPECT_NE(lines[0].find("SINGLE FAMILY COMPARABLE RENT SCHEDULE"), std::string::npos) << out;
+  EXPECT_EQ(lines[2].substr(14, 7), "Subject");
+  EXPECT_EQ(lines[2].substr(28, 16), "Comparable No. 1");
+  EXPECT_EQ(lines[10].substr(14, 11), "123 MAIN ST") << out;
+  EXPECT_EQ(lines[11].substr(14, 11), "SPRINGFIELD");
   size_t first = out.find("123 MAIN ST");
   EXPECT_NE(out.find("123 MAIN ST", first + 1), std::string::npos) << "two copies";
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));

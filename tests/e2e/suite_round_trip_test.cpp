@@ -49,11 +49,13 @@ TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
   EXPECT_TRUE(form_again);
   EXPECT_TRUE(selector);
 
-  // The first printer writes the page image to C:\DATA\PRINTOUT.TXT: the
-  // subject's address at column 15 of lines 8 and 9, the adjusted rent the
-  // form computed right-aligned at columns 15-26 of line 19.
-  std::vector<std::string> page = lines_of(testsupport::read_file(root + "/DATA/PRINTOUT.TXT"));
-  ASSERT_GE(page.size(), 21u);
+  // The first printer writes to C:\DATA\PRINTOUT.TXT: three heading lines,
+  // then the page image with the subject's address at column 15 of lines 8
+  // and 9 and the adjusted rent the form computed right-aligned at columns
+  // 15-26 of line 19.
+  std::vector<std::string> out = lines_of(testsupport::read_file(root + "/DATA/PRINTOUT.TXT"));
+  ASSERT_GE(out.size(), 24u);
+  const std::string* page = &out[3];
   EXPECT_EQ(page[7], std::string(14, ' ') + "12 Oak Stree");
   EXPECT_EQ(page[8], std::string(14, ' ') + "Springfield");
   EXPECT_EQ(page[18], std::string(14, ' ') + "         750");
