@@ -169,6 +169,8 @@ bool device_close(Device& d) {
   return ok;
 }
 
+int device_errno() { return g_device_errno; }
+
 std::string device_error_text() { return std::strerror(g_device_errno); }
 
 }  // namespace plat

@@ -43,5 +43,7 @@ bool device_write(Device& d, const void* bytes, size_t n);
 bool device_close(Device& d);
 // The host's text for the last device error ("No space left on device").
 std::string device_error_text();
+// The host's error number of the last device error.
+int device_errno();
 
 }  // namespace plat

@@ -1,18 +1,29 @@
-// Steps of the diagnostic data dump that show the loaded printer definition
-// (3) and the placement tables of the printable pages (7); the menu items (2)
-// and the single page records (8) come with the menus.
+// Steps of the diagnostic data dump: the menu items (2), the loaded printer
+// definition (3), the placement tables of the printable pages (7) and the
+// single page records (8).
 #include "print/dump_steps.h"
 
 #include "common/keyboard.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "print/config.h"
+#include "print/menus.h"
 #include "print/messages.h"
 #include "print/placement.h"
 
 namespace print {
 
-bool dump_menu_items() { return true; }
+bool dump_menu_items() {
+  x1007::clear_screen(x1007::cls::blank);
+  tty_home();
+  for (char l = 'A'; l <= kLastItem; ++l) {
+    const MenuItem& it = menu_item(l);
+    tty_print(x1007::format("%c = <%-20.20s> <%-20.20s> printer %d\n", l, it.title.c_str(),
+                            it.pak.c_str(), it.printer));
+  }
+  hit_return();
+  return true;
+}
 
 bool dump_printer_definition() {
   x1007::clear_screen(x1007::cls::blank);
@@ -45,6 +56,24 @@ bool dump_page_fields() {
   return true;
 }
 
-bool dump_single_pages() { return true; }
+bool dump_single_pages() {
+  x1007::clear_screen(x1007::cls::blank);
+  tty_home();
+  tty_print("List spage[0] data, or hit ESC to skip.");
+  if (x1007::read_key() == x1007::key::Esc) return true;
+  const SinglePages& sp = g_spage[0];
+  tty_print(x1007::format("\npage:       %d", sp.page));
+  tty_print(x1007::format("\nmaxpage:    %d", sp.maxpage));
+  tty_print(x1007::format("\nmenuend:    %c", sp.menuend));
+  tty_print(x1007::format("\nablock:     %d", sp.ablock));
+  tty_print(x1007::format("\nnum_shown:  %d", sp.num_shown));
+  tty_print(x1007::format("\nlast_block: %d\n", sp.last_block));
+  for (int b = 0; b < kBlocksMax; ++b)
+    tty_print(x1007::format("\n%3d - shown: %c, shownpg: %d, selected: %d, block: %d", b,
+                            sp.letter[b] != 0 ? sp.letter[b] : ' ', sp.shownpg[b],
+                            int(sp.selected[b]), int(sp.print[b])));
+  hit_return();
+  return true;
+}
 
 }  // namespace print

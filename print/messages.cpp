@@ -347,7 +347,7 @@ void info(const char* format_text, ...) {
   va_end(args);
 }
 
-bool ask_stop() {
+bool ask_stop(bool take_pushed) {
   read_cursor();
   int row = 0, col = 0;
   get_text_cursor(row, col);
@@ -356,7 +356,8 @@ bool ask_stop() {
   set_cursor(24, 29);
   bool yes = false;
   for (;;) {
-    int key = answer_key();
+    // In the menus a replayed state line answers with the keys it pushed.
+    int key = take_pushed ? read_key() : answer_key();
     if (key == key::Enter || key == 'Y' || key == 'y' || key == key::F3) {
       yes = true;
       break;

@@ -34,8 +34,9 @@ std::string format_overflow(MessageKind kind);
 // word is cut. At most max_lines lines.
 std::vector<std::string> wrap_text(std::string_view text, int width, int max_lines);
 
-// "Do you want to stop. Y/N <Y> _": true for yes.
-bool ask_stop();
+// "Do you want to stop. Y/N <Y> _": true for yes. With take_pushed (the
+// menus) the keys a replayed state line pushed answer first.
+bool ask_stop(bool take_pushed = false);
 // "* Hit RETURN *" at the bottom right; waits for RETURN.
 void hit_return();
 

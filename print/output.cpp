@@ -18,6 +18,7 @@ namespace print {
 
 OutputState g_output;
 void (*g_docommand)(std::string_view text) = nullptr;
+char (*g_device_error)(int host_errno, bool device, std::string_view target) = nullptr;
 
 namespace {
 
@@ -31,8 +32,14 @@ std::string system_error_text(bool device_side) {
 
 // Writes the bytes to whatever is open; false on a write error.
 bool raw_write(const void* bytes, size_t n) {
-  if (g_output.device) return plat::device_write(g_output.device, bytes, n);
-  return plat::file_write(g_output.file, bytes, n);
+  for (;;) {
+    bool device = static_cast<bool>(g_output.device);
+    bool ok = device ? plat::device_write(g_output.device, bytes, n)
+                     : plat::file_write(g_output.file, bytes, n);
+    if (ok || g_device_error == nullptr) return ok;
+    int err = device ? plat::device_errno() : plat::host_errno();
+    if (g_device_error(err, device, g_output.name) != 'R') return false;
+  }
 }
 
 bool flush_pending() {

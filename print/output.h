@@ -72,6 +72,11 @@ void pbcopy(std::string_view payload);
 // P and answered yes to the stop question (command 7 is then sent).
 bool stop_test();
 
+// A failed write of the channel is answered here (the critical-error screen
+// once the menus start): 'R' writes again, 'F' fails the write. Unset, every
+// failed write fails.
+extern char (*g_device_error)(int host_errno, bool device, std::string_view target);
+
 // Where a device or file write error ends the program: the error box with
 // the operation's message and the system's error text.
 [[noreturn]] void output_device_error(const char* what, bool device_side);

@@ -158,24 +158,25 @@ ReplaceResult hard_replace_with(PhotoLookup lookup, std::string_view text,
 }
 
 ReplaceValues current_values() {
-  using namespace x1007::setting;
+  // The launcher offsets, not the variable numbers of the same names.
+  namespace set = x1007::setting;
   ReplaceValues v;
   v.outdev = output_device();
   v.file = std::string(x1007::cut_at_dot(g_report_name));
   v.appr = g_numbers.appr;
   v.rappr = g_numbers.rappr;
   v.client = g_numbers.client;
-  v.maspath = pair_path(MASPATH);
-  v.datpath = pair_path(DATPATH);
-  v.defpath = pair_path(DEFPATH);
-  v.docpath = pair_path(DOCPATH);
-  v.pimpath = pair_path(PIMPATH);
-  v.addpath = pair_path(ADDPATH);
-  v.textpath = pair_path(TEXTPATH);
-  v.pakpath = pair_path(PAKPATH);
-  v.compath = pair_path(COMPATH);
-  v.copypath = pair_path(COPYPATH);
-  v.arcpath = pair_path(ARCPATH);
+  v.maspath = pair_path(set::MASPATH);
+  v.datpath = pair_path(set::DATPATH);
+  v.defpath = pair_path(set::DEFPATH);
+  v.docpath = pair_path(set::DOCPATH);
+  v.pimpath = pair_path(set::PIMPATH);
+  v.addpath = pair_path(set::ADDPATH);
+  v.textpath = pair_path(set::TEXTPATH);
+  v.pakpath = pair_path(set::PAKPATH);
+  v.compath = pair_path(set::COMPATH);
+  v.copypath = pair_path(set::COPYPATH);
+  v.arcpath = pair_path(set::ARCPATH);
   v.order = st.order_f;
   const char* temp = std::getenv("TEMP");
   v.temp = temp != nullptr ? temp : "";
@@ -187,9 +188,9 @@ ReplaceValues current_values() {
   v.defaults_report = x1007::equals_nocase(v.file, "DEFAULTS");
   if (v.defaults_report) {
     v.defaults_picture =
-        plat::file_exists(x1007::build_path(DEFPATH, "DEFAULTS." + x1007::derived_extension('P')));
+        plat::file_exists(x1007::build_path(set::DEFPATH, "DEFAULTS." + x1007::derived_extension('P')));
     v.defaults_addendum =
-        plat::file_exists(x1007::build_path(DEFPATH, "DEFAULTS." + x1007::derived_extension('A')));
+        plat::file_exists(x1007::build_path(set::DEFPATH, "DEFAULTS." + x1007::derived_extension('A')));
   }
   return v;
 }

@@ -33,7 +33,7 @@ TEST(K1007PrinterConfig, MissingFileEndsInTheErrorBox) {
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("loadpaper() Paper file [C:\\PAK\\morv.pcd] not found"));
-  EXPECT_FALSE(r.last().contains("Report: SMITH"));
+  EXPECT_FALSE(r.last().contains("*** MAIN PRINT-MENU [1007 Form] ***"));
 }
 
 TEST(K1007PrinterConfig, DamagedFileNamesItsLine) {
@@ -51,10 +51,10 @@ TEST(K1007PrinterConfig, DamagedFileNamesItsLine) {
 
 TEST(K1007PrinterConfig, TheInstalledFileGivesThreePrinters) {
   e2e::Install inst = install("k-pcd");
-  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Report: SMITH"));
+  EXPECT_TRUE(r.snaps[0].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
   EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
 }
 

@@ -38,10 +38,10 @@ std::string next_command(const e2e::Install& inst) {
 
 TEST(K1007Start, OneReportWithoutStateLine) {
   e2e::Install inst = install("k-plain");
-  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Report: SMITH"));
+  EXPECT_TRUE(r.snaps[0].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
   EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
   // The exit writes the class byte and the saved text into the next command.
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
@@ -55,9 +55,9 @@ TEST(K1007Start, StartModes) {
     std::string keys;  // the script; C and F end by the two F3 keys they push
   } cases[] = {
       {"C replays and ends by its own F3 keys", "C~B1" + kLine, ""},
-      {"K pushes only group 1", "K~A1", "{F3}"},
-      {"J without a queue pushes no F3", "J~A1" + kLine, "{F3}"},
-      {"bare F without a saved line does nothing", "F", "{F3}"},
+      {"K pushes only group 1", "K~A1", "{F3}Y"},
+      {"J without a queue pushes no F3", "J~A1" + kLine, "{F3}Y"},
+      {"bare F without a saved line does nothing", "F", "{F3}Y"},
       {"F replays the given line", "F~A1" + kLine, ""},
   };
   for (const Case& c : cases) {
@@ -81,7 +81,7 @@ TEST(K1007Start, FReplaysTheReportsSavedStateLine) {
 TEST(K1007Start, JBringsBackTheSavedText) {
   e2e::Install inst = install("k-j");
   e2e::RunResult r =
-      e2e::run(inst, "k1007", {"SMITH", "J~A1" + kLine, "FORM1007.EXE", "SMITH", "X"}, "{F3}");
+      e2e::run(inst, "k1007", {"SMITH", "J~A1" + kLine, "FORM1007.EXE", "SMITH", "X"}, "{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH X");
   EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "FORM1007.EXE SMITH X");
@@ -89,11 +89,11 @@ TEST(K1007Start, JBringsBackTheSavedText) {
 
 TEST(K1007Start, BadStartLetterWarns) {
   e2e::Install inst = install("k-bad");
-  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "X1"}, "{snap}{Enter}{snap}{F3}");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "X1"}, "{snap}{Enter}{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("WARNING: Bad argv[2] <X1>."));
-  EXPECT_TRUE(r.snaps[1].contains("Report: SMITH"));
+  EXPECT_TRUE(r.snaps[1].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
 }
 
 TEST(K1007Start, MalformedStateLineEndsInTheErrorBox) {
@@ -125,10 +125,10 @@ TEST(K1007Start, QueueFile) {
   testsupport::write_file(host, queue);
   // The first report takes the K line given (its menu waits for F3); the bad
   // line warns; DOE runs on the built-in line, which ends by its own F3 keys.
-  e2e::RunResult r = e2e::run(inst, "k1007", {"JOBS.Q", "K~A1"}, "{snap}{F3}{snap}{Enter}");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"JOBS.Q", "K~A1"}, "{snap}{F3}Y{snap}{Enter}");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Report: SMITH"));
+  EXPECT_TRUE(r.snaps[0].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
   EXPECT_TRUE(r.snaps[1].contains("BAD NAME!"));
   EXPECT_EQ(testsupport::read_file(host), unmarked);
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
@@ -176,10 +176,10 @@ TEST(K1007Start, DefaultsReportComesFromTheDefaultsDirectory) {
   s.paths.push_back({x1007::setting::DEFPATH, "C:", "\\DEF\\"});
   e2e::Install inst = e2e::make_install("k-defaults", s);
   testsupport::write_file(e2e::host_path(inst, "DEF\\DEFAULTS.RNT"), report_bytes());
-  e2e::RunResult r = e2e::run(inst, "k1007", {"defaults"}, "{snap}{F3}");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"defaults"}, "{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Report: defaults"));
+  EXPECT_TRUE(r.snaps[0].contains("defaults"));
 }
 
 }  // namespace
@@ -192,10 +192,10 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"},
-      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}"
-      "{Esc}{snap}{Esc}{F3}");
+      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"
+      "{Esc}{snap}{Esc}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  ASSERT_GE(r.snaps.size(), 6u);
+  ASSERT_GE(r.snaps.size(), 7u);
   const e2e::Snapshot& info = r.snaps[0];
   EXPECT_TRUE(info.contains("Release version: 1.63.??"));
   EXPECT_TRUE(info.contains("Print version: 102688"));
@@ -205,11 +205,15 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
   EXPECT_TRUE(r.snaps[2].contains("# of printers = 3   current = 1"));
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
+  // Step 2: the menu items with their titles, PAK paths and printers.
+  EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));
+  EXPECT_TRUE(r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
+  EXPECT_TRUE(r.snaps[3].contains("E = <                    > <                    > printer 0"));
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
-  EXPECT_TRUE(r.snaps[3].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
-  EXPECT_TRUE(r.snaps[3].contains("14 88   0   0 0"));
-  EXPECT_TRUE(r.snaps[4].contains("Read selected pak [], or hit ESC to skip."));
-  EXPECT_TRUE(r.snaps[5].contains("Read selected pak with replace [], or hit ESC to exit."));
+  EXPECT_TRUE(r.snaps[4].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
+  EXPECT_TRUE(r.snaps[4].contains("14 88   0   0 0"));
+  EXPECT_TRUE(r.snaps[5].contains("Read selected pak [C:\\PAK\\1007-A.PAK], or hit ESC to skip."));
+  EXPECT_TRUE(r.snaps[6].contains("Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit."));
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The whole suite through the launcher: a new report typed in the selector,
+// filled in, printed from the index screen through k1007 to the first printer
+// of the installation, and back to the form and the selector.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
+  e2e::Install inst = e2e::make_install("round-trip");
+  std::string root = inst.dir + "/root";
+  e2e::RunOptions o;
+  o.with_block = false;
+  const std::string keys =
+      "green{Enter}"                              // selector: a new report
+      "12 Oak Street{Enter}Springfield{Enter}"    // subject address
+      "{Enter}{Enter}800{Enter}50{Enter}"         // lease dates, rent, utilities
+      "{F1}{Alt-P}{snap}"                         // index screen, print
+      "{Enter}"                                   // item A, default copies
+      "{F3}Y"                                     // leave the print menu
+      "{snap}{F1}{F3}{snap}{Esc}";                // back in the form, to the selector, out
+  e2e::RunResult r = e2e::run(inst, "xshell", {"--root", root}, keys, o);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  bool menu = false, form_again = false, selector = false;
+  for (const auto& s : r.snaps) {
+    if (s.contains("*** MAIN PRINT-MENU [1007 Form] ***")) menu = true;
+    if (menu && s.contains("GREEN") && s.contains("*** COMPARABLE RENT SCHEDULE ***")) form_again = true;
+    if (form_again && s.contains("GREEN.RNT") && s.contains("*** REPORTS ***")) selector = true;
+  }
+  EXPECT_TRUE(menu);
+  EXPECT_TRUE(form_again);
+  EXPECT_TRUE(selector);
+
+  // The first printer writes to C:\DATA\PRINTOUT.TXT: three heading lines,
+  // then the page image with the subject's address at column 15 of lines 8
+  // and 9 and the adjusted rent the form computed right-aligned at columns
+  // 15-26 of line 19.
+  std::vector<std::string> out = lines_of(testsupport::read_file(root + "/DATA/PRINTOUT.TXT"));
+  ASSERT_GE(out.size(), 24u);
+  const std::string* page = &out[3];
+  EXPECT_EQ(page[7], std::string(14, ' ') + "12 Oak Stree");
+  EXPECT_EQ(page[8], std::string(14, ' ') + "Springfield");
+  EXPECT_EQ(page[18], std::string(14, ' ') + "         750");
+  // The print data file is gone again; the report kept what was typed.
+  EXPECT_FALSE(testsupport::file_exists(root + "/DATA/GREEN.RNS"));
+  EXPECT_NE(testsupport::read_file(root + "/DATA/GREEN.RNT").find("12 Oak Stree"), std::string::npos);
+}
+
+}  // namespace
