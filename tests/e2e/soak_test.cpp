@@ -87,8 +87,9 @@ std::string random_script(uint32_t seed) {
 }
 
 // A report whose every field holds text: digits, so that number fields load
-// as numbers, cut by the reader to each field's width.
-std::string filled_report() {
+// as numbers, cut by the reader to each field's width. The widest form fills
+// every field to its width with a negative number of nines.
+std::string filled_report(bool widest = false) {
   std::string bytes(x1007::kHeaderSize, '\0');
   bytes.replace(0, 4, "CRS:");
   bytes[6] = char(x1007::kReportVersion);
@@ -97,6 +98,11 @@ std::string filled_report() {
   uint8_t acc = 0;
   for (int n = 0; n < x1007::kFieldCount; ++n) {
     std::string v = std::to_string((n * 7919) % 100000);
+    int t = 0, f = 0;
+    if (widest && x1007::locate_report_field(n, t, f)) {
+      int width = x1007::field_width(t, f);
+      v = width > 1 ? "-" + std::string(size_t(width - 1), '9') : "9";
+    }
     acc = x1007::checksum_add(acc, v.c_str(), v.size() + 1);
     bytes += v;
     bytes += '\0';
@@ -140,7 +146,7 @@ std::vector<uint32_t> seeds() {
   return out;
 }
 
-void soak(bool filled) {
+void soak(bool filled, bool widest = false) {
   // Over the filled-in report the backup is on and the report is saved
   // every page turned.
   e2e::BlockSettings settings;
@@ -148,10 +154,10 @@ void soak(bool filled) {
     settings.backup = true;
     settings.bytes.push_back({x1007::setting::AUTOSAVE, std::string(1, '\1')});
   }
-  Install inst = e2e::make_install(filled ? "soak-filled" : "soak-new", settings);
+  Install inst = e2e::make_install(widest ? "soak-widest" : filled ? "soak-filled" : "soak-new", settings);
   const std::string dos = "C:\\DATA\\SOAK.RNT";
   const std::string host = e2e::host_path(inst, "DATA\\SOAK.RNT");
-  const std::string start = filled_report();
+  const std::string start = filled_report(widest);
   // The help viewer opens over the form when its file is at hand.
   std::string help = std::string(X1007_BIN_DIR) + "/FORM.HLP";
   if (testsupport::file_exists(help)) testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(help));
@@ -194,5 +200,7 @@ void soak(bool filled) {
 TEST(Soak, RandomKeysOverANewReport) { soak(false); }
 
 TEST(Soak, RandomKeysOverAFilledInReport) { soak(true); }
+
+TEST(Soak, RandomKeysOverAReportFilledToEveryWidth) { soak(true, true); }
 
 }  // namespace
