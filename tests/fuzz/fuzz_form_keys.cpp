@@ -61,7 +61,19 @@ void reset() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   reset();
-  int page_index = data[0] % x1007::kPageCount;
+  // The high bit starts over a report whose every field is filled to its
+  // width with a negative number of nines.
+  if (data[0] & 0x80) {
+    for (int n = 0; n < x1007::kFieldCount; ++n) {
+      int t = 0, f = 0;
+      if (!x1007::locate_report_field(n, t, f)) continue;
+      int width = x1007::field_width(t, f);
+      char* v = x1007::report_value(n);
+      for (int i = 0; i < width; ++i) v[i] = i == 0 && width > 1 ? '-' : '9';
+      v[width] = '\0';
+    }
+  }
+  int page_index = (data[0] & 0x7F) % x1007::kPageCount;
   int codes[x1007::kKeyStackSize] = {};
   int n = 0;
   for (size_t i = 1; i < size && n < x1007::kKeyStackSize - 1; ++i) {
