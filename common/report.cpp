@@ -110,10 +110,13 @@ char drive_of(std::string_view path) {
 }
 
 // Gives a report that could not be read a name of its own, never deleting
-// anything: the backup name when free, else NAME.001..NAME.999.
+// anything: the backup name when free, else NAME.001..NAME.999. With backups
+// on, the backup name belongs to the next final save, which would delete what
+// it holds: the damaged report goes straight to a numbered name.
 bool keep_damaged(std::string_view path) {
   std::string backup = backup_name(path);
-  if (!plat::file_exists(backup)) return plat::file_rename(path, backup);
+  if (setting_byte(setting::BACKUP) == 0 && !plat::file_exists(backup))
+    return plat::file_rename(path, backup);
   std::string stem(path_stem(path));
   for (int n = 1; n <= 999; ++n) {
     char ext[8];

@@ -76,8 +76,9 @@ ConversionList conversion_list(int version);
 std::string backup_name(std::string_view dos_path);
 // Before the final save: gives an existing report its backup name (an older
 // backup of that name is deleted). A report that could not be read keeps its
-// bytes: it goes to the backup name only when that is free, else to the
-// first free NAME.001..NAME.999. True when done (or nothing to do).
+// bytes: it goes to the backup name only when that is free and backups are
+// off (a later backup would delete it), else to the first free
+// NAME.001..NAME.999. True when done (or nothing to do).
 bool backup_report(std::string_view dos_path);
 // The file a save writes before it is renamed over the report.
 std::string save_temp_name(std::string_view dos_path);

@@ -300,3 +300,31 @@ TEST(DamagedInput, QueueFilesOfAnyDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged report kept aside at the first save must survive the backup
+// that the final save makes with the backup setting on.
+TEST(DamagedInput, KeptDamagedReportSurvivesTheBackupOfLaterSaves) {
+  const std::string damaged = header() + "\x1A" + "cut short";
+  const char* scripts[] = {"{F2}{F1}{F3}", "{F2}{F2}{F1}{F3}", "{F1}{F3}"};
+  for (const char* keys : scripts) {
+    SCOPED_TRACE(keys);
+    BlockSettings s;
+    s.backup = true;
+    Install inst = e2e::make_install("damaged-backup", s);
+    testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), damaged);
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+    expect_clean_end(r);
+    EXPECT_EQ(r.exit_code, 0);
+    bool kept = false;
+    for (const char* name : {"DATA\\SMITH.RNK", "DATA\\SMITH.001", "DATA\\SMITH.002"}) {
+      std::string host = e2e::host_path(inst, name);
+      kept = kept || (testsupport::file_exists(host) && testsupport::read_file(host) == damaged);
+    }
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
+  }
+}
+
+}  // namespace

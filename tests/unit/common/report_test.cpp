@@ -400,6 +400,23 @@ TEST_F(ReportFile, DamagedReportTakesTheBackupNameWhenFree) {
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), "CRS:");
 }
 
+TEST_F(ReportFile, DamagedReportSurvivesTheBackupOfTheFinalSave) {
+  // With backups on, a save in the middle of the work keeps the damaged
+  // report; the backup made at the final save must not delete it.
+  set_setting_byte(setting::BACKUP, 1);
+  const std::string damaged("CRS:\0\0\x05cut", 10);
+  put("SMITH.RNT", damaged);
+  ResumePosition at;
+  bool resumed;
+  ASSERT_EQ(open(at, resumed), 0);
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_TRUE(backup_report("C:\\SMITH.RNT"));
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  EXPECT_EQ(testsupport::read_file(host("SMITH.001")), damaged);
+  EXPECT_TRUE(checksum_right(testsupport::read_file(host("SMITH.RNK"))));
+  set_setting_byte(setting::BACKUP, 0);
+}
+
 TEST_F(ReportFile, BackupRenamesTheOldReport) {
   Image im = full_v5();
   put("SMITH.RNT", im.bytes());
