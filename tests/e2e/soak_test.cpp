@@ -88,8 +88,11 @@ std::string random_script(uint32_t seed) {
 
 // A report whose every field holds text: digits, so that number fields load
 // as numbers, cut by the reader to each field's width. The widest form fills
-// every field to its width with a negative number of nines.
-std::string filled_report(bool widest = false) {
+// every field to its width with a negative number of nines; the raw form
+// puts any bytes but NUL and 0xFF in the values (control characters too).
+enum class Fill { digits, widest, raw };
+std::string filled_report(Fill fill = Fill::digits) {
+  std::mt19937 rng(1007);
   std::string bytes(x1007::kHeaderSize, '\0');
   bytes.replace(0, 4, "CRS:");
   bytes[6] = char(x1007::kReportVersion);
@@ -99,9 +102,13 @@ std::string filled_report(bool widest = false) {
   for (int n = 0; n < x1007::kFieldCount; ++n) {
     std::string v = std::to_string((n * 7919) % 100000);
     int t = 0, f = 0;
-    if (widest && x1007::locate_report_field(n, t, f)) {
+    if (fill != Fill::digits && x1007::locate_report_field(n, t, f)) {
       int width = x1007::field_width(t, f);
       v = width > 1 ? "-" + std::string(size_t(width - 1), '9') : "9";
+      if (fill == Fill::raw) {
+        v.clear();
+        for (int len = int(rng() % uint32_t(width + 1)); len > 0; --len) v += char(1 + rng() % 254);
+      }
     }
     acc = x1007::checksum_add(acc, v.c_str(), v.size() + 1);
     bytes += v;
@@ -146,7 +153,7 @@ std::vector<uint32_t> seeds() {
   return out;
 }
 
-void soak(bool filled, bool widest = false) {
+void soak(bool filled, Fill fill = Fill::digits) {
   // Over the filled-in report the backup is on and the report is saved
   // every page turned.
   e2e::BlockSettings settings;
@@ -154,10 +161,14 @@ void soak(bool filled, bool widest = false) {
     settings.backup = true;
     settings.bytes.push_back({x1007::setting::AUTOSAVE, std::string(1, '\1')});
   }
-  Install inst = e2e::make_install(widest ? "soak-widest" : filled ? "soak-filled" : "soak-new", settings);
+  Install inst = e2e::make_install(fill == Fill::raw      ? "soak-raw"
+                                   : fill == Fill::widest ? "soak-widest"
+                                   : filled               ? "soak-filled"
+                                                          : "soak-new",
+                                   settings);
   const std::string dos = "C:\\DATA\\SOAK.RNT";
   const std::string host = e2e::host_path(inst, "DATA\\SOAK.RNT");
-  const std::string start = filled_report(widest);
+  const std::string start = filled_report(fill);
   // The help viewer opens over the form when its file is at hand.
   std::string help = std::string(X1007_BIN_DIR) + "/FORM.HLP";
   if (testsupport::file_exists(help)) testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(help));
@@ -168,6 +179,10 @@ void soak(bool filled, bool widest = false) {
     for (int i = 0; i < 20; ++i)
       frm += "\"Custom " + std::to_string(i) + "\"," + std::to_string(5 + i * 3) + "," + kinds[i % 5] + "\r\n";
     testsupport::write_file(inst.root + "/1007.FRM", frm);
+  }
+  if (filled) {
+    testsupport::write_file(host, start);
+    ASSERT_TRUE(loadable(inst, dos));  // the start is a whole report
   }
   for (uint32_t seed : seeds()) {
     std::remove(e2e::host_path(inst, "DATA\\SOAK.RNK").c_str());
@@ -201,6 +216,8 @@ TEST(Soak, RandomKeysOverANewReport) { soak(false); }
 
 TEST(Soak, RandomKeysOverAFilledInReport) { soak(true); }
 
-TEST(Soak, RandomKeysOverAReportFilledToEveryWidth) { soak(true, true); }
+TEST(Soak, RandomKeysOverAReportFilledToEveryWidth) { soak(true, Fill::widest); }
+
+TEST(Soak, RandomKeysOverAReportOfAnyBytes) { soak(true, Fill::raw); }
 
 }  // namespace
