@@ -44,7 +44,11 @@ uint8_t message_attr() {
   if (hooks.on_exit != nullptr) hooks.on_exit();
   if (hooks.release != nullptr) hooks.release();
   if (!text.empty()) {
-    put_text_attr(23, 0, text, message_attr());
+    // A message longer than a row starts higher up, so that it ends on row
+    // 23 and the prompt below does not cover its end.
+    int rows = 1;
+    if (text.find_first_of("\r\n") == std::string::npos) rows = int(text.size() + 79) / 80;
+    put_text_attr(rows > 23 ? 0 : 24 - rows, 0, text, message_attr());
     if (code != kExitOk) {
       put_text_attr(24, 0, "Hit RETURN when ready", message_attr());
       while (read_key() != key::Enter) {

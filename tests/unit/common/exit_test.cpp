@@ -66,6 +66,21 @@ TEST(ExitDeathTest, CodeZeroShowsTheMessageAndDoesNotWait) {
       ::testing::ExitedWithCode(21), "");
 }
 
+TEST(ExitDeathTest, MessageLongerThanARowEndsAboveThePrompt) {
+  EXPECT_EXIT(
+      {
+        blank_screen();
+        exit_hooks().before_end = [](int code, std::string_view) {
+          bool ok = row_text(22, 0, 5) == "First" && row_text(23, 0, 4) == std::string(4, 'x') &&
+                    row_text(23, 36, 4) == "Last" && row_text(24, 0, 21) == "Hit RETURN when ready";
+          _exit(ok ? 20 + code : 50);
+        };
+        push_key(key::Enter);
+        fatal_exit(kExitFormat, "First" + std::string(111, 'x') + "Last");
+      },
+      ::testing::ExitedWithCode(21), "");
+}
+
 TEST(ExitDeathTest, NonZeroCodeWithoutMessageNeitherShowsNorWaits) {
   EXPECT_EXIT(
       {
