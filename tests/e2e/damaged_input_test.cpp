@@ -156,6 +156,27 @@ TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
   }
 }
 
+TEST(DamagedInput, HelpFileCutShortOrOfAnyBytes) {
+  const std::string good = testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP");
+  ASSERT_GT(good.size(), 4008u * 2);
+  const std::string cases[] = {
+      "", good.substr(0, 100), good.substr(0, 4008), good.substr(0, 4008 * 2 + 17),
+      random_bytes(4, 4008 * 3), std::string(4008 * 2, '\xFF'), good.substr(0, 4008) + std::string(4008, '\0'),
+  };
+  const std::string keys =
+      "{Alt-H}{PgDn}{PgDn}{Down*30}{End}{PgUp}{Esc}{F1}{Alt-H}{Home}{Up}{PgDn*9}{Enter}{Esc}{Esc}"
+      "{Down}{Alt-H}{Tab}{F1}{Esc}{F1}{F3}";
+  for (const std::string& help : cases) {
+    SCOPED_TRACE(help.size());
+    Install inst = e2e::make_install("damaged-help");
+    testsupport::write_file(inst.root + "/FORM.HLP", help);
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+    expect_clean_end(r);
+    EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 97) << r.exit_code;
+    EXPECT_EQ(testsupport::read_file(inst.root + "/FORM.HLP"), help);
+  }
+}
+
 // Every path pair, the report extension and the program names filled to the
 // brim with no NUL anywhere.
 BlockSettings block_without_nuls(const std::string& rptext) {
