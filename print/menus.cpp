@@ -778,6 +778,25 @@ int config_menu(bool from_main) {
   return result;
 }
 
+// A key of the print menus: the diagnostic sequence and keys are served here
+// (0 then), letters are upper-cased, '^' counts as RETURN and Alt-0 turns on
+// infinite copies as the key '9'.
+int read_menu_key() {
+  int k = read_key();
+  if (k == 0xFF || k == 0xFE) {
+    diagnostic_sequence();
+    return 0;
+  }
+  if (diagnostic_key(k)) return 0;
+  if (k < 256) k = to_upper(char(k));
+  if (k == '^') k = key::Enter;
+  if (k == key::Alt0) {
+    st.infinite = 'N';
+    k = '9';
+  }
+  return k;
+}
+
 int dopmenu2() {
   int previous = st.menu;
   st.menu = kSinglePageMenu;
@@ -804,18 +823,8 @@ int dopmenu2() {
   for (;;) {
     store_selection();
     show_single_screen();
-    int k = read_key();
-    if (k == 0xFF || k == 0xFE) {
-      diagnostic_sequence();
-      continue;
-    }
-    if (diagnostic_key(k)) continue;
-    if (k < 256) k = to_upper(char(k));
-    if (k == '^') k = key::Enter;
-    if (k == key::Alt0) {
-      st.infinite = 'N';
-      k = '9';
-    }
+    int k = read_menu_key();
+    if (k == 0) continue;
     if (k == key::Enter) k = st.copies_default;
     if (k >= 'A' && k <= sp.menuend) {
       int b = find_bi(char(k));
@@ -874,18 +883,8 @@ void main_menu() {
   for (;;) {
     st.menu = kMainMenu;
     show_main_screen();
-    int k = read_key();
-    if (k == 0xFF || k == 0xFE) {
-      diagnostic_sequence();
-      continue;
-    }
-    if (diagnostic_key(k)) continue;
-    if (k < 256) k = to_upper(char(k));
-    if (k == '^') k = key::Enter;
-    if (k == key::Alt0) {
-      st.infinite = 'N';
-      k = '9';
-    }
+    int k = read_menu_key();
+    if (k == 0) continue;
     if (k >= 'A' && k <= kLastItem) {
       if (menu_item(char(k)).enabled) st.item = char(k);
       else beep();
