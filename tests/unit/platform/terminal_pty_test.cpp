@@ -110,11 +110,11 @@ struct PtyRun {
 
 TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   PtyRun run(25, 80, 0);
-  ASSERT_TRUE(run.read_until("HELLO")) << run.output;
+  // The first frame may come in more than one read: wait for its last row.
+  ASSERT_TRUE(run.read_until("LASTROW")) << run.output;
   EXPECT_NE(run.output.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(run.output.find("\x1b[?1036h"), std::string::npos);
   EXPECT_NE(run.output.find("\x1b[0;97;44m\u2554\x1b[0;93;44mHELLO"), std::string::npos);
-  EXPECT_NE(run.output.find("LASTROW"), std::string::npos);
   EXPECT_EQ(run.output.find("CONSOLE-TEXT"), std::string::npos);
   EXPECT_FALSE(run.cooked());
 
