@@ -19,6 +19,7 @@ struct KeyStack {
 KeyStack g_stack;
 
 PrintScreenHandler g_print_screen_handler = nullptr;
+WaitHook g_before_wait = nullptr;
 
 // Pushes the n codes of a list so that they are read first to last; stops at
 // the first code the full stack refuses.
@@ -34,8 +35,15 @@ void push_reversed(const Code* codes, size_t n) {
 int read_key() {
   if (g_stack.top >= 0) return g_stack.codes[g_stack.top--];
   serve_print_screen();
+  if (g_before_wait != nullptr) {
+    WaitHook hook = g_before_wait;
+    g_before_wait = nullptr;  // the hook may read keys itself
+    hook();
+  }
   return plat::key_wait();
 }
+
+void call_before_next_wait(WaitHook hook) { g_before_wait = hook; }
 
 int push_key(int code) {
   if (g_stack.top >= kKeyStackSize - 1) return 1;

@@ -32,6 +32,11 @@ constexpr int kKeyStackSize = 51;
 
 // The top of the push-back stack when it holds a key, else waits for one.
 int read_key();
+// One call made the next time the reader is about to wait at the keyboard,
+// when the screen shows what the program drew up to then (a notice over the
+// first page shown). Replaces a call not yet made; nullptr cancels it.
+using WaitHook = void (*)();
+void call_before_next_wait(WaitHook hook);
 // 0 when pushed, 1 (and nothing pushed) when the stack is full.
 int push_key(int code);
 // Pushes a 0-terminated list so that it is read in list order; stops at the

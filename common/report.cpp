@@ -109,22 +109,28 @@ char drive_of(std::string_view path) {
   return plat::current_drive();
 }
 
-// Gives a report that could not be read a name of its own, never deleting
-// anything: the backup name when free, else NAME.001..NAME.999. With backups
-// on, the backup name belongs to the next final save, which would delete what
-// it holds: the damaged report goes straight to a numbered name.
-bool keep_damaged(std::string_view path) {
+}  // namespace
+
+std::string damaged_keep_name(std::string_view path) {
   std::string backup = backup_name(path);
-  if (setting_byte(setting::BACKUP) == 0 && !plat::file_exists(backup))
-    return plat::file_rename(path, backup);
+  if (setting_byte(setting::BACKUP) == 0 && !plat::file_exists(backup)) return backup;
   std::string stem(path_stem(path));
   for (int n = 1; n <= 999; ++n) {
     char ext[8];
     std::snprintf(ext, sizeof ext, ".%03d", n);
     std::string candidate = stem + ext;
-    if (!plat::file_exists(candidate)) return plat::file_rename(path, candidate);
+    if (!plat::file_exists(candidate)) return candidate;
   }
-  return false;
+  return {};
+}
+
+namespace {
+
+// Gives a report that could not be read a name of its own, never deleting
+// anything.
+bool keep_damaged(std::string_view path) {
+  std::string name = damaged_keep_name(path);
+  return !name.empty() && plat::file_rename(path, name);
 }
 
 void blank_row(int row, int col, int n) { put_text(row, col, std::string(size_t(n), ' '), cls::blank); }

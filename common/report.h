@@ -74,6 +74,11 @@ ConversionList conversion_list(int version);
 // The report path cut at the first '.' of its file name, then "." and
 // RPTEXT with its last character replaced by 'K'.
 std::string backup_name(std::string_view dos_path);
+// The name a report that could not be read is given before the first save
+// over it: its backup name when free (and backups are off: with backups on
+// that name belongs to the next final save, which would delete what it
+// holds), else the first free NAME.001..NAME.999; empty when none is free.
+std::string damaged_keep_name(std::string_view dos_path);
 // Before the final save: gives an existing report its backup name (an older
 // backup of that name is deleted). A report that could not be read keeps its
 // bytes: it goes to the backup name only when that is free and backups are

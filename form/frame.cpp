@@ -14,6 +14,7 @@
 #include "common/scratch.h"
 #include "common/screen.h"
 #include "common/text.h"
+#include "common/window.h"
 #include "form/page_editor.h"
 #include "form/addendum.h"
 #include "form/main_loop.h"
@@ -89,6 +90,30 @@ std::string full_report_name(std::string_view arg) {
   std::string name(arg);
   if (name.find('.') == std::string::npos) name += "." + x1007::report_extension();
   return name;
+}
+
+// The last part of a DOS path: its file name.
+std::string file_part(std::string_view path) {
+  size_t at = path.find_last_of("\\:");
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+// Told over the first screen: the report on the disk could not be read, the
+// form starts empty, and the file is set aside at the first save.
+std::string g_damaged_notice;
+
+void show_damaged_notice() {
+  x1007::beep();
+  x1007::show_notice(g_damaged_notice);
+}
+
+void notice_damaged_report(std::string_view path) {
+  std::string kept = file_part(x1007::damaged_keep_name(path));
+  g_damaged_notice = format("Could not read %s: new report started, old file kept as %s",
+                            file_part(path).c_str(), kept.c_str());
+  if (kept.empty())
+    g_damaged_notice = format("Could not read %s: new report started", file_part(path).c_str());
+  x1007::call_before_next_wait(show_damaged_notice);
 }
 
 [[noreturn]] void review_exit() {
@@ -214,6 +239,7 @@ int run(int argc, char** argv) {
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
   bool resumed = false;
   int existing = x1007::open_report(g_ed.report_path, g_ed.resume, resumed);
+  if (x1007::g_report.damaged_file) notice_damaged_report(g_ed.report_path);
   bool create = argc > 2 && x1007::equals_nocase(argv[2], "create");
   StartChoice start = choose_start(existing != 0, create, resumed, g_ed.resume.letter);
   load_addendum_file();

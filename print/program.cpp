@@ -199,6 +199,10 @@ bool load_one_report(std::string_view name) {
       beep();
       read_key();
       clear_rect(cls::blank, 23, 0, 23, 79);
+    } else if (plat::file_exists(g_report_path)) {
+      warning("Report <%s> could not be read: not printed", g_report_name.c_str());
+    } else {
+      warning("Report <%s> not found: not printed", g_report_name.c_str());
     }
     return false;
   }

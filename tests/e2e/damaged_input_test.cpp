@@ -93,7 +93,9 @@ TEST(DamagedInput, ReportsOfEveryDamageAreKeptAndANewReportIsSaved) {
     Install inst = e2e::make_install("damaged-report");
     const std::string host = e2e::host_path(inst, "DATA\\SMITH.RNT");
     testsupport::write_file(host, c.bytes);
-    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{F3}");
+    // A report that cannot be read is announced; the first key dismisses it.
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                           std::string(c.loads ? "" : "{Enter}") + "{F1}{F3}");
     expect_clean_end(r);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
@@ -134,7 +136,9 @@ TEST(DamagedInput, CustomisationFileWithLongLinesOddQuotesAndHugeWidths) {
   expect_clean_end(r);
   EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 97) << r.exit_code;
   EXPECT_EQ(testsupport::read_file(inst.root + "/1007.FRM"), frm);
-  if (r.exit_code == 0) EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
+  if (r.exit_code == 0) {
+    EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
+  }
 }
 
 TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
@@ -148,6 +152,7 @@ TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
   for (const std::string& release : cases) {
     Install inst = e2e::make_install("damaged-release");
     testsupport::write_file(inst.root + "/RNT_MAP.FMI", release);
+    // A report that cannot be read is announced; the first key dismisses it.
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{F3}");
     expect_clean_end(r);
     EXPECT_EQ(r.exit_code, 0);
@@ -335,15 +340,14 @@ TEST(DamagedInput, KeptDamagedReportSurvivesTheBackupOfLaterSaves) {
     s.backup = true;
     Install inst = e2e::make_install("damaged-backup", s);
     testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), damaged);
-    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+    // A free backup name too: it belongs to the final save, not to the
+    // damaged report.
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string("{snap}{Enter}") + keys);
     expect_clean_end(r);
     EXPECT_EQ(r.exit_code, 0);
-    bool kept = false;
-    for (const char* name : {"DATA\\SMITH.RNK", "DATA\\SMITH.001", "DATA\\SMITH.002"}) {
-      std::string host = e2e::host_path(inst, name);
-      kept = kept || (testsupport::file_exists(host) && testsupport::read_file(host) == damaged);
-    }
-    EXPECT_TRUE(kept);
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_TRUE(r.snaps[0].contains("old file kept as SMITH.001")) << r.snaps[0].rows[24];
+    EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.001")), damaged);
     EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
   }
 }

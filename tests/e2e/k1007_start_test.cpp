@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
@@ -107,12 +108,30 @@ TEST(K1007Start, MalformedStateLineEndsInTheErrorBox) {
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
 }
 
-TEST(K1007Start, MissingReportEndsNormally) {
-  e2e::Install inst = install("k-missing");
-  e2e::RunResult r = e2e::run(inst, "k1007", {"NOBODY"}, "");
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
-  EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
+// A report that cannot be printed is named in a warning and skipped.
+TEST(K1007Start, MissingOrDamagedReportWarnsAndEndsNormally) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;  // empty: no file
+    const char* warning;
+  } cases[] = {
+      {"NOBODY", {}, "Report <NOBODY> not found: not printed"},
+      {"BROKEN", std::string_view("CRS:\0\0\x05 cut short", 18),
+       "Report <BROKEN> could not be read: not printed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Install inst = install("k-missing");
+    if (!c.bytes.empty())
+      testsupport::write_file(e2e::host_path(inst, std::string("DATA\\") + c.name + ".RNT"),
+                              std::string(c.bytes));
+    e2e::RunResult r = e2e::run(inst, "k1007", {c.name}, "{snap}{Enter}");
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_TRUE(r.snaps[0].contains(c.warning));
+    EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+    EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
+  }
 }
 
 TEST(K1007Start, QueueFile) {

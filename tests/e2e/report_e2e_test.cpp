@@ -145,8 +145,17 @@ TEST(ReportEndToEnd, DamagedReportIsKeptUnderItsBackupName) {
   const std::string damaged = std::string("CRS:\0\0\x05", 7) + "cut short";
   const std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
   testsupport::write_file(report, damaged);
-  RunResult r = e2e::run(inst, "form1007", {"SMITH.RNT"}, "{F3}Y");
+  // The appraiser is told over the first screen, with the name it is kept as.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH.RNT"}, "{snap}{Enter}{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(r.snaps[0].rows[24].rfind(
+                "Could not read SMITH.RNT: new report started, old file kept as SMITH.RNK", 0),
+            0u)
+      << r.snaps[0].rows[24];
+  EXPECT_GE(r.snaps[0].bells, 1);
+  EXPECT_TRUE(r.snaps[0].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE"));
+  EXPECT_FALSE(r.snaps[1].contains("Could not read"));
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNK")), damaged);
   expect_new_report(testsupport::read_file(report));
 }
