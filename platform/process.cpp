@@ -3,6 +3,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,9 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
     int err = 0;
     if (!dir.empty() && ::chdir(dir.c_str()) != 0) err = errno;
     if (err == 0) {
+      // Ctrl-C is a key to our programs, not to the child: a command the
+      // user runs can be interrupted as on any shell.
+      ::signal(SIGINT, SIG_DFL);
       ::execve(argv[0], argv.data(), environ);
       err = errno;
     }

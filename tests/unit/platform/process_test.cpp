@@ -1,6 +1,7 @@
 // Child programs: the DOS program path and its lower-case fallback, the tail,
 // the working directory, exit codes and start failures; the command processor.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "platform/dosfs.h"
@@ -65,6 +66,16 @@ TEST(RunCommand, ThroughTheShellInTheDosDirectory) {
   EXPECT_EQ(plat::run_command("exit 5"), 5);
   EXPECT_EQ(plat::run_command("pwd > \"$OUT\""), 0);
   EXPECT_EQ(testsupport::read_file(b.root + "/out.txt"), b.root + "/Work\n");
+}
+
+// Our programs take Ctrl-C as a key; the commands they run are interrupted
+// by it as usual (an ignored SIGINT would be inherited and could not be
+// undone by the shell).
+TEST(RunCommand, CtrlCReachesTheChild) {
+  Bin b;
+  void (*before)(int) = ::signal(SIGINT, SIG_IGN);
+  EXPECT_EQ(plat::run_command("kill -INT $$; exit 0"), 128 + SIGINT);
+  ::signal(SIGINT, before);
 }
 
 }  // namespace
