@@ -40,6 +40,11 @@ std::string_view trim(std::string_view s) { return trim_right(skip_white(s)); }
 
 std::string_view cut_at_dot(std::string_view s) { return s.substr(0, s.find('.')); }
 
+std::string_view file_name_of(std::string_view path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 void copy_text(char* dest, size_t cap, std::string_view src) {
   if (dest == nullptr || cap == 0) return;
   size_t n = 0;

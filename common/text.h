@@ -21,6 +21,8 @@ std::string_view skip_white(std::string_view s);   // leading tab, LF, blank
 std::string_view trim_right(std::string_view s);   // trailing tab, LF, CR, blank
 std::string_view trim(std::string_view s);
 std::string_view cut_at_dot(std::string_view s);   // up to the first '.'
+// The file name of a path: what follows its last '\\', '/' or ':'.
+std::string_view file_name_of(std::string_view path);
 
 // Copies a C text into a fixed buffer of cap bytes, always NUL-terminated.
 void copy_text(char* dest, size_t cap, std::string_view src);

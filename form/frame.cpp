@@ -92,12 +92,6 @@ std::string full_report_name(std::string_view arg) {
   return name;
 }
 
-// The last part of a DOS path: its file name.
-std::string file_part(std::string_view path) {
-  size_t at = path.find_last_of("\\:");
-  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
-}
-
 // Told over the first screen: the report on the disk could not be read, the
 // form starts empty, and the file is set aside at the first save.
 std::string g_damaged_notice;
@@ -108,11 +102,14 @@ void show_damaged_notice() {
 }
 
 void notice_damaged_report(std::string_view path) {
-  std::string kept = file_part(x1007::damaged_keep_name(path));
-  g_damaged_notice = format("Could not read %s: new report started, old file kept as %s",
-                            file_part(path).c_str(), kept.c_str());
-  if (kept.empty())
-    g_damaged_notice = format("Could not read %s: new report started", file_part(path).c_str());
+  std::string kept = x1007::damaged_keep_name(path);
+  g_damaged_notice = "Could not read ";
+  g_damaged_notice += x1007::file_name_of(path);
+  g_damaged_notice += ": new report started";
+  if (!kept.empty()) {
+    g_damaged_notice += ", old file kept as ";
+    g_damaged_notice += x1007::file_name_of(kept);
+  }
   x1007::call_before_next_wait(show_damaged_notice);
 }
 

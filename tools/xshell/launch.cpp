@@ -12,8 +12,7 @@
 namespace xshell {
 
 static std::string file_part(std::string_view path) {
-  size_t cut = path.find_last_of("\\/:");
-  return x1007::upper(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  return x1007::upper(x1007::file_name_of(path));
 }
 
 static bool same_program(const std::string& file, const std::string& name) {
