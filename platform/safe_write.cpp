@@ -181,14 +181,22 @@ bool is_temporary_of(const std::string& name, const std::string& target_name) {
 
 SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view bytes,
                                   const SafeWriteOptions& options) {
-  SafeWriteResult result;
   const std::string target = host_file(dos_path);
-  if (target.empty()) return result;
+  if (target.empty()) return {};
   std::string backup;
   if (!options.backup.empty()) {
     backup = host_file(options.backup);
-    if (backup.empty()) return result;
+    if (backup.empty()) return {};
   }
+  return write_host_file_safely(target, bytes, backup, options.claim, dos_path);
+}
+
+SafeWriteResult write_host_file_safely(const std::string& target, std::string_view bytes,
+                                       const std::string& backup, SharedClaim* claim,
+                                       std::string_view dos_path) {
+  SafeWriteResult result;
+  SafeWriteOptions options;
+  options.claim = claim;
   HostStat st;
   const bool exists = host_ops().stat(target.c_str(), &st) == 0;
   if (exists && !st.regular) {
@@ -197,7 +205,7 @@ SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view by
   }
   // A claimed target is written only by the one who holds the claim.
   if (options.claim != nullptr && !options.claim->file && exists) {
-    if (claim_shared_file(dos_path, *options.claim) != 1) return result;
+    if (dos_path.empty() || claim_shared_file(dos_path, *options.claim) != 1) return result;
   }
 
   std::string temp;

@@ -40,6 +40,12 @@ struct SafeWriteResult {
 SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view bytes,
                                   const SafeWriteOptions& options = {});
 
+// The same for a host path (the launcher's own installation files); backup
+// is a host path or empty. A claim needs the DOS path of the target.
+SafeWriteResult write_host_file_safely(const std::string& host_path, std::string_view bytes,
+                                       const std::string& backup = {}, SharedClaim* claim = nullptr,
+                                       std::string_view dos_path = {});
+
 // Temporary files that a writer killed midway left beside the target. When
 // the target exists they are removed. When it does not, the newest is the
 // only copy of the work: it is renamed to keep_as (a DOS path; nothing is
