@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct Case {
   const char* keys;     // the script; the screen is the last {snap}
   const char* devices;  // X1007_DEVICES, or nullptr
 };
+
+// A failing case names itself by its golden file.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The pages of the form, reached from the index screen: letter, then PgDn
 // for the further screens of the letter.
