@@ -128,7 +128,7 @@ void show_item_prompt(bool main_menu) {
 void show_frame(int menu) {
   clear_screen(cls::blank);
   put_box(0, 0, 24, 79);
-  put_line(2, 0, 1, 80);
+  put_line(2, 0, 1, 79);
   put_centered(0, kScreens[menu].title, cls::heading);
   std::string v = kReleaseVersion;
   put_text(0, 78 - int(v.size()), v, cls::heading);
@@ -150,7 +150,7 @@ void printer_changed() {
 
 void show_main_screen() {
   show_frame(1);
-  put_line(16, 0, 1, 80);
+  put_line(16, 0, 1, 79);
   put_text(4, 3, "Print:", cls::field_label);
   char last = 'A';
   for (int i = 0; i < kItemSlots && 'A' + i <= kLastItem; ++i) {
