@@ -22,6 +22,7 @@ namespace plat {
 namespace {
 
 constexpr int kStartFailed = 0xFF00;
+constexpr int kAbnormalEnd = 0x100;
 
 // The host directory of the current drive's current directory.
 std::string host_cwd() {
@@ -103,7 +104,9 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
     return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  // An abnormal end, as DOS reports a CTRL-C or a hard error: above the
+  // byte of an exit code, below the start failures.
+  if (WIFSIGNALED(status)) return kAbnormalEnd + WTERMSIG(status);
   return 255;
 }
 

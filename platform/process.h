@@ -11,12 +11,14 @@ namespace plat {
 // passes through a shell. The child inherits the
 // environment (launcher block included) and the DOS current directory as its
 // host working directory. The presenter is suspended and the key script
-// position saved around the run. Returns the child's exit code, or 0xFF00 plus
+// position saved around the run. Returns the child's exit code, 0x100 plus
+// the signal number when a signal ended it (an abnormal end), or 0xFF00 plus
 // the DOS error (2 file not found, 8 insufficient memory) when it cannot start.
 int run_program(std::string_view dos_program, std::string_view tail);
 
 // Runs a command line through the command processor (/bin/sh -c), in the DOS
-// current directory; returns its exit status, or -1 when it cannot start.
+// current directory; returns its exit status (0x100 plus the signal number
+// when a signal ended it), or -1 when it cannot start.
 int run_command(std::string_view command);
 
 }  // namespace plat

@@ -71,6 +71,8 @@ int launch_loop(const Installation& inst, const std::string& first) {
                                            c.program.c_str(), code & 0xFF));
           return 1;
         }
+        // A program ended by a signal ends the suite as a shell reports it.
+        if (code >= 0x100) return 128 + (code & 0xFF);
         if (code != 0) return code;
         break;
       }
