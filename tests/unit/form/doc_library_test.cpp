@@ -235,7 +235,9 @@ TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {
     ::unlink(host.c_str());
     if (!b.bytes.empty()) testsupport::write_file(host, b.bytes);
     EXPECT_EQ(form::rebuild_library(lib, true, nullptr).error, b.error);
-    if (!b.bytes.empty()) EXPECT_EQ(file(), b.bytes);
+    if (!b.bytes.empty()) {
+      EXPECT_EQ(file(), b.bytes);
+    }
   }
   // A library left without documents is removed.
   testsupport::write_file(host, library_of({{""}, {"", "", "", ""}}));
