@@ -19,6 +19,7 @@
 #include "print/config.h"
 #include "print/dump_steps.h"
 #include "print/errmsg.h"
+#include "print/job_report.h"
 #include "print/messages.h"
 #include "print/output.h"
 #include "print/pak_run.h"
@@ -128,7 +129,7 @@ void show_item_prompt(bool main_menu) {
 void show_frame(int menu) {
   clear_screen(cls::blank);
   put_box(0, 0, 24, 79);
-  put_line(2, 0, 1, 80);
+  put_line(2, 0, 1, 79);
   put_centered(0, kScreens[menu].title, cls::heading);
   std::string v = kReleaseVersion;
   put_text(0, 78 - int(v.size()), v, cls::heading);
@@ -150,7 +151,7 @@ void printer_changed() {
 
 void show_main_screen() {
   show_frame(1);
-  put_line(16, 0, 1, 80);
+  put_line(16, 0, 1, 79);
   put_text(4, 3, "Print:", cls::field_label);
   char last = 'A';
   for (int i = 0; i < kItemSlots && 'A' + i <= kLastItem; ++i) {
@@ -249,6 +250,14 @@ void short_pause() {
   }
 }
 
+// Where the last job went, on the message row until the next key.
+void show_job_report(int row) {
+  std::string where = take_job_report();
+  if (where.empty()) return;
+  clear_row(row);
+  put_text_cut(row, 3, where, cls::highlight, 75);
+}
+
 bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 
 // The next copy of a copy loop: '1' up to the key; with infinite copies '9'
@@ -267,6 +276,7 @@ bool next_copy(char& c, char key) {
 void end_job(char saved_order) {
   end_output();
   prtclose();
+  end_job_report();
   st.order_f = saved_order;
   g_output.d_device.clear();
   g_output.stop = false;
@@ -290,6 +300,7 @@ void print_from_main(char key) {
   bool replaying = st.resume;
   char first = replaying ? st.main_copy : '1';
   if (first < '0' || first > '9') first = '1';
+  begin_job_report();
   clear_row(14);
   clear_row(15);
   set_progress(1, key - '0', ' ');
@@ -328,6 +339,7 @@ int print_pages(char key) {
   char first = replaying ? st.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
   int first_index = replaying ? st.page_index : 0;
+  begin_job_report();
   clear_row(21);
   clear_row(22);
   set_progress(1, key - '0', ' ');
@@ -819,6 +831,7 @@ int dopmenu2() {
   for (;;) {
     store_selection();
     show_single_screen();
+    show_job_report(kScreens[2].message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k == key::Enter) k = st.copies_default;
@@ -879,6 +892,7 @@ void main_menu() {
   for (;;) {
     st.menu = kMainMenu;
     show_main_screen();
+    show_job_report(kScreens[1].message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k >= 'A' && k <= kLastItem) {
