@@ -136,9 +136,15 @@ void notice_damaged_report(std::string_view path) {
 // is told and goes back to the file selector without opening anything for
 // writing. A save killed midway left temporary files: settled here.
 void claim_the_report(const std::string& path) {
-  if (x1007::claim_report(path) == 0) {
+  int claimed = x1007::claim_report(path);
+  bool not_a_file = false;
+  if (claimed < 0) {
+    plat::File probe = plat::file_open(path, plat::OpenMode::read);
+    not_a_file = !probe && plat::host_errno() == plat::kNotAFile;
+  }
+  if (claimed == 0 || not_a_file) {
     x1007::show_notice(std::string(x1007::file_name_of(path)) +
-                       " is in use by another program");
+                       (not_a_file ? " is not a regular file" : " is in use by another program"));
     x1007::set_next_command(chain_command(key::F3).next);
     x1007::fatal_exit(x1007::kExitOk, "Loading File Selector...");
   }

@@ -37,6 +37,12 @@ enum DosError : int {
 int dos_error();
 // The host errno behind the last failure (0 when none), for messages.
 int host_errno();
+// host_errno() of a name that is there but is no regular file (a FIFO, a
+// device, a socket): readers open regular files only.
+constexpr int kNotAFile = -1;
+// The reason of the last failure as text ("not a regular file", the host's
+// strerror, or "DOS error N").
+std::string error_text();
 
 // ---- Drives ----
 

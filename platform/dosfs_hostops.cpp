@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/dosfs_internal.h"
 
@@ -97,6 +99,12 @@ const HostOps& default_host_ops() { return kDefaultOps; }
 
 int dos_error() { return g_dos_error; }
 int host_errno() { return g_host_errno; }
+
+std::string error_text() {
+  if (g_host_errno == kNotAFile) return "not a regular file";
+  if (g_host_errno > 0) return std::strerror(g_host_errno);
+  return "DOS error " + std::to_string(g_dos_error);
+}
 
 namespace detail {
 
