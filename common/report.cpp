@@ -436,7 +436,8 @@ int claim_report(std::string_view dos_path) {
   release_report();
   {
     plat::File probe = plat::file_open(dos_path, plat::OpenMode::read);
-    if (!probe && plat::host_errno() == plat::kNotAFile) return -1;
+    const int err = plat::host_errno();
+    if (!probe && (err == plat::kNotAFile || err == plat::kRefusedName)) return -1;
     if (!probe && !plat::file_exists(dos_path)) {
       g_claiming = true;  // claimed at its first save
       return 1;

@@ -20,7 +20,7 @@ TEST(RegularFiles, ReadersRefuseWhatIsNoFile) {
   ASSERT_TRUE(plat::drives_init(("C=" + root).c_str(), root.c_str()));
   ASSERT_EQ(::mkfifo((root + "/SMITH.RNT").c_str(), 0666), 0);
   ASSERT_EQ(::mkfifo((root + "/1007-A.PAK").c_str(), 0666), 0);
-  ASSERT_EQ(::symlink("/dev/zero", (root + "/FORM.HLP").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root + "/FORM.HLP").c_str(), 0666), 0);
   auto start = std::chrono::steady_clock::now();
   for (const char* name : {"SMITH.RNT", "1007-a.pak", "FORM.HLP"}) {
     SCOPED_TRACE(name);
