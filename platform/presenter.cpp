@@ -26,6 +26,7 @@ bool g_sent_valid = false;
 TermView g_sent_view;
 TermView g_view;
 bool g_size_known = false;
+TermState g_term;  // what the terminal holds besides the cells
 
 void terminal_flush(bool bell) {
   if (term::take_redraw() || !g_size_known) {
@@ -35,7 +36,7 @@ void terminal_flush(bool bell) {
   }
   const Video& now = video();
   g_view.top = window_top(g_view.top, now.cursor_row, g_view.rows);
-  std::string bytes = frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view);
+  std::string bytes = frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term);
   if (bell) bytes += '\a';
   if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
   g_sent = now;
