@@ -74,15 +74,26 @@ std::string column_move(int from, int to) {
 }
 
 // Moves the terminal's cursor to (row, col) of the terminal by the shortest
-// of the absolute move and the relative ones.
+// of the absolute move and the relative ones (the column may be unknown
+// after the last column was written; the row never is then).
 void move_to(std::string& out, TermState& t, int row, int col) {
   if (t.row == row && t.col == col) return;
   std::string best = absolute_move(row, col);
-  if (t.row >= 0 && t.col >= 0) {
+  if (t.row >= 0) {
     std::string relative;
-    if (row > t.row) append_csi_count(relative, row - t.row, 'B');
-    if (row < t.row) append_csi_count(relative, t.row - row, 'A');
-    relative += column_move(t.col, col);
+    if (col == 0 && row == t.row + 1) {
+      relative = "\r\n";  // CR first: right also where LF starts the line itself
+    } else {
+      if (row > t.row) append_csi_count(relative, row - t.row, 'B');
+      if (row < t.row) append_csi_count(relative, t.row - row, 'A');
+      if (t.col >= 0) {
+        relative += column_move(t.col, col);
+      } else if (col == 0) {
+        relative += '\r';
+      } else {
+        append_csi_count(relative, col + 1, 'G');
+      }
+    }
     if (relative.size() < best.size()) best = relative;
   }
   out += best;
@@ -114,9 +125,14 @@ void colour_to(std::string& out, TermState& t, uint8_t attr) {
   t.attr = attr;
 }
 
+// A blank shows only its background: its foreground (and blink) is not
+// worth a colour change.
+bool blank(uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+
 void put_cells(std::string& out, TermState& t, const Cell* cells, int from, int to) {
   for (int c = from; c < to; ++c) {
-    colour_to(out, t, cells[c].attr);
+    bool background_right = t.attr >= 0 && ((t.attr ^ cells[c].attr) & 0x70) == 0;
+    if (!(blank(cells[c].ch) && background_right)) colour_to(out, t, cells[c].attr);
     out += cp437_utf8(cells[c].ch);
   }
   // Without auto-wrap the cursor stays on the last column after writing it
@@ -141,39 +157,75 @@ void widen_request(std::string& out, const TermView& view) {
   }
 }
 
-bool same(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
+// Two cells that look the same on the terminal: the same glyph in the same
+// colours, or two blanks on the same background.
+bool same(const Cell& a, const Cell& b) {
+  if (blank(a.ch) && blank(b.ch)) return ((a.attr ^ b.attr) & 0x70) == 0;
+  return a.ch == b.ch && a.attr == b.attr;
+}
+
+// What writing cells from..to costs from the terminal state t.
+size_t cells_cost(const TermState& t, const Cell* cells, int from, int to) {
+  std::string scratch;
+  TermState copy = t;
+  put_cells(scratch, copy, cells, from, to);
+  return scratch.size();
+}
 
 // The changed cells of the frame, run by run, with the cursor moves between
 // them; the terminal state follows every byte.
-std::string changed_cells(const Video* previous, const Video& next, const TermView& view,
-                          bool full, TermState& t, int& moves) {
+std::string changed_cells(const Video& previous, const Video& next, const TermView& view,
+                          TermState& t, int& moves) {
   std::string cells;
   int visible = std::min(std::max(view.rows, 1), kScreenRows);
   for (int r = view.top; r < view.top + visible && r < kScreenRows; ++r) {
     const Cell* row = &next.cells[r * kScreenCols];
-    const Cell* old = full ? nullptr : &previous->cells[r * kScreenCols];
+    const Cell* old = &previous.cells[r * kScreenCols];
     int c = 0;
     while (c < kScreenCols) {
-      if (old != nullptr && same(row[c], old[c])) {
+      if (same(row[c], old[c])) {
         ++c;
         continue;
       }
-      // a changed run: extend it over later changes at most kMergeGap apart
-      int end = kScreenCols;
-      if (old != nullptr) {
-        int last_changed = c;
-        for (int k = c + 1; k < kScreenCols && k - last_changed <= kMergeGap + 1; ++k) {
-          if (!same(row[k], old[k])) last_changed = k;
-        }
-        end = last_changed + 1;
-      }
       if (t.row != r - view.top || t.col != c) ++moves;
       move_to(cells, t, r - view.top, c);
-      put_cells(cells, t, row, c, end);
-      c = end;
+      // the run goes on over unchanged cells as long as sending them again
+      // is cheaper than moving over them
+      for (;;) {
+        int end = c + 1;
+        while (end < kScreenCols && !same(row[end], old[end])) ++end;
+        put_cells(cells, t, row, c, end);
+        int next_changed = end;
+        while (next_changed < kScreenCols && same(row[next_changed], old[next_changed])) ++next_changed;
+        c = next_changed;
+        if (next_changed >= kScreenCols) break;
+        std::string hop;
+        TermState at = t;
+        move_to(hop, at, r - view.top, next_changed);
+        if (cells_cost(t, row, end, next_changed) > hop.size()) break;
+        put_cells(cells, t, row, end, next_changed);
+      }
     }
   }
   return cells;
+}
+
+// The background most blanks of the frame have: a full repaint clears the
+// terminal with it and leaves those blanks alone.
+uint8_t clearing_attr(const Video& next, const TermView& view) {
+  int count[8] = {};
+  int visible = std::min(std::max(view.rows, 1), kScreenRows);
+  for (int r = view.top; r < view.top + visible && r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = next.cells[r * kScreenCols + c];
+      if (blank(cell.ch)) ++count[(cell.attr >> 4) & 7];
+    }
+  }
+  int best = 0;
+  for (int bg = 1; bg < 8; ++bg) {
+    if (count[bg] > count[best]) best = bg;
+  }
+  return static_cast<uint8_t>((best << 4) | 0x07);
 }
 
 }  // namespace
@@ -211,16 +263,28 @@ std::string frame_update(const Video* previous, const TermView& previous_view,
   }
 
   std::string start;
+  Video cleared;
   if (full) {
-    // A full repaint trusts nothing remembered.
+    // A full repaint trusts nothing remembered. A terminal that erases in
+    // the current background is cleared with the commonest one of the
+    // frame, and those blanks need not be sent; on the others the cleared
+    // screen's colours are unknown and every cell is sent.
     t = TermState{};
-    start = "\x1b[0m\x1b[H\x1b[2J";
+    if (view.erases_in_colour) {
+      uint8_t attr = clearing_attr(next, view);
+      start = attribute_sgr(attr) + "\x1b[H\x1b[2J";
+      t.attr = attr;
+      for (Cell& c : cleared.cells) c = Cell{' ', attr};
+    } else {
+      start = "\x1b[0m\x1b[H\x1b[2J";
+      for (Cell& c : cleared.cells) c = Cell{'?', 0xFF};  // nothing matches: all sent
+    }
     t.row = 0;
     t.col = 0;
   }
   TermState painted = t;
   int moves = 0;
-  std::string cells = changed_cells(previous, next, view, full, painted, moves);
+  std::string cells = changed_cells(full ? cleared : *previous, next, view, painted, moves);
 
   bool shown = cursor_shown(next, view);
   int look = shown ? cursor_look(next) : kHidden;

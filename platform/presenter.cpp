@@ -31,6 +31,9 @@ TermState g_term;  // what the terminal holds besides the cells
 void terminal_flush(bool bell) {
   if (term::take_redraw() || !g_size_known) {
     term::size(g_view.rows, g_view.cols);
+    // GNU screen (it names itself in STY) erases in the default colours
+    // unless told otherwise; the terminals it runs in are not asked.
+    g_view.erases_in_colour = std::getenv("STY") == nullptr;
     g_size_known = true;
     g_sent_valid = false;
   }

@@ -51,6 +51,9 @@ struct TermView {
   int rows = 25;
   int cols = 80;
   int top = 0;
+  // The terminal erases in the current background colour (most do; GNU
+  // screen by default does not).
+  bool erases_in_colour = true;
 };
 
 // The first screen row shown on a terminal of term_rows rows: the previous

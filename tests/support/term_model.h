@@ -119,6 +119,8 @@ struct TermModel {
       for (Shown& s : cells) s = Shown{' ', attr()};
     } else if (final == 'm') {
       sgr(p);
+    } else if (final == 'c') {
+      // a question to the terminal (device attributes)
     } else {
       unknown += "CSI " + body + final + " ";
     }
@@ -139,6 +141,9 @@ struct TermModel {
         i = end == std::string::npos ? bytes.size() : end + 2;
       } else if (b == '\r') {
         col = 0;
+        ++i;
+      } else if (b == '\n') {
+        if (row < rows - 1) ++row;  // line feed: down, the column kept
         ++i;
       } else if (b == '\b') {
         if (col > 0) --col;
@@ -174,7 +179,11 @@ struct TermModel {
         const Shown& got = cells[static_cast<size_t>(r * cols + c)];
         uint8_t want_ch = want.ch == 0 ? ' ' : want.ch;
         uint8_t got_ch = got.ch == 0 ? ' ' : got.ch;
-        if (got_ch != want_ch || got.attr != want.attr) {
+        // a blank shows only its background
+        bool blank = want_ch == ' ' || want_ch == 0xFF;
+        int mask = blank ? 0x70 : 0xFF;
+        bool attr_same = got.attr >= 0 && (got.attr & mask) == (want.attr & mask);
+        if (got_ch != want_ch || !attr_same) {
           out += "cell " + std::to_string(r + top) + "," + std::to_string(c) + ": shows " +
                  std::to_string(got.ch) + "/" + std::to_string(got.attr) + ", memory " +
                  std::to_string(want_ch) + "/" + std::to_string(want.attr) + "\n";

@@ -205,7 +205,7 @@ TEST(AnsiWriter, RemembersCursorColourAndShapeAcrossFrames) {
       {"only the cursor moves right", 1, 0, "", 0x1E, 1, 24, "\x1b[2C"},
       {"one back", 1, 0, "", 0x1E, 1, 23, "\b"},
       {"to the start of the row", 1, 0, "", 0x1E, 1, 0, "\r"},
-      {"one row down", 1, 0, "", 0x1E, 2, 0, "\x1b[B"},
+      {"next row's start", 1, 0, "", 0x1E, 2, 0, "\r\n"},
       {"far away", 1, 0, "", 0x1E, 20, 60, "\x1b[21;61H"},
       {"home", 1, 0, "", 0x1E, 0, 0, "\x1b[H"},
       // a changed foreground only
@@ -254,7 +254,11 @@ TEST(AnsiWriter, NoRawControlBytesForCells) {
   after.cells[32] = Cell{0x7F, 0x07};
   TermView view;
   std::string out = plat::frame_update(nullptr, view, after, view);
-  for (unsigned char c : out) EXPECT_TRUE(c == 0x1b || (c >= 0x20 && c != 0x7F)) << int(c);
+  // control bytes only to move the cursor, never for a cell
+  for (unsigned char c : out) EXPECT_TRUE(c == 0x1b || c == '\r' || c == '\n' || c == '\b' || (c >= 0x20 && c != 0x7F)) << int(c);
+  testsupport::TermModel term;
+  term.feed(out);
+  EXPECT_EQ(term.differences(after), "");
   EXPECT_NE(out.find("\u263A\u263B\u2665"), std::string::npos);
 }
 

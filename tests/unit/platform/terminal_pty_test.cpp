@@ -115,7 +115,16 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   ASSERT_TRUE(run.read_until("LASTROW")) << run.output;
   EXPECT_NE(run.output.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(run.output.find("\x1b[?1036h"), std::string::npos);
-  EXPECT_NE(run.output.find("\x1b[0;97;44m\u2554\x1b[93mHELLO"), std::string::npos);
+  {
+    testsupport::TermModel term;
+    term.feed(run.output);
+    EXPECT_EQ(term.cells[0].ch, 0xC9);
+    EXPECT_EQ(term.cells[0].attr, 0x1F);
+    for (int c = 1; c <= 5; ++c) {
+      EXPECT_EQ(term.cells[static_cast<size_t>(c)].ch, static_cast<uint8_t>("HELLO"[c - 1]));
+      EXPECT_EQ(term.cells[static_cast<size_t>(c)].attr, 0x1E);
+    }
+  }
   EXPECT_EQ(run.output.find("CONSOLE-TEXT"), std::string::npos);
   EXPECT_FALSE(run.cooked());
 
