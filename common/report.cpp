@@ -356,7 +356,11 @@ bool backup_report(std::string_view dos_path) {
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line) {
   blank_row(24, 0, 22);
   put_text(24, 1, "Saving...", cls::highlight);
-  if (!wait_for_space(drive_of(dos_path))) return 0;
+  g_report.save_abandoned = false;
+  if (!wait_for_space(drive_of(dos_path))) {
+    g_report.save_abandoned = true;
+    return 0;
+  }
 
   const bool exists = plat::file_exists(dos_path);
   if (exists) {

@@ -17,6 +17,7 @@ struct ReportState {
   uint8_t checksum = 0;              // accumulator of the last read
   bool loaded_from_file = false;
   bool damaged_file = false;         // a file existed but could not be read
+  bool save_abandoned = false;       // the last save stopped at "Disk Full!" with A
 };
 extern ReportState g_report;
 

@@ -3,7 +3,6 @@
 
 namespace form {
 
-void sketch_menu_key() {}
 void addendum_sections_key() {}
 void extract_key(bool) {}
 bool column_command_key(int) { return false; }

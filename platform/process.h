@@ -15,6 +15,10 @@ namespace plat {
 // the DOS error (2 file not found, 8 insufficient memory) when it cannot start.
 int run_program(std::string_view dos_program, std::string_view tail);
 
+// True when run_program would find a file for the DOS program path: the path
+// itself, or the same name without its extension in lower case.
+bool program_exists(std::string_view dos_program);
+
 // Runs a command line through the command processor (/bin/sh -c), in the DOS
 // current directory; returns its exit status, or -1 when it cannot start.
 int run_command(std::string_view command);
