@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
@@ -39,14 +40,12 @@ int visitable_in(int table, int first, int last) {
   return n;
 }
 
-constexpr int kRentFirst[] = {0, 9, 20, 31}, kRentLast[] = {8, 19, 30, 41};
-constexpr int kGridFirst[] = {0, 14, 44, 74}, kGridLast[] = {13, 43, 73, 103};
-
 // Enter through every field of a column's screen, then Enter again to
 // answer the end-of-page prompt.
 std::string through_column(int table, int column) {
-  int n = table == 0 ? visitable_in(0, kRentFirst[column], kRentLast[column])
-                     : visitable_in(1, kGridFirst[column], kGridLast[column]);
+  // column 0..3: Subject, Comparable No. 1..3
+  const int c = column + x1007::kSubjectColumn;
+  int n = visitable_in(table, x1007::column_first(c, table), x1007::column_last(c, table));
   return "{Enter*" + std::to_string(n + 1) + "}";
 }
 
@@ -95,8 +94,10 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
   ASSERT_FALSE(bytes.empty());
   const int grid_base = x1007::table(0).count;
   for (int column = 0; column < 4; ++column) {
-    EXPECT_EQ(report_value(bytes, kRentFirst[column]), first_lines[2 * column]);
-    EXPECT_EQ(report_value(bytes, grid_base + kGridFirst[column]), first_lines[2 * column + 1]);
+    const int c = column + x1007::kSubjectColumn;
+    EXPECT_EQ(report_value(bytes, x1007::column_first(c, x1007::kRentScreen)), first_lines[2 * column]);
+    EXPECT_EQ(report_value(bytes, grid_base + x1007::column_first(c, x1007::kGridScreen)),
+              first_lines[2 * column + 1]);
   }
 }
 
