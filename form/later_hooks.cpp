@@ -4,7 +4,6 @@
 namespace form {
 
 void addendum_sections_key() {}
-void extract_key(bool) {}
 void document_transfer_key(int, int) {}
 bool document_key_in_field(int) { return true; }
 void addendum_key_in_field(const char*) {}
