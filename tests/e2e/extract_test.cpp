@@ -48,7 +48,6 @@ int first_of(int page_index) { return x1007::table(x1007::page(page_index).table
 std::string rent(const std::string& b, int f) { return value_at(b, first_of(0) + f); }
 std::string grid(const std::string& b, int f) { return value_at(b, first_of(1) + f); }
 std::string invoice(const std::string& b, int f) { return value_at(b, first_of(11) + f); }
-std::string custom(const std::string& b, int f) { return value_at(b, first_of(17) + f); }
 
 BlockSettings settings() {
   BlockSettings s;
@@ -80,6 +79,23 @@ Install make_pair(const std::string& tag) {
   RunResult smith = e2e::run(inst, "form1007", {"SMITH"}, kSmithKeys);
   EXPECT_EQ(smith.exit_code, 0) << smith.stderr_text;
   return inst;
+}
+
+// The cells of a snapshot row from a column (rows are UTF-8).
+std::string cells(const std::string& line, int col, int width) {
+  std::string out;
+  int column = 0;
+  for (size_t i = 0; i < line.size();) {
+    size_t n = 1;
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c >= 0xF0) n = 4;
+    else if (c >= 0xE0) n = 3;
+    else if (c >= 0xC0) n = 2;
+    if (column >= col && column < col + width) out += line.substr(i, n);
+    ++column;
+    i += n;
+  }
+  return out;
 }
 
 struct Totals {
@@ -181,4 +197,86 @@ TEST(Extract, InvoicePageIsRecalculated) {
   EXPECT_EQ(invoice(b, 8), "Travel");
   EXPECT_EQ(x1007::trim(invoice(b, 16)), "450.00");
   EXPECT_EQ(x1007::trim(invoice(b, 20)), "450.00");
+}
+
+// Each error text at its place; after it the question is asked again, and
+// Esc then leaves everything as it was.
+TEST(Extract, ErrorTexts) {
+  Install inst = make_pair("extract-errors");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\BAD.RNT"), std::string(300, 'x'));
+  const std::string before = bytes_of(inst, "SMITH.RNT").substr(129);
+  struct Case {
+    const char* keys;  // after Alt-X on Comparable No. 3
+    int row, col;
+    const char* text;
+  } cases[] = {
+      {"NOPE{Enter}{snap}x{Esc}", 13, 28, "Error...File not found!"},
+      {"OTHER{Enter}7{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Comparable Number!"},
+      {"OTHER{Enter}x{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Comparable Number!"},
+      {"OTHER{Enter}2{Enter}{Ctrl-Y}q{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Response!"},
+      {"BAD{Enter}2{Enter}{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
+  };
+  for (const Case& c : cases) {
+    std::string keys = std::string("{F1}D{Alt-X}") + c.keys + "{snap}{F1}{F3}";
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+    dump(r);
+    ASSERT_EQ(r.exit_code, 0) << c.keys << r.stderr_text;
+    ASSERT_GE(r.snaps.size(), 2u) << c.keys;
+    const std::string& row = r.snaps[0].rows[static_cast<size_t>(c.row)];
+    EXPECT_EQ(cells(row, c.col, static_cast<int>(std::string(c.text).size())), c.text) << c.keys;
+    EXPECT_NE(row.find(c.text), std::string::npos) << c.keys << "\n" << row;
+    EXPECT_EQ(r.snaps[0].bells, 1) << c.keys;
+    // Back on the page: no window left, nothing copied.
+    EXPECT_EQ(r.snaps[1].rows[10].find("Extract"), std::string::npos) << c.keys;
+    EXPECT_EQ(bytes_of(inst, "SMITH.RNT").substr(129), before) << c.keys;
+  }
+}
+
+// Esc or an empty answer at any question changes neither the report nor
+// the screen.
+TEST(Extract, CancelAtEachQuestion) {
+  Install inst = make_pair("extract-cancel");
+  const std::string before = bytes_of(inst, "SMITH.RNT").substr(129);
+  const char* cases[] = {
+      "D{snap}{Alt-X}{Esc}",
+      "D{snap}{Alt-X}{Enter}",
+      "D{snap}{Alt-X}OTHER{Enter}{Esc}",
+      "D{snap}{Alt-X}OTHER{Enter}{Enter}",
+      "D{snap}{Alt-X}OTHER{Enter}2{Enter}{Esc}",
+      "D{snap}{Alt-X}OTHER{Enter}2{Enter}{Ctrl-Y}{Enter}",
+      "A{snap}{Alt-X}OTHER{Enter}{Esc}",
+      "G{snap}{Alt-X}{Esc}",
+      "G{snap}{Alt-X}   {Enter}",
+  };
+  for (const char* c : cases) {
+    std::string keys = std::string("{F1}") + c + "{snap}{F1}{F3}";
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+    ASSERT_EQ(r.exit_code, 0) << c << r.stderr_text;
+    ASSERT_GE(r.snaps.size(), 2u) << c;
+    for (size_t row = 0; row < 24; ++row) EXPECT_EQ(r.snaps[1].rows[row], r.snaps[0].rows[row]) << c << " row " << row;
+    EXPECT_EQ(bytes_of(inst, "SMITH.RNT").substr(129), before) << c;
+  }
+}
+
+// A version-4 report (374 values, as the program wrote them before the
+// Custom page) is copied from (the missing fields themselves: the unit test).
+TEST(Extract, FromAVersion4Report) {
+  Install inst = make_pair("extract-v4");
+  std::string v5 = bytes_of(inst, "OTHER.RNT");
+  size_t at = 129;
+  for (int k = 0; k < 374; ++k) at = v5.find('\0', at) + 1;
+  std::string v4 = v5.substr(0, at);
+  v4[6] = 4;
+  testsupport::write_file(e2e::host_path(inst, "DATA\\OLD4.RNT"), v4);
+  // The name typed in lower case and with the extension: still OLD4.RNT.
+  std::string keys = "{F1}D{Alt-X}old4.rnt{Enter}2{Enter}{Enter}{snap}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  dump(r);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = bytes_of(inst, "SMITH.RNT");
+  EXPECT_EQ(rent(b, 31), "7 Maple");
+  EXPECT_EQ(totals(b, 3).after, "    1030");
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(r.snaps[0].bells, 0);  // no error on the way
+  EXPECT_EQ(bytes_of(inst, "OLD4.RNT"), v4);
 }
