@@ -21,6 +21,7 @@
 #include "form/state.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
+#include "platform/safe_write.h"
 
 namespace form {
 
@@ -61,27 +62,10 @@ void error_window(const ErrorBox& b, std::string_view text, std::string_view sec
 bool save_for_sketch() {
   write_addendum_file();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
-  bool saved = x1007::save_with_retry(g_ed.report_path, current_position(), "") &&
-               !x1007::g_report.save_abandoned;
+  bool saved = x1007::save_with_retry(g_ed.report_path, current_position(), "");
   x1007::set_text_cursor(24, 0);
   x1007::put_repeat(22, ' ', cls::blank);
   return saved;
-}
-
-// Written beside, flushed and renamed over the old file, so that a failure
-// on the way leaves the old description or the new one, never a part.
-bool write_whole_file(const std::string& path, const std::string& bytes) {
-  const std::string temp = report_stem(path) + ".VX$";
-  bool ok = false;
-  {
-    plat::File out = plat::file_open(temp, plat::OpenMode::create);
-    if (!out) return false;
-    ok = plat::file_write(out, bytes.data(), bytes.size()) && plat::file_sync(out);
-    ok = plat::file_close(out) && ok;
-  }
-  if (ok) ok = plat::file_replace(temp, path);
-  if (!ok) plat::file_delete(temp);
-  return ok;
 }
 
 bool fits(const std::string& line) { return !line.empty() && line.size() <= kLauncherLineMax; }
@@ -192,6 +176,10 @@ std::string vrtx_description() {
   return text;
 }
 
+bool write_vrtx_description(const std::string& path) {
+  return plat::write_file_safely(path, vrtx_description()).ok;
+}
+
 void sketch_menu() {
   static const char* const kItems[] = {"11. Laser Plot", "22. Vrtx II", ""};
   x1007::set_cursor_shape(15, 0);
@@ -239,7 +227,7 @@ void run_vrtx() {
   }
   // The description is a courtesy to the sketch program: a file that cannot
   // be written is left out without a word.
-  write_whole_file(dir + name + ".VXI", vrtx_description());
+  write_vrtx_description(dir + name + ".VXI");
   // The sketch program's folder becomes current (its drive first).
   if (dir.size() >= 2 && dir[1] == ':') plat::set_current_drive(dir[0]);
   std::string folder = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;

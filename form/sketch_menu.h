@@ -43,6 +43,8 @@ std::string vrtx_command(std::string_view program, std::string_view name,
                          std::string_view rptext, std::string_view current_dir);
 // The description file for the second sketch program: nine lines, CR LF.
 std::string vrtx_description();
+// Writes it whole (beside, flushed, renamed); false when it could not be.
+bool write_vrtx_description(const std::string& path);
 // The report name up to its first '.'.
 std::string report_stem(std::string_view report_name);
 

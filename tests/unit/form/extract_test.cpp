@@ -3,6 +3,7 @@
 // the sketch menu's command lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "form/extract.h"
 #include "form/sketch_menu.h"
 #include "platform/dosfs.h"
+#include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -162,6 +164,24 @@ TEST(SketchPieces, CommandLines) {
             "C:\\UTIL\\PLOT.EXE C:\\PIC\\SMITH.RNP C:\\DEFAULT\\DEFAULTS.RNP "
             "-[Q]+Vormbladquixen+Hestrupal+7702");
   EXPECT_EQ(report_stem("SMITH.RNT"), "SMITH");
+}
+
+TEST_F(SourceFile, DescriptionFileFaultLoop) {
+  x1007::clear_values(false);
+  std::strcpy(x1007::field_text(x1007::page(0).table, 0), "12 Oak St");
+  const std::string host = dir_ + "/SMITH.VXI";
+  ASSERT_TRUE(write_vrtx_description("C:\\SMITH.VXI"));
+  const std::string new_bytes = testsupport::read_file(host);
+  EXPECT_EQ(new_bytes, "\r\n\r\n12 Oak St\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  const std::string old_bytes = "the old description\r\n";
+  testsupport::fault_loop([&] { testsupport::write_file(host, old_bytes); },
+                          [] { return write_vrtx_description("C:\\SMITH.VXI"); },
+                          [&](bool written, bool injected) {
+                            std::string now = testsupport::read_file(host);
+                            EXPECT_TRUE(now == old_bytes || now == new_bytes);
+                            if (written) EXPECT_EQ(now, new_bytes);
+                            if (!injected) EXPECT_TRUE(written);
+                          });
 }
 
 }  // namespace
