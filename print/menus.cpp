@@ -14,6 +14,7 @@
 #include "common/window.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 #include "platform/keys.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
@@ -128,7 +129,7 @@ void show_item_prompt(bool main_menu) {
 void show_frame(int menu) {
   clear_screen(cls::blank);
   put_box(0, 0, 24, 79);
-  put_line(2, 0, 1, 80);
+  put_line(2, 0, 1, 79);
   put_centered(0, kScreens[menu].title, cls::heading);
   std::string v = kReleaseVersion;
   put_text(0, 78 - int(v.size()), v, cls::heading);
@@ -150,7 +151,7 @@ void printer_changed() {
 
 void show_main_screen() {
   show_frame(1);
-  put_line(16, 0, 1, 80);
+  put_line(16, 0, 1, 79);
   put_text(4, 3, "Print:", cls::field_label);
   char last = 'A';
   for (int i = 0; i < kItemSlots && 'A' + i <= kLastItem; ++i) {
@@ -673,13 +674,8 @@ void build_a_pak() {
   CustomDate date{today.month, today.day, today.year};
   bool inverse = to_upper(st.order_f) == 'I';
   std::string text = custom_pak_text(pak, sp, title, date, inverse);
-  {
-    plat::File f = plat::file_open(path, plat::OpenMode::create);
-    if (!f) error("build_a_pak() file open error");
-    bool ok = plat::file_write(f, text.data(), text.size());
-    ok = plat::file_close(f) && ok;
-    if (!ok) error("build_a_pak() file open error");
-  }
+  // Replaced whole: a failure midway leaves the old PAK as it was.
+  if (!plat::write_file_safely(path, text).ok) error("build_a_pak() file open error");
   MenuItem& it = menu_item(target);
   it.enabled = true;
   it.pak = path;
