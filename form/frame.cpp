@@ -293,7 +293,7 @@ int run(int argc, char** argv) {
   g_ed.resume_flag = start.resume_flag;
   x1007::reset_buf();
   if (argc > 2 && (x1007::equals_nocase(argv[2], "PLOT") || x1007::equals_nocase(argv[2], "VRTX")))
-    sketch_program_returned(argv[2]);
+    sketch_return(argv[2]);
 
   x1007::g_editing_active = true;
   int exit_key = main_loop(start.key, g_ed.menu_start);

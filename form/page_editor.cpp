@@ -302,7 +302,9 @@ bool end_page_for_exchange(bool allowed, int& next) {
 bool act_on_key(int f, int& k, bool text_kind, int& next) {
   const bool leaving_key = k == F1 || k == F3 || k == F10 || k == PgUp || k == PgDn || k == ShiftF1 ||
                            k == AltZ || k == Esc || (k == F4 && g_pg.menu_mode);
-  if (!leaving_key) {
+  // The grid options menu keeps row 24 whole itself (it blanks the row for
+  // the menu and puts it back afterwards).
+  if (!leaving_key && k != AltO) {
     x1007::set_text_cursor(24, 50);
     x1007::put_repeat(22, ' ', cls::blank);
   }

@@ -21,6 +21,8 @@ void outline_area(const x1007::TextArea& area);
 // and continuation fields do not count.
 int last_visitable_field(int table_index);
 bool is_grid_page(int page_index);
+// Shows one field of a page again as the page drawing shows it.
+void repaint_field(int page_index, int field);
 
 // ---- Page editor ----
 
