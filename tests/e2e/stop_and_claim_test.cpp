@@ -218,4 +218,25 @@ TEST(TerminalModes, XshellGivesBackTheModesFoundAtStartAfterAChildWasKilled) {
   EXPECT_TRUE(shell.cooked());
 }
 
+TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
+  e2e::Install inst = e2e::make_install("strays");
+  const std::string data = e2e::host_path(inst, "DATA");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  const std::string report = testsupport::read_file(data + "/SMITH.RNT");
+  // The report is whole: the half-written temporaries go.
+  testsupport::write_file(data + "/SMITH.RNT.~4242-17", "half a rep");
+  testsupport::write_file(data + "/SMITH.RNK.~4242-b0", "half a backup");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{Esc}Y").exit_code, 0);
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNT.~4242-17"));
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNK.~4242-b0"));
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNK"));
+  EXPECT_EQ(testsupport::read_file(data + "/SMITH.RNT"), report);
+
+  // No report: the temporary is the only copy and is kept like a damaged report.
+  testsupport::write_file(data + "/JONES.RNT.~4242-18", report);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{Esc}Y").exit_code, 0);
+  EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
+  EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
+}
+
 }  // namespace

@@ -53,6 +53,15 @@ TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {
       {"DOCPATH = C:\\DATA\\..\\DOCS\\", false},  // stays inside
       {"TEXTPATH = C:\\.\\TEXT\\", false},
   };
+  // Every path setting is checked the same way.
+  for (const xshell::SettingDef& d : xshell::setting_defs()) {
+    if (d.kind != xshell::SettingKind::path_pair) continue;
+    SCOPED_TRACE(d.name);
+    std::vector<std::string> errors;
+    xshell::parse_settings(std::string(d.name) + " = C:\\X\\..\\..\\outside\\\n", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::string("line 1: ") + d.name + ": the path climbs above the drive root");
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> errors;
