@@ -94,8 +94,13 @@ void save_on_stop() {
   x1007::set_return_command("");
   std::string name(x1007::file_name_of(g_ed.report_path));
   if (saved) x1007::fatal_exit(x1007::kExitOk, name + " saved.");
-  x1007::fatal_exit(x1007::kExitFormat,
-                    "Error writing " + name + ": " + x1007::save_failure_reason());
+  // Nobody is there to answer a retry: the work goes to a name of its own.
+  std::string reason = x1007::save_failure_reason();
+  std::string keep = x1007::damaged_keep_name(g_ed.report_path);
+  x1007::release_report();
+  if (!keep.empty() && x1007::save_report(keep, current_position(), "") == 0)
+    reason += "; the work is in " + std::string(x1007::file_name_of(keep));
+  x1007::fatal_exit(x1007::kExitFormat, "Error writing " + name + ": " + reason);
 }
 
 // Save before an allocation failure ends the program.

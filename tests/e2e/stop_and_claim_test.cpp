@@ -196,6 +196,26 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   EXPECT_TRUE(holds(testsupport::read_file(report), "12 Oak Lane"));
 }
 
+TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
+  e2e::Install inst = e2e::make_install("two-new");
+  const std::string data = e2e::host_path(inst, "DATA");
+  PtyProgram first(inst, "JONES");
+  PtyProgram second(inst, "JONES");
+  ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
+  ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
+  first.type("4 Elm Street\r\x1bOQ");  // Enter, F2: saved, and claimed
+  first.settle();
+  second.type("9 Pine");
+  second.settle();
+  ::kill(second.pid, SIGHUP);
+  EXPECT_EQ(second.wait_exit(), 1);
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "9 Pine"));  // kept aside
+  ::kill(first.pid, SIGTERM);
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+}
+
 // The children of a process, from /proc.
 std::vector<pid_t> children_of(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
