@@ -167,6 +167,7 @@ TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
   ::kill(p.pid, SIGTERM);
   ::kill(p.pid, SIGHUP);
   EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_TRUE(p.cooked());  // the terminal is given back
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   EXPECT_TRUE(holds(saved, "12 Oak Lane"));
   testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
