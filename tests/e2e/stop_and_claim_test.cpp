@@ -217,6 +217,16 @@ TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
   EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
 }
 
+TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
+  e2e::Install inst = e2e::make_install("lone-backup");
+  const std::string data = e2e::host_path(inst, "DATA");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  ASSERT_EQ(::rename((data + "/SMITH.RNT").c_str(), (data + "/SMITH.RNK").c_str()), 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{Esc}Y");
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
+}
+
 // The children of a process, from /proc.
 std::vector<pid_t> children_of(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
