@@ -22,6 +22,7 @@
 #include "print/output.h"
 #include "print/pak_run.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "print/state.h"
 

@@ -21,6 +21,7 @@
 #include "print/pak.h"
 #include "print/pak_reader.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "print/state.h"
 

@@ -21,6 +21,7 @@
 #include "print/page_print.h"
 #include "print/pak.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "print/state.h"
 

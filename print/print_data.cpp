@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "platform/dosfs.h"
 #include "print/print_format.h"
-#include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 
 namespace print {

@@ -21,11 +21,10 @@
 #include "print/messages.h"
 #include "print/print_data.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 #include "print/state.h"
 
 namespace print {
-
-std::string g_report_path;
 
 namespace {
 
@@ -39,8 +38,6 @@ void on_exit() {
 }
 
 void release() { g_pak.reset(); }
-
-std::string base_name(std::string_view name) { return std::string(cut_at_dot(name)); }
 
 uint16_t header_word(int offset) {
   return uint16_t(g_report.header[offset] | (g_report.header[offset + 1] << 8));
@@ -170,20 +167,6 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
 }
 
 }  // namespace
-
-std::string report_path(std::string_view name) {
-  return build_path(report_pair(name), base_name(name) + "." + report_extension());
-}
-
-std::string report_companion_path(char last) {
-  if (g_report_name.empty()) return {};
-  return build_path(report_pair(g_report_name), base_name(g_report_name) + "." +
-                                                    derived_extension(last));
-}
-
-bool is_queue_path(std::string_view path) {
-  return !path.empty() && to_upper(path.back()) == 'Q';
-}
 
 bool load_one_report(std::string_view name) {
   g_numbers = ReportNumbers{};
