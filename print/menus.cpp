@@ -485,6 +485,7 @@ void p_init() {
   st.dev_block = 255;
   st.dev_command = 255;
   g_docommand = docommand;
+  install_run_display({show_top_status, show_progress, menu_prompt_row});
   read_configuration();
   st.printer = 1;
   st.item = 'A';
