@@ -17,7 +17,7 @@
 #include "platform/process.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
-#include "print/menus.h"
+#include "print/menu_items.h"
 #include "print/pak.h"
 #include "print/pak_reader.h"
 #include "print/program.h"
