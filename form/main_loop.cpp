@@ -142,7 +142,7 @@ bool on_grid_page() { return is_grid_page(g_ed.page_index) && x1007::g_grid_colu
 
 void save_once() {
   write_addendum_file();
-  x1007::save_report(g_ed.report_path, current_position(), "");
+  x1007::save_with_retry(g_ed.report_path, current_position(), "");
 }
 
 int index_screen() {

@@ -34,18 +34,6 @@ int column_of(int next, int screen) {
   return x1007::kLastComp;
 }
 
-int16_t select_sideways(int16_t next, int16_t key, int screen, int page_key, int page_key_column) {
-  if (key == page_key) {
-    select_column(page_key_column, screen);
-    return next;
-  }
-  if (key != Tab && key != ShiftTab) return next;
-  show_column_heading(x1007::g_grid_column, false);
-  select_column(column_of(next, screen), screen);
-  show_column_heading(x1007::g_grid_column, true);
-  return next;
-}
-
 int16_t set_range(int16_t next, int16_t key, int screen) {
   int column = x1007::g_grid_column;
   if (column < x1007::kSubjectColumn || column > x1007::kLastComp) return next;
@@ -55,6 +43,23 @@ int16_t set_range(int16_t next, int16_t key, int screen) {
   g_ed.resume_field = -1;
   g_ed.column_first = f;
   g_ed.field_bound = l + 1;
+  return next;
+}
+
+int16_t select_sideways(int16_t next, int16_t key, int screen, int page_key, int page_key_column) {
+  if (key == page_key) {
+    select_column(page_key_column, screen);
+    return next;
+  }
+  if (key != Tab && key != ShiftTab) return next;
+  const int before = x1007::g_grid_column;
+  show_column_heading(before, false);
+  select_column(column_of(next, screen), screen);
+  show_column_heading(x1007::g_grid_column, true);
+  // A field of another column: the editor is confined to that column from
+  // here on, so Enter goes down it and the end-of-page prompt waits for its
+  // last field, exactly as after a page turn.
+  if (x1007::g_grid_column != before) set_range(next, F10, screen);
   return next;
 }
 

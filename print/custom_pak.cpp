@@ -7,6 +7,7 @@
 #include "common/screen.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 #include "print/menu_items.h"
 #include "print/menu_screen.h"
 #include "print/messages.h"
@@ -245,13 +246,8 @@ void build_a_pak() {
   CustomDate date{today.month, today.day, today.year};
   bool inverse = to_upper(st.order_f) == 'I';
   std::string text = custom_pak_text(pak, sp, title, date, inverse);
-  {
-    plat::File f = plat::file_open(path, plat::OpenMode::create);
-    if (!f) error("build_a_pak() file open error");
-    bool ok = plat::file_write(f, text.data(), text.size());
-    ok = plat::file_close(f) && ok;
-    if (!ok) error("build_a_pak() file open error");
-  }
+  // Replaced whole: a failure midway leaves the old PAK as it was.
+  if (!plat::write_file_safely(path, text).ok) error("build_a_pak() file open error");
   MenuItem& it = menu_item(target);
   it.enabled = true;
   it.pak = path;

@@ -65,7 +65,7 @@ void show_item_prompt(bool main_menu) {
 
 void show_main_screen() {
   show_frame(1);
-  put_line(16, 0, 1, 80);
+  put_line(16, 0, 1, 79);
   put_text(4, 3, "Print:", cls::field_label);
   char last = 'A';
   for (int i = 0; i < kItemSlots && 'A' + i <= kLastItem; ++i) {

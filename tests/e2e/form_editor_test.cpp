@@ -115,6 +115,52 @@ TEST(FormEditor, TabMovesSidewaysAndHighlightsTheColumn) {
   EXPECT_EQ(r.snaps[2].attr(3, 3), heading_b);
 }
 
+// Tab and Shift-Tab into another column, from the first field of every
+// column on both screens (wrapping at the row's ends): the cursor lands on
+// the same row of that column, Enter then goes down that column, and the
+// end-of-page prompt comes after its last field, not before.
+TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
+  struct Case {
+    const char* start;  // from the index screen to a column's first field
+    const char* move;
+    const char* lands;  // position tag after the move
+    int screen, field;  // the field landed on (0-based)
+  } cases[] = {
+      {"A", "{Tab}", "B-1-10", 0, 9},              {"A", "{Shift-Tab}", "D-1-32", 0, 31},
+      {"B", "{Tab}", "C-1-21", 0, 20},             {"B", "{Shift-Tab}", "A-1-1", 0, 0},
+      {"C", "{Tab}", "D-1-32", 0, 31},             {"C", "{Shift-Tab}", "B-1-10", 0, 9},
+      {"D", "{Tab}", "A-1-1", 0, 0},               {"D", "{Shift-Tab}", "C-1-21", 0, 20},
+      // On the grid a comparable's row holds a description and an
+      // adjustment; the Subject has no Rent Concessions row.
+      {"A{PgDn}", "{Tab}", "B-2-19", 1, 18},       {"A{PgDn}", "{Shift-Tab}", "D-2-80", 1, 79},
+      {"B{PgDn}", "{Tab}{Tab}", "C-2-45", 1, 44},  {"B{PgDn}", "{Shift-Tab}", "D-2-76", 1, 75},
+      {"C{PgDn}", "{Tab}{Tab}", "D-2-75", 1, 74},  {"C{PgDn}", "{Shift-Tab}", "B-2-16", 1, 15},
+      {"D{PgDn}", "{Tab}{Tab}", "B-2-15", 1, 14},  {"D{PgDn}", "{Shift-Tab}", "C-2-46", 1, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + c.move);
+    const int column = x1007::column_of_field(c.screen, c.field);
+    const int last = x1007::column_last(column, c.screen);
+    int last_visitable = last;
+    while (!visitable(c.screen, last_visitable)) --last_visitable;
+    const int enters = visitable_in(c.screen, c.field + 1, last);
+    Install inst = e2e::make_install("tab-column", settings_with(0));
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                           std::string("{F1}") + c.start + c.move + "{snap}{Enter*" + std::to_string(enters) +
+                               "}{snap}{Enter}{snap}");
+    ASSERT_EQ(r.snaps.size(), 4u);
+    EXPECT_EQ(tag(r.snaps[0]), c.lands);
+    EXPECT_EQ(r.snaps[0].attr(3, x1007::page(0).labels[x1007::comp_column(column).heading_label].col),
+              r.snaps[0].attr(0, 79));  // the heading in the class of the report name
+    const std::string end = std::string(1, char('A' + column - 1)) + "-" + std::to_string(c.screen + 1) + "-" +
+                            std::to_string(last_visitable + 1);
+    EXPECT_EQ(tag(r.snaps[1]), end);
+    EXPECT_FALSE(r.snaps[0].contains("Are these OK"));
+    EXPECT_FALSE(r.snaps[1].contains("Are these OK"));
+    EXPECT_TRUE(r.snaps[2].contains("Are these OK <Y/N>? Y"));
+  }
+}
+
 TEST(FormEditor, UpAtTheFirstFieldOfAColumnGoesBack) {
   Install inst = e2e::make_install("up", settings_with(0));
   // From the index screen to comparable 1, then Up at its first field.
