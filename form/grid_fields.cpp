@@ -1,5 +1,6 @@
-// Field operations of the calculations on a named data table, the comparable
-// field numbers and the "changed since entered" test.
+// The field operations of the calculations on a named data table (the
+// field_* operations of the current page use them too), the comparable
+// columns by page letter and the "changed since entered" test.
 #include <algorithm>
 #include <cstring>
 
