@@ -97,11 +97,12 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
     Adjustment a = parse_adjustment(x1007::field_text(grid_t, i), rent);
     // The amount as the line shows it: the line's own decimals, a K entry
     // kept in thousands, the explicit sign when the launcher asks for it.
-    x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+    x1007::NumberFlags shown = a.flags;
+    shown.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
     char text[81] = {};
     const int width = f.width < 80 ? f.width : 80;
-    x1007::format_number(a.amount, text, width, f.style, f.kind_byte);
-    double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text)));
+    x1007::format_number(a.amount, text, width, f.style, f.kind_byte, shown);
+    double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text))).value;
     if (a.is_percent && rent != 0) {
       // A percent entry becomes its dollar amount, right-aligned. Without a
       // rent there is nothing to take the percent of: the entry stays as

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/comp_columns.h"
+#include "common/numfmt.h"
 
 namespace form {
 
@@ -35,6 +36,8 @@ bool current_field_changed();
 // Field operations on a named table; showing happens only when that table is
 // the one on the screen and the screen output gate is open.
 double table_value(int table, int field);
+// The value with the flags of the field's text.
+x1007::Number table_number(int table, int field);
 void table_store_number(int table, int field, double value);
 void table_store_text(int table, int field, const char* text);
 bool table_on_screen(int table);

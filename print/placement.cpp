@@ -222,9 +222,7 @@ double box_number(const std::string& text) {
   std::string digits;
   for (char c : text)
     if (c != ',') digits += c;
-  double v = x1007::parse_number(digits, static_cast<int>(digits.size()));
-  x1007::g_numflags = {};
-  return v;
+  return x1007::parse_number(digits, static_cast<int>(digits.size())).value;
 }
 
 // Sign boxes of the net adjustments (codes 51..53).

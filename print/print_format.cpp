@@ -38,13 +38,8 @@ std::string value_of_zero_text(const std::string& z, const FieldFormat& f) {
   return z;
 }
 
-// The number reader leaves its flags for the number writer; a format only
-// asks and clears them.
 bool valid_number(std::string_view text) {
-  x1007::parse_number(text, static_cast<int>(text.size()));
-  bool valid = x1007::g_numflags.valid;
-  x1007::g_numflags = {};
-  return valid;
+  return x1007::parse_number(text, static_cast<int>(text.size())).flags.valid;
 }
 
 std::string percent(std::string_view text) {
@@ -92,9 +87,9 @@ std::string print_zero_value(const FieldFormat& f) {
 }
 
 std::string insert_thousands(std::string_view text, int entry_width, const FieldFormat& f) {
-  double value = x1007::parse_number(text, static_cast<int>(text.size()));
-  x1007::NumberFlags flags = x1007::g_numflags;
-  x1007::g_numflags = {};
+  const x1007::Number read = x1007::parse_number(text, static_cast<int>(text.size()));
+  const double value = read.value;
+  const x1007::NumberFlags flags = read.flags;
   if (!flags.valid) return std::string(text);
   std::string source(text);
   if (flags.thousands) {
