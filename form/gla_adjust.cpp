@@ -76,7 +76,7 @@ int16_t gla_adjustment(int16_t next, int16_t key, bool show) {
 int16_t comp_gla_changed(int16_t next, int16_t key) {
   if (gla_adjustment(next, key, true) != 0) {
     char letter = g_ed.page_letter;
-    all_comp_totals(Forced, static_cast<char>(letter >= 'A' && letter <= 'D' ? 1 : 0));
+    recompute_comparables(letter >= 'A' && letter <= 'D');
   }
   return next;
 }

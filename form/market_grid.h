@@ -47,6 +47,10 @@ void table_show_in(int table, int field, int colour_class);
 
 // Totals of the comparable of the current page letter (B, C or D).
 int16_t grid_totals(int16_t next, int16_t key, bool show);
+// Totals of all three comparables after values changed in more than one
+// field; shown only when show is set and the grid is on the screen. The
+// editor's page and field are not touched.
+void recompute_comparables(bool show);
 // GLA adjustment of one comparable: 0 when nothing was typed, 1 when the
 // adjustment was computed, next when it could not be.
 int16_t gla_adjustment(int16_t next, int16_t key, bool show);
