@@ -19,7 +19,7 @@ using namespace x1007;
 void show_config_screen(bool) {
   show_frame(3);
   show_printer_list(3);
-  miscinfo(10);
+  show_status_words(10);
   show_top_status();
   put_text(11, 3, "MODIFY CONFIGUATION MENU:", cls::field_label);
   int row = 12;

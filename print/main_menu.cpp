@@ -79,7 +79,7 @@ void show_main_screen() {
   }
   show_item_prompt(true);
   show_printer_list(17);
-  miscinfo(3);
+  show_status_words(3);
   show_top_status();
   put_text(15, 68, "ALT-H HELP", cls::empty_addendum);
   put_text(15, 3, "Enter: _        A-  Select PAK   RETURN Execute   ESC Exit", cls::underscore);
@@ -174,7 +174,7 @@ void main_menu() {
       bool b_menu = st.item == 'B' && it.pak.empty();
       bool d_menu = st.item == 'D' && it.pak.empty() && !g_items[2].pak.empty();
       if (b_menu || d_menu) {
-        if (dopmenu2() == key::F3) return;
+        if (single_page_menu() == key::F3) return;
         continue;
       }
       k = st.copies_default;
@@ -196,7 +196,7 @@ void run_menus() {
   g_printer_shown = nullptr;
 }
 
-void redoscreen(int menu) {
+void show_menu_screen(int menu) {
   switch (menu) {
     case kMainMenu: show_main_screen(); break;
     case kSinglePageMenu: show_single_screen(); break;

@@ -6,7 +6,7 @@ namespace print {
 
 // Runs the print menus until the user leaves them.
 void run_menus();
-// Shows screen 1, 2 or 3 again.
-void redoscreen(int menu);
+// redoscreen: shows menu screen 1, 2 or 3 again.
+void show_menu_screen(int menu);
 
 }  // namespace print

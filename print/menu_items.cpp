@@ -60,7 +60,7 @@ std::string item_pak_path(char item) { return menu_item(item).pak; }
 
 bool item_c_present() { return !g_items[2].pak.empty(); }
 
-void p_init() {
+void set_up_menu_items() {
   for (MenuItem& it : g_items) it = MenuItem{};
   for (SinglePages& sp : g_spage) sp = SinglePages{};
   if (g_report_path.empty()) error("p_init() file_spec size out");

@@ -19,9 +19,9 @@ struct MenuItem {
 extern MenuItem g_items[kItemSlots];
 MenuItem& menu_item(char letter);
 
-// Sets up the menu items of the loaded report (once per report), and with
+// p_init: sets up the menu items of the loaded report (once per report), and with
 // them the print state, the printer configuration and the run's display.
-void p_init();
+void set_up_menu_items();
 // The PAK path of a main-menu item 'A'..'I', empty when it has none.
 std::string item_pak_path(char item);
 // True when item C has a PAK (chooses the built-in queue state line).

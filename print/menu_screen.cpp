@@ -39,7 +39,7 @@ const ScreenInfo& menu_screen(int menu) { return kScreens[(menu >= 0 && menu <= 
 void clear_menu_row(int row) { clear_rect(cls::blank, row, 1, row, 78); }
 
 void load_current_printer() {
-  if (st.printer >= 1 && st.printer <= g_pcd.count) loadpt(g_pcd.printers[st.printer].definition);
+  if (st.printer >= 1 && st.printer <= g_pcd.count) load_printer_definition(g_pcd.printers[st.printer].definition);
 }
 
 void make_printer_current(int p) {
@@ -87,7 +87,7 @@ void show_top_status() {
   if (st.trace) put_text(0, 0, "PAK TRACE", cls::dialog);
 }
 
-void miscinfo(int row) {
+void show_status_words(int row) {
   clear_menu_row(row);
   if (st.diagnostics) {
     put_char_at(row, 1, expando_test_flag() ? '#' : '*', cls::computed);

@@ -22,8 +22,8 @@ int menu_prompt_row();
 int menu_message_row();
 // Row 1: current printer, the D device and the report name.
 void show_top_status();
-// The status words on a row.
-void miscinfo(int row);
+// miscinfo: the status words (copies, lock, order, queue, stage) on a row.
+void show_status_words(int row);
 // Clears columns 1..78 of a row inside the frame.
 void clear_menu_row(int row);
 // The frame, the title of the menu and the release version.

@@ -106,11 +106,11 @@ void position_form(const Alignment& a) {
     } else {
       printer_command(pcmd::before_mark);
       send_blanks(offset);
-      prtchr(a.left_mark);
+      put_printer_char(a.left_mark);
       int gap = a.right_col - i * a.step - a.left_col;
       if (gap > 0) {
         send_blanks(gap - 1);
-        prtchr(a.right_mark);
+        put_printer_char(a.right_mark);
       }
       key = alignment_key();
       if (key != ' ') {

@@ -112,7 +112,7 @@ bool write_mark(plat::File& f, long start, bool printed) {
 // once the menu items of the report are known.
 void process_report(std::vector<std::string>& args, bool builtin_line = false) {
   if (load_one_report(args[1]) && write_print_data()) {
-    p_init();
+    set_up_menu_items();
     if (builtin_line) {
       args.resize(2);
       args.push_back(item_c_present() ? kQueueStateLineC : kQueueStateLineA);
@@ -264,7 +264,7 @@ void menu_start(const std::vector<std::string>& args) {
     }
   }
   if (st.resume && st.printer >= 1 && st.printer <= kPrintersMax)
-    loadpt(g_pcd.printers[st.printer].definition);
+    load_printer_definition(g_pcd.printers[st.printer].definition);
   if (!st.stateline.empty()) st.stateline[0] = to_upper(st.stateline[0]);
   if (st.trace) {
     clear_screen(cls::blank);

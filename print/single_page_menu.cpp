@@ -103,7 +103,7 @@ void show_single_screen() {
   const Pak& pak = loaded_pak();
   show_frame(2);
   put_centered(4, menu_item(st.item).title, cls::label);
-  miscinfo(3);
+  show_status_words(3);
   show_top_status();
   int n = pages_on_screen(sp, pak);
   int first_column = n > 14 ? (n + 1) / 2 : n;
@@ -131,7 +131,7 @@ void show_single_screen() {
   set_cursor(prompt, 8);
 }
 
-int find_bi(char letter) {
+int block_of_letter(char letter) {
   const SinglePages& sp = g_spage[st.page_set];
   const Pak& pak = loaded_pak();
   for (int b = 0; b < pak.block_count; ++b)
@@ -192,7 +192,7 @@ void decode_selection(SinglePages& sp, const Pak& pak, const char* in) {
   }
 }
 
-int dopmenu2() {
+int single_page_menu() {
   int previous = st.menu;
   st.menu = kSinglePageMenu;
   st.page_set = set_of_item(st.item);
@@ -222,7 +222,7 @@ int dopmenu2() {
     if (k == 0) continue;
     if (k == key::Enter) k = st.copies_default;
     if (k >= 'A' && k <= sp.menuend) {
-      int b = find_bi(char(k));
+      int b = block_of_letter(char(k));
       sp.selected[b] = !sp.selected[b];
     } else if (k == key::PgDn || k == key::PgUp) {
       if (sp.maxpage > 1) {

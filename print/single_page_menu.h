@@ -25,11 +25,12 @@ struct SinglePages {
 };
 extern SinglePages g_spage[2];
 
-// The single page menu of the current item; F3 when the program should end.
-int dopmenu2();
+// dopmenu2: the single page menu of the current item; F3 when the program
+// should end.
+int single_page_menu();
 void show_single_screen();
-// The block shown with that letter on the current single page screen.
-int find_bi(char letter);
+// find_bi: the block shown with that letter on the current single page screen.
+int block_of_letter(char letter);
 // Pages selected in a set.
 int selected_count(const SinglePages& sp, const Pak& pak);
 
