@@ -62,6 +62,14 @@ double scale_up(double value, int steps) {
   return value;
 }
 
+// True for a value that is a whole number of thousands (0 included): its K
+// form loses nothing. The reader's 1.45K comes out as 1450 up to the last bit.
+bool whole_thousands(double value) {
+  if (!std::isfinite(value)) return true;
+  const double thousands = value / 1000.0;
+  return std::fabs(thousands - std::round(thousands)) < 1e-9;
+}
+
 void format_into(double value, char* out, int width, uint8_t style, uint8_t kind_byte,
                  NumberFlags& flags);
 
@@ -122,6 +130,10 @@ NumberFlags format_number(double value, char* out, int width, uint8_t style, uin
                           NumberFlags flags) {
   if (out == nullptr) return flags;
   if (width < 0) width = 0;
+  // A typed "1.45K" is 1450: its K form would drop the hundreds, so it is
+  // written in full. Whole thousands keep the K the appraiser typed; a number
+  // too wide for its field still falls back to thousands below.
+  if (flags.thousands && !whole_thousands(value)) flags.thousands = false;
   format_into(value, out, width, style, kind_byte, flags);
   return flags;
 }

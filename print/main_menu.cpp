@@ -11,6 +11,7 @@
 #include "common/window.h"
 #include "print/config.h"
 #include "print/config_menu.h"
+#include "print/job_report.h"
 #include "print/menu_items.h"
 #include "print/menu_jobs.h"
 #include "print/menu_screen.h"
@@ -95,6 +96,7 @@ void print_from_main(char key) {
   bool replaying = st.resume;
   char first = replaying ? st.main_copy : '1';
   if (first < '0' || first > '9') first = '1';
+  begin_job_report();
   clear_menu_row(14);
   clear_menu_row(15);
   set_progress(1, key - '0', ' ');
@@ -121,6 +123,7 @@ void main_menu() {
   for (;;) {
     st.menu = kMainMenu;
     show_main_screen();
+    show_job_report(menu_screen(kMainMenu).message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k >= 'A' && k <= kLastItem) {

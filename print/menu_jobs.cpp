@@ -10,6 +10,7 @@
 #include "common/screen.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/job_report.h"
 #include "print/menu_screen.h"
 #include "print/messages.h"
 #include "print/output.h"
@@ -37,6 +38,13 @@ void short_pause() {
 
 }  // namespace
 
+void show_job_report(int row) {
+  std::string where = take_job_report();
+  if (where.empty()) return;
+  clear_menu_row(row);
+  put_text_cut(row, 3, where, cls::highlight, 75);
+}
+
 bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 
 bool next_copy(char& c, char key) {
@@ -52,6 +60,7 @@ bool next_copy(char& c, char key) {
 void end_job(char saved_order) {
   end_output();
   prtclose();
+  end_job_report();
   st.order_f = saved_order;
   g_output.d_device.clear();
   g_output.stop = false;

@@ -14,6 +14,9 @@ void show_progress();
 void set_progress(int copy, int copies, char page_letter);
 char progress_page_letter();
 
+// Where the last job went, on the message row until the next key.
+void show_job_report(int row);
+
 bool is_digit_key(int key);
 // The next copy of a copy loop: '1' up to the key; with infinite copies '9'
 // goes on at '0'. False when the loop is done.

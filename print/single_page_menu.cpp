@@ -12,6 +12,7 @@
 #include "common/window.h"
 #include "platform/keys.h"
 #include "print/custom_pak.h"
+#include "print/job_report.h"
 #include "print/menu_items.h"
 #include "print/menu_jobs.h"
 #include "print/menu_screen.h"
@@ -52,6 +53,7 @@ int print_pages(char key) {
   char first = replaying ? st.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
   int first_index = replaying ? st.page_index : 0;
+  begin_job_report();
   clear_menu_row(21);
   clear_menu_row(22);
   set_progress(1, key - '0', ' ');
@@ -218,6 +220,7 @@ int single_page_menu() {
   for (;;) {
     store_selection();
     show_single_screen();
+    show_job_report(menu_screen(kSinglePageMenu).message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k == key::Enter) k = st.copies_default;
