@@ -12,8 +12,8 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "form/editor_commands.h"
 #include "form/expr.h"
-#include "form/later_hooks.h"
 #include "form/line_editor.h"
 #include "form/state.h"
 

@@ -13,7 +13,7 @@
 #include "common/text.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/market_grid.h"
 #include "form/state.h"

@@ -14,7 +14,7 @@
 #include "common/window.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/market_grid.h"
 #include "form/popup_menu.h"

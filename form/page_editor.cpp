@@ -12,7 +12,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "form/calc.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/page_editor.h"
 #include "form/state.h"
