@@ -297,12 +297,25 @@ void instruction_figures() {
   double show = static_cast<double>(b2 - b1);
   g_rows.push_back({"instructions to show a grid page", num(show), "-", "-", "<= 100,000", show <= 100000});
 
-  long long start = form_instructions(inst, "");
-  long long truth = instructions({"/bin/true"}, {}, inst.dir, inst.dir);
-  double start_ratio = static_cast<double>(start) / static_cast<double>(truth);
-  g_rows.push_back({"form1007 start to the first screen (instructions)", num(static_cast<double>(start)),
-                    num(static_cast<double>(truth)) + " (/bin/true)", num(start_ratio, 2) + "x", "<= 1.5x",
-                    start_ratio <= 1.5});
+  // start-up: the process to its first wait for a key, 20 starts a repetition
+  std::string script = inst.dir + "/start.keys";
+  write_file(script, "");
+  std::vector<std::string> env = inst.env();
+  env.push_back("X1007_KEYS=" + script);
+  Timing start = timing([&] {
+    for (int i = 0; i < 20; ++i) {
+      ::unlink((script + ".pos").c_str());
+      run({bin_dir() + "/form1007", "SMITH"}, env, inst.prog);
+    }
+  });
+  Timing truth = timing([&] {
+    for (int i = 0; i < 20; ++i) run({"/bin/true"}, {}, inst.dir);
+  });
+  double start_ratio = start.min / truth.min;
+  g_rows.push_back({"form1007 start to the first screen (20, min / median ms)",
+                    num(start.min * 1000, 1) + " / " + num(start.median * 1000, 1),
+                    num(truth.min * 1000, 1) + " / " + num(truth.median * 1000, 1) + " (/bin/true)",
+                    num(start_ratio, 2) + "x", "<= 1.5x", start_ratio <= 1.5});
 }
 
 // ---- Timings ----
