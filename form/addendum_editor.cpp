@@ -606,8 +606,12 @@ std::vector<Piece> block_pieces(const AddendumEditor& ed, bool with_rulers) {
     int len = line_length(c);
     int from = c == m.begin_line ? std::min(m.begin_col, len) : 0;
     int to = c == m.end_line ? std::min(m.end_col + 1, len) : len;
+    // A block that stops short of its line's end does not take the line's
+    // paragraph end with it.
+    uint8_t f = flags(c);
+    if (to < len) f &= static_cast<uint8_t>(~PARA_END);
     if (with_rulers || !is_ruler(c))
-      out.push_back(Piece{std::string(L(c).text + from, static_cast<size_t>(std::max(to - from, 0))), flags(c)});
+      out.push_back(Piece{std::string(L(c).text + from, static_cast<size_t>(std::max(to - from, 0))), f});
     if (c == m.end_line) break;
   }
   return out;
@@ -1030,7 +1034,24 @@ void runEditor(char*, int section, int line, int col) {
         // What went to the next line starts after the first line's text and
         // the blank dropped at the break.
         int consumed = flen + (flen < static_cast<int>(before.size()) && before[static_cast<size_t>(flen)] == ' ' ? 1 : 0);
-        if (at > flen && next_of(first) >= 0 && first != c) {
+        const bool typed_blank = at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
+        if (typed_blank && at > flen) {
+          // A blank typed at the end of a full line: the next word starts on
+          // the next line of the paragraph (a new one when there is none).
+          int n = next_of(first);
+          if (n < 0 || (flags(first) & PARA_END) != 0 || is_ruler(n)) {
+            n = allocLine();
+            if (n >= 0) {
+              flags(n) = flags(first) & static_cast<uint8_t>(~(MARK_M | MARK_C));
+              flags(n) |= flags(first) & (MARK_M | MARK_C);
+              flags(first) &= static_cast<uint8_t>(~PARA_END);
+              link_after(ed.section, first, n);
+            }
+          }
+          ed.cur = n >= 0 ? n : first;
+          ed.col = n >= 0 ? 0 : flen;
+          if (n >= 0) ed.row = std::min(ed.row + 1, kLastTextRow);
+        } else if (at > flen && next_of(first) >= 0 && first != c) {
           ed.cur = next_of(first);
           ed.col = std::clamp(at - consumed, 0, line_length(ed.cur));
           ed.row = std::min(ed.row + 1, kLastTextRow);

@@ -103,6 +103,9 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
   bool no_records = !have_file || b.empty();
   size_t pos = 1;
   bool broken = no_records;
+  // A whole read gives every old line back first.
+  if (section < 0)
+    for (int s = 0; s < kSectionCount; ++s) free_chain(s);
   for (int s = 0; s < kSectionCount; ++s) {
     const bool want = section < 0 || section == s;
     const int dest = want && into >= 0 ? into : s;  // the head the lines go to
@@ -136,7 +139,10 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
         if (want && !template_mode) load_template_section(s, into);
         break;
       }
-      if (want) {
+      // Lines stay in the pool for the sections still to come, so that
+      // every section ends with one.
+      int reserve = section < 0 ? kSectionCount - 1 - s : 0;
+      if (want && g_pool.free_count > reserve) {
         int n = allocLine();
         if (n >= 0) {
           AddendumLine& l = line_at(n);
