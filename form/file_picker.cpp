@@ -217,6 +217,8 @@ int pick_file(char* result, const char* title, bool names_only) {
                              ? in
                              : directory_of(p.pattern) + in;
       bool is_dir = plat::directory_exists(base);
+      const bool drive_only = in.size() == 3 && in[1] == ':' && in[2] == '.';
+      if (drive_only) in += '\\';  // a drive alone names its current directory
       if (in.find('*') != std::string::npos || in.back() == '\\' ||
           (is_dir && !anything_matches(resolved))) {
         if (is_dir && base.back() != '\\') base += '\\';
