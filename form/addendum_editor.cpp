@@ -478,7 +478,11 @@ void key_extract(AddendumEditor& ed, int) {
   int line = ed.cur, col = ed.col;
   if (extract_addendum(ed.section, line, col) != 0) {
     drop_block(ed);
-    ed.cur = line;
+    if (!line_at(ed.cur).taken) {
+      ed.cur = g_pool.head[ed.section];
+      ed.row = kFirstTextRow;
+    }
+    jump(ed, line);
     ed.col = col;
     clamp_col(ed);
   }

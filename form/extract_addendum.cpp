@@ -198,6 +198,8 @@ int extract_addendum(int section, int& line, int& col) {
   // The questions are typed as form entries, not as addendum lines.
   const bool was_addendum = g_line.addendum_mode;
   LineEditor saved = g_line;
+  LineEditorHooks saved_hooks = g_line_hooks;
+  g_line_hooks = LineEditorHooks{};
   g_line.addendum_mode = false;
   x1007::save_window(kTop, kLeft, kBottom + 1, kRight + 1);
   x1007::put_dialog(kLeft, kTop, kRight, kBottom, "Extract Section From Report", cls::blank);
@@ -211,6 +213,7 @@ int extract_addendum(int section, int& line, int& col) {
     result = extract_addendum_from(path.c_str(), mode, section, line, col);
   }
   g_line = saved;
+  g_line_hooks = saved_hooks;
   g_line.addendum_mode = was_addendum;
   return result;
 }
