@@ -104,10 +104,11 @@ void put_box(int top, int left, int bottom, int right) {
 
 void put_line(int row, int col, int orientation, int length) {
   if (orientation == 1) {
+    // A line of length n runs from its left tee over n - 1 dashes and ends
+    // with its right tee on the frame at column + n.
     put_char_at(row, col, box::tee_right, cls::frame);
-    int c = col + 1;
-    for (; c < col + length - 1; ++c) put_char_at(row, c, box::horizontal, cls::frame);
-    put_char_at(row, c, box::tee_left, cls::frame);
+    for (int c = col + 1; c < col + length; ++c) put_char_at(row, c, box::horizontal, cls::frame);
+    put_char_at(row, col + length, box::tee_left, cls::frame);
   } else {
     put_char_at(row, col, box::tee_down, cls::frame);
     int r = row + 1;
@@ -120,7 +121,7 @@ void put_dialog(int left, int top, int right, int bottom, std::string_view title
                 int colour_class) {
   clear_rect(colour_class, top, left, bottom, right);
   put_box(top, left, bottom, right);
-  if (bottom < plat::kScreenRows - 1 && right < plat::kScreenCols - 1) {
+  if (dialog_has_shadow(bottom, right)) {
     // The shadow: the frame colour with foreground and background exchanged,
     // never blinking.
     uint8_t a = colour_attr(cls::frame);

@@ -19,7 +19,7 @@
 #include "form/file_picker.h"
 #include "form/line_editor.h"
 #include "form/page_editor.h"
-#include "form/whole_file.h"
+#include "platform/safe_write.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
 
@@ -800,7 +800,7 @@ bool delete_block(AddendumEditor& ed) {
 bool write_block_file(AddendumEditor& ed, const char* dos_path) {
   std::vector<BlockLine> lines;
   for (const Piece& p : block_pieces(ed, false)) lines.push_back(BlockLine{p.text, (p.flags & PARA_END) != 0});
-  return replace_file_whole(dos_path, encode_block(lines));
+  return plat::write_file_safely(dos_path, encode_block(lines)).ok;
 }
 
 bool read_block_file(AddendumEditor& ed, const char* dos_path) {

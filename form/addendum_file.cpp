@@ -10,7 +10,7 @@
 #include "common/text.h"
 #include "form/addendum_pool.h"
 #include "form/state.h"
-#include "form/whole_file.h"
+#include "platform/safe_write.h"
 #include "platform/dosfs.h"
 
 namespace form {
@@ -206,7 +206,7 @@ bool writeAddendum() {
     if (plat::file_exists(path)) return plat::file_delete(path);
     return true;
   }
-  return replace_file_whole(path, bytes);
+  return plat::write_file_safely(path, bytes).ok;
 }
 
 void write_addendum_with_retry() {

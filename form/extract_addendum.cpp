@@ -12,89 +12,13 @@
 #include "common/window.h"
 #include "form/addendum_file.h"
 #include "form/addendum_pool.h"
+#include "form/extract.h"
 #include "form/line_editor.h"
 #include "platform/dosfs.h"
 
 namespace form {
 
 namespace {
-
-using namespace x1007::key;
-namespace cls = x1007::cls;
-
-constexpr int kLeft = 11, kTop = 9, kRight = 67, kBottom = 15;
-constexpr int kNameMax = 40;
-
-void clear_question() { x1007::clear_rect(cls::blank, 12, 12, 13, 66); }
-
-// An error under the question: a beep, a key, then the row is cleared.
-void show_error(int row, int col, const char* text) {
-  x1007::put_text(row, col, text, cls::dialog);
-  x1007::beep();
-  x1007::read_key();
-  x1007::clear_rect(cls::blank, row, col, row, 66);
-}
-
-// One entry of the window; false for Esc.
-bool entry(int col, int width, const char* initial, std::string& answer) {
-  x1007::put_text(24, 74, " TEXT ", cls::label);
-  std::string text = prompt_input(12, col, width, initial);
-  int k = x1007::read_key();
-  x1007::set_text_cursor(24, 1);
-  x1007::put_repeat(8, ' ', cls::blank);
-  answer = std::string(x1007::skip_white(text));
-  return k != Esc;
-}
-
-struct OtherReport {
-  std::string path;
-  bool directory_typed = false;
-};
-
-// "Report Name:" until a file is found; false when cancelled.
-bool ask_report(OtherReport& out) {
-  for (;;) {
-    x1007::put_text(12, 13, "Report Name:", cls::highlight);
-    std::string name;
-    if (!entry(26, kNameMax, "", name) || name.empty()) return false;
-    if (name.size() > kNameMax) name.resize(kNameMax);
-    std::string file = std::string(x1007::cut_at_dot(name)) + "." + x1007::report_extension();
-    // The dot may stand in a directory: cut only the last component.
-    size_t slash = name.find_last_of('\\');
-    if (slash != std::string::npos) {
-      std::string_view last = std::string_view(name).substr(slash + 1);
-      file = name.substr(0, slash + 1) + std::string(x1007::cut_at_dot(last)) + "." + x1007::report_extension();
-    }
-    out.directory_typed = file.find('\\') != std::string::npos;
-    if (out.directory_typed) {
-      out.path = file;
-    } else if (file.size() >= 2 && file[1] == ':') {
-      out.path = x1007::build_path(x1007::setting::DATPATH, file.substr(2));
-      if (!out.path.empty()) out.path[0] = x1007::to_upper(file[0]);
-    } else {
-      out.path = x1007::build_path(x1007::setting::DATPATH, file);
-    }
-    if (plat::file_exists(out.path)) return true;
-    show_error(13, 28, "Error...File not found!");
-    clear_question();
-  }
-}
-
-// "Insert/Append/Replace (I/A/R):"; false when cancelled.
-bool ask_mode(ExtractMode& mode) {
-  for (;;) {
-    clear_question();
-    x1007::put_text(12, 13, "Insert/Append/Replace (I/A/R):", cls::highlight);
-    std::string a;
-    if (!entry(44, 1, "", a) || a.empty()) return false;
-    char c = x1007::to_upper(a[0]);
-    if (c == 'I') mode = ExtractMode::insert;
-    if (c == 'A') mode = ExtractMode::append;
-    if (c == 'R') mode = ExtractMode::replace;
-    if (c == 'I' || c == 'A' || c == 'R') return true;
-    show_error(13, 22, "Error...Invalid Response!");
-  }
-}
 
 // The other report's section, read into the hidden head.
 void read_other(const char* path, int section) {
@@ -201,15 +125,17 @@ int extract_addendum(int section, int& line, int& col) {
   LineEditorHooks saved_hooks = g_line_hooks;
   g_line_hooks = LineEditorHooks{};
   g_line.addendum_mode = false;
-  x1007::save_window(kTop, kLeft, kBottom + 1, kRight + 1);
-  x1007::put_dialog(kLeft, kTop, kRight, kBottom, "Extract Section From Report", cls::blank);
-  OtherReport other;
-  ExtractMode mode = ExtractMode::insert;
-  bool go = ask_report(other) && ask_mode(mode);
-  x1007::restore_window(kTop, kLeft, kBottom + 1, kRight + 1);
+  x1007::save_window(kExtractTop, kExtractLeft, kExtractBottom, kExtractRight);
+  ExtractAnswers a;
+  bool go = extract_prompt(kWindowSection, a) && extract_prompt(kAskReportName, a) &&
+            extract_prompt(kAskInsertMode, a);
+  x1007::restore_window(kExtractTop, kExtractLeft, kExtractBottom, kExtractRight);
   int result = 0;
   if (go) {
-    std::string path = other_addendum_path(other.path, other.directory_typed);
+    ExtractMode mode = a.insert_mode == 'A'   ? ExtractMode::append
+                       : a.insert_mode == 'R' ? ExtractMode::replace
+                                              : ExtractMode::insert;
+    std::string path = other_addendum_path(a.path, directory_typed(a.path));
     result = extract_addendum_from(path.c_str(), mode, section, line, col);
   }
   g_line = saved;
@@ -218,20 +144,16 @@ int extract_addendum(int section, int& line, int& col) {
   return result;
 }
 
-void extract_addendum_link(const char* field_id, const std::string& report_path, bool directory_typed,
-                           bool& asked, bool& declined, bool (*ask)()) {
-  int s = section_of_id(field_id);
-  if (s < 0 || declined) return;
-  if (!asked) {
-    asked = true;
-    if (ask != nullptr && !ask()) {
-      declined = true;
-      return;
-    }
-  }
-  std::string path = other_addendum_path(report_path, directory_typed);
-  read_other(path.c_str(), s);
-  replace_by_hidden(s);
+bool directory_typed(std::string_view report_path) {
+  std::string datpath = x1007::build_path(x1007::setting::DATPATH, "");
+  return !x1007::starts_with_nocase(report_path, datpath) ||
+         report_path.find('\\', datpath.size()) != std::string_view::npos;
+}
+
+void take_other_section(int section, std::string_view report_path) {
+  std::string path = other_addendum_path(report_path, directory_typed(report_path));
+  read_other(path.c_str(), section);
+  replace_by_hidden(section);
 }
 
 }  // namespace form

@@ -22,12 +22,12 @@ int extract_addendum_from(const char* addendum_path, ExtractMode mode, int secti
 // ADDPATH.
 std::string other_addendum_path(std::string_view report_path, bool directory_typed);
 
-// The addendum link of a section extraction: the sections bound to the
-// fields of the extracted page take the other report's sections when the
-// appraiser agrees. field_id is "%c-%d-%d", report_path the other report's
-// path (directory_typed: the appraiser typed its directory); the question is
-// asked through ask, once per extraction (a no is remembered in declined).
-void extract_addendum_link(const char* field_id, const std::string& report_path, bool directory_typed,
-                           bool& asked, bool& declined, bool (*ask)());
+// Whether the other report's path names a directory of its own (not the
+// DATPATH a bare name is looked for in).
+bool directory_typed(std::string_view report_path);
+
+// The addendum link of a section extraction: the section gives up its lines
+// and takes the other report's section in their place.
+void take_other_section(int section, std::string_view report_path);
 
 }  // namespace form

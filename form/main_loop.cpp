@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/build_info.h"
+#include "common/comp_columns.h"
 #include "common/exit.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -109,12 +110,9 @@ void information_screen() {
   x1007::read_key();
 }
 
-void show_common_box() {
-  x1007::save_window(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
-  x1007::put_dialog(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, "", cls::dialog);
+x1007::Dialog show_common_box() {
+  return x1007::open_dialog(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, "", cls::dialog);
 }
-
-void hide_common_box() { x1007::restore_window(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight); }
 
 void autosave_step() {
   if (g_ed.autosave_countdown > 0) {
@@ -141,7 +139,7 @@ bool on_grid_page() { return is_grid_page(g_ed.page_index) && x1007::g_grid_colu
 
 void save_once() {
   write_addendum_file();
-  x1007::save_report(g_ed.report_path, current_position(), "");
+  x1007::save_with_retry(g_ed.report_path, current_position(), "");
 }
 
 int index_screen() {
@@ -224,7 +222,7 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
       int last = g_ed.last_field - 1;
       if (x1007::g_grid_column != 0) {
         int col = x1007::g_grid_column;
-        int column_last = g_ed.screen == 0 ? kRentLast[col] : kGridLast[col];
+        int column_last = x1007::column_last(col, g_ed.screen);
         last = std::min(bound_kept, column_last);
         g_ed.field_bound = bound_kept;
       }
@@ -315,7 +313,7 @@ int end_of_page(int& k) {
   }
   const bool grid = on_grid_page();
   const int col = x1007::g_grid_column;
-  const int first = grid ? (g_ed.screen == 0 ? kRentFirst[col] : kGridFirst[col]) : 0;
+  const int first = grid ? x1007::column_first(col, g_ed.screen) : 0;
   const int last = grid ? std::min(g_ed.field_bound, g_ed.last_field) : g_ed.last_field;
   int answer = -2;  // -2: ask again
   while (answer == -2) {
@@ -361,7 +359,7 @@ int end_of_page(int& k) {
 }
 
 int exit_warning() {
-  show_common_box();
+  const x1007::Dialog box = show_common_box();
   const int l = kBoxLeft;
   x1007::put_text(9, l + 16, "WARNING!", cls::dialog);
   x1007::put_text(10, l + 2, "You Are About To Exit Without Saving", cls::dialog);
@@ -383,13 +381,12 @@ int exit_warning() {
       break;
     }
   }
-  hide_common_box();
+  x1007::close_dialog(box);
   return result;
 }
 
 int exchange_prompt(int key) {
-  x1007::save_window(kXTop, kXLeft, kXBottom, kXRight);
-  x1007::put_dialog(kXLeft, kXTop, kXRight, kXBottom, "", cls::dialog);
+  const x1007::Dialog box = x1007::open_dialog(kXLeft, kXTop, kXRight, kXBottom, "", cls::dialog);
   const int l = kXLeft;
   const char* text = "";
   int col = 0, cursor = 0;
@@ -400,13 +397,13 @@ int exchange_prompt(int key) {
   x1007::put_text(11, col, text, cls::dialog);
   x1007::set_cursor(11, cursor);
   int c = x1007::get_choice_key("YN\r", true);
-  x1007::restore_window(kXTop, kXLeft, kXBottom, kXRight);
+  x1007::close_dialog(box);
   return c == 'N' ? 0 : 1;
 }
 
 int review_screen() {
   x1007::set_cursor_shape(15, 0);
-  show_common_box();
+  const x1007::Dialog box = show_common_box();
   const int l = kBoxLeft;
   bool exists = plat::file_exists(review_file_path());
   int result = 0;
@@ -432,13 +429,13 @@ int review_screen() {
       g_ed.review_choice = kReviewNewAnalysis;
     }
   }
-  hide_common_box();
+  x1007::close_dialog(box);
   x1007::set_cursor_shape(0, 7);
   return result;
 }
 
 int zap_prompt() {
-  show_common_box();
+  const x1007::Dialog box = show_common_box();
   const int l = kBoxLeft;
   if (on_grid_page()) {
     x1007::put_text(11, l + 11, "ZAP Comp <Y/N>? N", cls::dialog);
@@ -456,7 +453,7 @@ int zap_prompt() {
       break;
     }
   }
-  hide_common_box();
+  x1007::close_dialog(box);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/comp_columns.h"
 #include "common/screen.h"
 #include "form/calc.h"
 #include "form/line_editor.h"
@@ -131,6 +132,13 @@ void paint_page(const x1007::Label* labels, int table_index, const x1007::TextAr
   x1007::set_cursor_shape(0, 7);
 }
 
+void repaint_field(int page_index, int field) {
+  const x1007::Page& p = x1007::page(page_index);
+  if (field < 0 || field >= x1007::table(p.table).count) return;
+  g_grid_outline = is_grid_page(page_index) && x1007::g_grid_column != 0;
+  paint_field_value(p.table, field, p.areas, p.area_count);
+}
+
 void show_page(int page_index) {
   const x1007::Page& p = x1007::page(page_index);
   x1007::clear_screen(cls::blank);
@@ -141,7 +149,7 @@ void show_page(int page_index) {
     // The column of the page letter, started at its first field.
     int column = x1007::g_grid_column;
     if (column >= 1 && column <= 4)
-      g_ed.start_field = p.screen == 0 ? kRentFirst[column] : kGridFirst[column];
+      g_ed.start_field = x1007::column_first(column, p.screen);
   }
   paint_page(p.labels, p.table, p.areas, p.area_count);
   g_ed.field_bound = g_ed.last_field;

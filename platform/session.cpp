@@ -23,6 +23,9 @@ char g_program[64] = "x1007";
 bool g_headless = false;
 bool g_started = false;
 bool g_exiting = false;
+StopHandler g_stop_handler = nullptr;
+bool g_stopping = false;
+std::string g_after_end;  // written after the terminal is given back
 
 void write_message(const char* text) {
   size_t n = std::strlen(text);
@@ -66,6 +69,13 @@ void session_start(int argc, char** argv) {
     std::snprintf(g_program, sizeof g_program, "%s", slash != nullptr ? slash + 1 : argv[0]);
   }
   term::install_signal_handlers(g_program, &on_fatal_signal);
+  // Only a launcher that is our parent lends its screen; the variable never
+  // reaches the programs this one starts.
+  if (const char* lender = std::getenv(term::kLentScreenVariable); lender != nullptr) {
+    term::set_screen_lent(std::strtol(lender, nullptr, 10) == static_cast<long>(::getppid()) &&
+                          *lender != 0);
+    ::unsetenv(term::kLentScreenVariable);
+  }
 
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
@@ -101,9 +111,10 @@ void session_exit(int code, const char* message) {
   g_exiting = true;
   key_script_save_position();
   presenter_stop();
+  if (!g_after_end.empty()) write_message(g_after_end.c_str());
   if (message != nullptr && *message != 0) {
     write_message(message);
-  } else if (code != 0) {
+  } else if (code != 0 && g_after_end.empty()) {
     // An error end without a message still says how the program ended.
     char text[96];
     std::snprintf(text, sizeof text, "%s: exit %d", g_program, code);
@@ -111,6 +122,8 @@ void session_exit(int code, const char* message) {
   }
   std::exit(code);
 }
+
+void session_message_after_end(const std::string& text) { g_after_end = text; }
 
 void session_save_key_position() { key_script_save_position(); }
 
@@ -125,5 +138,31 @@ void session_reload_key_position() {
 }
 
 bool session_headless() { return g_headless; }
+
+void session_on_stop(StopHandler handler) {
+  g_stop_handler = handler;
+  term::defer_stop_signals(handler != nullptr);
+}
+
+void session_serve_stop(bool keyboard_gone) {
+  if (g_stopping) return;
+  if (!keyboard_gone && term::stop_signal() == 0) return;
+  if (g_stop_handler == nullptr) {
+    if (keyboard_gone) session_exit(1, "The keyboard input ended.");
+    return;
+  }
+  g_stopping = true;
+  term::hold_stop_signals();
+  g_stop_handler();
+  // Nothing to save: the program ends as the request asked.
+  char text[96];
+  int sig = term::stop_signal();
+  std::snprintf(text, sizeof text, "%s: ended by %s", g_program,
+                keyboard_gone ? "the end of the keyboard input"
+                              : (sigabbrev_np(sig) != nullptr ? sigabbrev_np(sig) : "a signal"));
+  session_exit(1, text);
+}
+
+bool session_stopping() { return g_stopping; }
 
 }  // namespace plat
