@@ -230,3 +230,22 @@ TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, ExtractingPageEBringsItsAddendumSection) {
+  Install inst = e2e::make_install("addendum-page-extract");
+  // The other report, with text in its comments section.
+  RunResult other = e2e::run(inst, "form1007", {"OTHER"}, kOpenE + "Comments of the other report.{F3}{Esc}{F3}");
+  ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
+  ASSERT_FALSE(addendum_file(inst, "OTHER.RNA").empty());
+  // This report: page E extracted from it, the addendum question answered Y.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "mine{F3}{Esc}E{Alt-X}OTHER{Enter}{snap}Y{Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Extract Addendum with Section (Y/N):"));
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[1], (std::vector<std::string>{"Comments of the other report.<"}));
+}
+
+}  // namespace
