@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/block_file.h"
@@ -19,21 +20,35 @@ int fail(const char* what, const std::string& detail) {
   return 1;
 }
 
-// A string's text as printer lines: CR and LF inside it end lines.
+constexpr size_t kPrintWidth = 77;  // the width of an addendum line
+
+// One line of text as printer lines of at most 77 columns, broken at the
+// last blank that fits (a word longer than that is cut).
+void wrap_line(std::string_view line, std::string& out) {
+  while (line.size() > kPrintWidth) {
+    size_t cut = line.rfind(' ', kPrintWidth);
+    size_t next = cut + 1;
+    if (cut == std::string_view::npos || cut == 0) cut = next = kPrintWidth;
+    out.append(line.substr(0, cut));
+    out += "\r\n";
+    line = line.substr(next);
+  }
+  out.append(line);
+  out += "\r\n";
+}
+
+// A string's text as printer lines: CR (with or without LF) and LF inside
+// it end lines; a string not ending in one ends its last line.
 std::string printer_lines(const std::string& s) {
   std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
+  std::string_view rest(s);
+  while (!rest.empty()) {
+    size_t end = rest.find_first_of("\r\n");
+    wrap_line(rest.substr(0, end), out);
+    if (end == std::string_view::npos) break;
+    size_t skip = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? 2 : 1;
+    rest = rest.substr(end + skip);
   }
-  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
   return out;
 }
 

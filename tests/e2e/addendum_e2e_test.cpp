@@ -249,3 +249,27 @@ TEST(AddendumE2E, ExtractingPageEBringsItsAddendumSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, DocPrntPrintsEveryDocumentOnItsOwnLines) {
+  Install inst = e2e::make_install("doc-prnt");
+  // Two documents: a field text of two strings and a long paragraph.
+  const std::string para = std::string(60, 'a') + " " + std::string(30, 'b');
+  std::string lib("\xFF\x01\x02\x00", 4);
+  lib += std::string("Rent is fair.\0Second string\0\x1A", 29);
+  lib += para + std::string("\r\nlast\0\x1A", 8);
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\E-1-1.RND"), lib);
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\BAD.RND"), "not a library");
+  std::string prn = inst.dir + "/prn.txt";
+  std::vector<std::string> env = {"XSHELL_DRIVES=C=" + inst.root, "X1007_DEVICES=PRN=" + prn};
+  auto r = testsupport::run_program(std::string(X1007_BIN_DIR) + "/doc_prnt", {"C:\\DOCS\\E-1-1.RND"}, env, inst.root);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(testsupport::read_file(prn), "Rent is fair.\r\nSecond string\r\n\r\n" + std::string(60, 'a') + "\r\n" +
+                                             std::string(30, 'b') + "\r\nlast\r\n");
+  auto bad = testsupport::run_program(std::string(X1007_BIN_DIR) + "/doc_prnt", {"C:\\DOCS\\BAD.RND"}, env, inst.root);
+  EXPECT_NE(bad.exit_code, 0);
+  EXPECT_NE(bad.stderr_text.find("not a document file"), std::string::npos);
+}
+
+}  // namespace
