@@ -517,8 +517,9 @@ void key_save(AddendumEditor&, int) {
 }
 
 void key_escape(AddendumEditor& ed, int) {
+  // The marks stay: ^K H shows the block again.
   if (ed.block_state != 0) {
-    drop_block(ed);
+    ed.block_state = 0;
     return;
   }
   ed.leave = true;

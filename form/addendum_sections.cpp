@@ -202,6 +202,8 @@ void openSection(char* scratch, int section, bool from_menu) {
   }
   closeAddendumWindow();
   if (!from_menu) {
+    // The field's tag tells again whether its section holds text.
+    x1007::put_text(24, 74, "ADDEND", section_holds_text(section) ? cls::label : cls::empty_addendum);
     g_line = saved_line;
     g_line.cursor = 0;
     loadFieldText(x1007::field_text(f.table, f.field));

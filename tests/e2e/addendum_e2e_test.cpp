@@ -152,6 +152,8 @@ TEST(AddendumE2E, ACommentFieldMovesIntoItsSectionAndBack) {
   EXPECT_TRUE(r.snaps[2].contains("Rents are stable."));
   EXPECT_FALSE(r.snaps[2].contains(" ADDENDUM "));
   EXPECT_TRUE(r.snaps[3].contains("See Attached Addendum."));
+  EXPECT_EQ(r.snaps[2].attr(24, 74), 0x17);  // the text came back: the section is empty
+  EXPECT_EQ(r.snaps[3].attr(24, 74), 0x1E);  // the text stayed in the section
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"Rents are stable."}));
 }
