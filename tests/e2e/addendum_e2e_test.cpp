@@ -275,3 +275,60 @@ TEST(AddendumE2E, DocPrntPrintsEveryDocumentOnItsOwnLines) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string record_of(const std::string& text, int next) {
+  std::string r;
+  r += static_cast<char>(7 + text.size());
+  r += "\xFF\xFF";
+  r += static_cast<char>(next & 0xFF);
+  r += static_cast<char>((next >> 8) & 0xFF);
+  r += text;
+  r += std::string("\0\x01\0", 3);
+  return r;
+}
+
+TEST(AddendumE2E, AFullPoolRefusesNewLinesAndLosesNothing) {
+  Install inst = e2e::make_install("addendum-full");
+  std::string empty("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
+  std::string many;
+  for (int i = 0; i < 397; ++i) many += record_of("line " + std::to_string(i), i == 396 ? -1 : 1);
+  const std::string file = "\x02" + empty + many + empty + empty;
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"), file);
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{snap}{Enter}{Alt-I}{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Remaining Lines:   0"));
+  EXPECT_EQ(r.snaps[1].bells - r.snaps[0].bells, 2);
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 397u);
+  EXPECT_EQ(sec[1][396], "line 396<");
+}
+
+TEST(AddendumE2E, ThePickerHidesAndRefusesReservedNames) {
+  Install inst = e2e::make_install("addendum-picker");
+  const std::string lib = std::string("\xFF\x01\x01\x00x\0\x1A", 7);
+  for (const char* n : {"SCRAP", "1", "NOTES", "ALPHA"})
+    testsupport::write_file(e2e::host_path(inst, std::string("DOCS\\") + n + ".RND"), lib);
+  // A block to write; SCRAP and 1 are refused with the bell, Esc leaves.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "text{Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}W{snap}SCRAP{Enter}1{Enter}{snap}{Esc}" +
+                             "{Ctrl-K}WNEW.{snap}{Esc}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  const Snapshot& list = r.snaps[0];
+  EXPECT_TRUE(list.contains("Write Block Name:"));
+  EXPECT_TRUE(list.contains("C:\\DOCS\\*.RND"));
+  EXPECT_TRUE(list.contains("ALPHA"));
+  EXPECT_TRUE(list.contains("NOTES"));
+  EXPECT_FALSE(list.contains("SCRAP"));
+  EXPECT_EQ(row(list, 13).find("1 "), std::string::npos);
+  EXPECT_EQ(r.snaps[1].bells - list.bells, 2);  // both refused, the picker still open
+  EXPECT_TRUE(r.snaps[1].contains("Write Block Name:"));
+  EXPECT_GE(r.snaps[2].bells - r.snaps[1].bells, 1);  // names only: '.' beeps
+  EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DOCS\\SCRAP.RND")), lib);
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DOCS\\NEW.RND")));
+}
+
+}  // namespace
