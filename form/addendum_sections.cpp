@@ -16,7 +16,7 @@
 #include "form/addendum_editor.h"
 #include "form/addendum_file.h"
 #include "form/addendum_pool.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/popup_menu.h"
 #include "form/state.h"

@@ -1,5 +1,6 @@
-// The editor commands of the addendum and the document keys: in this build
-// each does nothing visible (no section, no spill, the key taken).
+// The document keys of the editor commands: in this build each does nothing
+// visible (the key is taken). The addendum commands live in
+// addendum_sections.cpp.
 #include "form/editor_commands.h"
 
 namespace form {
