@@ -54,8 +54,7 @@ struct LineAmount {
 // What each adjustment line came to, kept with everything it came from (its
 // text, the rent, the sign setting, its zero text): a line is read and
 // written again only when one of them changed, so an adjustment or a page
-// shown does not redo the lines nobody touched. The number flags the
-// reading left are kept too, as what is written next may depend on them.
+// shown does not redo the lines nobody touched.
 struct LineMemo {
   bool valid = false;
   char typed[81] = {};
@@ -63,7 +62,6 @@ struct LineMemo {
   bool sign = false;
   char zero[9] = {};
   LineAmount result;
-  x1007::NumberFlags flags;
 };
 constexpr int kMemoLines = 256;
 LineMemo g_memo[kMemoLines];
@@ -81,18 +79,16 @@ LineAmount line_amount(int grid_t, int i, double rent) {
   const char* zero = x1007::zero_text(f.kind_byte >> 4);
   const bool memo_fits = i >= 0 && i < kMemoLines && std::strlen(typed) < sizeof LineMemo{}.typed &&
                          std::strlen(zero) < sizeof LineMemo{}.zero;
-  if (memo_fits && memo_matches(g_memo[i], typed, rent, sign, zero)) {
-    x1007::g_numflags = g_memo[i].flags;
-    return g_memo[i].result;
-  }
+  if (memo_fits && memo_matches(g_memo[i], typed, rent, sign, zero)) return g_memo[i].result;
   LineAmount r;
   Adjustment a = parse_adjustment(typed, rent);
   // The amount as the line shows it: the line's own decimals, a K entry
   // kept in thousands, the explicit sign when the launcher asks for it.
-  x1007::g_numflags.sign = sign;
+  x1007::NumberFlags shown = a.flags;
+  shown.sign = sign;
   const int width = f.width < 80 ? f.width : 80;
-  x1007::format_number(a.amount, r.text, width, f.style, f.kind_byte);
-  r.amount = x1007::parse_number(r.text, static_cast<int>(std::strlen(r.text)));
+  x1007::format_number(a.amount, r.text, width, f.style, f.kind_byte, shown);
+  r.amount = x1007::parse_number(r.text, static_cast<int>(std::strlen(r.text))).value;
   r.is_percent = a.is_percent;
   if (memo_fits) {
     LineMemo& m = g_memo[i];
@@ -102,14 +98,12 @@ LineAmount line_amount(int grid_t, int i, double rent) {
     m.sign = sign;
     std::snprintf(m.zero, sizeof m.zero, "%s", zero);
     m.result = r;
-    m.flags = x1007::g_numflags;
   }
   return r;
 }
 
 // A total written into its field only when it differs from what the field
-// already holds: the same value in the same zero text writes the same text
-// (a stored number starts from cleared flags and leaves them cleared).
+// already holds: the same value in the same zero text writes the same text.
 struct TotalMemo {
   bool valid = false;
   double value = 0;
@@ -126,10 +120,7 @@ void store_total(int grid_t, int field, double value) {
                     std::strlen(zero) < sizeof TotalMemo{}.zero && std::strlen(now) < sizeof TotalMemo{}.text;
   if (fits) {
     const TotalMemo& m = g_total_memo[field];
-    if (m.valid && m.value == value && std::strcmp(m.zero, zero) == 0 && std::strcmp(m.text, now) == 0) {
-      x1007::g_numflags.sign = x1007::g_numflags.thousands = x1007::g_numflags.trailing = false;
-      return;
-    }
+    if (m.valid && m.value == value && std::strcmp(m.zero, zero) == 0 && std::strcmp(m.text, now) == 0) return;
   }
   table_store_number(grid_t, field, value);
   now = x1007::field_text(grid_t, field);
@@ -157,13 +148,13 @@ int16_t adjusted_rent(int16_t next, int16_t) {
 
 int16_t comp_totals(int16_t next, int16_t key) { return grid_totals(next, key, true); }
 
-int16_t grid_totals(int16_t next, int16_t key, bool show) {
-  const x1007::CompColumn* comp = comp_of_letter(g_ed.page_letter);
-  if (comp == nullptr) return next;
-  const x1007::CompColumn& c = *comp;
+namespace {
+
+// Totals of one comparable column. cur is the field being left (-1 when the
+// totals are recomputed for no field); key Forced counts and marks every line.
+int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t key, bool show) {
   const bool forced = key == Forced;
   const int rent_t = rent_table(), grid_t = grid_table();
-  const int cur = g_ed.current_field;
   const bool on_rent = current_table() == rent_t;
   const bool on_grid = current_table() == grid_t;
   if (!on_rent && !on_grid && !forced) return next;
@@ -236,22 +227,25 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
   return next;
 }
 
+}  // namespace
+
+int16_t grid_totals(int16_t next, int16_t key, bool show) {
+  const x1007::CompColumn* comp = comp_of_letter(g_ed.page_letter);
+  if (comp == nullptr) return next;
+  return column_totals(*comp, g_ed.current_field, next, key, show);
+}
+
 void forget_grid_amounts() {
   for (LineMemo& m : g_memo) m.valid = false;
   for (TotalMemo& m : g_total_memo) m.valid = false;
 }
 
-void all_comp_totals(int a, char b) {
-  const bool show = a == Forced ? b != 0 : true;
-  const char letter = g_ed.page_letter;
-  const int field = g_ed.current_field;
-  for (char l = 'B'; l <= 'D'; ++l) {
-    g_ed.page_letter = l;
-    g_ed.current_field = 0;
-    grid_totals(0, Forced, show);
-  }
-  g_ed.page_letter = letter;
-  g_ed.current_field = field;
+void recompute_comparables(bool show) {
+  for (int c = x1007::kFirstComp; c <= x1007::kLastComp; ++c)
+    column_totals(x1007::kCompColumns[c], -1, 0, Forced, show);
 }
+
+// The page hook of the rent schedule pages.
+void all_comp_totals(int, char) { recompute_comparables(true); }
 
 }  // namespace form

@@ -11,12 +11,13 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "platform/clock.h"
 
 namespace form {
 
 LineEditor g_line;
+LineEditorHooks g_line_hooks;
 
 namespace {
 
@@ -300,7 +301,8 @@ Act on_printable(int k) {
   // A full field may spill into its addendum section.
   if (!g_line.prompt && !g_line.addendum_mode) {
     place_current();
-    if (g_place.at[g_line.cursor].seg >= g_line.layout.count && auto_spill_key(k)) return Act::end;
+    // The text then stands in the section and the field shows what came back.
+    if (g_place.at[g_line.cursor].seg >= g_line.layout.count && auto_spill_key(k)) return Act::stay;
   }
   type_char(c);
   if (g_line.addendum_mode && g_line.len >= kAddendumLineMax) {
@@ -550,6 +552,7 @@ const char* editText(int start, bool prompt) {
   for (;;) {
     paintField();
     place_cursor();
+    if (g_line_hooks.before_key != nullptr) g_line_hooks.before_key(g_line.cursor);
     int k = x1007::read_key();
     if (on_key(k) == Act::end) {
       paintField();
