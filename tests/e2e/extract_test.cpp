@@ -112,7 +112,7 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
   for (bool adjustments : {true, false}) {
     Install inst = make_pair(adjustments ? "extract-adj" : "extract-noadj");
     const std::string other_before = bytes_of(inst, "OTHER.RNT");
-    std::string answer = adjustments ? "{Enter}" : "{Ctrl-Y}n{Enter}";
+    std::string answer = adjustments ? "{Enter}" : "n{Enter}";
     std::string keys = "{F1}D{Alt-X}{snap}OTHER{Enter}{snap}2{Enter}{snap}" + answer + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
     dump(r);
