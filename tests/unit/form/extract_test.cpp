@@ -2,7 +2,6 @@
 // files) and the rule that turns a typed name into its path.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
