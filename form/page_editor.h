@@ -53,6 +53,9 @@ int zap_prompt();
 
 // Saves the addendum file and the report once (no retry).
 void save_once();
+// The text field being edited keeps its edit line as if Enter had ended the
+// editing (a hang-up saves it); nothing when no field is being edited.
+void commit_field_in_edit();
 // The form code the report carries ("CRS:").
 std::string report_form_code();
 
