@@ -216,3 +216,16 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(t3.after, "       0");
   EXPECT_EQ(t3.gross, "0.00");
 }
+
+// On the Subject column only the abbreviations work.
+TEST(ColumnCommands, SubjectTakesOnlyAbbreviations) {
+  Install inst = e2e::make_install("col-subject", settings());
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "a{Enter}={Enter}=2{Enter}=={Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = report_bytes(inst);
+  EXPECT_EQ(rent(b, 0), "Avenue");
+  EXPECT_EQ(rent(b, 1), "=");
+  EXPECT_EQ(rent(b, 2), "=2");
+  EXPECT_EQ(rent(b, 3), "==");
+  EXPECT_EQ(rent(b, 9), "");
+}
