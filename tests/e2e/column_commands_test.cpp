@@ -78,7 +78,7 @@ const char* kSubject =
 // A comparable's rent screen from the index, at its first field.
 std::string comp(char letter) { return std::string(1, letter); }
 // From a comparable's first rent field to its first grid field.
-const char* kToGrid = "{Enter*11}";
+const char* kToGrid = "{Enter*11}{Enter}";  // past the end-of-page prompt
 
 }  // namespace
 
@@ -94,7 +94,9 @@ TEST(ColumnCommands, ShortcutsInOneField) {
   keys += comp('C') + "a{Enter}{Enter}={Enter}{Enter}={Enter}{Enter}={Enter}A{Enter}{snap}{F1}";
   // Comparable No. 3: "=2" in the Monthly Rental, the do-nothing forms in
   // the text rows, "=1" in the Date Lease Begins.
-  keys += comp('D') + "=4{Enter}=0{Enter}==9{Enter}==={Enter}=1{Enter}=x{Enter}=2{Enter}{snap}{F1}{F3}";
+  keys += comp('D') + "=4{Enter}=0{Enter}==9{Enter}==={Enter}=1{Enter}=x{Enter}=2{Enter}{snap}{F1}";
+  // "=" in an adjustment of Comparable No. 2's grid: the subject has none.
+  keys += comp('C') + kToGrid + "{Enter}={Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   dump(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -111,6 +113,7 @@ TEST(ColumnCommands, ShortcutsInOneField) {
   EXPECT_EQ(rent(b, 35), "");                   // Comparable No. 1's empty lease date
   EXPECT_EQ(rent(b, 36), "=x");
   EXPECT_EQ(rent(b, 37), rent(b, 26));          // exact, leading blanks included
+  EXPECT_EQ(grid(b, 45), "=");
 }
 
 namespace {
