@@ -280,3 +280,22 @@ TEST(Extract, FromAVersion4Report) {
   EXPECT_EQ(r.snaps[0].bells, 0);  // no error on the way
   EXPECT_EQ(bytes_of(inst, "OLD4.RNT"), v4);
 }
+
+// A section of two screens: both are copied, only the one on display is
+// drawn on.
+TEST(Extract, SectionOfTwoScreens) {
+  Install inst = make_pair("extract-two-screens");
+  RunResult other = e2e::run(inst, "form1007", {"OTHER"},
+                             "{F1}FValue well supported{Enter}{Enter}F-1234{Enter}{F1}{F3}");
+  ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}{snap}{F1}{F3}");
+  dump(r);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Value well supported"));
+  EXPECT_FALSE(r.snaps[0].contains("F-1234"));  // on the screen not shown
+  std::string b = bytes_of(inst, "SMITH.RNT");
+  const int recon = first_of(x1007::find_page_of_letter('F'));
+  EXPECT_EQ(value_at(b, recon), "Value well supported");
+  EXPECT_EQ(value_at(b, first_of(x1007::find_page_of_letter('F') + 1)), "F-1234");
+}
