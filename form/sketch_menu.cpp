@@ -70,7 +70,8 @@ bool fits(const std::string& line) { return !line.empty() && line.size() <= kLau
 
 const char* value_of(char letter, int screen, int field) {
   int first = x1007::find_page_of_letter(letter);
-  if (first < 0) return "";
+  if (first < 0 || first + screen >= x1007::kPageCount || x1007::page(first + screen).letter != letter)
+    return "";
   int t = x1007::page(first + screen).table;
   if (field < 0 || field >= x1007::table(t).count) return "";
   return x1007::field_text(t, field);
