@@ -11,7 +11,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "platform/clock.h"
 
 namespace form {

@@ -1,5 +1,6 @@
-// The commands other parts of form1007 fill in: until then each does nothing.
-#include "form/later_hooks.h"
+// The editor commands of the addendum and the document keys: in this build
+// each does nothing visible (no section, no spill, the key taken).
+#include "form/editor_commands.h"
 
 namespace form {
 
