@@ -186,17 +186,20 @@ TEST(ColumnCommands, FillWholeColumn) {
 }
 
 // Alt-2 twice gives the columns back; Alt-1 on Comparable No. 1 is silent,
-// Alt-4 beeps; ZAP of Comparable No. 3; Ctrl-F2 opens Comparable No. 2.
+// Alt-4 beeps; ZAP of Comparable No. 3; Ctrl-F2 opens Comparable No. 2
+// from a field, Ctrl-F3 No. 3 from the end-of-page prompt, Ctrl-F4 nothing.
 TEST(ColumnCommands, SwapClearAndJump) {
   Install inst = e2e::make_install("col-swap", settings());
   std::string keys = std::string(kSubject) + comp1_filled() + "{F1}D=={Enter}{F1}";
   keys += "B{Alt-2}{snap}{Alt-2}{snap}{Alt-1}{snap}{Alt-4}{snap}";
   keys += "{F1}D{Alt-Z}{snap}Y{snap}{F1}";
-  keys += "B{Ctrl-F2}{snap}{F1}{F3}";
+  keys += "B{Ctrl-F2}{snap}{Ctrl-F4}{snap}{F1}";
+  // From the end-of-page prompt of Comparable No. 1's rent screen.
+  keys += "B{Enter*11}{snap}{Ctrl-F3}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   dump(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  ASSERT_GE(r.snaps.size(), 7u);
+  ASSERT_GE(r.snaps.size(), 10u);
   // Exchanged: Comparable No. 2 shows No. 1's address, No. 1 is empty, and
   // the totals moved with them.
   EXPECT_TRUE(r.snaps[0].rows[4].find("│_____________________│5 Elm") != std::string::npos)
@@ -207,6 +210,9 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(r.snaps[3].bells, r.snaps[2].bells + 1);  // Alt-4: one bell
   EXPECT_TRUE(r.snaps[4].contains("ZAP Comp <Y/N>? N"));
   EXPECT_EQ(tag(r.snaps[6]), "C-1-21");
+  EXPECT_EQ(tag(r.snaps[7]), "C-1-21");  // Ctrl-F4: no fourth comparable
+  EXPECT_TRUE(r.snaps[8].contains("Are these OK <Y/N>? Y"));
+  EXPECT_EQ(tag(r.snaps[9]), "D-1-32");
   std::string b = report_bytes(inst);
   for (int f = 31; f <= 41; ++f) {
     bool computed = (x1007::field_def(x1007::page(0).table, f).kind_byte & 0x0F) == 6;
