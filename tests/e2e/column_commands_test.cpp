@@ -242,3 +242,20 @@ TEST(ColumnCommands, SubjectTakesOnlyAbbreviations) {
   EXPECT_EQ(rent(b, 3), "==");
   EXPECT_EQ(rent(b, 9), "");
 }
+
+// The totals of all three comparables follow an exchange at once.
+TEST(ColumnCommands, TotalsFollowAnExchange) {
+  Install inst = e2e::make_install("col-swap-totals", settings());
+  std::string keys = std::string(kSubject) + comp1_filled() + "{F1}D=={Enter}{F1}B{Alt-3}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = report_bytes(inst);
+  Totals t1 = totals(b, 1), t2 = totals(b, 2), t3 = totals(b, 3);
+  EXPECT_EQ(rent(b, 9), "12 Oak St");  // No. 3 (from the subject) is now No. 1
+  EXPECT_EQ(t1.net, "       0");
+  EXPECT_EQ(t1.after, "     700");
+  EXPECT_EQ(t2.after, "       0");
+  EXPECT_EQ(rent(b, 31), "5 Elm");
+  EXPECT_EQ(t3.net, "      30");
+  EXPECT_EQ(t3.after, "     830");
+}
