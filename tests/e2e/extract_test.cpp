@@ -285,13 +285,13 @@ TEST(Extract, FromAVersion4Report) {
 }
 
 // A section of two screens: both are copied, only the one on display is
-// drawn on.
+// drawn on (its addendum section is declined).
 TEST(Extract, SectionOfTwoScreens) {
   Install inst = make_pair("extract-two-screens");
   RunResult other = e2e::run(inst, "form1007", {"OTHER"},
                              "{F1}FValue well supported{Enter}{Enter}F-1234{Enter}{F1}{F3}");
   ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}{snap}{F1}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}n{Enter}{snap}{F1}{F3}");
   dump(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
