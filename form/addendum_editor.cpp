@@ -406,11 +406,12 @@ void key_delete_line(AddendumEditor& ed, int) {
 // ---- Tabs, rulers, marks ----
 
 void key_tab(AddendumEditor& ed, int) {
-  int r = ruler_for(ed.cur);
-  if (r < 0 || is_ruler(ed.cur)) {
+  if (is_ruler(ed.cur)) {
     x1007::beep();
     return;
   }
+  int r = ruler_for(ed.cur);
+  if (r < 0) return;  // no ruler: the bar holds no stop
   const char* rt = L(r).text;
   int rlen = line_length(r);
   int stop = -1;
@@ -987,8 +988,16 @@ void block_command(AddendumEditor& ed, int) {
   paint_bottom_frame();
 }
 
-// Before each key of the line editor: the cursor column on row 12.
-void show_column_hook(int cursor) { show_column(cursor); }
+// Before each key of the line editor: the cursor column on row 12, and
+// while a ruler is edited the ruler bar as it stands.
+void show_column_hook(int cursor) {
+  show_column(cursor);
+  if (!g_line.ruler) return;
+  for (int c = 0; c < kTextCols; ++c) {
+    uint8_t ch = c < g_line.len ? static_cast<uint8_t>(g_line.line[c]) : kRulerDot;
+    x1007::put_char_at(13, 1 + c, ch, cls::label);
+  }
+}
 
 // The keys that move within a line while a block is marked or shown.
 void block_line_pass(AddendumEditor& ed) {

@@ -332,3 +332,32 @@ TEST(AddendumE2E, ThePickerHidesAndRefusesReservedNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
+  Install inst = e2e::make_install("addendum-ruler");
+  // A ruler with a left stop at 10 and a right stop at 30; 'x' is refused on it.
+  std::string keys = kOpenE + "Rents:{Enter}{Alt-I}{Right*10}l{Right*19}xr{snap}{Down}" +
+                     "{Tab}Unit 1{Tab}950{snap}{F3}{Esc}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  // The ruler bar follows the ruler being typed.
+  auto dots = [](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += "∙";
+    return d;
+  };
+  const std::string bar = "│" + dots(10) + "L" + dots(19) + "R";
+  EXPECT_EQ(row(r.snaps[0], 13).substr(0, bar.size()), bar);
+  EXPECT_TRUE(r.snaps[1].contains("Right"));
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 3u);
+  EXPECT_EQ(sec[1][0], "Rents:<");
+  EXPECT_EQ(sec[1][1].substr(10, 1), "L");
+  EXPECT_EQ(sec[1][1].substr(30, 1), "R");
+  EXPECT_EQ(sec[1][2], std::string(10, ' ') + "Unit 1" + std::string(11, ' ') + "950");
+}
+
+}  // namespace
