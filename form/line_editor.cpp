@@ -519,20 +519,25 @@ void paintField(bool) {
   place_current();
   const FieldLayout& l = g_line.layout;
   int last_row_with_text = g_place.used - 1;
+  // Each row is built whole and written only where it differs from the
+  // screen: typing repaints the row it changes, not the whole field.
+  const uint8_t value = x1007::colour_attr(cls::value);
+  const uint8_t outline = x1007::colour_attr(cls::underscore);
+  x1007::CellText row[81];
   for (int s = 0; s < l.count; ++s) {
     const Segment& seg = l.seg[s];
-    int n = g_place.seg_len[s];
+    int width = std::clamp(seg.width, 0, 80);
+    int n = std::min(g_place.seg_len[s], width);
     for (int i = 0; i < n; ++i)
-      x1007::put_char_at(seg.row, seg.col + i,
-                         static_cast<uint8_t>(g_line.line[g_place.seg_start[s] + i]), cls::value);
+      row[i] = x1007::CellText{static_cast<uint8_t>(g_line.line[g_place.seg_start[s] + i]), value};
     // A row ended early by the wrap is blank to its end; after the text the
     // outline shows.
     bool wrapped = s < last_row_with_text;
-    for (int i = n; i < seg.width; ++i)
-      x1007::put_char_at(seg.row, seg.col + i, wrapped ? ' ' : '_',
-                         wrapped ? cls::value : cls::underscore);
-    if (g_place.cut[s] && seg.col + seg.width < 80)
-      x1007::put_char_at(seg.row, seg.col + seg.width, '-', cls::underscore);
+    for (int i = n; i < width; ++i)
+      row[i] = wrapped ? x1007::CellText{' ', value} : x1007::CellText{'_', outline};
+    int cells = width;
+    if (g_place.cut[s] && seg.col + width < 80) row[cells++] = x1007::CellText{'-', outline};
+    x1007::put_cells(seg.row, seg.col, row, cells);
   }
 }
 
