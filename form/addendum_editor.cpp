@@ -121,9 +121,20 @@ void paint_line(const AddendumEditor& ed, int row, int line) {
   }
   const char* t = L(line).text;
   int n = line_length(line);
+  // The columns of this line inside a shown block: from..to.
+  int from = kTextCols, to = -1;
+  if (ed.block_state == 2 && ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) {
+    int p = position_of(ed.section, line);
+    int b = position_of(ed.section, ed.marks.begin_line);
+    int e = position_of(ed.section, ed.marks.end_line);
+    if (p >= b && p <= e) {
+      from = p == b ? ed.marks.begin_col : 0;
+      to = p == e ? ed.marks.end_col : kTextCols;
+    }
+  }
   for (int c = 0; c < kTextCols; ++c) {
     if (c < n)
-      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]), in_block(ed, line, c) ? cls::message : cls::value);
+      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]), c >= from && c <= to ? cls::message : cls::value);
     else
       x1007::put_char_at(row, 1 + c, '_', cls::underscore);
   }

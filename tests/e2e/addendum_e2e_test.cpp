@@ -110,7 +110,7 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   e2e::RunOptions opt;
   opt.env.push_back("X1007_DEVICES=PRN=" + prn);
   std::string keys = kOpenE + "alpha beta{Enter}gamma" +
-                     "{Ctrl-Home}{Ctrl-K}B{Ctrl-End}{Ctrl-K}K" +  // the whole section
+                     "{Ctrl-Home}{Ctrl-K}B{Ctrl-End}{Ctrl-K}K{snap}" +  // the whole section
                      "{Ctrl-K}WBLK{Enter}" +                       // written as BLK
                      "{Enter}{Ctrl-K}R{snap}BLK{Enter}{snap}" +    // read back on a new line
                      "{Ctrl-K}PBLK{Enter}" +                       // printed
@@ -119,11 +119,15 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\BLK.RND"));
   EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma " + std::string("\0\x1A", 2));
-  ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Read Block Name:"));
-  EXPECT_TRUE(r.snaps[0].contains("BLK"));  // listed
-  EXPECT_EQ(text_row(r.snaps[1], 14), "alpha beta");
-  EXPECT_EQ(text_row(r.snaps[1], 16), "alpha beta");
+  ASSERT_GE(r.snaps.size(), 3u);
+  // The shown block in class 9, the rest of its rows as before.
+  EXPECT_EQ(r.snaps[0].attr(14, 1), 0x4E);
+  EXPECT_EQ(r.snaps[0].attr(15, 5), 0x4E);
+  EXPECT_EQ(r.snaps[0].attr(15, 7), 0x17);  // '_' after the text
+  EXPECT_TRUE(r.snaps[1].contains("Read Block Name:"));
+  EXPECT_TRUE(r.snaps[1].contains("BLK"));  // listed
+  EXPECT_EQ(text_row(r.snaps[2], 14), "alpha beta");
+  EXPECT_EQ(text_row(r.snaps[2], 16), "alpha beta");
   EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma \r\n");
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma ", ""}));
