@@ -225,6 +225,10 @@ std::vector<Document> all_documents(const LibraryImage& image) {
   return docs;
 }
 
+LibraryImage read_library(std::string_view library, int* dos_error) {
+  return load_library(library, dos_error);
+}
+
 // ---- Reading and writing ----
 
 std::optional<Document> readDocument(std::string_view library, int number) {

@@ -52,6 +52,9 @@ struct LibraryImage {
   std::string bytes;      // the whole file
 };
 LibraryImage parse_library(std::string bytes);
+// The library file read and parsed; not readable when it is missing or
+// cannot be read (dos_error, when given, receives the DOS error then).
+LibraryImage read_library(std::string_view library, int* dos_error = nullptr);
 // Offset of the document with the zero-based index, npos when the file ends
 // first (the skip counts 0x1A bytes from offset 4).
 size_t document_offset(std::string_view bytes, int index);

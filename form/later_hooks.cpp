@@ -9,8 +9,6 @@ void extract_key(bool) {}
 bool column_command_key(int) { return false; }
 void clear_comp_column() {}
 void column_shortcut(int, int, const x1007::TextArea&) {}
-void document_transfer_key(int, int) {}
-bool document_key_in_field(int) { return true; }
 void addendum_key_in_field(const char*) {}
 bool auto_spill_key(int) { return false; }
 int addendum_section_of(const char*) { return -1; }

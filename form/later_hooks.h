@@ -29,8 +29,6 @@ void column_shortcut(int table_index, int field, const x1007::TextArea& area);
 void document_transfer_key(int table_index, int field);
 
 // Line editor, form fields.
-// F6, Shift-F6, Alt-F6 in a form field: true when the key was taken.
-bool document_key_in_field(int key);
 // Alt-A in a form field bound to an addendum section.
 void addendum_key_in_field(const char* field_id);
 // A printable key typed into a full field: true when the text spilled into
