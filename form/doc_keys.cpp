@@ -131,6 +131,7 @@ void save_scrap() {
     x1007::beep();
     return;
   }
+  clearLibraryState();
   x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Scrap saved as %d>", at + 1), cls::underscore);
 }
 
@@ -158,7 +159,10 @@ int browse_for_number() {
 // editor with F6, which puts it in the field (group).
 HookAct recall(int& key, int number) {
   remove_inserted();
-  if (number == 0) number = browse_for_number();
+  if (number == 0) {
+    paintField();  // the browser saves the screen without the command's characters
+    number = browse_for_number();
+  }
   if (number == 0) {
     finish(true);
     return HookAct::stay;

@@ -94,6 +94,7 @@ void save_fields(int table_index, int field, int number, int cursor) {
     x1007::beep();
     return;
   }
+  clearLibraryState();
   x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Document saved as %d>", at + 1), cls::underscore);
   g_ed.start_offset = cursor;
 }
