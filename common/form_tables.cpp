@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/comp_columns.h"
 #include "common/screen.h"
 
 namespace x1007 {
@@ -570,6 +571,68 @@ static_assert(rows(kPhotos) == 43);
 static_assert(rows(kOptions) == 25);
 static_assert(rows(kCustomDefault.field) == 20);
 
+// ---- The comparable columns against the rent screen and the grid ----
+
+constexpr bool same_text(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// Every field of both screens belongs to one column, except the totals of the
+// comparables that close the grid.
+static_assert(kCompColumns[kLastComp].rent_last + 1 == rows(kGrid1));
+static_assert(kCompColumns[kLastComp].totals + 4 == rows(kGrid2));
+static_assert(kCompColumns[kFirstComp].totals == kCompColumns[kLastComp].grid_last + 1);
+
+constexpr bool column_fields_agree() {
+  for (int c = kSubjectColumn; c <= kLastComp; ++c) {
+    const CompColumn& k = kCompColumns[c];
+    // The first field of a column: the first row of the rent screen; the
+    // Subject's grid starts two rows lower (it has no Rent Concessions).
+    if (kGrid1[k.rent_first].row != 4) return false;
+    if (kGrid2[k.grid_first].row != (c == kSubjectColumn ? 6 : 4)) return false;
+    if (!same_text(kGrid1[k.rent_monthly].label, "*** Monthly Rental ***")) return false;
+    if (!same_text(kGrid1[k.rent_monthly + 1].label, "*** Less: Utilities ***")) return false;
+    if (!same_text(kGrid1[k.rent_monthly + 2].label, "*** Adjusted Monthly Rent ***")) return false;
+    if (!same_text(kGrid2[k.gla].label, "*** Gross Living Area ***")) return false;
+    if (kGrid2[k.gla].kind_byte != NUMBER) return false;
+    if (c == kSubjectColumn) continue;
+    if (kGrid2[k.gla + 1].kind_byte != ADJUST) return false;
+    for (int t = k.totals; t < k.totals + 4; ++t) {
+      if (kGrid2[t].kind_byte != COMP) return false;
+    }
+  }
+  return true;
+}
+static_assert(column_fields_agree());
+
+// A comparable row and the subject field it maps to mean the same thing (the
+// same hint); a row without a subject field has a hint the subject lacks.
+constexpr bool subject_has_hint(const Field* fields, int first, int last, const char* hint) {
+  for (int f = first; f <= last; ++f) {
+    if (same_text(fields[f].label, hint)) return true;
+  }
+  return false;
+}
+constexpr bool subject_mapping_agrees(const Field* fields, int screen) {
+  const int first = column_first(kSubjectColumn, screen), last = column_last(kSubjectColumn, screen);
+  for (int c = kFirstComp; c <= kLastComp; ++c) {
+    for (int r = 0; r < column_rows(screen); ++r) {
+      const Field& comp = fields[column_field(c, screen, r)];
+      const int s = subject_field(screen, r);
+      if (s < 0) {
+        if (comp.kind_byte != ADJUST && subject_has_hint(fields, first, last, comp.label)) return false;
+        continue;
+      }
+      if (s > last - first || !same_text(fields[first + s].label, comp.label)) return false;
+      if (fields[first + s].kind_byte != comp.kind_byte) return false;
+    }
+  }
+  return true;
+}
+static_assert(subject_mapping_agrees(kGrid1, kRentScreen));
+static_assert(subject_mapping_agrees(kGrid2, kGridScreen));
+
 
 // ---- Data tables, in report order ----
 
@@ -747,16 +810,15 @@ int bind_page(int page_index) {
     g_grid_column = 0;
     return -1;
   }
-  g_grid_column = pg.letter - 'A' + 1;
-  grid_labels(page_index)[kGridHeadingLabel[g_grid_column - 1]].colour = kHeadingEditClass;
-  return pg.table == kGrid1Table ? kRentFirstField[g_grid_column - 1]
-                                 : kGridFirstField[g_grid_column - 1];
+  g_grid_column = column_of_letter(pg.letter);
+  grid_labels(page_index)[comp_column(g_grid_column).heading_label].colour = kHeadingEditClass;
+  return column_first(g_grid_column, pg.table == kGrid1Table ? kRentScreen : kGridScreen);
 }
 
 void unbind_page(int page_index) {
   if (!is_grid_page(page_index)) return;
   Label* labels = grid_labels(page_index);
-  for (int h : kGridHeadingLabel) labels[h].colour = kHeadingClass;
+  for (int c = kSubjectColumn; c <= kLastComp; ++c) labels[kCompColumns[c].heading_label].colour = kHeadingClass;
 }
 
 void reset_customisation() {

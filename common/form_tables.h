@@ -86,11 +86,7 @@ int field_width(int table_index, int field);
 
 int find_page_of_letter(char letter);  // first page index, -1 when none
 
-// Grid column binding: heading labels and first fields of columns 1..4
-// (index = grid column - 1).
-constexpr int kGridHeadingLabel[4] = {2, 3, 4, 5};
-constexpr int kRentFirstField[4] = {0, 9, 20, 31};
-constexpr int kGridFirstField[4] = {0, 14, 44, 74};
+// Grid column binding (the columns: common/comp_columns.h).
 constexpr int kHeadingClass = 1;      // heading of a column not being edited
 constexpr int kHeadingEditClass = 5;  // heading of the column being edited
 

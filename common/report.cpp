@@ -13,7 +13,9 @@
 #include "common/launcher.h"
 #include "common/numfmt.h"
 #include "common/screen.h"
+#include "common/text.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 
 namespace x1007 {
 
@@ -101,13 +103,6 @@ std::string_view path_stem(std::string_view path) {
   return dot == std::string_view::npos ? path : path.substr(0, dot);
 }
 
-char drive_of(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':') {
-    char c = path[0];
-    return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-  }
-  return plat::current_drive();
-}
 
 }  // namespace
 
@@ -126,28 +121,13 @@ std::string damaged_keep_name(std::string_view path) {
 
 namespace {
 
-// Gives a report that could not be read a name of its own, never deleting
-// anything.
-bool keep_damaged(std::string_view path) {
-  std::string name = damaged_keep_name(path);
-  return !name.empty() && plat::file_rename(path, name);
-}
-
 void blank_row(int row, int col, int n) { put_text(row, col, std::string(size_t(n), ' '), cls::blank); }
 
-// "Disk Full!" until there is room or the user gives up; false when given up.
-bool wait_for_space(char drive) {
-  for (;;) {
-    long long free_bytes = plat::free_space(drive);
-    if (free_bytes < 0 || free_bytes >= required_space()) return true;
-    put_text(24, 0, "Disk Full!: A=Abort/R=Retry ", cls::message);
-    set_cursor(24, 27);
-    beep();
-    int key = get_choice_key("AR\r", true);
-    blank_row(24, 0, 76);
-    if (key == 'A') return false;
-  }
-}
+// The claim form1007 and k1007 hold on the report they have open.
+plat::SharedClaim g_claim;
+bool g_claiming = false;
+// Why the last save failed when no host call tells it.
+std::string g_fail_reason;
 
 // The whole file as it is written: header, separator, the values.
 std::string build_image(const ResumePosition& at, std::string_view state_line) {
@@ -177,15 +157,6 @@ std::string build_image(const ResumePosition& at, std::string_view state_line) {
   }
   image[kChecksumAt] = char(checksum_stored(acc));
   return image;
-}
-
-bool write_image(plat::File& f, const std::string& image) {
-  constexpr size_t kChunk = 4096;
-  for (size_t at = 0; at < image.size(); at += kChunk) {
-    size_t n = std::min(kChunk, image.size() - at);
-    if (!plat::file_write(f, image.data() + at, n)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -337,69 +308,103 @@ std::string backup_name(std::string_view dos_path) {
   return std::string(path_stem(dos_path)) + "." + derived_extension('K');
 }
 
-std::string save_temp_name(std::string_view dos_path) {
-  return std::string(path_stem(dos_path)) + ".$$$";
-}
-
-bool backup_report(std::string_view dos_path) {
-  if (!plat::file_exists(dos_path)) return true;
-  if (g_report.damaged_file) {
-    if (!keep_damaged(dos_path)) return false;
-    g_report.damaged_file = false;
-    return true;
-  }
+void settle_interrupted_save(std::string_view dos_path) {
+  plat::settle_stray_temporaries(dos_path, damaged_keep_name(dos_path));
   std::string backup = backup_name(dos_path);
-  if (plat::file_exists(backup)) plat::file_delete(backup);
-  return plat::file_rename(dos_path, backup);
+  plat::settle_stray_temporaries(backup, backup);
 }
 
-int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line) {
+int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
+                bool with_backup) {
   blank_row(24, 0, 22);
   put_text(24, 1, "Saving...", cls::highlight);
-  if (!wait_for_space(drive_of(dos_path))) return 0;
-
+  g_report.folder_warning = false;
+  g_fail_reason.clear();
   const bool exists = plat::file_exists(dos_path);
   if (exists) {
     // A report the user made read-only stays as it is.
     plat::File probe = plat::file_open(dos_path, plat::OpenMode::read_write);
     if (!probe) return 1;
   }
-  // A report that could not be read is kept under a name of its own before
-  // anything is written over it.
+  // The new report is written whole beside the old one and flushed; the old
+  // one then gets its backup name by a link (or a copy), and only then is the
+  // new one renamed over it: at every moment SMITH.RNT is a whole report. A
+  // report that could not be read is kept under a name of its own the same
+  // way, in place of the backup.
+  std::string keep;
   if (exists && g_report.damaged_file) {
-    if (!keep_damaged(dos_path)) return 1;
-    g_report.damaged_file = false;
+    keep = damaged_keep_name(dos_path);
+    if (keep.empty()) {
+      g_fail_reason = "no free name to keep the unreadable file";
+      return 1;
+    }
+  } else if (exists && with_backup) {
+    keep = backup_name(dos_path);
   }
-
-  // The new report is written whole beside the old one and flushed, then
-  // renamed over it: at every moment one complete report is on the disk.
   const std::string image = build_image(at, state_line);
-  const std::string temp = save_temp_name(dos_path);
-  bool ok = false;
-  {
-    plat::File out = plat::file_open(temp, plat::OpenMode::create);
-    if (!out) return 1;
-    ok = write_image(out, image) && plat::file_sync(out);
-    ok = plat::file_close(out) && ok;
-  }
-  if (ok) ok = plat::file_replace(temp, dos_path);
-  if (!ok) {
-    plat::file_delete(temp);
-    return 1;
-  }
+  plat::SafeWriteOptions options;
+  options.backup = keep;
+  options.claim = g_claiming ? &g_claim : nullptr;
+  plat::SafeWriteResult r = plat::write_file_safely(dos_path, image, options);
+  if (!r.ok) return 1;
+  g_report.damaged_file = false;
+  g_report.folder_warning = r.folder_warning;
   return 0;
 }
 
+std::string save_failure_reason() {
+  if (!g_fail_reason.empty()) return g_fail_reason;
+  int err = plat::host_errno();
+  if (plat::dos_error() == plat::kErrSharing) return "in use by another program";
+  if (err == 0) return "error " + std::to_string(plat::dos_error());
+  return std::strerror(err);
+}
+
+std::string save_failure_prompt(std::string_view dos_path) {
+  // The write itself ran out of room (bytes, inodes or quota).
+  if (g_fail_reason.empty() && plat::dos_error() == plat::kErrDiskFull)
+    return "Disk Full!: A=Abort/R=Retry ";
+  std::string prompt = "Error writing " + std::string(dos_path) + ": " + save_failure_reason();
+  const std::string choice = "  A=Abort/R=Retry ";
+  if (prompt.size() + choice.size() > 76) prompt.resize(76 - choice.size());
+  return prompt + choice;
+}
+
 bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
-                     std::string_view state_line) {
-  while (save_report(dos_path, at, state_line) != 0) {
-    std::string prompt = "Error writing " + std::string(dos_path) + ":  A=Abort/R=Retry ";
-    put_text(23, 4, prompt, cls::message);
+                     std::string_view state_line, bool with_backup) {
+  while (save_report(dos_path, at, state_line, with_backup) != 0) {
+    const std::string prompt = save_failure_prompt(dos_path);
+    const bool disk_full = prompt.compare(0, 10, "Disk Full!") == 0;
+    const int row = disk_full ? 24 : 23;
+    put_text(row, disk_full ? 0 : 4, prompt, cls::message);
+    if (disk_full) {
+      set_cursor(24, 27);
+      beep();
+    }
     int key = get_choice_key("AR\r", true);
-    blank_row(23, 2, 76);
+    blank_row(row, disk_full ? 0 : 2, 76);
     if (key == 'A') return false;
   }
+  if (g_report.folder_warning) {
+    std::string note = "Saved " + std::string(file_name_of(dos_path)) +
+                       "; warning: its folder could not be flushed";
+    put_text(23, 4, note.substr(0, 76), cls::message);
+  }
   return true;
+}
+
+int claim_report(std::string_view dos_path) {
+  release_report();
+  g_claiming = true;
+  if (!plat::file_exists(dos_path)) return 1;  // claimed at its first save
+  if (plat::claim_shared_file(dos_path, g_claim) == 1) return 1;
+  g_claiming = false;
+  return plat::dos_error() == plat::kErrSharing ? 0 : -1;
+}
+
+void release_report() {
+  plat::release_shared_file(g_claim);
+  g_claiming = false;
 }
 
 }  // namespace x1007

@@ -17,6 +17,7 @@ struct ReportState {
   uint8_t checksum = 0;              // accumulator of the last read
   bool loaded_from_file = false;
   bool damaged_file = false;         // a file existed but could not be read
+  bool folder_warning = false;       // last save: in place, folder not flushed
 };
 extern ReportState g_report;
 
@@ -33,17 +34,32 @@ int read_report(std::string_view dos_path);
 // program for an old version that cannot be converted. Restores the resume
 // position into resume (and sets resumed) when the checksum matches.
 int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed);
-// 0 when saved (or the user gave up at the disk-full prompt), 1 on failure.
-// state_line goes to header offset 33 (empty for the form program). The new
-// report is written beside the old one, flushed and renamed over it, so a
-// save that stops halfway leaves the previous report whole. A report that
-// could not be read at open is first kept under a name of its own.
-int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line);
+// 0 when saved, 1 on failure (dos_error() / host_errno() or
+// save_failure_reason() tell why). state_line goes to header offset 33 (empty
+// for the form program). The new report is written whole beside the old one
+// and flushed; then, with with_backup, the old one is linked (or copied) to
+// its backup name; only then is the new one renamed over it, so at every
+// moment the report is whole, old or new. A report that could not be read at
+// open is kept under a name of its own the same way before the first save
+// replaces it.
+int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
+                bool with_backup = false);
 void init_new_report();
 // Saves to dos_path until it succeeds or the user answers A at
-// "Error writing %s:  A=Abort/R=Retry "; true when saved.
+// "Disk Full!: A=Abort/R=Retry " (the write ran out of room) or at
+// "Error writing %s: REASON  A=Abort/R=Retry "; true when saved.
 bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
-                     std::string_view state_line);
+                     std::string_view state_line, bool with_backup = false);
+// The reason of the last failed save, and the prompt that tells it.
+std::string save_failure_reason();
+std::string save_failure_prompt(std::string_view dos_path);
+// Claims the report for this program (an advisory lock on the file that the
+// kernel drops when the program ends in any way); later saves carry the
+// claim onto the new file. 1 when claimed (a report not yet on the disk is
+// claimed at its first save), 0 when another program holds it, -1 when it
+// cannot be opened.
+int claim_report(std::string_view dos_path);
+void release_report();
 long required_space();
 
 // ---- Pieces of the file format, for the programs and their tests ----
@@ -79,13 +95,8 @@ std::string backup_name(std::string_view dos_path);
 // that name belongs to the next final save, which would delete what it
 // holds), else the first free NAME.001..NAME.999; empty when none is free.
 std::string damaged_keep_name(std::string_view dos_path);
-// Before the final save: gives an existing report its backup name (an older
-// backup of that name is deleted). A report that could not be read keeps its
-// bytes: it goes to the backup name only when that is free and backups are
-// off (a later backup would delete it), else to the first free
-// NAME.001..NAME.999. True when done (or nothing to do).
-bool backup_report(std::string_view dos_path);
-// The file a save writes before it is renamed over the report.
-std::string save_temp_name(std::string_view dos_path);
+// Temporary files a save killed midway left beside the report: removed, or
+// the only copy kept under the name a damaged report gets.
+void settle_interrupted_save(std::string_view dos_path);
 
 }  // namespace x1007

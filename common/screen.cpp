@@ -104,10 +104,11 @@ void put_box(int top, int left, int bottom, int right) {
 
 void put_line(int row, int col, int orientation, int length) {
   if (orientation == 1) {
+    // A line of length n runs from its left tee over n - 1 dashes and ends
+    // with its right tee on the frame at column + n.
     put_char_at(row, col, box::tee_right, cls::frame);
-    int c = col + 1;
-    for (; c < col + length - 1; ++c) put_char_at(row, c, box::horizontal, cls::frame);
-    put_char_at(row, c, box::tee_left, cls::frame);
+    for (int c = col + 1; c < col + length; ++c) put_char_at(row, c, box::horizontal, cls::frame);
+    put_char_at(row, col + length, box::tee_left, cls::frame);
   } else {
     put_char_at(row, col, box::tee_down, cls::frame);
     int r = row + 1;

@@ -57,13 +57,6 @@ int16_t column_end(int16_t next, int16_t key);
 int16_t column_back(int16_t next, int16_t key);
 void column_page_key(int key);
 
-// Column tables, index = grid column 1..4.
-constexpr int kRentFirst[5] = {0, 0, 9, 20, 31};
-constexpr int kRentLast[5] = {0, 8, 19, 30, 41};
-constexpr int kGridFirst[5] = {0, 0, 14, 44, 74};
-constexpr int kGridLast[5] = {0, 13, 43, 73, 103};
-constexpr int kHeadingItem[5] = {0, 2, 3, 4, 5};
-
 // Shows the heading of a grid column (1..4) in class 5 or in its own class.
 void show_column_heading(int column, bool highlighted);
 

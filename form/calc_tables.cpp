@@ -1,6 +1,7 @@
 // The three calculation tables. Within one page and screen the order of the
 // rows is the order the hooks run in: the rents and totals are computed
 // before the column navigation moves the cursor on.
+#include "common/comp_columns.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
 
@@ -127,6 +128,27 @@ constexpr PageHook calc_page_table[] = {
 static_assert(sizeof calc_exit_table / sizeof calc_exit_table[0] == 5 + 5 + 6 + 12 + 7 + 6 + 12 +
                                                                     7 + 6 + 12 + 7 + 1 + 12 + 1 + 1,
               "exit table rows: A0 A1 B0 B1 C0 C1 D0 D1 E G J and the terminator");
+
+// The GLA rows of each comparable sit on its GLA field and the line after it.
+constexpr bool has_row(const CalcEntry* table, char letter, int field, FieldHook handler) {
+  for (; table->page_letter != 0; ++table) {
+    if (table->page_letter == letter && table->screen == x1007::kGridScreen &&
+        table->first_field == field && table->last_field == field && table->handler == handler)
+      return true;
+  }
+  return false;
+}
+constexpr bool gla_rows_agree() {
+  for (int c = x1007::kFirstComp; c <= x1007::kLastComp; ++c) {
+    const x1007::CompColumn& k = x1007::kCompColumns[c];
+    if (!has_row(calc_exit_table, k.page_letter, k.gla, comp_gla_changed)) return false;
+    if (!has_row(calc_exit_table, k.page_letter, k.gla + 1, gla_adjust_exit)) return false;
+    if (!has_row(calc_enter_table, k.page_letter, k.gla + 1, gla_adjust_enter)) return false;
+  }
+  return has_row(calc_exit_table, 'A', x1007::kCompColumns[x1007::kSubjectColumn].gla,
+                 subject_gla_changed);
+}
+static_assert(gla_rows_agree());
 
 int calc_exit_table_size() { return sizeof calc_exit_table / sizeof calc_exit_table[0]; }
 int calc_enter_table_size() { return sizeof calc_enter_table / sizeof calc_enter_table[0]; }

@@ -70,13 +70,14 @@ std::string without_extension(const std::string& path) {
   return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
-// The report the user saves: addendum first, then the backup rename, then
-// the report itself until it is written or the appraiser gives up.
+// The report the user saves: addendum first, then the report itself (with
+// its backup when BACKUP is set) until it is written or the appraiser gives
+// up.
 void save_the_work() {
   write_addendum_file();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
-  if (x1007::setting_byte(setting::BACKUP) != 0) x1007::backup_report(g_ed.report_path);
-  x1007::save_with_retry(g_ed.report_path, current_position(), "");
+  x1007::save_with_retry(g_ed.report_path, current_position(), "",
+                         x1007::setting_byte(setting::BACKUP) != 0);
 }
 
 // Save before an allocation failure ends the program.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -47,7 +48,7 @@ void format_into_field(int field, double value) {
 
 bool on_grid() { return current_table() == grid_table(); }
 
-bool is_comp_gla(int field) { return field == 34 || field == 64 || field == 94; }
+using x1007::is_comp_gla;
 
 }  // namespace
 
@@ -77,9 +78,8 @@ int16_t comp_gla_changed(int16_t next, int16_t key) {
 
 int16_t subject_gla_changed(int16_t next, int16_t) {
   if (!current_field_changed()) return next;
-  comp_gla_changed(34, Forced);
-  comp_gla_changed(64, Forced);
-  comp_gla_changed(94, Forced);
+  for (int c = x1007::kFirstComp; c <= x1007::kLastComp; ++c)
+    comp_gla_changed(static_cast<int16_t>(x1007::kCompColumns[c].gla), Forced);
   return next;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/numfmt.h"
 #include "common/scratch.h"
@@ -30,11 +31,9 @@ int grid_table() { return x1007::page(kGridPage).table; }
 int options_table() { return x1007::page(kOptionsPage).table; }
 int invoice_table() { return x1007::page(kInvoicePage).table; }
 
-bool comp_fields(char page_letter, CompFields& out) {
-  if (page_letter < 'B' || page_letter > 'D') return false;
-  int k = page_letter - 'B';
-  out = CompFields{9 + 11 * k, 14 + 30 * k, 104 + 4 * k};
-  return true;
+const x1007::CompColumn* comp_of_letter(char page_letter) {
+  const int c = x1007::column_of_letter(page_letter);
+  return c >= x1007::kFirstComp ? &x1007::kCompColumns[c] : nullptr;
 }
 
 bool current_field_changed() {

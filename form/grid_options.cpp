@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/numfmt.h"
@@ -44,9 +45,8 @@ bool yes_no(char c) { return c == 'N' || c == 'n' || c == 'Y' || c == 'y'; }
 
 // The GLA adjustments of the three comparables, then all totals.
 void recompute_gla() {
-  comp_gla_changed(34, Forced);
-  comp_gla_changed(64, Forced);
-  comp_gla_changed(94, Forced);
+  for (int c = x1007::kFirstComp; c <= x1007::kLastComp; ++c)
+    comp_gla_changed(static_cast<int16_t>(x1007::kCompColumns[c].gla), Forced);
 }
 
 // Shows the dialog, edits the option and stores it on Enter. Returns true

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -46,14 +47,9 @@ constexpr int kAdjustmentLines = 14;
 
 int16_t adjusted_rent(int16_t next, int16_t) {
   if (!current_field_changed()) return next;
-  int base = 0;
-  switch (g_ed.page_letter) {
-    case 'A': base = 4; break;
-    case 'B': base = 15; break;
-    case 'C': base = 26; break;
-    case 'D': base = 37; break;
-    default: return next;
-  }
+  const int column = x1007::column_of_letter(g_ed.page_letter);
+  if (column == x1007::kNoColumn) return next;
+  const int base = x1007::kCompColumns[column].rent_monthly;
   int t = rent_table();
   table_store_number(t, base + 2, table_value(t, base) - table_value(t, base + 1));
   table_show(t, base + 2);
@@ -63,8 +59,9 @@ int16_t adjusted_rent(int16_t next, int16_t) {
 int16_t comp_totals(int16_t next, int16_t key) { return grid_totals(next, key, true); }
 
 int16_t grid_totals(int16_t next, int16_t key, bool show) {
-  CompFields c;
-  if (!comp_fields(g_ed.page_letter, c)) return next;
+  const x1007::CompColumn* comp = comp_of_letter(g_ed.page_letter);
+  if (comp == nullptr) return next;
+  const x1007::CompColumn& c = *comp;
   const bool forced = key == Forced;
   const int rent_t = rent_table(), grid_t = grid_table();
   const int cur = g_ed.current_field;
@@ -74,11 +71,11 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
 
   // Only the rent, the utilities and the adjustment lines matter.
   if (!forced) {
-    bool rent_field = on_rent && cur >= c.rent_base + 6 && cur <= c.rent_base + 8;
+    bool rent_field = on_rent && cur >= c.rent_monthly && cur <= c.rent_monthly + 2;
     if (!rent_field && !is_adjust(current_table(), cur)) return next;
   }
 
-  const double rent = table_value(rent_t, c.rent_base + 8);
+  const double rent = table_value(rent_t, c.rent_monthly + 2);  // the adjusted monthly rent
   const double line_limit = limit_of(x1007::setting::LINELIMIT, rent);
   show = show && on_grid;
 
@@ -95,7 +92,7 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
   double net = 0, gross = 0;
   bool bell = false;
   for (int n = 0; n < kAdjustmentLines; ++n) {
-    const int i = adjustment_line(c.grid_base, n);
+    const int i = adjustment_line(c.grid_first, n);
     const x1007::Field& f = x1007::field_def(grid_t, i);
     Adjustment a = parse_adjustment(x1007::field_text(grid_t, i), rent);
     // The amount as the line shows it: the line's own decimals, a K entry
@@ -122,8 +119,8 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
     }
   }
 
-  table_store_number(grid_t, c.total_base, net);
-  table_store_number(grid_t, c.total_base + 3, net + rent);
+  table_store_number(grid_t, c.totals, net);
+  table_store_number(grid_t, c.totals + 3, net + rent);
   const bool gross_over = gross > limit_of(x1007::setting::GROSSLIMIT, rent);
   const bool net_over = std::fabs(net) > limit_of(x1007::setting::NETLIMIT, rent);
   if (bell) x1007::beep();
@@ -132,14 +129,14 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
     gross_pct = gross / rent * 100;
     net_pct = net / rent * 100;
   }
-  table_store_number(grid_t, c.total_base + 1, gross_pct);
-  table_store_number(grid_t, c.total_base + 2, net_pct);
+  table_store_number(grid_t, c.totals + 1, gross_pct);
+  table_store_number(grid_t, c.totals + 2, net_pct);
   if (show) {
     auto own = [&](int field) { return x1007::field_def(grid_t, field).style & 0x0F; };
-    table_show(grid_t, c.total_base);
-    table_show_in(grid_t, c.total_base + 1, gross_over ? kLimitColour : own(c.total_base + 1));
-    table_show_in(grid_t, c.total_base + 2, net_over ? kLimitColour : own(c.total_base + 2));
-    table_show(grid_t, c.total_base + 3);
+    table_show(grid_t, c.totals);
+    table_show_in(grid_t, c.totals + 1, gross_over ? kLimitColour : own(c.totals + 1));
+    table_show_in(grid_t, c.totals + 2, net_over ? kLimitColour : own(c.totals + 2));
+    table_show(grid_t, c.totals + 3);
   }
   return next;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/build_info.h"
+#include "common/comp_columns.h"
 #include "common/exit.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -141,7 +142,7 @@ bool on_grid_page() { return is_grid_page(g_ed.page_index) && x1007::g_grid_colu
 
 void save_once() {
   write_addendum_file();
-  x1007::save_report(g_ed.report_path, current_position(), "");
+  x1007::save_with_retry(g_ed.report_path, current_position(), "");
 }
 
 int index_screen() {
@@ -224,7 +225,7 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
       int last = g_ed.last_field - 1;
       if (x1007::g_grid_column != 0) {
         int col = x1007::g_grid_column;
-        int column_last = g_ed.screen == 0 ? kRentLast[col] : kGridLast[col];
+        int column_last = x1007::column_last(col, g_ed.screen);
         last = std::min(bound_kept, column_last);
         g_ed.field_bound = bound_kept;
       }
@@ -315,7 +316,7 @@ int end_of_page(int& k) {
   }
   const bool grid = on_grid_page();
   const int col = x1007::g_grid_column;
-  const int first = grid ? (g_ed.screen == 0 ? kRentFirst[col] : kGridFirst[col]) : 0;
+  const int first = grid ? x1007::column_first(col, g_ed.screen) : 0;
   const int last = grid ? std::min(g_ed.field_bound, g_ed.last_field) : g_ed.last_field;
   int answer = -2;  // -2: ask again
   while (answer == -2) {

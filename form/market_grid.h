@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/comp_columns.h"
+
 namespace form {
 
 // Data tables of the pages the calculations read.
@@ -13,17 +15,12 @@ int grid_table();     // adjustment grid of pages A..D
 int options_table();  // page J
 int invoice_table();  // page G
 
-// Field numbers of a comparable (page letter B, C or D).
-struct CompFields {
-  int rent_base;   // b: first rent screen field of the comparable
-  int grid_base;   // g: first adjustment grid field
-  int total_base;  // t: net adjustment, gross %, net %, rent after adjustments
-};
-// False for any other letter.
-bool comp_fields(char page_letter, CompFields& out);
+// The column of a comparable's page letter (B, C or D); nullptr for any
+// other letter.
+const x1007::CompColumn* comp_of_letter(char page_letter);
 
 // Grid fields of the subject and of the options page.
-constexpr int kSubjectGla = 9;
+constexpr int kSubjectGla = x1007::kCompColumns[x1007::kSubjectColumn].gla;
 constexpr int kOptionFactor = 3;
 constexpr int kOptionRounding = 4;
 constexpr int kOptionPercentages = 5;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/comp_columns.h"
 #include "common/screen.h"
 #include "form/calc.h"
 #include "form/line_editor.h"
@@ -141,7 +142,7 @@ void show_page(int page_index) {
     // The column of the page letter, started at its first field.
     int column = x1007::g_grid_column;
     if (column >= 1 && column <= 4)
-      g_ed.start_field = p.screen == 0 ? kRentFirst[column] : kGridFirst[column];
+      g_ed.start_field = x1007::column_first(column, p.screen);
   }
   paint_page(p.labels, p.table, p.areas, p.area_count);
   g_ed.field_bound = g_ed.last_field;

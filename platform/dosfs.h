@@ -182,6 +182,8 @@ struct HostStat {
   time_t mtime = 0;
   bool regular = false;
   bool directory = false;
+  unsigned long long device = 0;  // st_dev and st_ino: the same file twice
+  unsigned long long inode = 0;
 };
 struct HostOps {
   int (*open)(const char* path, int flags, unsigned mode);
@@ -199,6 +201,8 @@ struct HostOps {
   int (*lock)(int fd);  // exclusive, non-blocking; EWOULDBLOCK when held
   // Directory listing: names of one directory ("." and ".." left out), or -1.
   int (*list_dir)(const char* path, std::vector<std::string>* names);
+  int (*link)(const char* from, const char* to);  // hard link, never following a link
+  int (*fstat)(int fd, HostStat* out);
 };
 HostOps& host_ops();            // the table in force
 const HostOps& default_host_ops();

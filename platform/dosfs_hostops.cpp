@@ -34,15 +34,27 @@ long long host_free_bytes(const char* dir) {
   if (::statvfs(dir, &vs) != 0) return -1;
   return static_cast<long long>(vs.f_bavail) * static_cast<long long>(vs.f_frsize);
 }
-int host_stat(const char* path, HostStat* out) {
-  struct stat st;
-  if (::stat(path, &st) != 0) return -1;
+void fill_stat(const struct stat& st, HostStat* out) {
   out->size = static_cast<long long>(st.st_size);
   out->mtime = st.st_mtime;
   out->regular = S_ISREG(st.st_mode);
   out->directory = S_ISDIR(st.st_mode);
+  out->device = static_cast<unsigned long long>(st.st_dev);
+  out->inode = static_cast<unsigned long long>(st.st_ino);
+}
+int host_stat(const char* path, HostStat* out) {
+  struct stat st;
+  if (::stat(path, &st) != 0) return -1;
+  fill_stat(st, out);
   return 0;
 }
+int host_fstat(int fd, HostStat* out) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return -1;
+  fill_stat(st, out);
+  return 0;
+}
+int host_link(const char* from, const char* to) { return ::link(from, to); }
 long host_lseek(int fd, long offset, int whence) {
   return static_cast<long>(::lseek(fd, static_cast<off_t>(offset), whence));
 }
@@ -74,7 +86,7 @@ int host_list_dir(const char* path, std::vector<std::string>* names) {
 constexpr HostOps kDefaultOps = {
     host_open,  host_read,  host_write, host_close, host_fsync,
     host_rename, host_unlink, host_free_bytes, host_stat, host_lseek,
-    host_mkdir, host_lock,  host_list_dir,
+    host_mkdir, host_lock,  host_list_dir, host_link, host_fstat,
 };
 HostOps g_ops = kDefaultOps;
 

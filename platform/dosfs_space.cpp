@@ -21,25 +21,36 @@ int claim_shared_file(std::string_view dos_path, SharedClaim& claim) {
     if (r.kind != PathKind::invalid) detail::fail(kErrAccessDenied);
     return 0;
   }
-  HostStat st;
-  if (host_ops().stat(r.host.c_str(), &st) != 0 || !st.regular) {
-    detail::fail(kErrFileNotFound, ENOENT);
-    return 0;
-  }
-  int fd = host_ops().open(r.host.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) {
-    detail::fail(detail::dos_code_for(errno), errno);
-    return 0;
-  }
-  if (host_ops().lock(fd) != 0) {
-    int err = errno;
+  // A writer may rename a new file over the name between the open and the
+  // lock: the claim holds only when the locked file is still the one named.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    HostStat st;
+    if (host_ops().stat(r.host.c_str(), &st) != 0 || !st.regular) {
+      detail::fail(kErrFileNotFound, ENOENT);
+      return 0;
+    }
+    int fd = host_ops().open(r.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+      detail::fail(detail::dos_code_for(errno), errno);
+      return 0;
+    }
+    if (host_ops().lock(fd) != 0) {
+      int err = errno;
+      host_ops().close(fd);
+      detail::fail(err == EWOULDBLOCK ? kErrSharing : detail::dos_code_for(err), err);
+      return 0;
+    }
+    HostStat held, named;
+    if (host_ops().fstat(fd, &held) == 0 && host_ops().stat(r.host.c_str(), &named) == 0 &&
+        held.device == named.device && held.inode == named.inode) {
+      claim.file.fd = fd;
+      detail::clear_error();
+      return 1;
+    }
     host_ops().close(fd);
-    detail::fail(err == EWOULDBLOCK ? kErrSharing : detail::dos_code_for(err), err);
-    return 0;
   }
-  claim.file.fd = fd;
-  detail::clear_error();
-  return 1;
+  detail::fail(kErrSharing, EWOULDBLOCK);
+  return 0;
 }
 
 void release_shared_file(SharedClaim& claim) {

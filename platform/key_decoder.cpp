@@ -96,6 +96,25 @@ constexpr FinalRow kCsiLetters[] = {
     {'a', Up, kShift}, {'b', Down, kShift}, {'c', Right, kShift}, {'d', Left, kShift},
 };
 
+// CSI letter without parameters where st differs from the xterm forms: its
+// Delete is CSI P (so F1 in the CSI form needs its parameters, CSI 1;m P),
+// its Ctrl-End CSI J.
+constexpr FinalRow kCsiBareLetters[] = {
+    // final key       mods
+    {'P', Del, 0},    {'J', End, kCtrl},
+};
+
+// CSI number letter: st's Insert outside keypad mode is CSI 4 h.
+struct NumberLetterRow {
+  int number;
+  char final;
+  Key key;
+};
+constexpr NumberLetterRow kCsiNumberLetters[] = {
+    // number final key
+    {4,      'h',  Ins},
+};
+
 // ESC O [m] letter. Cursor keys are never switched to application mode, so
 // ESC O C / D come from PuTTY's Ctrl-Right / Ctrl-Left; rxvt sends the
 // lower-case forms for Ctrl-arrows.
@@ -224,9 +243,29 @@ bool parse_params(const KeyDecoder& d, int (&params)[4], int& count) {
 }
 
 void dispatch_csi(KeyDecoder& d, uint8_t final, std::vector<int>& out) {
+  if (final == 'c' && d.pending_len > 0 && d.pending[0] == '?') {
+    d.device_reply = true;  // the terminal's device attributes
+    return;
+  }
   int params[4];
   int count = 0;
   if (d.overflow || !parse_params(d, params, count)) return;
+  if (count == 0) {
+    for (const FinalRow& row : kCsiBareLetters) {
+      if (row.final == final) {
+        emit(d, out, row.key, row.mods);
+        return;
+      }
+    }
+  }
+  if (count == 1) {
+    for (const NumberLetterRow& row : kCsiNumberLetters) {
+      if (row.final == final && row.number == params[0]) {
+        emit(d, out, row.key, 0);
+        return;
+      }
+    }
+  }
   int mods = modifier_bits(count >= 2 ? params[1] : 1);
   if (mods < 0 || count > 2) return;
   for (const SuffixRow& suffix : kNumberSuffixes) {
@@ -274,6 +313,15 @@ void append_pending(KeyDecoder& d, uint8_t b) {
   }
 }
 
+// DECRQSS answer about the cursor style: "1$r" Ps " q" (Ps one digit).
+void take_status_string(KeyDecoder& d) {
+  const uint8_t* p = d.pending;
+  if (d.pending_len == 6 && p[0] == '1' && p[1] == '$' && p[2] == 'r' && p[3] >= '0' &&
+      p[3] <= '9' && p[4] == ' ' && p[5] == 'q') {
+    d.cursor_style_reply = p[3] - '0';
+  }
+}
+
 // The introducer on its own as an Alt key (ESC ESC before it: Esc first).
 void emit_lone_introducer(KeyDecoder& d, std::vector<int>& out) {
   if (d.alt) out.push_back(kEsc);
@@ -288,6 +336,8 @@ void ground_byte(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
     out.push_back(8);
   } else if (b == 0x00) {
     out.push_back(0x0300);  // Ctrl-@
+  } else if (b == 0x0A) {
+    out.push_back(13);  // LF: Enter (alacritty's keypad Enter, Ctrl-J)
   } else if (b < 0x80) {
     out.push_back(b);
   } else if (b >= 0xC2 && b <= 0xF4) {
@@ -409,13 +459,19 @@ bool step(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
       } else if (b == kEsc) {
         d.state = StringEsc;
       } else if (d.pending_len < 1000000) {
+        if (d.pending_len < sizeof d.pending) d.pending[d.pending_len] = b;
         ++d.pending_len;
       }
       return false;
 
     case StringEsc:
+      if (b == '\\') {
+        // ST: the string is complete; only an answer about the cursor style is kept
+        if (d.intro == 'P') take_status_string(d);
+        reset(d);
+        return false;
+      }
       reset(d);
-      if (b == '\\') return false;  // ST: the string is complete (and dropped)
       d.state = Escape;              // a new sequence cuts the string off
       return true;
 

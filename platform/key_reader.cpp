@@ -204,6 +204,7 @@ int ms_to_deadline() {
 void decode(const uint8_t* bytes, size_t n) {
   std::vector<int> out;
   decoder_feed(g_term.decoder, bytes, n, out);
+  term::take_replies(g_term.decoder);
   g_term.keys.insert(g_term.keys.end(), out.begin(), out.end());
   g_term.last_byte = std::chrono::steady_clock::now();
 }

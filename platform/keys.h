@@ -32,6 +32,10 @@ struct KeyDecoder {
   size_t pending_len = 0;    // bytes after the introducer (counted past the buffer for strings)
   uint32_t utf8_cp = 0;      // a typed UTF-8 character being assembled
   uint8_t utf8_need = 0;
+  // Answers of the terminal to the presenter's questions (never keys); the
+  // terminal layer takes them and clears them.
+  int cursor_style_reply = 0;  // DECRQSS "DCS 1 $ r Ps SP q ST": the cursor style Ps
+  bool device_reply = false;   // device attributes "CSI ? ... c"
 };
 // Appends every complete key decoded so far to out.
 void decoder_feed(KeyDecoder& d, const uint8_t* bytes, size_t n, std::vector<int>& out);

@@ -105,15 +105,30 @@ void presenter_snapshot(const char* reason) {
 void presenter_suspend() {
   if (g_kind != PresenterKind::terminal) return;
   if (term::entered()) terminal_flush(false);
-  term::leave();
+  term::leave_for_child();
 }
 
 void presenter_resume() {
   if (g_kind != PresenterKind::terminal) return;
-  term::enter();
+  term::enter_after_child();
   g_sent_valid = false;
   g_size_known = false;
   terminal_flush(false);
+}
+
+bool presenter_lend() {
+  if (g_kind != PresenterKind::terminal || !term::entered()) return false;
+  terminal_flush(false);
+  term::lend();
+  return true;
+}
+
+void presenter_take_back() {
+  if (g_kind != PresenterKind::terminal) return;
+  term::take_back();
+  // The terminal shows what the child left; the next frame sends everything.
+  g_sent_valid = false;
+  g_size_known = false;
 }
 
 }  // namespace plat

@@ -37,6 +37,13 @@ void presenter_snapshot(const char* reason);
 void presenter_suspend();
 void presenter_resume();
 
+// Around one of the suite's own programs run by the launcher: the terminal
+// stays in the suite's screen for the child (true when there is a terminal
+// screen to lend). Taking it back paints nothing: the child's last screen
+// stays until the launcher draws again, and then everything is sent.
+bool presenter_lend();
+void presenter_take_back();
+
 // ---- Pure parts (tested without a terminal) ----
 
 // What the terminal shows: its size and the first screen row shown on it.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +11,22 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/dosfs.h"
 
 namespace plat {
 
 namespace {
 
 int g_device_errno = 0;
+std::string g_device_detail;
+std::string g_device_folder;
+std::vector<std::string> g_lp_arguments;
+
+// The command text of the unmapped lp route; it runs lp itself, with the
+// job's arguments, not through a shell.
+constexpr const char* kLpRoute = "lp";
 
 std::string upper_device(std::string_view name) {
   std::string s;
@@ -25,6 +36,145 @@ std::string upper_device(std::string_view name) {
   }
   return s;
 }
+
+std::string device_of(std::string_view name) {
+  size_t cut = name.find_last_of("\\/");
+  return upper_device(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+void fail(int err, std::string detail = {}) {
+  g_device_errno = err;
+  g_device_detail = std::move(detail);
+}
+
+// The first word of a command, for messages ("lp", "false").
+std::string command_word(const std::string& command) {
+  size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return "command";
+  size_t end = command.find_first_of(" \t;|&<>", start);
+  std::string w = command.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  size_t slash = w.rfind('/');
+  return slash == std::string::npos ? w : w.substr(slash + 1);
+}
+
+// The first line of what the command wrote to its error output.
+std::string first_error_line(int fd) {
+  std::string text;
+  char buf[512];
+  ::lseek(fd, 0, SEEK_SET);
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || text.size() > 4096) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    std::string shown;
+    for (char c : line) shown += (static_cast<unsigned char>(c) < 32) ? ' ' : c;
+    if (!shown.empty()) return shown;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+// An unlinked scratch file for the command's error output: a pipe could
+// fill while we are still writing the job.
+int scratch_file() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/x1007-lp-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd >= 0) {
+    ::unlink(name.data());
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return fd;
+}
+
+// Runs the command with the job on its standard input. False with the
+// device error set when it could not take it or failed.
+bool run_job(const Device& d) {
+  std::string word = d.command == kLpRoute ? std::string("lp") : command_word(d.command);
+  int err_fd = scratch_file();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    int e = errno;
+    if (err_fd >= 0) ::close(err_fd);
+    fail(e, word + " failed: " + std::strerror(e));
+    return false;
+  }
+  std::vector<std::string> args;
+  if (d.command == kLpRoute) {
+    args.push_back("lp");
+    for (const std::string& a : g_lp_arguments) args.push_back(a);
+  } else {
+    args = {"sh", "-c", d.command};
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    int e = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    if (err_fd >= 0) ::close(err_fd);
+    fail(e, word + " failed: " + std::strerror(e));
+    return false;
+  }
+  if (pid == 0) {
+    ::dup2(fds[0], 0);
+    int devnull = ::open("/dev/null", O_WRONLY);
+    if (devnull >= 0) ::dup2(devnull, 1);  // the command must not draw on the screen
+    ::dup2(err_fd >= 0 ? err_fd : devnull, 2);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    if (d.command == kLpRoute) ::execvp("lp", argv.data());
+    else ::execv("/bin/sh", argv.data());
+    _exit(127);
+  }
+  ::close(fds[0]);
+  bool all_taken = true;
+  const char* p = d.job.data();
+  size_t n = d.job.size();
+  while (n > 0) {
+    ssize_t w = ::write(fds[1], p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      all_taken = false;
+      break;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  pid_t waited;
+  do waited = ::waitpid(pid, &status, 0);
+  while (waited < 0 && errno == EINTR);
+  std::string said = err_fd >= 0 ? first_error_line(err_fd) : std::string();
+  if (err_fd >= 0) ::close(err_fd);
+  bool exited_ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (exited_ok && all_taken) return true;
+  std::string why = said;
+  if (why.empty()) {
+    if (waited == pid && WIFSIGNALED(status)) why = "ended by signal " + std::to_string(WTERMSIG(status));
+    else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127) why = "command not found";
+    else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+      why = "exit status " + std::to_string(WEXITSTATUS(status));
+    else why = "the job was not read to its end";
+  }
+  fail(EPIPE, word + " failed: " + why);
+  return false;
+}
+
+}  // namespace
 
 bool lp_on_path() {
   const char* path = std::getenv("PATH");
@@ -41,12 +191,15 @@ bool lp_on_path() {
   return false;
 }
 
-}  // namespace
+void set_device_folder(std::string_view dos_folder) { g_device_folder = std::string(dos_folder); }
+
+void set_lp_arguments(const std::string* args, int count) {
+  g_lp_arguments.assign(args, args + (count > 0 ? count : 0));
+}
 
 bool is_printer_device(std::string_view name) {
   // The last component decides: "C:\OUT\LPT1" is the device too.
-  size_t cut = name.find_last_of("\\/");
-  std::string d = upper_device(cut == std::string_view::npos ? name : name.substr(cut + 1));
+  std::string d = device_of(name);
   static const char* const kDevices[] = {"PRN", "CON", "AUX", "LPT1", "LPT2", "LPT3", "COM1", "COM2"};
   for (const char* k : kDevices)
     if (d == k) return true;
@@ -54,8 +207,7 @@ bool is_printer_device(std::string_view name) {
 }
 
 DeviceTarget device_target(std::string_view device) {
-  size_t cut = device.find_last_of("\\/");
-  std::string d = upper_device(cut == std::string_view::npos ? device : device.substr(cut + 1));
+  std::string d = device_of(device);
   const char* map = std::getenv("X1007_DEVICES");
   if (map && *map) {
     std::string m(map);
@@ -66,75 +218,79 @@ DeviceTarget device_target(std::string_view device) {
       size_t eq = entry.find('=');
       if (eq != std::string::npos && upper_device(entry.substr(0, eq)) == d) {
         std::string target = entry.substr(eq + 1);
-        if (!target.empty() && target[0] == '|') return DeviceTarget{true, target.substr(1)};
-        return DeviceTarget{false, target};
+        if (!target.empty() && target[0] == '|') return DeviceTarget{true, target.substr(1), target.substr(1)};
+        return DeviceTarget{false, target, target};
       }
       if (end == std::string::npos) break;
       start = end + 1;
     }
   }
-  if ((d == "PRN" || d == "LPT1") && lp_on_path()) return DeviceTarget{true, "lp"};
-  return DeviceTarget{false, d + ".OUT"};
+  if ((d == "PRN" || d == "LPT1") && lp_on_path()) return DeviceTarget{true, kLpRoute, "lp"};
+  std::string file = d + ".OUT";
+  if (g_device_folder.empty()) return DeviceTarget{false, file, file};
+  // The folder is resolved, not the whole name: "PRN.OUT" is itself a
+  // device name to DOS.
+  std::string dos = g_device_folder;
+  while (dos.size() > 3 && (dos.back() == '\\' || dos.back() == '/')) dos.pop_back();
+  Resolved r = resolve_path(dos);
+  if (r.kind != PathKind::file) return DeviceTarget{false, file, file};
+  if (dos.back() != '\\' && dos.back() != '/') dos += '\\';
+  std::string host = r.host;
+  if (host.empty() || host.back() != '/') host += '/';
+  return DeviceTarget{false, host + file, dos + file};
 }
 
-Device::Device(Device&& o) noexcept : fd(o.fd), pid(o.pid), name(std::move(o.name)) {
+Device::Device(Device&& o) noexcept
+    : fd(o.fd), pipe(o.pipe), command(std::move(o.command)), job(std::move(o.job)), name(std::move(o.name)) {
   o.fd = -1;
-  o.pid = -1;
+  o.pipe = false;
 }
 
 Device& Device::operator=(Device&& o) noexcept {
   if (this != &o) {
-    device_close(*this);
+    device_discard(*this);
     fd = o.fd;
-    pid = o.pid;
+    pipe = o.pipe;
+    command = std::move(o.command);
+    job = std::move(o.job);
     name = std::move(o.name);
     o.fd = -1;
-    o.pid = -1;
+    o.pipe = false;
   }
   return *this;
 }
 
-Device::~Device() { device_close(*this); }
+Device::~Device() { device_discard(*this); }
 
 Device device_open(std::string_view device) {
   Device d;
   d.name = upper_device(device);
   DeviceTarget t = device_target(device);
+  g_device_detail.clear();
   if (!t.pipe) {
     d.fd = ::open(t.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (d.fd < 0) g_device_errno = errno;
+    if (d.fd < 0) fail(errno);
     return d;
   }
-  // A closed pipe must be a write error, not the end of the program.
+  // A command that stops reading must be a write error, not the end of
+  // the program.
   ::signal(SIGPIPE, SIG_IGN);
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    g_device_errno = errno;
-    return d;
-  }
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    g_device_errno = errno;
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return d;
-  }
-  if (pid == 0) {
-    ::dup2(fds[0], 0);
-    int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) ::dup2(devnull, 1);  // the command must not draw on the screen
-    ::execl("/bin/sh", "sh", "-c", t.target.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(fds[0]);
-  d.fd = fds[1];
-  d.pid = pid;
+  d.pipe = true;
+  d.command = t.target;
   return d;
 }
 
 bool device_write(Device& d, const void* bytes, size_t n) {
+  if (d.pipe) {
+    if (d.job.size() + n > kPipeJobMax) {
+      fail(EFBIG);
+      return false;
+    }
+    d.job.append(static_cast<const char*>(bytes), n);
+    return true;
+  }
   if (d.fd < 0) {
-    g_device_errno = EBADF;
+    fail(EBADF);
     return false;
   }
   const char* p = static_cast<const char*>(bytes);
@@ -142,7 +298,7 @@ bool device_write(Device& d, const void* bytes, size_t n) {
     ssize_t w = ::write(d.fd, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      g_device_errno = w < 0 ? errno : ENOSPC;
+      fail(w < 0 ? errno : ENOSPC);
       return false;
     }
     p += w;
@@ -152,25 +308,31 @@ bool device_write(Device& d, const void* bytes, size_t n) {
 }
 
 bool device_close(Device& d) {
+  if (d.pipe) {
+    if (!run_job(d)) return false;
+    device_discard(d);
+    return true;
+  }
   if (d.fd < 0) return true;
   bool ok = ::close(d.fd) == 0;
-  if (!ok) g_device_errno = errno;
+  if (!ok) fail(errno);
   d.fd = -1;
-  if (d.pid > 0) {
-    int status = 0;
-    while (::waitpid(d.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    d.pid = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      g_device_errno = EPIPE;
-      ok = false;
-    }
-  }
   return ok;
+}
+
+void device_discard(Device& d) {
+  if (d.fd >= 0) ::close(d.fd);
+  d.fd = -1;
+  d.pipe = false;
+  d.job.clear();
+  d.job.shrink_to_fit();
+  d.command.clear();
 }
 
 int device_errno() { return g_device_errno; }
 
 std::string device_error_text() { return std::strerror(g_device_errno); }
+
+std::string device_error_detail() { return g_device_detail; }
 
 }  // namespace plat

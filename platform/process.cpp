@@ -4,17 +4,21 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/dosfs.h"
 #include "platform/presenter.h"
 #include "platform/session.h"
+#include "platform/terminal_io.h"
 
 extern char** environ;
 
@@ -22,6 +26,7 @@ namespace plat {
 namespace {
 
 constexpr int kStartFailed = 0xFF00;
+constexpr int kAbnormalEnd = 0x100;
 
 // The host directory of the current drive's current directory.
 std::string host_cwd() {
@@ -53,10 +58,17 @@ int dos_start_error(int err) {
   return err == ENOMEM || err == EAGAIN || err == E2BIG ? kErrNoMemory : kErrFileNotFound;
 }
 
+// What the launcher sets up for one of the suite's programs.
+struct ChildSetup {
+  int stderr_fd = -1;  // the child's standard error, when collected
+  bool lent_screen = false;  // tell the child that the screen is lent to it
+};
+
 // Forks and execs argv in dir. Returns the exit status, or -1 with *start_err
 // set when the child could not start. Exec failure comes back over a
 // close-on-exec pipe: an empty read means the exec succeeded.
-int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir, int* start_err) {
+int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir, int* start_err,
+                   const ChildSetup& setup = {}) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -80,6 +92,12 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
       // Ctrl-C is a key to our programs, not to the child: a command the
       // user runs can be interrupted as on any shell.
       ::signal(SIGINT, SIG_DFL);
+      if (setup.stderr_fd >= 0 && ::dup2(setup.stderr_fd, 2) < 0) ::_exit(127);
+      if (setup.lent_screen) {
+        char parent[24];
+        std::snprintf(parent, sizeof parent, "%ld", static_cast<long>(::getppid()));
+        ::setenv(term::kLentScreenVariable, parent, 1);
+      }
       ::execve(argv[0], argv.data(), environ);
       err = errno;
     }
@@ -103,7 +121,9 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
     return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  // An abnormal end, as DOS reports a CTRL-C or a hard error: above the
+  // byte of an exit code, below the start failures.
+  if (WIFSIGNALED(status)) return kAbnormalEnd + WTERMSIG(status);
   return 255;
 }
 
@@ -119,11 +139,8 @@ int run_handed_over(const std::vector<std::string>& args, int* start_err) {
   return rc;
 }
 
-}  // namespace
-
-int run_program(std::string_view dos_program, std::string_view tail) {
-  std::string host = program_host_path(dos_program);
-  if (host.empty()) return kStartFailed + kErrFileNotFound;
+// The program and its command tail split at blanks.
+std::vector<std::string> program_args(const std::string& host, std::string_view tail) {
   std::vector<std::string> args{host};
   size_t i = 0;
   while (i < tail.size()) {
@@ -137,8 +154,71 @@ int run_program(std::string_view dos_program, std::string_view tail) {
     if (j > i) args.emplace_back(tail.substr(i, j - i));
     i = j;
   }
+  return args;
+}
+
+// A file for the child's standard error that vanishes with its descriptor.
+int message_file() {
+  int fd = ::memfd_create("x1007-child-messages", MFD_CLOEXEC);
+  if (fd >= 0) return fd;
+  char name[] = "/tmp/x1007-messages-XXXXXX";
+  fd = ::mkostemp(name, O_CLOEXEC);
+  if (fd >= 0) ::unlink(name);
+  return fd;
+}
+
+std::string read_messages(int fd) {
+  constexpr size_t kMaxMessages = 64 * 1024;  // enough for any report of an end
+  std::string text;
+  if (::lseek(fd, 0, SEEK_SET) != 0) return text;
+  char buf[4096];
+  while (text.size() < kMaxMessages) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  if (text.size() > kMaxMessages) text.resize(kMaxMessages);
+  return text;
+}
+
+}  // namespace
+
+int run_program(std::string_view dos_program, std::string_view tail) {
+  std::string host = program_host_path(dos_program);
+  if (host.empty()) return kStartFailed + kErrFileNotFound;
+  std::vector<std::string> args = program_args(host, tail);
   int err = 0;
   int rc = run_handed_over(args, &err);
+  if (rc < 0) return kStartFailed + dos_start_error(err);
+  return rc;
+}
+
+int run_suite_program(std::string_view dos_program, std::string_view tail, std::string& messages) {
+  messages.clear();
+  std::string host = program_host_path(dos_program);
+  if (host.empty()) return kStartFailed + kErrFileNotFound;
+  std::vector<std::string> args = program_args(host, tail);
+  ChildSetup setup;
+  setup.lent_screen = true;
+  setup.stderr_fd = message_file();
+  // Without a file for its messages the child would write them over the
+  // screen: it gets the terminal the ordinary way then.
+  if (setup.stderr_fd < 0) return run_program(dos_program, tail);
+  if (!presenter_lend()) {
+    ::close(setup.stderr_fd);
+    return run_program(dos_program, tail);
+  }
+  std::string dir = host_cwd();
+  session_save_key_position();
+  int err = 0;
+  int rc = spawn_and_wait(args, dir, &err, setup);
+  session_reload_key_position();
+  presenter_take_back();
+  if (setup.stderr_fd >= 0) {
+    messages = read_messages(setup.stderr_fd);
+    ::close(setup.stderr_fd);
+  }
   if (rc < 0) return kStartFailed + dos_start_error(err);
   return rc;
 }

@@ -23,6 +23,7 @@ char g_program[64] = "x1007";
 bool g_headless = false;
 bool g_started = false;
 bool g_exiting = false;
+std::string g_after_end;  // written after the terminal is given back
 
 void write_message(const char* text) {
   size_t n = std::strlen(text);
@@ -66,6 +67,13 @@ void session_start(int argc, char** argv) {
     std::snprintf(g_program, sizeof g_program, "%s", slash != nullptr ? slash + 1 : argv[0]);
   }
   term::install_signal_handlers(g_program, &on_fatal_signal);
+  // Only a launcher that is our parent lends its screen; the variable never
+  // reaches the programs this one starts.
+  if (const char* lender = std::getenv(term::kLentScreenVariable); lender != nullptr) {
+    term::set_screen_lent(std::strtol(lender, nullptr, 10) == static_cast<long>(::getppid()) &&
+                          *lender != 0);
+    ::unsetenv(term::kLentScreenVariable);
+  }
 
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
@@ -101,9 +109,10 @@ void session_exit(int code, const char* message) {
   g_exiting = true;
   key_script_save_position();
   presenter_stop();
+  if (!g_after_end.empty()) write_message(g_after_end.c_str());
   if (message != nullptr && *message != 0) {
     write_message(message);
-  } else if (code != 0) {
+  } else if (code != 0 && g_after_end.empty()) {
     // An error end without a message still says how the program ended.
     char text[96];
     std::snprintf(text, sizeof text, "%s: exit %d", g_program, code);
@@ -111,6 +120,8 @@ void session_exit(int code, const char* message) {
   }
   std::exit(code);
 }
+
+void session_message_after_end(const std::string& text) { g_after_end = text; }
 
 void session_save_key_position() { key_script_save_position(); }
 

@@ -2,6 +2,7 @@
 // script, signals) and the one way out to the host. The programs' own exit
 // routine (common/exit.h) ends here.
 #pragma once
+#include <string>
 
 namespace plat {
 
@@ -16,6 +17,11 @@ void session_start(int argc, char** argv);
 // position, restores the terminal, writes a non-empty message to stderr and
 // exits with the code.
 [[noreturn]] void session_exit(int code, const char* message);
+
+// Text written to standard error after the terminal is given back at the
+// end (the launcher: the messages of the program whose error ended the
+// suite); it stands in for the generic "exit CODE" line.
+void session_message_after_end(const std::string& text);
 
 // Key script position file: saved before a child program starts and at every
 // way out; re-read after a child returns, so that programs run one after

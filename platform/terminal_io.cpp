@@ -3,6 +3,7 @@
 #include "platform/terminal_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,21 +11,52 @@
 
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <initializer_list>
+#include <vector>
+
+#include "platform/keys.h"
 
 namespace plat::term {
 namespace {
 
-// Alternate screen, Alt as an ESC prefix (xterm's metaSendsEscape), normal
-// cursor keys, no auto-wrap (so the last cell never scrolls), home, clear.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?1036h\x1b[?1l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-// Default colours, default cursor shape, cursor shown, auto-wrap back,
-// metaSendsEscape reset, primary screen.
-constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1049l";
+// How long the way out waits for the terminal's answers to its questions.
+constexpr int kReplyWaitMs = 150;
+
+// The private modes the programs change: normal cursor keys (1), auto-wrap
+// (7), cursor shown (25) and Alt as an ESC prefix (xterm's metaSendsEscape,
+// 1036). They are saved on entry and restored on the way out, so that the
+// user's own settings come back; a terminal that cannot restore them gets
+// the usual defaults for the first three and keeps 1036 as it is.
+// Entry: save those modes, alternate screen, set them, home, clear.
+constexpr char kEnter[] =
+    "\x1b[?1;7;25;1036s\x1b[?1049h\x1b[?1036h\x1b[?1l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+// Ask for the cursor style (DECRQSS), then for the device attributes: every
+// terminal answers the second, so its answer tells that the first will not
+// be answered any more.
+constexpr char kAskCursorStyle[] = "\x1bP$q q\x1b\\\x1b[c";
+// Way out: default colours, primary screen, the defaults, then the saved
+// modes back where the terminal can.
+constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h\x1b[?7h\x1b[?1l\x1b[?1;7;25;1036r";
+
+// How the terminal was handed to this process.
+enum Entered : int {
+  kOut = 0,      // not entered (or given back)
+  kIn = 1,       // raw mode and our screen
+  kStopped = 2,  // given back for a stop; taken again on resume
+  kLent = 3,     // our screen, lent to a child program of the suite
+};
 
 int g_fd = -1;
 termios g_saved{};
-volatile sig_atomic_t g_entered = 0;
+volatile sig_atomic_t g_entered = kOut;
+// The launcher lent this program its screen: entering and leaving keep the
+// alternate screen and the modes as the launcher set them.
+bool g_screen_lent = false;
+// The cursor style the terminal reported (DECRQSS), 0 while unknown; and
+// the question: 0 not asked, 1 open, 2 answered or given up.
+volatile sig_atomic_t g_cursor_style = 0;
+volatile sig_atomic_t g_style_asked = 0;
 int g_notice[2] = {-1, -1};
 volatile sig_atomic_t g_redraw = 0;
 const char* g_program = "x1007";
@@ -65,21 +97,82 @@ void set_raw() {
 
 void write_stderr(const char* text) { (void)!::write(2, text, std::strlen(text)); }
 
+// Our screen on the terminal: the modes saved and set, the alternate screen.
+void write_enter() {
+  raw_write(kEnter, sizeof kEnter - 1);
+  if (g_style_asked == 0) {
+    g_style_asked = 1;
+    raw_write(kAskCursorStyle, sizeof kAskCursorStyle - 1);
+  }
+}
+
+// Async-signal-safe: the cursor style the terminal had, then the screen
+// and the modes back.
+void write_leave() {
+  raw_write(kLeave, sizeof kLeave - 1);
+  int style = g_cursor_style;
+  if (style > 0 && style < 10) {
+    char restore[] = "\x1b[0 q";
+    restore[2] = static_cast<char>('0' + style);
+    raw_write(restore, sizeof restore - 1);
+  }
+}
+
+// The terminal's answer to the cursor-style question may still be on its
+// way: wait a moment for it, so that it neither goes unused nor reaches the
+// shell as typed text. Not from a signal handler.
+void collect_late_replies() {
+  if (g_style_asked != 1 || g_fd < 0) return;
+  KeyDecoder decoder;
+  std::vector<int> keys;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyWaitMs);
+  while (g_style_asked == 1) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{g_fd, POLLIN, 0};
+    int r = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    uint8_t buf[256];
+    ssize_t n = ::read(g_fd, buf, sizeof buf);
+    if (n <= 0) break;
+    decoder_feed(decoder, buf, static_cast<size_t>(n), keys);
+    take_replies(decoder);
+  }
+  g_style_asked = 2;
+}
+
+void leave_now(bool from_signal) {
+  if (g_fd < 0 || (g_entered != kIn && g_entered != kLent)) return;
+  bool keep_screen = g_screen_lent && g_entered == kIn;
+  g_entered = kOut;
+  if (!keep_screen) {
+    if (!from_signal) collect_late_replies();
+    write_leave();
+  }
+  ::tcsetattr(g_fd, TCSANOW, &g_saved);
+}
+
 void reenter_after_stop() {
-  if (g_entered == 2 && g_fd >= 0) {
+  if (g_entered == kStopped && g_fd >= 0) {
     ::tcgetattr(g_fd, &g_saved);
     set_raw();
-    raw_write(kEnter, sizeof kEnter - 1);
-    g_entered = 1;
+    write_enter();
+    g_entered = kIn;
   }
   notice();
 }
 
 void on_suspend(int) {
   int saved = errno;
-  bool was = g_entered == 1;
-  leave();
-  if (was) g_entered = 2;  // 2: take the terminal again on resume
+  bool was = g_entered == kIn;
+  // The shell takes the terminal: whoever lent the screen, it is given back.
+  if (was) {
+    g_entered = kOut;
+    write_leave();
+    ::tcsetattr(g_fd, TCSANOW, &g_saved);
+    g_entered = kStopped;
+  }
   signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
   sigemptyset(&tstp);
@@ -105,7 +198,7 @@ void on_continue(int) {
 void on_resize(int) { notice(); }
 
 void on_fatal(int sig) {
-  leave();
+  leave_now(true);
   if (g_exit_hook != nullptr) g_exit_hook();
   write_stderr(g_program);
   write_stderr(": ended by signal ");
@@ -135,22 +228,56 @@ bool open_terminal() {
 bool terminal_open() { return g_fd >= 0; }
 int terminal_fd() { return g_fd; }
 
+void set_screen_lent(bool lent) { g_screen_lent = lent; }
+bool screen_lent() { return g_screen_lent; }
+
 void enter() {
-  if (g_fd < 0 || g_entered == 1) return;
+  if (g_fd < 0 || g_entered == kIn) return;
   ::tcgetattr(g_fd, &g_saved);
   set_raw();
-  raw_write(kEnter, sizeof kEnter - 1);
-  g_entered = 1;
+  if (!g_screen_lent) write_enter();
+  g_entered = kIn;
 }
 
-void leave() {
-  if (g_fd < 0 || g_entered != 1) return;
-  g_entered = 0;
-  raw_write(kLeave, sizeof kLeave - 1);
+void leave() { leave_now(false); }
+
+bool entered() { return g_entered == kIn; }
+
+void leave_for_child() {
+  if (g_fd < 0 || g_entered != kIn) return;
+  collect_late_replies();
+  g_entered = kOut;
+  write_leave();
   ::tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
-bool entered() { return g_entered == 1; }
+void enter_after_child() {
+  if (g_fd < 0 || g_entered == kIn) return;
+  ::tcgetattr(g_fd, &g_saved);
+  set_raw();
+  write_enter();
+  g_entered = kIn;
+}
+
+void lend() {
+  if (g_fd < 0 || g_entered != kIn) return;
+  g_entered = kLent;
+}
+
+void take_back() {
+  if (g_fd < 0 || g_entered != kLent) return;
+  set_raw();  // whatever the child left, from the modes found at start
+  g_entered = kIn;
+}
+
+void take_replies(KeyDecoder& decoder) {
+  if (decoder.cursor_style_reply > 0 && decoder.cursor_style_reply < 10 && g_cursor_style == 0) {
+    g_cursor_style = decoder.cursor_style_reply;
+  }
+  if (decoder.device_reply && g_style_asked == 1) g_style_asked = 2;
+  decoder.cursor_style_reply = 0;
+  decoder.device_reply = false;
+}
 
 void size(int& rows, int& cols) {
   rows = 25;

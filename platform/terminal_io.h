@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/keys.h"
+
 namespace plat::term {
 
 // Opens the controlling terminal (/dev/tty) and remembers its modes; false
@@ -14,12 +16,43 @@ int terminal_fd();
 
 // Raw mode (no echo, no line editing, no signals from keys: Ctrl-C and
 // Ctrl-Break are keys like any other), the alternate screen, Alt keys sent as
-// ESC prefixes, normal cursor keys, no auto-wrap.
+// ESC prefixes, normal cursor keys, no auto-wrap. The private modes changed
+// are saved first (xterm's CSI ? Pm s), and the terminal is asked for its
+// cursor style.
 void enter();
-// Back to the modes found at start: primary screen, default cursor and
-// colours. Safe to call twice and from a signal handler.
+// Back to the modes found at start: primary screen, default colours, the
+// saved private modes restored (CSI ? Pm r) and the cursor style the
+// terminal reported; without a report the style is left as it is. Safe to
+// call twice.
 void leave();
 bool entered();
+
+// The launcher lent its screen to this program (set before enter()): the
+// terminal is already in the suite's alternate screen with the suite's
+// modes, so enter() and leave() only switch raw mode, and the last screen
+// stays standing for the next program.
+void set_screen_lent(bool lent);
+// The environment variable through which the launcher tells a child that
+// the screen is lent to it: the launcher's process id.
+constexpr char kLentScreenVariable[] = "XSHELL_SCREEN";
+bool screen_lent();
+
+// Around a child that is not one of the suite's programs: the whole
+// terminal is given back (as leave() does for a program on its own) and
+// taken again afterwards, lent screen or not.
+void leave_for_child();
+void enter_after_child();
+
+// The launcher around one of the suite's programs: the terminal stays in
+// raw mode and in our screen while the child draws on it; afterwards raw
+// mode is set again.
+void lend();
+void take_back();
+
+// Answers of the terminal found in the input (see KeyDecoder): the cursor
+// style it reported, and its device attributes, which come after any
+// answer to the style question.
+void take_replies(KeyDecoder& decoder);
 
 // Rows and columns of the terminal (25 x 80 when it does not say).
 void size(int& rows, int& cols);

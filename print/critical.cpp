@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/printer_device.h"
 #include "platform/session.h"
 #include "platform/video.h"
 #include "print/output.h"
@@ -91,6 +92,7 @@ void draw(const CriticalError& e) {
     put_text(row, kLeft + 1, text, kColour);
   }
   put_text(5, 23, critical_error_name(e.code), kValueColour);
+  if (!e.detail.empty()) put_text_cut(6, kLeft + 2, e.detail, kValueColour, kWidth - 4);
   std::string device = e.disk ? format("Drive %c:", e.drive) : e.device_name.substr(0, 8);
   put_text(7, kValueCol, device, kValueColour);
   put_text(8, kValueCol, format("%u", unsigned(e.code)), kValueColour);
@@ -119,6 +121,7 @@ CriticalError critical_error_of(int host_errno, bool device, std::string_view ta
   if (device) {
     e.device_name = std::string(target);
     e.attribute = 0x8000;  // a character device
+    e.detail = plat::device_error_detail();
   } else {
     char d = target.size() >= 2 && target[1] == ':' ? x1007::to_upper(target[0]) : plat::current_drive();
     e.drive = d;

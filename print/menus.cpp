@@ -14,10 +14,12 @@
 #include "common/window.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 #include "platform/keys.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
 #include "print/errmsg.h"
+#include "print/job_report.h"
 #include "print/messages.h"
 #include "print/output.h"
 #include "print/pak_run.h"
@@ -127,7 +129,7 @@ void show_item_prompt(bool main_menu) {
 void show_frame(int menu) {
   clear_screen(cls::blank);
   put_box(0, 0, 24, 79);
-  put_line(2, 0, 1, 80);
+  put_line(2, 0, 1, 79);
   put_centered(0, kScreens[menu].title, cls::heading);
   std::string v = kReleaseVersion;
   put_text(0, 78 - int(v.size()), v, cls::heading);
@@ -149,7 +151,7 @@ void printer_changed() {
 
 void show_main_screen() {
   show_frame(1);
-  put_line(16, 0, 1, 80);
+  put_line(16, 0, 1, 79);
   put_text(4, 3, "Print:", cls::field_label);
   char last = 'A';
   for (int i = 0; i < kItemSlots && 'A' + i <= kLastItem; ++i) {
@@ -248,6 +250,14 @@ void short_pause() {
   }
 }
 
+// Where the last job went, on the message row until the next key.
+void show_job_report(int row) {
+  std::string where = take_job_report();
+  if (where.empty()) return;
+  clear_row(row);
+  put_text_cut(row, 3, where, cls::highlight, 75);
+}
+
 bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 
 // The next copy of a copy loop: '1' up to the key; with infinite copies '9'
@@ -266,6 +276,7 @@ bool next_copy(char& c, char key) {
 void end_job(char saved_order) {
   end_output();
   prtclose();
+  end_job_report();
   st.order_f = saved_order;
   g_output.d_device.clear();
   g_output.stop = false;
@@ -289,6 +300,7 @@ void print_from_main(char key) {
   bool replaying = st.resume;
   char first = replaying ? st.main_copy : '1';
   if (first < '0' || first > '9') first = '1';
+  begin_job_report();
   clear_row(14);
   clear_row(15);
   set_progress(1, key - '0', ' ');
@@ -327,6 +339,7 @@ int print_pages(char key) {
   char first = replaying ? st.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
   int first_index = replaying ? st.page_index : 0;
+  begin_job_report();
   clear_row(21);
   clear_row(22);
   set_progress(1, key - '0', ' ');
@@ -661,13 +674,8 @@ void build_a_pak() {
   CustomDate date{today.month, today.day, today.year};
   bool inverse = to_upper(st.order_f) == 'I';
   std::string text = custom_pak_text(pak, sp, title, date, inverse);
-  {
-    plat::File f = plat::file_open(path, plat::OpenMode::create);
-    if (!f) error("build_a_pak() file open error");
-    bool ok = plat::file_write(f, text.data(), text.size());
-    ok = plat::file_close(f) && ok;
-    if (!ok) error("build_a_pak() file open error");
-  }
+  // Replaced whole: a failure midway leaves the old PAK as it was.
+  if (!plat::write_file_safely(path, text).ok) error("build_a_pak() file open error");
   MenuItem& it = menu_item(target);
   it.enabled = true;
   it.pak = path;
@@ -823,6 +831,7 @@ int dopmenu2() {
   for (;;) {
     store_selection();
     show_single_screen();
+    show_job_report(kScreens[2].message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k == key::Enter) k = st.copies_default;
@@ -883,6 +892,7 @@ void main_menu() {
   for (;;) {
     st.menu = kMainMenu;
     show_main_screen();
+    show_job_report(kScreens[1].message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k >= 'A' && k <= kLastItem) {

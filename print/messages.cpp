@@ -14,6 +14,7 @@
 #include "common/window.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/memory_info.h"
 #include "platform/process.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
@@ -411,13 +412,19 @@ void show_information() {
   tty_print(format("Print version: %s\nPAK/PCD files. Version numbers that will work:\n",
                    kPrintVersion));
   for (const char* v : kFileVersions) tty_print(format("\t%s", v));
+  plat::MemoryFigures mem = plat::memory_figures();
+  tty_print(format("\nHeap: _memavl()=%llu stackavail()=%llu _memmax()=%llu",
+                   static_cast<unsigned long long>(mem.heap_free),
+                   static_cast<unsigned long long>(mem.stack_free),
+                   static_cast<unsigned long long>(mem.largest_block)));
   std::string util = pair_drive(setting::UTILPATH);
   char drive = util.empty() ? plat::current_drive() : to_upper(util[0]);
   if (drive == '0') drive = to_upper(pair_drive(setting::MASPATH).empty()
                                          ? plat::current_drive()
                                          : pair_drive(setting::MASPATH)[0]);
   long long space = plat::free_space(drive);
-  tty_print(format("\nFree system memory: %ld    Free disk space: %ld", 0L, long(space)));
+  tty_print(format("\nFree system memory: %lld    Free disk space: %lld",
+                   static_cast<long long>(mem.system_free), space));
   long long size = plat::file_size(g_report_path);
   long long aw = plat::file_size(report_companion_path('A'));
   tty_print(format("\nreport_filesize: %ld        reportaw_filesize: %ld", long(size), long(aw)));

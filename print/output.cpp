@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/job_report.h"
 #include "print/messages.h"
 #include "print/pak.h"
 #include "print/replace.h"
@@ -25,7 +26,10 @@ namespace {
 constexpr int kCtrlZ = 26;
 
 std::string system_error_text(bool device_side) {
-  if (device_side) return plat::device_error_text();
+  if (device_side) {
+    std::string said = plat::device_error_detail();
+    return said.empty() ? plat::device_error_text() : said;
+  }
   int e = plat::host_errno();
   return e != 0 ? std::strerror(e) : "write failed";
 }
@@ -80,6 +84,26 @@ void replay_d_device() {
   if (g_printer_shown != nullptr) g_printer_shown();
 }
 
+// Closing a device: a command that failed (lp refused the job, the queue
+// is not there) goes to the critical-error screen; R gives it the job again.
+bool close_device() {
+  for (;;) {
+    if (plat::device_close(g_output.device)) return true;
+    if (g_device_error == nullptr || g_device_error(plat::device_errno(), true, g_output.name) != 'R')
+      return false;
+  }
+}
+
+// Where the job's bytes went, for the menu's line after the job.
+void note_destination(const std::string& dos_name, bool device) {
+  if (!device) {
+    note_job_output("Printed to " + dos_name);
+    return;
+  }
+  plat::DeviceTarget t = plat::device_target(dos_name);
+  note_job_output((t.pipe ? "Sent to " : "Printed to ") + t.shown);
+}
+
 bool has_switch(const std::string& upper_payload, char letter) {
   char s[3] = {'/', letter, 0};
   return upper_payload.find(s) != std::string::npos;
@@ -109,6 +133,7 @@ void output_device_error(const char* what, bool device_side) {
   // Nothing more reaches the device; the job cannot be continued.
   g_output.pending.clear();
   g_output.open = false;
+  plat::device_discard(g_output.device);
   error("%s: %s", what, why.c_str());
 }
 
@@ -123,6 +148,7 @@ void prtopen() {
     g_output.output_f = 'H';
     g_output.device = plat::device_open(name);
     if (!g_output.device) output_device_error("prtopen() open error", true);
+    note_destination(name, true);
   } else {
     g_output.output_f = 'S';
     // A file name that DOS reads as a device ("C:\OUT\LPT1") is the device.
@@ -130,9 +156,11 @@ void prtopen() {
     if (where.kind == plat::PathKind::printer_device) {
       g_output.device = plat::device_open(where.device);
       if (!g_output.device) output_device_error("prtopen() fopen error", true);
+      note_destination(where.device, true);
     } else {
       g_output.file = plat::file_open(name, plat::OpenMode::append);
       if (!g_output.file) output_device_error("prtopen() fopen error", false);
+      note_destination(name, false);
     }
   }
   g_output.open = true;
@@ -146,12 +174,12 @@ void prtclose() {
   switch (g_output.output_f) {
     case 'H':
       what = "prtclose() close error";
-      ok = plat::device_close(g_output.device);
+      ok = close_device();
       break;
     case 'S':
       what = "prtclose() fclose error";
       ok = flush_pending();
-      if (device_side) ok = plat::device_close(g_output.device) && ok;
+      if (device_side) ok = close_device() && ok;
       else ok = plat::file_close(g_output.file) && ok;
       break;
     default:

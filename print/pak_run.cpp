@@ -17,6 +17,7 @@
 #include "print/config.h"
 #include "print/menus.h"
 #include "print/messages.h"
+#include "print/job_report.h"
 #include "print/output.h"
 #include "print/page_print.h"
 #include "print/pak.h"
@@ -188,7 +189,9 @@ void queue_job(int row, int col) {
   at.field = x1007::g_report.header[20];
   x1007::save_with_retry(g_report_path, at, st.stateline);
   bool shown = show_titles;
+  size_t noted = job_outputs_noted();
   run_pak(qpath, -1, shown, row, col);
+  if (job_outputs_noted() == noted) note_job_output("Sent to the print queue");
   g_queue_running = false;
 }
 
@@ -266,6 +269,7 @@ void append_line(std::string_view payload) {
   bool ok = plat::file_write(f, text.data(), text.size());
   ok = plat::file_close(f) && ok;
   if (!ok) warning("docommand() write error [%s]", name.c_str());
+  else if (g_queue_running) note_job_output("Queued in " + name);
 }
 
 void change_device(std::string_view payload) {

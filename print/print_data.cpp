@@ -5,6 +5,7 @@
 #include "common/numfmt.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 #include "print/print_format.h"
 #include "print/program.h"
 #include "print/replace.h"
@@ -44,13 +45,11 @@ double number(int page, int field) {
   return n;
 }
 
+// The file is replaced whole: a program reading it never sees half of it.
 bool write_lines(std::string_view dos_path, const std::vector<std::string>& lines) {
-  plat::File f = plat::file_open(dos_path, plat::OpenMode::create);
-  if (!f) return false;
   std::string all;
   for (const auto& l : lines) all += l + "\n";
-  bool ok = plat::file_write(f, all.data(), all.size());
-  return plat::file_close(f) && ok;
+  return plat::write_file_safely(dos_path, all).ok;
 }
 
 bool page_field_empty(int k, int field) { return v(7 + k, field).empty(); }

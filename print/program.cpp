@@ -13,6 +13,8 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
+#include "platform/memory_info.h"
+#include "platform/printer_device.h"
 #include "platform/session.h"
 #include "print/config.h"
 #include "print/critical.h"
@@ -234,6 +236,8 @@ void push_group1_keys(std::string_view stateline) {
 void menu_start(const std::vector<std::string>& args) {
   clear_screen(cls::blank);
   install_critical_error();
+  // Unmapped devices write their DEVICE.OUT beside the reports.
+  plat::set_device_folder(build_path(setting::DATPATH, ""));
   st.stateline.clear();
   st.resume = false;
   if (args.size() >= 3) {
@@ -306,6 +310,7 @@ void chain_exit(std::string_view next_command, std::string_view stateline) {
 }
 
 int run(int argc, char** argv) {
+  plat::note_stack_base();
   plat::session_start(argc, argv);
   check_launcher(kProgramClass);
   st.saved_text = get_return_command();

@@ -62,7 +62,7 @@ TEST(Form1007Save, FailedSaveAsksAndTheChainGoesOnAfterAbort) {
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}{snap}xr{snap}A");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GE(r.snaps.size(), 3u);
-  const std::string prompt = "Error writing C:\\DATA\\SMITH.RNT:  A=Abort/R=Retry ";
+  const std::string prompt = "Error writing C:\\DATA\\SMITH.RNT: Is a directory  A=Abort/R=Retry ";
   EXPECT_EQ(r.snaps[0].rows[23].substr(4, prompt.size()), prompt);
   EXPECT_EQ(r.snaps[1].rows[23].substr(4, prompt.size()), prompt);  // asked again after R
   EXPECT_EQ(r.snaps[1].bells, 1);                                    // x was refused

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
@@ -39,14 +40,12 @@ int visitable_in(int table, int first, int last) {
   return n;
 }
 
-constexpr int kRentFirst[] = {0, 9, 20, 31}, kRentLast[] = {8, 19, 30, 41};
-constexpr int kGridFirst[] = {0, 14, 44, 74}, kGridLast[] = {13, 43, 73, 103};
-
 // Enter through every field of a column's screen, then Enter again to
 // answer the end-of-page prompt.
 std::string through_column(int table, int column) {
-  int n = table == 0 ? visitable_in(0, kRentFirst[column], kRentLast[column])
-                     : visitable_in(1, kGridFirst[column], kGridLast[column]);
+  // column 0..3: Subject, Comparable No. 1..3
+  const int c = column + x1007::kSubjectColumn;
+  int n = visitable_in(table, x1007::column_first(c, table), x1007::column_last(c, table));
   return "{Enter*" + std::to_string(n + 1) + "}";
 }
 
@@ -95,8 +94,10 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
   ASSERT_FALSE(bytes.empty());
   const int grid_base = x1007::table(0).count;
   for (int column = 0; column < 4; ++column) {
-    EXPECT_EQ(report_value(bytes, kRentFirst[column]), first_lines[2 * column]);
-    EXPECT_EQ(report_value(bytes, grid_base + kGridFirst[column]), first_lines[2 * column + 1]);
+    const int c = column + x1007::kSubjectColumn;
+    EXPECT_EQ(report_value(bytes, x1007::column_first(c, x1007::kRentScreen)), first_lines[2 * column]);
+    EXPECT_EQ(report_value(bytes, grid_base + x1007::column_first(c, x1007::kGridScreen)),
+              first_lines[2 * column + 1]);
   }
 }
 
@@ -112,6 +113,52 @@ TEST(FormEditor, TabMovesSidewaysAndHighlightsTheColumn) {
   int heading_a = r.snaps[0].attr(3, 3);
   EXPECT_NE(heading_a, heading_b);
   EXPECT_EQ(r.snaps[2].attr(3, 3), heading_b);
+}
+
+// Tab and Shift-Tab into another column, from the first field of every
+// column on both screens (wrapping at the row's ends): the cursor lands on
+// the same row of that column, Enter then goes down that column, and the
+// end-of-page prompt comes after its last field, not before.
+TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
+  struct Case {
+    const char* start;  // from the index screen to a column's first field
+    const char* move;
+    const char* lands;  // position tag after the move
+    int screen, field;  // the field landed on (0-based)
+  } cases[] = {
+      {"A", "{Tab}", "B-1-10", 0, 9},              {"A", "{Shift-Tab}", "D-1-32", 0, 31},
+      {"B", "{Tab}", "C-1-21", 0, 20},             {"B", "{Shift-Tab}", "A-1-1", 0, 0},
+      {"C", "{Tab}", "D-1-32", 0, 31},             {"C", "{Shift-Tab}", "B-1-10", 0, 9},
+      {"D", "{Tab}", "A-1-1", 0, 0},               {"D", "{Shift-Tab}", "C-1-21", 0, 20},
+      // On the grid a comparable's row holds a description and an
+      // adjustment; the Subject has no Rent Concessions row.
+      {"A{PgDn}", "{Tab}", "B-2-19", 1, 18},       {"A{PgDn}", "{Shift-Tab}", "D-2-80", 1, 79},
+      {"B{PgDn}", "{Tab}{Tab}", "C-2-45", 1, 44},  {"B{PgDn}", "{Shift-Tab}", "D-2-76", 1, 75},
+      {"C{PgDn}", "{Tab}{Tab}", "D-2-75", 1, 74},  {"C{PgDn}", "{Shift-Tab}", "B-2-16", 1, 15},
+      {"D{PgDn}", "{Tab}{Tab}", "B-2-15", 1, 14},  {"D{PgDn}", "{Shift-Tab}", "C-2-46", 1, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + c.move);
+    const int column = x1007::column_of_field(c.screen, c.field);
+    const int last = x1007::column_last(column, c.screen);
+    int last_visitable = last;
+    while (!visitable(c.screen, last_visitable)) --last_visitable;
+    const int enters = visitable_in(c.screen, c.field + 1, last);
+    Install inst = e2e::make_install("tab-column", settings_with(0));
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                           std::string("{F1}") + c.start + c.move + "{snap}{Enter*" + std::to_string(enters) +
+                               "}{snap}{Enter}{snap}");
+    ASSERT_EQ(r.snaps.size(), 4u);
+    EXPECT_EQ(tag(r.snaps[0]), c.lands);
+    EXPECT_EQ(r.snaps[0].attr(3, x1007::page(0).labels[x1007::comp_column(column).heading_label].col),
+              r.snaps[0].attr(0, 79));  // the heading in the class of the report name
+    const std::string end = std::string(1, char('A' + column - 1)) + "-" + std::to_string(c.screen + 1) + "-" +
+                            std::to_string(last_visitable + 1);
+    EXPECT_EQ(tag(r.snaps[1]), end);
+    EXPECT_FALSE(r.snaps[0].contains("Are these OK"));
+    EXPECT_FALSE(r.snaps[1].contains("Are these OK"));
+    EXPECT_TRUE(r.snaps[2].contains("Are these OK <Y/N>? Y"));
+  }
 }
 
 TEST(FormEditor, UpAtTheFirstFieldOfAColumnGoesBack) {

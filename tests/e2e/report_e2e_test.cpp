@@ -4,11 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/launcher.h"
+#include "platform/dosfs.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/test_support.h"
 
@@ -80,7 +82,9 @@ TEST(ReportEndToEnd, NewReportLeftAtOnceHoldsEveryField) {
   expect_new_report(saved);
   // The resume bytes name a page of the form or nothing.
   EXPECT_TRUE(saved[18] == '\0' || (saved[18] >= 'A' && saved[18] <= 'K'));
-  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\NEW.$$$")));
+  std::vector<std::string> names;
+  plat::default_host_ops().list_dir(e2e::host_path(inst, "DATA").c_str(), &names);
+  for (const std::string& n : names) EXPECT_EQ(n.find(".~"), std::string::npos) << n;
 }
 
 TEST(ReportEndToEnd, BackupKeepsThePreviousReportUnderK) {
@@ -104,17 +108,18 @@ TEST(ReportEndToEnd, BackupKeepsThePreviousReportUnderK) {
 }
 
 TEST(ReportEndToEnd, FailingSaveAsksAndLeavesThePreviousReport) {
-  Install inst = e2e::make_install("report-fail", with_zero_text());
+  Install inst = e2e::make_install("report-fail", with_zero_text(true));
   const std::string report = e2e::host_path(inst, "DATA\\NEW.RNT");
   RunResult first = e2e::run(inst, "form1007", {"NEW.RNT"}, "{F3}Y");
   ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
   const std::string previous = testsupport::read_file(report);
 
-  // The file the save writes first cannot be created: a folder holds its name.
-  ASSERT_EQ(::mkdir(e2e::host_path(inst, "DATA\\NEW.$$$").c_str(), 0777), 0);
+  // The backup cannot be made: a folder holds its name.
+  ASSERT_EQ(::mkdir(e2e::host_path(inst, "DATA\\NEW.RNK").c_str(), 0777), 0);
   RunResult r = e2e::run(inst, "form1007", {"NEW.RNT"}, "{F3}Y{snap}R{snap}A");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  const std::string prompt = "Error writing C:\\DATA\\NEW.RNT:  A=Abort/R=Retry ";
+  const std::string prompt =
+      "Error writing C:\\DATA\\NEW.RNT: " + std::string(std::strerror(EISDIR)) + "  A=Abort/R=Retry ";
   int prompts = 0;
   for (const e2e::Snapshot& s : r.snaps) {
     if (s.reason != "snap") continue;
@@ -123,6 +128,9 @@ TEST(ReportEndToEnd, FailingSaveAsksAndLeavesThePreviousReport) {
   }
   EXPECT_EQ(prompts, 2);  // asked again after R
   EXPECT_EQ(testsupport::read_file(report), previous);
+  std::vector<std::string> names;
+  plat::default_host_ops().list_dir(e2e::host_path(inst, "DATA").c_str(), &names);
+  for (const std::string& n : names) EXPECT_EQ(n.find(".~"), std::string::npos) << n;
 }
 
 TEST(ReportEndToEnd, OldVersionWithoutConversionEndsTheProgram) {

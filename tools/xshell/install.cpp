@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/text.h"
+#include "platform/safe_write.h"
 
 namespace xshell {
 
@@ -42,14 +43,9 @@ static bool read_text(const std::string& path, std::string& out) {
   return true;
 }
 
+// Every file of the installation is replaced whole, never cut halfway.
 static bool write_text(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".new";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  return plat::write_host_file_safely(path, bytes).ok;
 }
 
 static bool exists(const std::string& path) {
@@ -66,10 +62,25 @@ static bool copy_if_missing(const std::string& src, const std::string& dst) {
 }
 
 std::string host_dir_of(const Installation& inst, const std::string& dos_dir) {
-  // Only drive C: is mapped; "C:\DATA\" -> root/DATA.
+  // Only drive C: is mapped; "C:\DATA\" -> root/DATA. "." and ".." are
+  // applied as the programs apply them: never above the root.
   std::string dir = dos_dir.size() >= 2 && dos_dir[1] == ':' ? dos_dir.substr(2) : dos_dir;
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = 0; i <= dir.size(); ++i) {
+    if (i < dir.size() && dir[i] != '\\' && dir[i] != '/') {
+      part += dir[i];
+      continue;
+    }
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    part.clear();
+  }
   std::string host = inst.root;
-  for (char c : dir) host += (c == '\\') ? '/' : c;
+  for (const std::string& p : parts) host += "/" + p;
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   return host;
 }

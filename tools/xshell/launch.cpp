@@ -47,7 +47,7 @@ static std::string form_command(const Settings& s, const std::string& report) {
   return setting_value(s, "PROGPATH") + setting_value(s, "SELFNAME") + " " + report;
 }
 
-int launch_loop(const Installation& inst, const std::string& first) {
+int launch_loop(const Installation& inst, const std::string& first, std::string& messages) {
   std::string line = first;
   while (!line.empty()) {
     x1007::set_next_command("");
@@ -65,13 +65,16 @@ int launch_loop(const Installation& inst, const std::string& first) {
         // C:\PROG\FORM1007.EXE is the host file prog/form1007 there.
         std::string program = setting_value(inst.settings, "PROGPATH") +
                               (c.target == Target::form ? "FORM1007.EXE" : "K1007.EXE");
-        int code = plat::run_program(program, c.tail);
+        int code = plat::run_suite_program(program, c.tail, messages);
         if (code >= 0xFF00) {
           x1007::show_notice(x1007::format("Cannot start %s (DOS error %d). Press a key.",
                                            c.program.c_str(), code & 0xFF));
           return 1;
         }
+        // A program ended by a signal ends the suite as a shell reports it.
+        if (code >= 0x100) return 128 + (code & 0xFF);
         if (code != 0) return code;
+        messages.clear();  // a program that ended well leaves nothing to show
         break;
       }
       case Target::missing: {

@@ -19,7 +19,10 @@ struct Command {
 // is a sibling that is not installed here.
 Command classify(const std::string& line, const Settings& s);
 
-// Runs the loop from the first command; returns xshell's exit code.
-int launch_loop(const Installation& inst, const std::string& first);
+// Runs the loop from the first command; returns xshell's exit code. On a
+// terminal the suite stays in one screen: each program shows its exit
+// message there and the next paints over it. messages: what the program
+// whose error ended the loop wrote to standard error (empty otherwise).
+int launch_loop(const Installation& inst, const std::string& first, std::string& messages);
 
 }  // namespace xshell

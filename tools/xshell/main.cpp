@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
                           ? std::string("fq.exe")
                           : xshell::setting_value(inst.settings, "PROGPATH") +
                                 xshell::setting_value(inst.settings, "SELFNAME") + " " + report;
-  int code = xshell::launch_loop(inst, first);
+  std::string messages;
+  int code = xshell::launch_loop(inst, first, messages);
+  // The program that ended the suite showed its message on the screen;
+  // after the terminal is back, it stays readable below the shell prompt.
+  if (code != 0 && !messages.empty()) plat::session_message_after_end(messages);
   x1007::fatal_exit(code, "");
 }

@@ -87,6 +87,27 @@ static const SettingDef* find_def(const std::string& name) {
   return nullptr;
 }
 
+// True when the ".." of a directory text reach above the drive root, as in
+// "\..\..\outside\"; the programs would stop at the root, the launcher must
+// never create or write anything there.
+static bool climbs_above_root(const std::string& dir) {
+  int depth = 0;
+  std::string part;
+  for (size_t i = 0; i <= dir.size(); ++i) {
+    if (i < dir.size() && dir[i] != '\\' && dir[i] != '/') {
+      part += dir[i];
+      continue;
+    }
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    part.clear();
+  }
+  return false;
+}
+
 // Checks a value against its kind; empty when acceptable.
 static std::string check_value(const SettingDef& d, const std::string& v) {
   switch (d.kind) {
@@ -98,6 +119,7 @@ static std::string check_value(const SettingDef& d, const std::string& v) {
       std::string dir = v.substr(2);
       if (!dir.empty() && dir.back() != '\\') return "a directory must end in a backslash";
       if (static_cast<int>(dir.size()) >= d.size) return "directory too long";
+      if (climbs_above_root(dir)) return "the path climbs above the drive root";
       return {};
     }
     case SettingKind::text:

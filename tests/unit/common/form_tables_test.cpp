@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "common/comp_columns.h"
 #include "common/form_tables.h"
 #include "common/numfmt.h"
 #include "common/report.h"
@@ -97,10 +99,55 @@ TEST(FormTables, GridLayoutAsTheHooksAddressIt) {
     EXPECT_EQ(field_def(1, t + 3).style, 0x08);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(field_def(1, t + i).kind_byte, kind::computed);
   }
-  for (int col = 0; col < 4; ++col) {
-    EXPECT_EQ(field_def(1, kGridFirstField[col]).row, col == 0 ? 6 : 4);
-    EXPECT_EQ(field_def(0, kRentFirstField[col]).row, 4);
+  for (int col = kSubjectColumn; col <= kLastComp; ++col) {
+    EXPECT_EQ(field_def(1, column_first(col, kGridScreen)).row, col == kSubjectColumn ? 6 : 4);
+    EXPECT_EQ(field_def(0, column_first(col, kRentScreen)).row, 4);
   }
+}
+
+// The column headings the table names are the labels "Subject" and
+// "Comparable No. 1..3" of both screens, in the order of the columns' fields.
+TEST(FormTables, ColumnHeadings) {
+  const char* headings[] = {"Subject", "Comparable No. 1", "Comparable No. 2", "Comparable No. 3"};
+  for (int p : {0, 1}) {
+    for (int col = kSubjectColumn; col <= kLastComp; ++col) {
+      const Label& l = page(p).labels[kCompColumns[col].heading_label];
+      EXPECT_STREQ(l.text, headings[col - 1]) << "page " << p;
+      EXPECT_EQ(l.row, 3);
+      // The heading stands over its column's first field.
+      const int first = column_first(col, p);
+      EXPECT_LE(std::abs(l.col - field_def(p, first).col), 2) << headings[col - 1];
+    }
+  }
+}
+
+TEST(FormTables, ColumnRowsAndSubjectMapping) {
+  struct Case {
+    int screen, field, column, row, subject;
+  };
+  const Case cases[] = {
+      {kRentScreen, 0, kSubjectColumn, 0, 0},    // subject's own address
+      {kRentScreen, 9, 2, 0, 0},                 // Comparable No. 1 address
+      {kRentScreen, 22, 3, 2, -1},               // Proximity to Subject
+      {kRentScreen, 37, 4, 6, 4},                // Monthly Rental
+      {kRentScreen, 41, 4, 10, 8},               // last Data Source
+      {kGridScreen, 14, 2, 0, -1},               // Rent Concessions
+      {kGridScreen, 48, 3, 4, 0},                // Location/View
+      {kGridScreen, 49, 3, 5, -1},               // its adjustment
+      {kGridScreen, 94, 4, 20, 9},               // Gross Living Area
+      {kGridScreen, 103, 4, 29, -1},             // last adjustment
+      {kGridScreen, 104, kNoColumn, -1, -1},     // a total belongs to no column
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(column_of_field(c.screen, c.field), c.column) << c.field;
+    EXPECT_EQ(column_row(c.screen, c.field), c.row) << c.field;
+    EXPECT_EQ(subject_field(c.screen, c.row), c.subject) << c.field;
+    if (c.column != kNoColumn) {
+      EXPECT_EQ(column_field(c.column, c.screen, c.row), c.field);
+    }
+  }
+  EXPECT_EQ(column_field(2, kRentScreen, kRentRows), -1);
+  EXPECT_EQ(column_field(kNoColumn, kRentScreen, 0), -1);
 }
 
 TEST(FormTables, PageTable) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -394,7 +395,7 @@ TEST_F(ReportFile, DamagedReportTakesTheBackupNameWhenFree) {
   ResumePosition at;
   bool resumed;
   ASSERT_EQ(open(at, resumed), 0);
-  ASSERT_TRUE(backup_report("C:\\SMITH.RNT"));
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), "CRS:");
   ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), "CRS:");
@@ -410,14 +411,13 @@ TEST_F(ReportFile, DamagedReportSurvivesTheBackupOfTheFinalSave) {
   bool resumed;
   ASSERT_EQ(open(at, resumed), 0);
   ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
-  ASSERT_TRUE(backup_report("C:\\SMITH.RNT"));
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, "", true), 0);
   EXPECT_EQ(testsupport::read_file(host("SMITH.001")), damaged);
   EXPECT_TRUE(checksum_right(testsupport::read_file(host("SMITH.RNK"))));
   set_setting_byte(setting::BACKUP, 0);
 }
 
-TEST_F(ReportFile, BackupRenamesTheOldReport) {
+TEST_F(ReportFile, BackupIsTheOldReportAndTheReportStaysInPlace) {
   Image im = full_v5();
   put("SMITH.RNT", im.bytes());
   put("SMITH.RNK", "stale backup");
@@ -425,25 +425,55 @@ TEST_F(ReportFile, BackupRenamesTheOldReport) {
   bool resumed;
   ASSERT_EQ(open(at, resumed), 1);
   EXPECT_EQ(backup_name("C:\\DATA.V1\\SMITH.RNT"), "C:\\DATA.V1\\SMITH.RNK");
-  ASSERT_TRUE(backup_report("C:\\SMITH.RNT"));
+  std::strcpy(report_value(3), "first");
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, "", true), 0);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), im.bytes());
-  EXPECT_FALSE(testsupport::file_exists(host("SMITH.RNT")));
-  EXPECT_TRUE(backup_report("C:\\SMITH.RNT"));  // nothing left to rename
+  const std::string first = testsupport::read_file(host("SMITH.RNT"));
+  EXPECT_EQ(saved_values(first)[3], "first");
+  std::strcpy(report_value(3), "second");
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, "", true), 0);
+  EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), first);
+  EXPECT_EQ(saved_values(testsupport::read_file(host("SMITH.RNT")))[3], "second");
+  // A new report has nothing to back up.
+  init_new_report();
+  ASSERT_EQ(save_report("C:\\NEW.RNT", at, "", true), 0);
+  EXPECT_FALSE(testsupport::file_exists(host("NEW.RNK")));
 }
 
-TEST_F(ReportFile, DiskFullPromptAbortsWithoutWriting) {
+TEST_F(ReportFile, DiskFullComesFromTheWriteAndAbortKeepsTheOldReport) {
   put("SMITH.RNT", "old");
-  plat::host_ops().free_bytes = [](const char*) -> long long { return 100; };
+  static int writes_failing;
+  writes_failing = 1000;
+  plat::host_ops().write = [](int fd, const void* buf, size_t n) -> long {
+    if (writes_failing > 0) {
+      --writes_failing;
+      errno = EDQUOT;
+      return -1;
+    }
+    return plat::default_host_ops().write(fd, buf, n);
+  };
+  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
+  EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT"), "Disk Full!: A=Abort/R=Retry ");
   push_key('A');
-  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 0);
+  EXPECT_FALSE(save_with_retry("C:\\SMITH.RNT", ResumePosition{}, ""));
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "old");
-  // Retry, then room appears.
-  static int asked;
-  asked = 0;
-  plat::host_ops().free_bytes = [](const char*) -> long long { return asked++ ? -1 : 100; };
+  // Retry, then there is room.
+  writes_failing = 1;
   push_key('R');
-  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 0);
+  EXPECT_TRUE(save_with_retry("C:\\SMITH.RNT", ResumePosition{}, ""));
   EXPECT_TRUE(checksum_right(testsupport::read_file(host("SMITH.RNT"))));
+}
+
+TEST_F(ReportFile, OtherWriteErrorsNameTheirReason) {
+  put("SMITH.RNT", "old");
+  plat::host_ops().fsync = [](int) -> int {
+    errno = EIO;
+    return -1;
+  };
+  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
+  EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT"),
+            "Error writing C:\\SMITH.RNT: " + std::string(std::strerror(EIO)) + "  A=Abort/R=Retry ");
+  EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "old");
 }
 
 // ---- The fault loop: every failing host call leaves one whole report ----
@@ -492,50 +522,98 @@ int failing_close(int fd) {
   return rc;
 }
 
+int failing_link(const char* from, const char* to) {
+  if (Faults::hit()) {
+    errno = EPERM;  // links refused: the backup is copied instead
+    return -1;
+  }
+  return plat::default_host_ops().link(from, to);
+}
+int failing_unlink(const char* path) {
+  if (Faults::hit()) {
+    errno = EIO;
+    return -1;
+  }
+  return plat::default_host_ops().unlink(path);
+}
+
+// Names in the folder other than the ones a save may leave.
+std::vector<std::string> strays_in(const std::string& dir) {
+  std::vector<std::string> names;
+  plat::default_host_ops().list_dir(dir.c_str(), &names);
+  std::vector<std::string> out;
+  for (const std::string& n : names)
+    if (n != "SMITH.RNT" && n != "SMITH.RNK") out.push_back(n);
+  return out;
+}
+
 TEST_F(ReportFile, FaultLoopLeavesTheOldOrTheNewReport) {
   const std::string old_bytes = full_v5().bytes();
-  for (int fail_at = 1;; ++fail_at) {
-    SCOPED_TRACE("failing host call " + std::to_string(fail_at));
-    put("SMITH.RNT", old_bytes);
-    ResumePosition at;
-    bool resumed;
-    ASSERT_EQ(open(at, resumed), 1);
-    for (int n = 0; n < kFieldCount; ++n) std::strcpy(report_value(n), sample(n).c_str());
-    std::strcpy(report_value(158), std::string(864, 'n').c_str());
+  for (bool backup : {false, true}) {
+    for (int fail_at = 1;; ++fail_at) {
+      SCOPED_TRACE("backup " + std::to_string(backup) + ", failing host call " +
+                   std::to_string(fail_at));
+      // A failed save may leave the backup a link of the report: new files.
+      ::unlink(host("SMITH.RNT").c_str());
+      ::unlink(host("SMITH.RNK").c_str());
+      put("SMITH.RNT", old_bytes);
+      put("SMITH.RNK", "older backup");
+      ResumePosition at;
+      bool resumed;
+      ASSERT_EQ(open(at, resumed), 1);
+      for (int n = 0; n < kFieldCount; ++n) std::strcpy(report_value(n), sample(n).c_str());
+      std::strcpy(report_value(158), std::string(864, 'n').c_str());
 
-    Faults::calls = 0;
-    Faults::fail_at = fail_at;
-    plat::HostOps& ops = plat::host_ops();
-    ops.write = failing_write;
-    ops.fsync = failing_fsync;
-    ops.rename = failing_rename;
-    ops.open = failing_open;
-    ops.close = failing_close;
-    int rc = save_report("C:\\SMITH.RNT", ResumePosition{'E', 0, 0}, "");
-    plat::host_ops() = plat::default_host_ops();
-    const bool injected = Faults::calls >= fail_at;
+      Faults::calls = 0;
+      Faults::fail_at = fail_at;
+      plat::HostOps& ops = plat::host_ops();
+      ops.write = failing_write;
+      ops.fsync = failing_fsync;
+      ops.rename = failing_rename;
+      ops.open = failing_open;
+      ops.close = failing_close;
+      ops.link = failing_link;
+      ops.unlink = failing_unlink;
+      int rc = save_report("C:\\SMITH.RNT", ResumePosition{'E', 0, 0}, "", backup);
+      plat::host_ops() = plat::default_host_ops();
+      const bool injected = Faults::calls >= fail_at;
 
-    std::string now = testsupport::read_file(host("SMITH.RNT"));
-    bool is_old = now == old_bytes;
-    bool is_new = checksum_right(now) && saved_values(now).size() == size_t(kFieldCount) &&
-                  saved_values(now)[158] == std::string(864, 'n');
-    EXPECT_TRUE(is_old || is_new);
-    if (rc == 0) {
-      EXPECT_TRUE(is_new);
+      std::string now = testsupport::read_file(host("SMITH.RNT"));
+      bool is_old = now == old_bytes;
+      bool is_new = checksum_right(now) && saved_values(now).size() == size_t(kFieldCount) &&
+                    saved_values(now)[158] == std::string(864, 'n');
+      EXPECT_TRUE(is_old || is_new);
+      const std::string bak = testsupport::read_file(host("SMITH.RNK"));
+      EXPECT_TRUE(bak == "older backup" || (backup && bak == old_bytes));
+      if (rc == 0) {
+        EXPECT_TRUE(is_new);
+        if (backup) {
+          EXPECT_EQ(bak, old_bytes);
+        }
+      }
+      // Only a failing removal may leave a temporary file behind.
+      if (rc == 0 || ops.unlink == plat::default_host_ops().unlink) {
+        std::vector<std::string> left = strays_in(dir_);
+        if (!left.empty()) {
+          settle_interrupted_save("C:\\SMITH.RNT");
+          EXPECT_EQ(strays_in(dir_), std::vector<std::string>{});
+        }
+      }
+      if (!injected) {
+        EXPECT_EQ(rc, 0);
+        EXPECT_GT(fail_at, 3);
+        EXPECT_EQ(strays_in(dir_), std::vector<std::string>{});
+        break;
+      }
+      ASSERT_LT(fail_at, 200);
     }
-    if (!injected) {
-      EXPECT_EQ(rc, 0);
-      EXPECT_GT(fail_at, 3);
-      break;
-    }
-    ASSERT_LT(fail_at, 200);
   }
 }
 
 TEST_F(ReportFile, SaveWithRetryAsksAgainUntilAbort) {
   put("SMITH.RNT", "old");
   plat::host_ops().open = [](const char* path, int flags, unsigned mode) -> int {
-    if (std::strstr(path, ".$$$") != nullptr) {
+    if (std::strstr(path, ".~") != nullptr) {
       errno = EACCES;
       return -1;
     }

@@ -96,8 +96,9 @@ TEST_F(ScreenTest, BoxAndSeparatorLines) {
   EXPECT_EQ(plat::cell_at(2, 15)->ch, box::horizontal);
   EXPECT_EQ(plat::cell_at(4, 20)->ch, box::vertical);
   EXPECT_EQ(plat::cell_at(4, 15)->ch, '.');
-  put_line(4, 10, 1, 11);  // across the box, tees on the frame
+  put_line(4, 10, 1, 10);  // across the box, tees on the frame at both ends
   EXPECT_EQ(plat::cell_at(4, 10)->ch, box::tee_right);
+  EXPECT_EQ(plat::cell_at(4, 11)->ch, box::horizontal);
   EXPECT_EQ(plat::cell_at(4, 19)->ch, box::horizontal);
   EXPECT_EQ(plat::cell_at(4, 20)->ch, box::tee_left);
   put_line(2, 15, 0, 5);  // down the box

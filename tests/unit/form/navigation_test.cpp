@@ -79,12 +79,15 @@ TEST(Navigation, TabSelectsTheColumnOfTheNextField) {
   stand_at(B0, 12, 42);
   EXPECT_EQ(form::calc_field_exit(23, Tab), 23);
   expect_at(C0, "Tab to comparable 2");
-  // The range of the column left behind does not shrink the bound.
-  EXPECT_EQ(form::g_ed.field_bound, 42);
+  // The editor is confined to the new column, as after a page turn.
+  EXPECT_EQ(form::g_ed.field_bound, 31);
+  EXPECT_EQ(form::g_ed.column_first, 20);
 
   stand_at(C1, 50, 116);
   EXPECT_EQ(form::calc_field_exit(20, ShiftTab), 20);
   expect_at(B1, "Shift-Tab to comparable 1 on the grid");
+  EXPECT_EQ(form::g_ed.field_bound, 44);
+  EXPECT_EQ(form::g_ed.column_first, 14);
 }
 
 TEST(Navigation, EnterAtTheLastFieldOfAColumnEndsThePage) {

@@ -104,9 +104,16 @@ const std::vector<DecodeCase>& cases() {
       {"Alt-[ after the deadline", {"\x1b[", ""}, {0x1A00}},
       {"Alt-] after the deadline", {"\x1b]", ""}, {0x1B00}},
       {"Alt-_ after the deadline", {"\x1b_", ""}, {0x8200}},
+      // st outside keypad mode
+      {"st Delete: CSI P without a parameter", {csi("P")}, {0x5300}},
+      {"st Insert: CSI 4 h", {csi("4h")}, {0x5200}},
+      {"st Ctrl-End: CSI J", {csi("J")}, {0x7500}},
+      {"F1 keeps its forms beside st's Delete", {ss3("P") + csi("11~") + csi("1;2P") + csi("1;5P")},
+       {0x3B00, 0x3B00, 0x5400, 0x5E00}},
+      {"other CSI h and CSI J with parameters are not keys", {csi("1h") + csi("4;2h") + csi("2J") + "x"}, {'x'}},
       // control keys
       {"Ctrl-A Ctrl-E Ctrl-Z", {"\x01\x05\x1a"}, {1, 5, 26}},
-      {"Enter, Ctrl-J", {"\r\n"}, {13, 10}},
+      {"Enter CR; LF (alacritty's keypad Enter, Ctrl-J) is Enter too", {"\r\n"}, {13, 13}},
       {"Backspace 7F and 08", {"\x7f\x08"}, {8, 8}},
       {"Ctrl-@", {std::string(1, '\0')}, {0x0300}},
       {"text", {"Ab 9~"}, {'A', 'b', ' ', '9', '~'}},
@@ -176,6 +183,37 @@ std::vector<int> decode_split_at(const std::vector<std::string>& chunks, size_t 
     plat::decoder_expire(d, out);
   }
   return out;
+}
+
+// The terminal's answers to the presenter's questions are taken aside,
+// never typed.
+TEST(KeyDecoder, AnswersAboutTheCursorStyleAndTheDeviceAreNoKeys) {
+  struct Reply {
+    const char* what;
+    std::string bytes;
+    int style;
+    bool device;
+  };
+  const Reply replies[] = {
+      {"steady block", "\x1bP1$r2 q\x1b\\x", 2, false},
+      {"blinking underline, then DA1", "\x1bP1$r3 q\x1b\\\x1b[?64;1;2cx", 3, true},
+      {"invalid request answer", "\x1bP0$r\x1b\\x", 0, false},
+      {"another status string", "\x1bP1$r0m\x1b\\x", 0, false},
+      {"DA1 alone", "\x1b[?1;2cx", 0, true},
+  };
+  for (const Reply& r : replies) {
+    for (size_t step : {r.bytes.size(), size_t{1}}) {
+      plat::KeyDecoder d;
+      std::vector<int> out;
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(r.bytes.data());
+      for (size_t i = 0; i < r.bytes.size(); i += step) {
+        plat::decoder_feed(d, bytes + i, std::min(step, r.bytes.size() - i), out);
+      }
+      EXPECT_EQ(out, std::vector<int>{'x'}) << r.what;
+      EXPECT_EQ(d.cursor_style_reply, r.style) << r.what;
+      EXPECT_EQ(d.device_reply, r.device) << r.what;
+    }
+  }
 }
 
 TEST(KeyDecoder, EverySequenceInOneRead) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "platform/dosfs.h"
 #include "platform/printer_device.h"
 #include "tests/support/test_support.h"
 
@@ -29,7 +31,7 @@ TEST(PrinterDevice, MapNamesFilesAndCommands) {
       {"prn.txt", false, "/tmp/out/prn.txt"},  // an extension does not matter
       {"LPT2:", true, "lp -d office"},
       {"C:\\OUT\\LPT2", true, "lp -d office"},
-      {"COM1", false, "COM1.OUT"},             // unmapped: a file in the current directory
+      {"COM1", false, "COM1.OUT"},             // unmapped, no folder set: the current directory
   };
   for (const auto& c : cases) {
     plat::DeviceTarget t = plat::device_target(c.device);
@@ -72,20 +74,55 @@ TEST(PrinterDevice, WriteErrorsAreReported) {
     EXPECT_FALSE(plat::device_write(d, "x", 1));
     EXPECT_NE(plat::device_error_text().find("space"), std::string::npos);
   }
-  {
-    DevicesEnv env("PRN=|exit 0");  // a command that reads nothing: the pipe closes
+  struct {
+    const char* command;
+    const char* said;
+  } failing[] = {
+      {"exit 0", "exit failed: the job was not read to its end"},  // reads nothing
+      {"exit 3", "exit failed: exit status 3"},
+      {"echo 'lp: no such queue' >&2; exit 1", "echo failed: lp: no such queue"},
+      {"kill -KILL $$", "kill failed: ended by signal 9"},
+  };
+  for (const auto& f : failing) {
+    DevicesEnv env(std::string("PRN=|") + f.command);
     plat::Device d = plat::device_open("PRN");
     ASSERT_TRUE(d);
-    ::usleep(100000);
     std::string big(1 << 17, 'x');
-    EXPECT_FALSE(plat::device_write(d, big.data(), big.size()));
+    EXPECT_TRUE(plat::device_write(d, big.data(), big.size())) << "the job waits for the close";
+    EXPECT_FALSE(plat::device_close(d)) << f.command;
+    EXPECT_EQ(plat::device_error_detail(), f.said);
+    EXPECT_TRUE(d) << "kept for a retry";
+    plat::device_discard(d);
+    EXPECT_FALSE(d);
   }
-  {
-    DevicesEnv env("PRN=|exit 3");  // a failing command fails the close
-    plat::Device d = plat::device_open("PRN");
-    ASSERT_TRUE(d);
-    EXPECT_FALSE(plat::device_close(d));
-  }
+}
+
+TEST(PrinterDevice, RetriedCloseGivesTheCommandTheWholeJobAgain) {
+  std::string dir = make_temp_dir("device");
+  std::string script = dir + "/printer";
+  testsupport::write_file(script, "if [ -e " + dir + "/ready ]; then cat > " + dir +
+                                      "/got.txt; else cat >/dev/null; exit 1; fi\n");
+  DevicesEnv env("PRN=|sh " + script);
+  plat::Device d = plat::device_open("PRN");
+  ASSERT_TRUE(plat::device_write(d, "one", 3));
+  ASSERT_TRUE(plat::device_write(d, " two", 4));
+  EXPECT_FALSE(plat::device_close(d));
+  testsupport::write_file(dir + "/ready", "");
+  EXPECT_TRUE(plat::device_close(d));
+  EXPECT_EQ(read_file(dir + "/got.txt"), "one two");
+  EXPECT_FALSE(d);
+}
+
+TEST(PrinterDevice, UnmappedDevicesWriteInTheDeviceFolder) {
+  std::string root = make_temp_dir("device");
+  ::mkdir((root + "/DATA").c_str(), 0755);
+  plat::drives_init(("C=" + root).c_str(), root.c_str());
+  plat::set_device_folder("C:\\DATA\\");
+  plat::DeviceTarget t = plat::device_target("COM2");
+  EXPECT_FALSE(t.pipe);
+  EXPECT_EQ(t.target, root + "/DATA/COM2.OUT");
+  EXPECT_EQ(t.shown, "C:\\DATA\\COM2.OUT");
+  plat::set_device_folder("");
 }
 
 }  // namespace

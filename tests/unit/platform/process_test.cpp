@@ -74,7 +74,7 @@ TEST(RunCommand, ThroughTheShellInTheDosDirectory) {
 TEST(RunCommand, CtrlCReachesTheChild) {
   Bin b;
   void (*before)(int) = ::signal(SIGINT, SIG_IGN);
-  EXPECT_EQ(plat::run_command("kill -INT $$; exit 0"), 128 + SIGINT);
+  EXPECT_EQ(plat::run_command("kill -INT $$; exit 0"), 0x100 + SIGINT);
   ::signal(SIGINT, before);
 }
 

@@ -133,7 +133,9 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   ::usleep(5000);
   run.type("B");
   bool in_time = std::chrono::steady_clock::now() - split_start < std::chrono::milliseconds(15);
-  if (in_time) ASSERT_TRUE(run.read_until("K5000")) << run.output;
+  if (in_time) {
+    ASSERT_TRUE(run.read_until("K5000")) << run.output;
+  }
   run.type("\x1b");  // a lone Esc once the deadline passes
   ASSERT_TRUE(run.read_until("K001B")) << run.output;
 
@@ -145,7 +147,12 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   size_t leave = run.output.rfind("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos);
   EXPECT_LT(leave, run.output.find("ptyprobe done"));  // restored first, then the message
-  EXPECT_NE(run.output.find("\x1b[?1036l"), std::string::npos);
+  // the modes changed are saved and restored, not reset over the user's own
+  EXPECT_NE(run.output.find("\x1b[?1;7;25;1036s"), std::string::npos);
+  EXPECT_NE(run.output.find("\x1b[?1;7;25;1036r", leave), std::string::npos);
+  EXPECT_EQ(run.output.find("\x1b[?1036l"), std::string::npos);
+  // the terminal did not answer the cursor-style question: the style is left alone
+  EXPECT_EQ(run.output.find(" q", run.output.find("\x1b[?1;7;25;1036r")), std::string::npos);
   EXPECT_TRUE(run.cooked());
 }
 

@@ -241,8 +241,10 @@ TEST_F(Output, ClosedPipeEndsInTheErrorBox) {
   testsupport::write_file(host("SMITH.RNT"), "the report");
   std::string gone = "PRN=|true";
   ::setenv("X1007_DEVICES", gone.c_str(), 1);
+  // The command gets the job when the output closes; one that stops
+  // reading fails the close with what went wrong, not "Broken pipe".
   EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(0),
-              "ERROR: prt_fwrite\\(\\) write error: Broken pipe");
+              "ERROR: prtclose\\(\\) close error: true failed: the job was not read to its end");
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "the report");
 }
 

@@ -50,7 +50,9 @@ TEST(XshellLaunch, AMissingSiblingLeadsBackThroughTheReturnLine) {
   x1007::set_return_command("fq.exe");
   const int keys[] = {'x', x1007::key::Esc, 0};
   x1007::push_keys(keys);
-  EXPECT_EQ(xshell::launch_loop(inst, "C:\\PROG\\DSV.EXE SMITH.RNT A"), 0);
+  std::string messages;
+  EXPECT_EQ(xshell::launch_loop(inst, "C:\\PROG\\DSV.EXE SMITH.RNT A", messages), 0);
+  EXPECT_EQ(messages, "");
   EXPECT_EQ(x1007::key_stack_depth(), 0);
 }
 

@@ -1,0 +1,288 @@
+// The one writer of whole files: a temporary file beside the target, written,
+// flushed, the backup made from the old file, then renamed into place.
+#include "platform/safe_write.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/dosfs_internal.h"
+
+namespace plat {
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr size_t kChunk = 65536;
+
+std::string parent_of(const std::string& host) {
+  size_t slash = host.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+std::string name_of(const std::string& host) {
+  size_t slash = host.find_last_of('/');
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+// The marker between a target's name and the unique part of a temporary.
+constexpr std::string_view kTempMark = ".~";
+
+// A failed host call: the DOS code for its errno, kept for the caller.
+void fail_errno(int err, bool writing = true) { detail::fail(detail::dos_code_for(err, writing), err); }
+
+// Creates a new file beside `host` under a unique temporary name, never
+// through a link. Returns the descriptor (and the name) or -1.
+int create_temporary(const std::string& host, std::string& temp) {
+  static unsigned counter = 0;
+  const unsigned long pid = static_cast<unsigned long>(::getpid());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char unique[48];
+    std::snprintf(unique, sizeof unique, "%lu-%u%04lx", pid, ++counter,
+                  static_cast<unsigned long>(now.tv_nsec) & 0xFFFFu);
+    temp = host + std::string(kTempMark) + unique;
+    int fd = host_ops().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) {
+      fail_errno(errno);
+      return -1;
+    }
+  }
+  detail::fail(kErrFileExists, EEXIST);
+  return -1;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t n = bytes.size() - done < kChunk ? bytes.size() - done : kChunk;
+    long k = host_ops().write(fd, bytes.data() + done, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      fail_errno(errno);
+      return false;
+    }
+    if (k == 0) {
+      detail::fail(kErrDiskFull, ENOSPC);
+      return false;
+    }
+    done += static_cast<size_t>(k);
+  }
+  return true;
+}
+
+// Writes, flushes and closes; the descriptor is closed in every case unless
+// keep_open, when it is left open on success.
+bool fill_and_close(int fd, std::string_view bytes, bool keep_open) {
+  bool ok = write_all(fd, bytes);
+  if (ok && host_ops().fsync(fd) != 0) {
+    fail_errno(errno);
+    ok = false;
+  }
+  if (ok && keep_open) return true;
+  if (host_ops().close(fd) != 0 && ok && errno != EINTR) {
+    fail_errno(errno);
+    ok = false;
+  }
+  return ok;
+}
+
+// A flushed copy of `from` under a new temporary beside `to`.
+bool copy_to_temporary(const std::string& from, const std::string& to, std::string& temp) {
+  int in = host_ops().open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (in < 0) {
+    fail_errno(errno, false);
+    return false;
+  }
+  std::string bytes;
+  char buf[8192];
+  for (;;) {
+    long n = host_ops().read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail_errno(errno, false);
+      host_ops().close(in);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  host_ops().close(in);
+  int out = create_temporary(to, temp);
+  if (out < 0) return false;
+  if (!fill_and_close(out, bytes, false)) {
+    host_ops().unlink(temp.c_str());
+    temp.clear();
+    return false;
+  }
+  return true;
+}
+
+// The backup: the old target under the backup name, made whole beside it and
+// renamed over an older backup, so that no step leaves the backup half made.
+bool make_backup(const std::string& target, const std::string& backup) {
+  std::string temp;
+  for (int attempt = 0; attempt < kNameAttempts && temp.empty(); ++attempt) {
+    char unique[48];
+    std::snprintf(unique, sizeof unique, "%lu-b%d", static_cast<unsigned long>(::getpid()), attempt);
+    std::string candidate = backup + std::string(kTempMark) + unique;
+    if (host_ops().link(target.c_str(), candidate.c_str()) == 0) {
+      temp = candidate;
+    } else if (errno != EEXIST) {
+      break;  // links refused here (or failing): a copy instead
+    }
+  }
+  if (temp.empty() && !copy_to_temporary(target, backup, temp)) return false;
+  if (host_ops().rename(temp.c_str(), backup.c_str()) != 0) {
+    fail_errno(errno);
+    host_ops().unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The host path of a DOS path that names a file, or empty (error set).
+std::string host_file(std::string_view dos_path) {
+  Resolved r = resolve_path(dos_path);
+  if (r.kind == PathKind::file) return r.host;
+  if (r.kind != PathKind::invalid) detail::fail(kErrAccessDenied);
+  return {};
+}
+
+// Flushes a folder; false when it could not be done.
+bool sync_folder(const std::string& dir) {
+  int fd = host_ops().open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  int rc = host_ops().fsync(fd);
+  int err = errno;
+  host_ops().close(fd);
+  return rc == 0 || err == EINVAL;  // EINVAL: folders cannot be flushed here
+}
+
+bool is_temporary_of(const std::string& name, const std::string& target_name) {
+  if (name.size() <= target_name.size() + kTempMark.size()) return false;
+  for (size_t i = 0; i < target_name.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(name[i])) !=
+        std::toupper(static_cast<unsigned char>(target_name[i])))
+      return false;
+  }
+  return std::string_view(name).substr(target_name.size(), kTempMark.size()) == kTempMark;
+}
+
+}  // namespace
+
+SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view bytes,
+                                  const SafeWriteOptions& options) {
+  const std::string target = host_file(dos_path);
+  if (target.empty()) return {};
+  std::string backup;
+  if (!options.backup.empty()) {
+    backup = host_file(options.backup);
+    if (backup.empty()) return {};
+  }
+  return write_host_file_safely(target, bytes, backup, options.claim, dos_path);
+}
+
+SafeWriteResult write_host_file_safely(const std::string& target, std::string_view bytes,
+                                       const std::string& backup, SharedClaim* claim,
+                                       std::string_view dos_path) {
+  SafeWriteResult result;
+  SafeWriteOptions options;
+  options.claim = claim;
+  HostStat st;
+  const bool exists = host_ops().stat(target.c_str(), &st) == 0;
+  if (exists && !st.regular) {
+    detail::fail(kErrAccessDenied, EISDIR);
+    return result;
+  }
+  // A claimed target is written only by the one who holds the claim.
+  if (options.claim != nullptr && !options.claim->file && exists) {
+    if (dos_path.empty() || claim_shared_file(dos_path, *options.claim) != 1) return result;
+  }
+
+  std::string temp;
+  int fd = create_temporary(target, temp);
+  if (fd < 0) return result;
+  const bool carry = options.claim != nullptr;
+  if (carry && host_ops().lock(fd) != 0) {
+    fail_errno(errno);
+    host_ops().close(fd);
+    host_ops().unlink(temp.c_str());
+    return result;
+  }
+  bool ok = fill_and_close(fd, bytes, carry);
+  if (ok && !backup.empty() && exists) ok = make_backup(target, backup);
+  if (ok && host_ops().rename(temp.c_str(), target.c_str()) != 0) {
+    fail_errno(errno);
+    ok = false;
+  }
+  if (!ok) {
+    int code = dos_error(), err = host_errno();
+    if (carry) host_ops().close(fd);
+    host_ops().unlink(temp.c_str());
+    detail::fail(code, err);
+    return result;
+  }
+  if (carry) {
+    release_shared_file(*options.claim);
+    options.claim->file.fd = fd;
+  }
+  result.ok = true;
+  result.folder_warning = !sync_folder(parent_of(target));
+  detail::clear_error();
+  return result;
+}
+
+int settle_stray_temporaries(std::string_view dos_path, std::string_view keep_as) {
+  const std::string target = host_file(dos_path);
+  if (target.empty()) return 0;
+  const std::string dir = parent_of(target);
+  const std::string target_name = name_of(target);
+  std::vector<std::string> names;
+  if (host_ops().list_dir(dir.c_str(), &names) != 0) return 0;
+  std::vector<std::string> strays;
+  for (const std::string& n : names)
+    if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
+  const int found = static_cast<int>(strays.size());
+  if (found == 0) return 0;
+
+  HostStat st;
+  if (!(host_ops().stat(target.c_str(), &st) == 0 && st.regular)) {
+    // No target: the newest stray is the only copy of the work. It is kept
+    // under its own name, or everything stays where it is.
+    if (keep_as.empty()) return found;
+    size_t newest = strays.size();
+    time_t newest_time = 0;
+    for (size_t i = 0; i < strays.size(); ++i) {
+      HostStat s;
+      if (host_ops().stat(strays[i].c_str(), &s) == 0 && s.regular && s.size > 0 &&
+          (newest == strays.size() || s.mtime > newest_time)) {
+        newest = i;
+        newest_time = s.mtime;
+      }
+    }
+    if (newest < strays.size()) {
+      std::string kept = host_file(keep_as);
+      HostStat s;
+      if (kept.empty() || host_ops().stat(kept.c_str(), &s) == 0 ||
+          host_ops().rename(strays[newest].c_str(), kept.c_str()) != 0)
+        return found;
+      strays.erase(strays.begin() + static_cast<long>(newest));
+    }
+  }
+  for (const std::string& stray : strays) {
+    HostStat s;
+    if (host_ops().stat(stray.c_str(), &s) == 0 && s.regular) host_ops().unlink(stray.c_str());
+  }
+  return found;
+}
+
+}  // namespace plat

@@ -1,0 +1,239 @@
+// Whole screens against golden files: every page of the form for a new and a
+// filled-in report, the index screen and the print program's menus and
+// critical-error screen. Each golden file holds the key script that led to
+// the screen, the cursor, the 25 rows of text and the colour class of every
+// cell, so a label moved by one column or a menu row moved by one line fails.
+//
+// After an intended change of a screen, write the golden files anew with
+//   X1007_WRITE_FIXTURES=1 build-test/bin/test_e2e --gtest_filter='ScreenGolden*'
+// and review `git diff tests/fixtures/screens` cell by cell before committing
+// them; a failing run leaves the screen it saw beside the test's folder
+// (the message names it) for a plain diff.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/form_tables.h"
+#include "common/launcher.h"
+#include "common/report.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Colour classes 0..15 get attributes that differ from one another and from
+// the dialog shadow (class 3 with its nibbles exchanged), so every cell's
+// class can be read back from its attribute. No class has its foreground
+// equal to its background.
+constexpr uint8_t kPalette[16] = {0x10, 0x01, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                  0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F};
+constexpr uint8_t kShadow = 0x31;
+
+// One cell's class as a character: '0'..'f', 's' for the shadow, '?' for an
+// attribute that is no class's.
+char class_mark(int attr) {
+  for (int k = 0; k < 16; ++k)
+    if (attr == kPalette[k]) return "0123456789abcdef"[k];
+  return attr == kShadow ? 's' : '?';
+}
+
+enum class Report { none, filled };
+
+struct Case {
+  const char* name;     // golden file tests/fixtures/screens/<name>.txt
+  const char* program;  // form1007 or k1007
+  Report report;        // the report SMITH as the run starts
+  const char* keys;     // the script; the screen is the last {snap}
+  const char* devices;  // X1007_DEVICES, or nullptr
+};
+
+// A failing case names itself by its golden file.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The pages of the form, reached from the index screen: letter, then PgDn
+// for the further screens of the letter.
+#define X1007_FORM_PAGES(prefix, report)                                   \
+  {prefix "index", "form1007", report, "{F1}{snap}", nullptr},             \
+  {prefix "page_a1", "form1007", report, "{F1}A{snap}", nullptr},          \
+  {prefix "page_a2", "form1007", report, "{F1}A{PgDn}{snap}", nullptr},    \
+  {prefix "page_b1", "form1007", report, "{F1}B{snap}", nullptr},          \
+  {prefix "page_b2", "form1007", report, "{F1}B{PgDn}{snap}", nullptr},    \
+  {prefix "page_c1", "form1007", report, "{F1}C{snap}", nullptr},          \
+  {prefix "page_c2", "form1007", report, "{F1}C{PgDn}{snap}", nullptr},    \
+  {prefix "page_d1", "form1007", report, "{F1}D{snap}", nullptr},          \
+  {prefix "page_d2", "form1007", report, "{F1}D{PgDn}{snap}", nullptr},    \
+  {prefix "page_e", "form1007", report, "{F1}E{snap}", nullptr},           \
+  {prefix "page_f1", "form1007", report, "{F1}F{snap}", nullptr},          \
+  {prefix "page_f2", "form1007", report, "{F1}F{PgDn}{snap}", nullptr},    \
+  {prefix "page_g", "form1007", report, "{F1}G{snap}", nullptr},           \
+  {prefix "page_h", "form1007", report, "{F1}H{snap}", nullptr},           \
+  {prefix "page_i1", "form1007", report, "{F1}I{snap}", nullptr},          \
+  {prefix "page_i2", "form1007", report, "{F1}I{PgDn}{snap}", nullptr},    \
+  {prefix "page_i3", "form1007", report, "{F1}I{PgDn*2}{snap}", nullptr},  \
+  {prefix "page_j", "form1007", report, "{F1}J{snap}", nullptr},           \
+  {prefix "page_k", "form1007", report, "{F1}K{snap}", nullptr}
+
+const Case kCases[] = {
+    X1007_FORM_PAGES("new_", Report::none),
+    X1007_FORM_PAGES("filled_", Report::filled),
+    {"print_main_menu", "k1007", Report::filled, "{snap}", nullptr},
+    {"print_single_page_menu", "k1007", Report::filled, "B{Enter}{snap}", nullptr},
+    {"print_configuration_menu", "k1007", Report::filled, "S{snap}", nullptr},
+    // Matching off, the next printer (PRN, which cannot be written), item A.
+    {"print_critical_error", "k1007", Report::filled, "{Alt-C}{Alt-A}1{snap}", "PRN=/dev/full"},
+};
+#undef X1007_FORM_PAGES
+
+// The Custom page's fields, one of each kind.
+constexpr const char* kCustomisation =
+    "\"Lender\",40\n\"Loan number\",12\n\"Monthly taxes\",8,NUMBER,2\n"
+    "\"Flood zone\",1,HOT_BOX\n\"Census tract\",10,RIGHTTEXT\n";
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+// A value that fills a field the way an appraiser's entries do: words in
+// text fields, numbers in number fields, signed amounts in adjustments,
+// marks in check boxes; cut to the field's width.
+std::string fill_value(int report_field) {
+  static const std::string kWords =
+      "Well kept ranch home on a quiet street near schools, parks and shopping; "
+      "similar in age, size and condition to the comparables. ";
+  int t = 0, f = 0;
+  if (!x1007::locate_report_field(report_field, t, f)) return "";
+  const x1007::Field& def = x1007::field_def(t, f);
+  size_t width = size_t(x1007::field_width(t, f));
+  std::string v;
+  switch (def.kind_byte & 0x0F) {
+    case x1007::kind::check:
+    case x1007::kind::choice:
+      v = "X";
+      break;
+    case x1007::kind::continuation:
+    case x1007::kind::hidden:
+      break;
+    case x1007::kind::number:
+    case x1007::kind::computed:
+      v = std::to_string(100 + (report_field * 7919) % 9900);
+      break;
+    case x1007::kind::adjust:
+      v = (report_field % 2 ? "+" : "-") + std::to_string(25 * (1 + report_field % 20));
+      break;
+    default:
+      for (size_t i = 0; i < width; ++i) v += kWords[(size_t(report_field) * 13 + i) % kWords.size()];
+      break;
+  }
+  return v.substr(0, width);
+}
+
+std::string filled_report() {
+  // The Custom page's fields take the shape the program gives them.
+  x1007::reset_customisation();
+  std::vector<std::string> custom = lines(kCustomisation);
+  for (int f = 0; f < int(custom.size()); ++f) x1007::apply_customisation_line(f, custom[size_t(f)]);
+  std::string bytes(x1007::kHeaderSize, '\0');
+  bytes.replace(0, 4, "CRS:");
+  bytes[6] = char(x1007::kReportVersion);
+  bytes += '\x1A';
+  uint8_t acc = 0;
+  for (int n = 0; n < x1007::kFieldCount; ++n) {
+    std::string v = fill_value(n);
+    acc = x1007::checksum_add(acc, v.c_str(), v.size() + 1);
+    bytes += v;
+    bytes += '\0';
+  }
+  bytes[127] = char(x1007::checksum_stored(acc));
+  x1007::reset_customisation();
+  return bytes;
+}
+
+// The screen as a golden file's text.
+std::string render(const Case& c, const e2e::Snapshot& s) {
+  std::string out = std::string("# ") + c.program + (c.report == Report::filled ? " filled" : " new") +
+                    " report: " + c.keys + "\n";
+  out += "cursor " + std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_col) + " shape " +
+         std::to_string(s.shape_start) + "," + std::to_string(s.shape_end) + "\n";
+  out += "=== text\n";
+  for (const std::string& row : s.rows) out += row + "\n";
+  out += "=== classes\n";
+  for (int r = 0; r < int(s.attrs.size()); ++r) {
+    for (int col = 0; col < 80; ++col) out += class_mark(s.attr(r, col));
+    out += "\n";
+  }
+  return out;
+}
+
+// The lines that differ, numbered as in the golden file.
+std::string differences(const std::string& expected, const std::string& actual) {
+  std::vector<std::string> e = lines(expected), a = lines(actual);
+  std::string out;
+  int shown = 0;
+  for (size_t i = 0; i < std::max(e.size(), a.size()) && shown < 12; ++i) {
+    std::string x = i < e.size() ? e[i] : "<none>", y = i < a.size() ? a[i] : "<none>";
+    if (x == y) continue;
+    out += "line " + std::to_string(i + 1) + "\n  golden: " + x + "\n  actual: " + y + "\n";
+    ++shown;
+  }
+  return out;
+}
+
+std::string golden_path(const Case& c) {
+  return std::string(X1007_SOURCE_DIR) + "/tests/fixtures/screens/" + c.name + ".txt";
+}
+
+class ScreenGolden : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScreenGolden, MatchesItsGoldenFile) {
+  const Case& c = GetParam();
+  e2e::BlockSettings settings;
+  settings.return_command = "FORM1007.EXE SMITH";
+  settings.bytes.push_back({x1007::setting::COLORS, std::string(kPalette, kPalette + 16)});
+  e2e::Install inst = e2e::make_install(std::string("golden-") + c.name, settings);
+  testsupport::write_file(inst.root + "/1007.FRM", kCustomisation);
+  if (c.report == Report::filled)
+    testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), filled_report());
+  e2e::RunOptions options;
+  options.env.push_back("X1007_TODAY=2026-03-02");
+  if (c.devices) options.env.push_back(std::string("X1007_DEVICES=") + c.devices);
+  e2e::RunResult r = e2e::run(inst, c.program, {"SMITH"}, c.keys, options);
+
+  const e2e::Snapshot* shot = nullptr;
+  for (const e2e::Snapshot& s : r.snaps)
+    if (s.reason == "snap") shot = &s;
+  ASSERT_NE(shot, nullptr) << "no snapshot; exit " << r.exit_code << "\n" << r.stderr_text;
+  ASSERT_EQ(shot->rows.size(), 25u);
+  ASSERT_EQ(shot->attrs.size(), 25u);
+  std::string actual = render(c, *shot);
+
+  std::string path = golden_path(c);
+  if (std::getenv("X1007_WRITE_FIXTURES") != nullptr) {
+    testsupport::write_file(path, actual);
+    GTEST_SKIP() << "wrote " << path << ": review the diff before keeping it";
+  }
+  ASSERT_TRUE(testsupport::file_exists(path)) << "no golden file " << path;
+  std::string expected = testsupport::read_file(path);
+  if (expected != actual) {
+    std::string seen = inst.dir + "/" + c.name + ".txt";
+    testsupport::write_file(seen, actual);
+    ADD_FAILURE() << "screen differs from " << path << " (as seen: " << seen << ")\n"
+                  << differences(expected, actual);
+  }
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenGolden, ::testing::ValuesIn(kCases), case_name);
+
+}  // namespace

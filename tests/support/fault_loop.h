@@ -1,0 +1,88 @@
+// The fault loop for writers of whole files: the writer runs again and again,
+// each time with the next host call (open, write, flush, close, rename, link,
+// unlink) failing, until a run meets no fault. After every run the caller
+// checks that the old file or the new one is whole.
+#pragma once
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/dosfs.h"
+
+namespace testsupport {
+
+struct HostFaults {
+  static inline int calls = 0;
+  static inline int fail_at = 0;
+  static bool hit() { return ++calls == fail_at; }
+
+  static int open(const char* path, int flags, unsigned mode) {
+    if (hit()) return errno = EACCES, -1;
+    return plat::default_host_ops().open(path, flags, mode);
+  }
+  static long write(int fd, const void* buf, size_t n) {
+    if (hit()) {
+      plat::default_host_ops().write(fd, buf, n / 2);  // half of it reached the disk
+      return errno = ENOSPC, -1;
+    }
+    return plat::default_host_ops().write(fd, buf, n);
+  }
+  static int fsync(int fd) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().fsync(fd);
+  }
+  static int close(int fd) {
+    int rc = plat::default_host_ops().close(fd);
+    if (hit()) return errno = EIO, -1;
+    return rc;
+  }
+  static int rename(const char* from, const char* to) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().rename(from, to);
+  }
+  static int link(const char* from, const char* to) {
+    if (hit()) return errno = EPERM, -1;
+    return plat::default_host_ops().link(from, to);
+  }
+  static int unlink(const char* path) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().unlink(path);
+  }
+
+  static void install(int at) {
+    calls = 0;
+    fail_at = at;
+    plat::HostOps& ops = plat::host_ops();
+    ops.open = open;
+    ops.write = write;
+    ops.fsync = fsync;
+    ops.close = close;
+    ops.rename = rename;
+    ops.link = link;
+    ops.unlink = unlink;
+  }
+  static void remove() { plat::host_ops() = plat::default_host_ops(); }
+};
+
+// Runs `setup` and then `write` with fault 1, 2, ... until a run is not hit;
+// `check(written, injected)` judges each run. Returns the number of faults
+// tried.
+inline int fault_loop(const std::function<void()>& setup, const std::function<bool()>& write,
+                      const std::function<void(bool written, bool injected)>& check) {
+  for (int at = 1; at < 500; ++at) {
+    SCOPED_TRACE("failing host call " + std::to_string(at));
+    setup();
+    HostFaults::install(at);
+    bool written = write();
+    HostFaults::remove();
+    bool injected = HostFaults::calls >= at;
+    check(written, injected);
+    if (!injected) return at;
+  }
+  ADD_FAILURE() << "the writer never ran without a fault";
+  return 0;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,185 @@
+// The one writer of whole files: order of the steps, links planted at its
+// names, the backup, the carried claim, the folder flush as a warning and
+// the temporaries left by a writer that was killed.
+#include "platform/safe_write.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct DriveC {
+  std::string root;
+  explicit DriveC(const char* tag) : root(testsupport::make_temp_dir(tag)) {
+    plat::drives_init(("C=" + root).c_str(), root.c_str());
+  }
+  ~DriveC() { plat::host_ops() = plat::default_host_ops(); }
+  std::string host(const std::string& name) const { return root + "/" + name; }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    plat::default_host_ops().list_dir(root.c_str(), &out);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST(SafeWrite, ReplacesWholeAndMakesTheBackupFromTheOldFile) {
+  DriveC c("safe-basic");
+  testsupport::write_file(c.host("SET.CFG"), "old");
+  testsupport::write_file(c.host("SET.BAK"), "older");
+  plat::SafeWriteOptions o;
+  o.backup = "SET.BAK";
+  plat::SafeWriteResult r = plat::write_file_safely("set.cfg", "new", o);
+  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.folder_warning);
+  EXPECT_EQ(testsupport::read_file(c.host("SET.CFG")), "new");
+  EXPECT_EQ(testsupport::read_file(c.host("SET.BAK")), "old");
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"SET.BAK", "SET.CFG"}));
+
+  // A new file: nothing to back up.
+  ASSERT_TRUE(plat::write_file_safely("NEW.CFG", "x", o).ok);
+  EXPECT_EQ(testsupport::read_file(c.host("SET.BAK")), "old");
+  // Devices and folders are not files to replace.
+  ASSERT_EQ(::mkdir(c.host("DIR").c_str(), 0777), 0);
+  EXPECT_FALSE(plat::write_file_safely("DIR", "x").ok);
+  EXPECT_FALSE(plat::write_file_safely("LPT1", "x").ok);
+}
+
+TEST(SafeWrite, LinksRefusedMeanACopiedBackup) {
+  DriveC c("safe-copy");
+  testsupport::write_file(c.host("R.RNT"), "old report");
+  plat::host_ops().link = [](const char*, const char*) -> int {
+    errno = EPERM;
+    return -1;
+  };
+  plat::SafeWriteOptions o;
+  o.backup = "R.RNK";
+  ASSERT_TRUE(plat::write_file_safely("R.RNT", "new report", o).ok);
+  EXPECT_EQ(testsupport::read_file(c.host("R.RNK")), "old report");
+  EXPECT_EQ(testsupport::read_file(c.host("R.RNT")), "new report");
+}
+
+std::string g_victim;
+// Plants a link to the victim at the first temporary name the writer tries,
+// as another user racing the writer would.
+int planting_open(const char* path, int flags, unsigned mode) {
+  if ((flags & O_CREAT) != 0 && !g_victim.empty()) {
+    ::symlink(g_victim.c_str(), path);
+    g_victim.clear();
+  }
+  return plat::default_host_ops().open(path, flags, mode);
+}
+
+TEST(SafeWrite, NeverWritesThroughALinkPlantedAtItsTemporaryName) {
+  DriveC c("safe-link");
+  std::string outside = testsupport::make_temp_dir("safe-outside");
+  testsupport::write_file(outside + "/victim", "victim");
+  testsupport::write_file(c.host("SMITH.RNT"), "old");
+  g_victim = outside + "/victim";
+  plat::host_ops().open = planting_open;
+  ASSERT_TRUE(plat::write_file_safely("SMITH.RNT", "new").ok);
+  EXPECT_EQ(testsupport::read_file(outside + "/victim"), "victim");
+  struct stat st;
+  ASSERT_EQ(::lstat(c.host("SMITH.RNT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNT")), "new");
+}
+
+TEST(SafeWrite, FolderFlushFailingIsAWarningOnly) {
+  DriveC c("safe-dirsync");
+  testsupport::write_file(c.host("A.TXT"), "old");
+  plat::host_ops().fsync = [](int fd) -> int {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EIO;
+      return -1;
+    }
+    return plat::default_host_ops().fsync(fd);
+  };
+  plat::SafeWriteResult r = plat::write_file_safely("A.TXT", "new");
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.folder_warning);
+  EXPECT_EQ(testsupport::read_file(c.host("A.TXT")), "new");
+}
+
+TEST(SafeWrite, ErrorsKeepTheirReason) {
+  DriveC c("safe-errors");
+  testsupport::write_file(c.host("A.TXT"), "old");
+  struct Case {
+    int err;
+    int dos;
+  } cases[] = {{ENOSPC, plat::kErrDiskFull}, {EDQUOT, plat::kErrDiskFull},
+               {EIO, plat::kErrWriteFault}, {EROFS, plat::kErrWriteProtect}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.err);
+    static int err;
+    err = k.err;
+    plat::host_ops().write = [](int, const void*, size_t) -> long {
+      errno = err;
+      return -1;
+    };
+    EXPECT_FALSE(plat::write_file_safely("A.TXT", "new").ok);
+    EXPECT_EQ(plat::dos_error(), k.dos);
+    EXPECT_EQ(plat::host_errno(), k.err);
+    EXPECT_EQ(testsupport::read_file(c.host("A.TXT")), "old");
+    EXPECT_EQ(c.names(), std::vector<std::string>{"A.TXT"});
+  }
+}
+
+TEST(SafeWrite, TheClaimMovesOntoTheNewFile) {
+  DriveC c("safe-claim");
+  testsupport::write_file(c.host("SMITH.RNT"), "old");
+  plat::SharedClaim mine;
+  ASSERT_EQ(plat::claim_shared_file("SMITH.RNT", mine), 1);
+  plat::SafeWriteOptions o;
+  o.claim = &mine;
+  ASSERT_TRUE(plat::write_file_safely("SMITH.RNT", "new", o).ok);
+  ASSERT_TRUE(mine.file);
+  // Another process finds the new file claimed and cannot write it.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    plat::SharedClaim theirs;
+    int got = plat::claim_shared_file("SMITH.RNT", theirs);
+    plat::SafeWriteOptions t;
+    t.claim = &theirs;
+    bool wrote = plat::write_file_safely("SMITH.RNT", "theirs", t).ok;
+    ::_exit(got == 0 && !wrote && plat::dos_error() == plat::kErrSharing ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNT")), "new");
+  plat::release_shared_file(mine);
+}
+
+TEST(SafeWrite, StrayTemporariesAreRemovedOrKeptWhenTheOnlyCopy) {
+  DriveC c("safe-stray");
+  testsupport::write_file(c.host("SMITH.RNT"), "report");
+  testsupport::write_file(c.host("SMITH.RNT.~123-45"), "half");
+  testsupport::write_file(c.host("OTHER.RNT.~1-1"), "not ours");
+  EXPECT_EQ(plat::settle_stray_temporaries("C:\\SMITH.RNT", "C:\\SMITH.RNK"), 1);
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"OTHER.RNT.~1-1", "SMITH.RNT"}));
+
+  // No report: the stray is the only copy and is kept under the given name.
+  testsupport::write_file(c.host("NEW.RNT.~9-9"), "only copy");
+  EXPECT_EQ(plat::settle_stray_temporaries("C:\\NEW.RNT", "C:\\NEW.RNK"), 1);
+  EXPECT_EQ(testsupport::read_file(c.host("NEW.RNK")), "only copy");
+  EXPECT_FALSE(testsupport::file_exists(c.host("NEW.RNT.~9-9")));
+  // ... and left alone when there is no name to keep it under.
+  testsupport::write_file(c.host("NEW.RNT.~9-9"), "only copy");
+  EXPECT_EQ(plat::settle_stray_temporaries("C:\\NEW.RNT", ""), 1);
+  EXPECT_TRUE(testsupport::file_exists(c.host("NEW.RNT.~9-9")));
+}
+
+}  // namespace
