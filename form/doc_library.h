@@ -35,9 +35,6 @@ bool is_deleted(const Document& doc);
 std::string library_path(std::string_view identifier);
 // The scrap library: "SCRAP." and the same extension in DOCPATH.
 std::string scrap_library_path();
-// The library's path with its last character '$': where a new library is
-// built before it replaces the old one.
-std::string temp_library_path(std::string_view library);
 
 // ---- The file image ----
 
@@ -79,8 +76,8 @@ std::optional<Document> readDocument(std::string_view library, int number);
 // -1 when refused (bad library, 512 documents, in use by another program),
 // -2 when the library could not be created or written ("write_doc - ERROR
 // #%d" is shown with the DOS error). The new library is written whole beside
-// the old one and renamed over it: at every moment one whole library is on
-// the disk.
+// the old one and renamed over it (the safe writer): at every moment one
+// whole library is on the disk.
 int writeDocument(std::string_view library, const Document& doc, int number);
 
 // The count of a readable, sound library, else 0.
