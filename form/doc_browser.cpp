@@ -302,6 +302,7 @@ BrowseView scrap_view(int avoid_top, int avoid_bottom) {
   v.id = "SCRAP";
   v.scraps = true;
   v.parts = {EntryPart{96, 48, 2}};
+  v.width = 62;
   v.avoid_top = avoid_top;
   v.avoid_bottom = avoid_bottom;
   return v;
@@ -316,7 +317,7 @@ BrowseGeometry browse_geometry(const BrowseView& view) {
   }
   text_rows = std::max(text_rows, 1);
   g.rows_per_entry = text_rows == 1 ? 1 : text_rows + 1;
-  int width = view.scraps ? 62 : std::clamp(widest + kExtraColumns, kMinWidth, kMaxWidth);
+  int width = view.width > 0 ? std::min(view.width, 80) : std::clamp(widest + kExtraColumns, kMinWidth, kMaxWidth);
   g.left = (80 - width) / 2;
   g.right = g.left + width - 1;
 

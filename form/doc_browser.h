@@ -22,6 +22,7 @@ struct BrowseView {
   std::string id;               // identifier shown in the title ("E-1-1")
   bool scraps = false;
   std::vector<EntryPart> parts; // one per string of a document
+  int width = 0;                // window width; 0: from the parts
   int avoid_top = 0;            // rows of the field the window leaves free
   int avoid_bottom = -1;
 };

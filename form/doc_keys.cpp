@@ -38,6 +38,7 @@ struct DocKeys {
   int inserted_at = -1;  // where the characters this command put in the text stand
   int inserted = 0;      // how many
   std::string list;      // the number list typed
+  int shown = 0;         // of it, the characters shown in the text
   int cursor = 0;        // the cursor when the command began
 };
 DocKeys g_keys;
@@ -61,6 +62,7 @@ void remove_inserted() {
   if (g_keys.inserted > 0) erase_text(g_keys.inserted_at, g_keys.inserted);
   g_keys.inserted = 0;
   g_keys.inserted_at = -1;
+  g_keys.shown = 0;
 }
 
 bool insert_shown(std::string_view s) {
@@ -81,6 +83,7 @@ void finish(bool clear_state_text) {
   clear_marks();
   g_keys.state = kIdle;
   g_keys.list.clear();
+  g_keys.shown = 0;
   if (clear_state_text) clearLibraryState();
   release_library_claims();
 }
@@ -96,11 +99,11 @@ bool add_digit(int k) {
     x1007::beep();
     return false;
   }
+  // The digit is shown in the text when the field has room for it; the
+  // number counts either way.
   char c = static_cast<char>(k);
-  if (!insert_shown(std::string_view(&c, 1))) {
-    x1007::beep();
-    return false;
-  }
+  if (g_keys.shown == static_cast<int>(g_keys.list.size()) && insert_shown(std::string_view(&c, 1)))
+    ++g_keys.shown;
   g_keys.list += c;
   return true;
 }
@@ -274,9 +277,12 @@ HookAct document_field_key(int& k) {
       }
       if (k == Backspace) {
         if (!g_keys.list.empty()) {
+          if (g_keys.shown == static_cast<int>(g_keys.list.size())) {
+            erase_text(g_keys.inserted_at + g_keys.inserted - 1, 1);
+            --g_keys.inserted;
+            --g_keys.shown;
+          }
           g_keys.list.pop_back();
-          erase_text(g_keys.inserted_at + g_keys.inserted - 1, 1);
-          --g_keys.inserted;
         }
         return HookAct::stay;
       }

@@ -49,13 +49,15 @@ int area_rows(const x1007::TextArea& a) {
 }
 
 // The fields of the group headed by field, within the page's table.
-int group_size(int table_index, int field) {
-  int n = group_strings(g_ed.page_letter, g_ed.screen, field);
-  return std::clamp(n, 1, std::max(1, x1007::table(table_index).count - field));
+int group_size(int page_index, int field) {
+  const x1007::Page& p = x1007::page(page_index);
+  int n = group_strings(p.letter, p.screen, field);
+  return std::clamp(n, 1, std::max(1, x1007::table(p.table).count - field));
 }
 
-std::string position_tag(int field) {
-  return x1007::format("%c-%d-%d", g_ed.page_letter, g_ed.screen + 1, field + 1);
+std::string position_tag(int page_index, int field) {
+  const x1007::Page& p = x1007::page(page_index);
+  return x1007::format("%c-%d-%d", p.letter, p.screen + 1, field + 1);
 }
 
 void show_field(int table_index, int field) {
@@ -64,13 +66,13 @@ void show_field(int table_index, int field) {
 }
 
 void recall_into_fields(int table_index, int field, int number, int cursor) {
-  std::optional<Document> d = readDocument(library_path(position_tag(field)), number);
+  std::optional<Document> d = readDocument(library_path(position_tag(g_ed.page_index, field)), number);
   if (!d || is_deleted(*d)) {
     x1007::beep();
     return;
   }
   // A document with fewer strings than the group empties the rest of it.
-  int n = group_size(table_index, field);
+  int n = group_size(g_ed.page_index, field);
   for (int i = 0; i < n; ++i) {
     const std::string& text = i < static_cast<int>(d->size()) ? (*d)[static_cast<size_t>(i)] : std::string();
     int width = x1007::field_width(table_index, field + i);
@@ -82,13 +84,13 @@ void recall_into_fields(int table_index, int field, int number, int cursor) {
 }
 
 void save_fields(int table_index, int field, int number, int cursor) {
-  const std::string lib = library_path(position_tag(field));
+  const std::string lib = library_path(position_tag(g_ed.page_index, field));
   if (!libraryState(lib, false)) {
     x1007::beep();  // another program has the library open
     return;
   }
   Document d;
-  for (int i = 0; i < group_size(table_index, field); ++i) d.emplace_back(x1007::field_text(table_index, field + i));
+  for (int i = 0; i < group_size(g_ed.page_index, field); ++i) d.emplace_back(x1007::field_text(table_index, field + i));
   int at = writeDocument(lib, d, number);
   if (at < 0) {
     x1007::beep();
@@ -109,9 +111,9 @@ int group_strings(char letter, int screen, int field) {
 
 BrowseView field_view(int page_index, int table_index, int field) {
   BrowseView v;
-  v.id = position_tag(field);
+  v.id = position_tag(page_index, field);
   v.library = library_path(v.id);
-  int n = group_size(table_index, field);
+  int n = group_size(page_index, field);
   v.avoid_top = 24;
   v.avoid_bottom = 0;
   for (int i = 0; i < n; ++i) {
