@@ -70,6 +70,14 @@ double scale_up(double value, int steps) {
   return value;
 }
 
+// True for a value that is a whole number of thousands (0 included): its K
+// form loses nothing. The reader's 1.45K comes out as 1450 up to the last bit.
+bool whole_thousands(double value) {
+  if (!std::isfinite(value)) return true;
+  const double thousands = value / 1000.0;
+  return std::fabs(thousands - std::round(thousands)) < 1e-9;
+}
+
 void format_into(double value, char* out, int width, uint8_t style, uint8_t kind_byte);
 
 }  // namespace
@@ -128,6 +136,10 @@ double parse_number(std::string_view text, int width) {
 void format_number(double value, char* out, int width, uint8_t style, uint8_t kind_byte) {
   if (out == nullptr) return;
   if (width < 0) width = 0;
+  // A typed "1.45K" is 1450: its K form would drop the hundreds, so it is
+  // written in full. Whole thousands keep the K the appraiser typed; a number
+  // too wide for its field still falls back to thousands below.
+  if (g_numflags.thousands && !whole_thousands(value)) g_numflags.thousands = false;
   format_into(value, out, width, style, kind_byte);
   clear_format_flags();
 }

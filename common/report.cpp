@@ -370,9 +370,12 @@ std::string save_failure_prompt(std::string_view dos_path) {
   return prompt + choice;
 }
 
-bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
-                     std::string_view state_line, bool with_backup) {
-  while (save_report(dos_path, at, state_line, with_backup) != 0) {
+namespace {
+
+// Runs a save until it succeeds or the user answers A at its prompt.
+template <class Save>
+bool retry_save(std::string_view dos_path, Save save) {
+  while (save() != 0) {
     const std::string prompt = save_failure_prompt(dos_path);
     const bool disk_full = prompt.compare(0, 10, "Disk Full!") == 0;
     const int row = disk_full ? 24 : 23;
@@ -391,6 +394,44 @@ bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
     put_text(23, 4, note.substr(0, 76), cls::message);
   }
   return true;
+}
+
+}  // namespace
+
+bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
+                     std::string_view state_line, bool with_backup) {
+  return retry_save(dos_path, [&] { return save_report(dos_path, at, state_line, with_backup); });
+}
+
+int save_state_line(std::string_view dos_path, std::string_view state_line) {
+  g_report.folder_warning = false;
+  g_fail_reason.clear();
+  std::string bytes;
+  if (!plat::read_whole_file(dos_path, bytes, size_t(64) << 20)) return 1;
+  if (bytes.size() < size_t(kHeaderSize + 1) || !has_form_code(reinterpret_cast<const uint8_t*>(bytes.data()))) {
+    g_fail_reason = "the file is no report";
+    return 1;
+  }
+  size_t len = std::min(state_line.size(), size_t(kStateLineSize - 1));
+  len = std::min(len, state_line.find('\0'));
+  std::memset(&bytes[kStateLineAt], 0, kStateLineSize);
+  std::memcpy(&bytes[kStateLineAt], state_line.data(), len);
+  // Written by the holder of the claim only: a form program that has the
+  // report open keeps it.
+  const bool held = g_claiming;
+  plat::SharedClaim brief;
+  plat::SafeWriteOptions options;
+  options.claim = held ? &g_claim : &brief;
+  plat::SafeWriteResult r = plat::write_file_safely(dos_path, bytes, options);
+  if (!held) plat::release_shared_file(brief);
+  if (!r.ok) return 1;
+  std::memcpy(g_report.header + kStateLineAt, bytes.data() + kStateLineAt, kStateLineSize);
+  g_report.folder_warning = r.folder_warning;
+  return 0;
+}
+
+bool save_state_line_with_retry(std::string_view dos_path, std::string_view state_line) {
+  return retry_save(dos_path, [&] { return save_state_line(dos_path, state_line); });
 }
 
 int claim_report(std::string_view dos_path) {

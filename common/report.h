@@ -50,6 +50,11 @@ void init_new_report();
 // "Error writing %s: REASON  A=Abort/R=Retry "; true when saved.
 bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
                      std::string_view state_line, bool with_backup = false);
+// The print program's save: the report's current bytes with only the state
+// line of the header replaced (the values on the disk are never written from
+// memory), through the safe writer. 0 when saved, 1 on failure.
+int save_state_line(std::string_view dos_path, std::string_view state_line);
+bool save_state_line_with_retry(std::string_view dos_path, std::string_view state_line);
 // The reason of the last failed save, and the prompt that tells it.
 std::string save_failure_reason();
 std::string save_failure_prompt(std::string_view dos_path);

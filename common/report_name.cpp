@@ -63,8 +63,11 @@ std::string check_report_name(std::string_view name, std::string_view rptext) {
             (n == name.size() ||
              (name[n] == '.' && equals_nocase(name.substr(n + 1), rptext)));
   if (ok) return {};
-  return "Invalid report name \"" + shown(name) + "\": use up to 8 letters, digits, '_' or '-', " +
-         "optionally followed by ." + std::string(rptext);
+  return "Invalid report name \"" + shown(name) + "\": use " + report_name_rule(rptext);
+}
+
+std::string report_name_rule(std::string_view rptext) {
+  return "1 to 8 letters, digits, '_' or '-', with or without ." + std::string(rptext);
 }
 
 std::string check_queue_name(std::string_view name) {

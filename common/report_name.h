@@ -10,6 +10,9 @@ namespace x1007 {
 
 // Empty when the name is acceptable, else the message to show.
 std::string check_report_name(std::string_view name, std::string_view rptext);
+// The rule in a few words ("1 to 8 letters, ... with or without .RNT"), for
+// screens that show the refused name elsewhere.
+std::string report_name_rule(std::string_view rptext);
 std::string check_queue_name(std::string_view name);
 // Empty when RPTEXT is usable: three characters, the last not one of the
 // letters derived files put there (K, A, D, $, S, P, !), in either case.

@@ -121,7 +121,7 @@ void put_dialog(int left, int top, int right, int bottom, std::string_view title
                 int colour_class) {
   clear_rect(colour_class, top, left, bottom, right);
   put_box(top, left, bottom, right);
-  if (bottom < plat::kScreenRows - 1 && right < plat::kScreenCols - 1) {
+  if (dialog_has_shadow(bottom, right)) {
     // The shadow: the frame colour with foreground and background exchanged,
     // never blinking.
     uint8_t a = colour_attr(cls::frame);

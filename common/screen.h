@@ -35,8 +35,14 @@ void put_repeat(int n, uint8_t ch, int colour_class);     // at the text cursor;
 void put_underscores(int n);                              // class 6 at the text cursor
 void put_box(int top, int left, int bottom, int right);   // class 3 single frame
 void put_line(int row, int col, int orientation, int length);  // 1 horizontal, 0 vertical
+// A framed box, cleared in the class, with its title centred on its second
+// row and, when dialog_has_shadow, a shadow one row below and one column to
+// the right. Open it through open_dialog (common/window.h), which saves the
+// shadow's cells too.
 void put_dialog(int left, int top, int right, int bottom, std::string_view title,
                 int colour_class);
+// A box that ends above row 24 and left of column 79 casts a shadow.
+constexpr bool dialog_has_shadow(int bottom, int right) { return bottom < 24 && right < 79; }
 void clear_screen(int colour_class);
 void clear_rect(int colour_class, int top, int left, int bottom, int right);
 void scroll_rect(int top, int left, int bottom, int right, int lines, uint8_t attr);

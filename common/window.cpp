@@ -65,6 +65,19 @@ void restore_window(int top, int left, int bottom, int right) {
 
 int window_level() { return g_windows.level; }
 
+Dialog open_dialog(int left, int top, int right, int bottom, std::string_view title,
+                   int colour_class) {
+  const int shadow = dialog_has_shadow(bottom, right) ? 1 : 0;
+  Dialog d{top, left, bottom + shadow, right + shadow};
+  save_window(d.top, d.left, d.bottom, d.right);
+  put_dialog(left, top, right, bottom, title, colour_class);
+  return d;
+}
+
+void close_dialog(const Dialog& dialog) {
+  restore_window(dialog.top, dialog.left, dialog.bottom, dialog.right);
+}
+
 void show_notice(std::string_view text) {
   constexpr int kRow = plat::kScreenRows - 1;
   save_window(kRow, 0, kRow, plat::kScreenCols - 1);

@@ -13,6 +13,18 @@ void save_window(int top, int left, int bottom, int right);
 void restore_window(int top, int left, int bottom, int right);
 int window_level();  // -1 when none is saved
 
+// A dialog box over a saved window. The window holds the box and its
+// shadow, so closing it puts back every cell the dialog covered.
+struct Dialog {
+  int top = 0, left = 0, bottom = -1, right = -1;  // the saved rectangle
+};
+// Saves the rectangle (with the shadow's row and column) and paints the box
+// with put_dialog.
+Dialog open_dialog(int left, int top, int right, int bottom, std::string_view title,
+                   int colour_class);
+// Restores what the dialog covered and the cursor of the time it opened.
+void close_dialog(const Dialog& dialog);
+
 // Saves row 24, shows the text there in class 9, waits for a key, restores.
 void show_notice(std::string_view text);
 

@@ -58,11 +58,10 @@ std::string total_text(const std::string& expression) {
 }  // namespace
 
 bool calculator_popup(int& cursor) {
-  x1007::save_window(6, 13, 19, 67);
   const std::string saved(g_line.line);
   const int saved_cursor = cursor;
 
-  x1007::put_dialog(13, 6, 66, 18, "ZEL CALCULATOR", cls::blank);
+  const x1007::Dialog box = x1007::open_dialog(13, 6, 66, 18, "ZEL CALCULATOR", cls::blank);
   for (const Text& t : kTexts) x1007::put_text(t.row, t.col, t.text, cls::label);
   x1007::set_text_cursor(kExprRow, kExprCol);
   x1007::put_repeat(kExprWidth, '_', cls::underscore);
@@ -82,7 +81,7 @@ bool calculator_popup(int& cursor) {
     at = g_line.cursor;
     last_key = x1007::read_key();
   }
-  x1007::restore_window(6, 13, 19, 67);
+  x1007::close_dialog(box);
 
   // The field's text and cursor as they were.
   std::string line = saved;

@@ -80,6 +80,24 @@ void save_the_work() {
                          x1007::setting_byte(setting::BACKUP) != 0);
 }
 
+// A hang-up or termination while a report is open: the work is saved as an
+// ordinary exit saves it (the field being typed in taken as if Enter ended
+// it), and the program ends without chaining anywhere.
+void save_on_stop() {
+  if (!x1007::g_editing_active || !g_ed.save_on_exit) return;
+  x1007::g_editing_active = false;
+  commit_field_in_edit();
+  write_addendum_file();
+  const bool saved = x1007::save_report(g_ed.report_path, current_position(), "",
+                                        x1007::setting_byte(setting::BACKUP) != 0) == 0;
+  x1007::set_next_command("");
+  x1007::set_return_command("");
+  std::string name(x1007::file_name_of(g_ed.report_path));
+  if (saved) x1007::fatal_exit(x1007::kExitOk, name + " saved.");
+  x1007::fatal_exit(x1007::kExitFormat,
+                    "Error writing " + name + ": " + x1007::save_failure_reason());
+}
+
 // Save before an allocation failure ends the program.
 void save_work_hook() {
   write_addendum_file();
@@ -112,6 +130,19 @@ void notice_damaged_report(std::string_view path) {
     g_damaged_notice += x1007::file_name_of(kept);
   }
   x1007::call_before_next_wait(show_damaged_notice);
+}
+
+// The report is this program's until it ends: a second form program on it
+// is told and goes back to the file selector without opening anything for
+// writing. A save killed midway left temporary files: settled here.
+void claim_the_report(const std::string& path) {
+  if (x1007::claim_report(path) == 0) {
+    x1007::show_notice(std::string(x1007::file_name_of(path)) +
+                       " is in use by another program");
+    x1007::set_next_command(chain_command(key::F3).next);
+    x1007::fatal_exit(x1007::kExitOk, "Loading File Selector...");
+  }
+  x1007::settle_interrupted_save(path);
 }
 
 [[noreturn]] void review_exit() {
@@ -235,6 +266,7 @@ int run(int argc, char** argv) {
   g_ed.report_name = full_report_name(argv[1]);
   x1007::load_customisation();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
+  claim_the_report(g_ed.report_path);
   bool resumed = false;
   int existing = x1007::open_report(g_ed.report_path, g_ed.resume, resumed);
   if (x1007::g_report.damaged_file) notice_damaged_report(g_ed.report_path);
@@ -245,12 +277,13 @@ int run(int argc, char** argv) {
   // shortage saves it first (never earlier, when it would replace the file
   // with an empty report).
   x1007::exit_hooks().save_work = save_work_hook;
+  plat::session_on_stop(save_on_stop);
   if (start.clear_resume) g_ed.resume = x1007::ResumePosition{};
   g_ed.menu_start = start.menu_start;
   g_ed.resume_flag = start.resume_flag;
   x1007::reset_buf();
   if (argc > 2 && (x1007::equals_nocase(argv[2], "PLOT") || x1007::equals_nocase(argv[2], "VRTX")))
-    sketch_program_returned(argv[2]);
+    sketch_return(argv[2]);
 
   x1007::g_editing_active = true;
   int exit_key = main_loop(start.key, g_ed.menu_start);

@@ -58,8 +58,7 @@ bool run_dialog(const Dialog& d) {
   char* text = x1007::field_text(t, d.field);
   const std::string before(text);
 
-  x1007::save_window(kTop, kLeft, kBottom + 1, kRight + 1);
-  x1007::put_dialog(kLeft, kTop, kRight, kBottom, "", cls::blank);
+  const x1007::Dialog box = x1007::open_dialog(kLeft, kTop, kRight, kBottom, "", cls::blank);
   x1007::put_text(kEntryRow, 21, d.label, cls::highlight);
   if (d.field == kOptionFactor) {
     x1007::put_text(kEntryRow, 44, "$", cls::label);
@@ -94,7 +93,7 @@ bool run_dialog(const Dialog& d) {
   }
   x1007::set_text_cursor(24, 74);
   x1007::put_repeat(8, ' ', cls::blank);
-  x1007::restore_window(kTop, kLeft, kBottom + 1, kRight + 1);
+  x1007::close_dialog(box);
   return before != text;
 }
 
@@ -125,6 +124,11 @@ void grid_options_menu() {
                                          "PPrint Adjustment Percentages", ""};
     int bar = 0;
     bool recomputed = false;
+    // Row 24 holds the editor's messages and tags for the field being
+    // edited; none of them applies while the menu is open.
+    x1007::save_window(24, 0, 24, 79);
+    x1007::set_text_cursor(24, 0);
+    x1007::put_repeat(80, ' ', cls::blank);
     for (;;) {
       int choice = popup_menu(24, 4, 55, 11, "Market Grid Options", kItems, bar);
       if (choice < 0) break;
@@ -134,6 +138,7 @@ void grid_options_menu() {
       if (choice == 2) edit_print_percentages();
       x1007::set_cursor_shape(15, 0);
     }
+    x1007::restore_window(24, 0, 24, 79);
     // The menu put back the screen it covered as it was before: show the
     // recomputed lines and totals again.
     if (recomputed) recompute_gla();

@@ -110,12 +110,9 @@ void information_screen() {
   x1007::read_key();
 }
 
-void show_common_box() {
-  x1007::save_window(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
-  x1007::put_dialog(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, "", cls::dialog);
+x1007::Dialog show_common_box() {
+  return x1007::open_dialog(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, "", cls::dialog);
 }
-
-void hide_common_box() { x1007::restore_window(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight); }
 
 void autosave_step() {
   if (g_ed.autosave_countdown > 0) {
@@ -362,7 +359,7 @@ int end_of_page(int& k) {
 }
 
 int exit_warning() {
-  show_common_box();
+  const x1007::Dialog box = show_common_box();
   const int l = kBoxLeft;
   x1007::put_text(9, l + 16, "WARNING!", cls::dialog);
   x1007::put_text(10, l + 2, "You Are About To Exit Without Saving", cls::dialog);
@@ -384,13 +381,12 @@ int exit_warning() {
       break;
     }
   }
-  hide_common_box();
+  x1007::close_dialog(box);
   return result;
 }
 
 int exchange_prompt(int key) {
-  x1007::save_window(kXTop, kXLeft, kXBottom, kXRight);
-  x1007::put_dialog(kXLeft, kXTop, kXRight, kXBottom, "", cls::dialog);
+  const x1007::Dialog box = x1007::open_dialog(kXLeft, kXTop, kXRight, kXBottom, "", cls::dialog);
   const int l = kXLeft;
   const char* text = "";
   int col = 0, cursor = 0;
@@ -401,13 +397,13 @@ int exchange_prompt(int key) {
   x1007::put_text(11, col, text, cls::dialog);
   x1007::set_cursor(11, cursor);
   int c = x1007::get_choice_key("YN\r", true);
-  x1007::restore_window(kXTop, kXLeft, kXBottom, kXRight);
+  x1007::close_dialog(box);
   return c == 'N' ? 0 : 1;
 }
 
 int review_screen() {
   x1007::set_cursor_shape(15, 0);
-  show_common_box();
+  const x1007::Dialog box = show_common_box();
   const int l = kBoxLeft;
   bool exists = plat::file_exists(review_file_path());
   int result = 0;
@@ -433,13 +429,13 @@ int review_screen() {
       g_ed.review_choice = kReviewNewAnalysis;
     }
   }
-  hide_common_box();
+  x1007::close_dialog(box);
   x1007::set_cursor_shape(0, 7);
   return result;
 }
 
 int zap_prompt() {
-  show_common_box();
+  const x1007::Dialog box = show_common_box();
   const int l = kBoxLeft;
   if (on_grid_page()) {
     x1007::put_text(11, l + 11, "ZAP Comp <Y/N>? N", cls::dialog);
@@ -457,7 +453,7 @@ int zap_prompt() {
       break;
     }
   }
-  hide_common_box();
+  x1007::close_dialog(box);
   return result;
 }
 

@@ -132,6 +132,13 @@ void paint_page(const x1007::Label* labels, int table_index, const x1007::TextAr
   x1007::set_cursor_shape(0, 7);
 }
 
+void repaint_field(int page_index, int field) {
+  const x1007::Page& p = x1007::page(page_index);
+  if (field < 0 || field >= x1007::table(p.table).count) return;
+  g_grid_outline = is_grid_page(page_index) && x1007::g_grid_column != 0;
+  paint_field_value(p.table, field, p.areas, p.area_count);
+}
+
 void show_page(int page_index) {
   const x1007::Page& p = x1007::page(page_index);
   x1007::clear_screen(cls::blank);

@@ -125,13 +125,30 @@ void show_value(int f) {
 
 // ---- Editing by kind ----
 
+// The field whose text is in the edit line (-1 none), and the table it
+// belongs to: a hang-up takes it as if Enter had ended the editing.
+int g_field_in_edit = -1;
+int g_table_in_edit = -1;
+
+// The edited text as the field keeps it when editing ends with key k.
+std::string finished_text(const x1007::Field& d, std::string text, int k) {
+  if (text.size() > d.width) text.resize(d.width);
+  int kd = kind_of(d);
+  if (kd == kind::number || kd == kind::adjust) return finish_number_text(text, d, k);
+  if (kd == kind::rtext) return finish_rtext(text, d.width, k);
+  return text;
+}
+
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
   buildFieldLayout(area_of(f), g_pg.grid);
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
   loadFieldText(value(f));
+  g_field_in_edit = f;
+  g_table_in_edit = g_pg.table;
   std::string text(editText(g_ed.start_offset, false));
+  g_field_in_edit = -1;
   g_ed.start_offset = 0;
   if (text.size() > d.width) text.resize(d.width);
   blank_row24(1, 8);
@@ -285,7 +302,9 @@ bool end_page_for_exchange(bool allowed, int& next) {
 bool act_on_key(int f, int& k, bool text_kind, int& next) {
   const bool leaving_key = k == F1 || k == F3 || k == F10 || k == PgUp || k == PgDn || k == ShiftF1 ||
                            k == AltZ || k == Esc || (k == F4 && g_pg.menu_mode);
-  if (!leaving_key) {
+  // The grid options menu keeps row 24 whole itself (it blanks the row for
+  // the menu and puts it back afterwards).
+  if (!leaving_key && k != AltO) {
     x1007::set_text_cursor(24, 50);
     x1007::put_repeat(22, ' ', cls::blank);
   }
@@ -480,6 +499,16 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
   g_ed.page_editor_active = false;
   g_ed.column_first = -1;
   return result;
+}
+
+void commit_field_in_edit() {
+  if (g_field_in_edit < 0 || g_table_in_edit != g_pg.table) return;
+  const int f = g_field_in_edit;
+  g_field_in_edit = -1;
+  const x1007::Field& d = def(f);
+  std::string text = finished_text(d, std::string(g_line.line, size_t(std::max(g_line.len, 0))), Enter);
+  x1007::copy_text(value(f), d.width + 1u, text);
+  x1007::g_numflags = {};
 }
 
 }  // namespace form

@@ -21,6 +21,8 @@ void outline_area(const x1007::TextArea& area);
 // and continuation fields do not count.
 int last_visitable_field(int table_index);
 bool is_grid_page(int page_index);
+// Shows one field of a page again as the page drawing shows it.
+void repaint_field(int page_index, int field);
 
 // ---- Page editor ----
 
@@ -51,6 +53,9 @@ int zap_prompt();
 
 // Saves the addendum file and the report once (no retry).
 void save_once();
+// The text field being edited keeps its edit line as if Enter had ended the
+// editing (a hang-up saves it); nothing when no field is being edited.
+void commit_field_in_edit();
 // The form code the report carries ("CRS:").
 std::string report_form_code();
 

@@ -32,8 +32,7 @@ int popup_menu(int left, int top, int right, int bottom, const char* title,
     x1007::put_text(top + 3 + i, left + 2, text, colour);
   };
 
-  x1007::save_window(top, left, bottom + 1, right + 1);
-  x1007::put_dialog(left, top, right, bottom, title, x1007::cls::blank);
+  const x1007::Dialog box = x1007::open_dialog(left, top, right, bottom, title, x1007::cls::blank);
   for (int i = 0; i < count; ++i) show_item(i, x1007::cls::field_label);
 
   int d = std::clamp(first, 0, count - 1);
@@ -66,7 +65,7 @@ int popup_menu(int left, int top, int right, int bottom, const char* title,
     }
     show_item(old, x1007::cls::field_label);
   }
-  x1007::restore_window(top, left, bottom + 1, right + 1);
+  x1007::close_dialog(box);
   return answer;
 }
 

@@ -297,8 +297,18 @@ bool key_script_reload(std::string& error) {
 
 std::string key_script_position() { return position_text(); }
 
+// A key asked for while the program saves after a stop request: Enter a few
+// times (to a "Hit RETURN" or a retry), then the program ends.
+int key_while_stopping() {
+  static int asked = 0;
+  if (++asked > 3) session_exit(1, "Ended while saving after a hang-up or termination.");
+  return 0x0D;
+}
+
 int key_wait() {
   presenter_flush();
+  if (session_stopping()) return key_while_stopping();
+  session_serve_stop(false);
   if (g_script.active) return script_wait();
   for (;;) {
     if (!g_term.keys.empty()) {
@@ -307,17 +317,20 @@ int key_wait() {
       return code;
     }
     int timeout = decoder_has_pending(g_term.decoder) ? ms_to_deadline() : -1;
-    if (!pump(timeout)) session_exit(1, "The keyboard input ended.");
+    if (!pump(timeout)) session_serve_stop(true);
+    session_serve_stop(false);
   }
 }
 
 bool key_ready() {
   presenter_flush();
+  if (session_stopping()) return false;
+  session_serve_stop(false);
   if (g_script.active) {
     return g_script.next < g_script.keys.size() && g_script.keys[g_script.next].busy;
   }
   if (!g_term.keys.empty()) return true;
-  if (!pump(0)) session_exit(1, "The keyboard input ended.");
+  if (!pump(0)) session_serve_stop(true);
   expire_if_due();
   return !g_term.keys.empty();
 }

@@ -26,16 +26,20 @@ bool g_sent_valid = false;
 TermView g_sent_view;
 TermView g_view;
 bool g_size_known = false;
+TermState g_term;  // what the terminal holds besides the cells
 
 void terminal_flush(bool bell) {
   if (term::take_redraw() || !g_size_known) {
     term::size(g_view.rows, g_view.cols);
+    // GNU screen (it names itself in STY) erases in the default colours
+    // unless told otherwise; the terminals it runs in are not asked.
+    g_view.erases_in_colour = std::getenv("STY") == nullptr;
     g_size_known = true;
     g_sent_valid = false;
   }
   const Video& now = video();
   g_view.top = window_top(g_view.top, now.cursor_row, g_view.rows);
-  std::string bytes = frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view);
+  std::string bytes = frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term);
   if (bell) bytes += '\a';
   if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
   g_sent = now;

@@ -51,6 +51,9 @@ struct TermView {
   int rows = 25;
   int cols = 80;
   int top = 0;
+  // The terminal erases in the current background colour (most do; GNU
+  // screen by default does not).
+  bool erases_in_colour = true;
 };
 
 // The first screen row shown on a terminal of term_rows rows: the previous
@@ -59,10 +62,25 @@ struct TermView {
 // whole screen fits.
 int window_top(int previous_top, int cursor_row, int term_rows);
 
+// What the terminal holds besides the cells, as the writer left it; -1 is
+// unknown. A full repaint, a resize and a child program forget it.
+struct TermState {
+  int row = -1;      // the terminal's cursor, in terminal rows and columns
+  int col = -1;
+  int attr = -1;     // the attribute the terminal writes with
+  int look = -1;     // cursor shape sent: 1 block, 2 underline
+  int visible = -1;  // cursor shown (1) or hidden (0)
+};
+
 // The bytes that bring a terminal showing previous (nullptr: unknown, e.g.
 // after a resize) in previous_view up to date with next in view: only the
 // changed runs of cells, then the cursor; everything when the view changed.
 // A terminal narrower than 80 columns gets a request to widen it instead.
+// The terminal state t is where the terminal stands before the bytes and is
+// left where it stands after them: only the colour parameters that changed
+// and the shortest cursor moves are sent. Without t nothing is assumed.
+std::string frame_update(const Video* previous, const TermView& previous_view,
+                         const Video& next, const TermView& view, TermState& t);
 std::string frame_update(const Video* previous, const TermView& previous_view,
                          const Video& next, const TermView& view);
 

@@ -184,6 +184,8 @@ std::string read_messages(int fd) {
 
 }  // namespace
 
+bool program_exists(std::string_view dos_program) { return !program_host_path(dos_program).empty(); }
+
 int run_program(std::string_view dos_program, std::string_view tail) {
   std::string host = program_host_path(dos_program);
   if (host.empty()) return kStartFailed + kErrFileNotFound;

@@ -17,6 +17,9 @@ namespace plat {
 // the DOS error (2 file not found, 8 insufficient memory) when it cannot start.
 int run_program(std::string_view dos_program, std::string_view tail);
 
+// True when run_program would find a file for the DOS program path: the path
+// itself, or the same name without its extension in lower case.
+bool program_exists(std::string_view dos_program);
 // The launcher runs one of the suite's own programs: as run_program, but on
 // a terminal the suite's screen is lent to the child (it draws over the
 // launcher's screen, shows its exit message there and leaves its last

@@ -23,6 +23,8 @@ char g_program[64] = "x1007";
 bool g_headless = false;
 bool g_started = false;
 bool g_exiting = false;
+StopHandler g_stop_handler = nullptr;
+bool g_stopping = false;
 std::string g_after_end;  // written after the terminal is given back
 
 void write_message(const char* text) {
@@ -136,5 +138,31 @@ void session_reload_key_position() {
 }
 
 bool session_headless() { return g_headless; }
+
+void session_on_stop(StopHandler handler) {
+  g_stop_handler = handler;
+  term::defer_stop_signals(handler != nullptr);
+}
+
+void session_serve_stop(bool keyboard_gone) {
+  if (g_stopping) return;
+  if (!keyboard_gone && term::stop_signal() == 0) return;
+  if (g_stop_handler == nullptr) {
+    if (keyboard_gone) session_exit(1, "The keyboard input ended.");
+    return;
+  }
+  g_stopping = true;
+  term::hold_stop_signals();
+  g_stop_handler();
+  // Nothing to save: the program ends as the request asked.
+  char text[96];
+  int sig = term::stop_signal();
+  std::snprintf(text, sizeof text, "%s: ended by %s", g_program,
+                keyboard_gone ? "the end of the keyboard input"
+                              : (sigabbrev_np(sig) != nullptr ? sigabbrev_np(sig) : "a signal"));
+  session_exit(1, text);
+}
+
+bool session_stopping() { return g_stopping; }
 
 }  // namespace plat

@@ -29,6 +29,20 @@ void session_message_after_end(const std::string& text);
 void session_save_key_position();
 void session_reload_key_position();
 
+// The program's answer to a hang-up or a termination request (SIGHUP,
+// SIGTERM, the keyboard input gone): called once, in the program's own flow
+// at its next key wait or key poll, with further such signals held off until
+// the end; it saves the work and ends the program. A key asked for while it
+// runs is answered with Enter a few times, then the program ends. Without a
+// handler those signals end the program at once, as before.
+using StopHandler = void (*)();
+void session_on_stop(StopHandler handler);
+// Called by the key reader: serves a pending stop request (does not return
+// then). keyboard_gone: the input ended.
+void session_serve_stop(bool keyboard_gone);
+// True while the stop handler runs.
+bool session_stopping();
+
 // True while keys come from a script (X1007_KEYS set).
 bool session_headless();
 

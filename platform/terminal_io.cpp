@@ -61,6 +61,8 @@ int g_notice[2] = {-1, -1};
 volatile sig_atomic_t g_redraw = 0;
 const char* g_program = "x1007";
 void (*g_exit_hook)() = nullptr;
+volatile sig_atomic_t g_defer_stop = 0;
+volatile sig_atomic_t g_stop_signal = 0;
 
 void raw_write(const char* bytes, size_t n) {
   while (n > 0 && g_fd >= 0) {
@@ -208,7 +210,35 @@ void on_fatal(int sig) {
   raise(sig);
 }
 
+// SIGTERM / SIGHUP while the program can still save: remembered, the waiting
+// read woken, a grace alarm set. A second one only repeats the request.
+void on_stop(int sig) {
+  if (g_defer_stop == 0) {
+    on_fatal(sig);
+    return;
+  }
+  int saved = errno;
+  if (g_stop_signal == 0) {
+    g_stop_signal = sig;
+    ::alarm(kStopGraceSeconds);
+  }
+  notice();
+  errno = saved;
+}
+
 }  // namespace
+
+void defer_stop_signals(bool on) { g_defer_stop = on ? 1 : 0; }
+int stop_signal() { return g_stop_signal; }
+
+void hold_stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  ::alarm(0);
+}
 
 bool open_terminal() {
   if (g_fd >= 0) return true;
@@ -329,9 +359,15 @@ void install_signal_handlers(const char* program, void (*exit_hook)()) {
 
   sa.sa_handler = on_fatal;
   sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGALRM}) {
     sigaction(sig, &sa, nullptr);
   }
+  // Termination and hang-up may be answered by a save (defer_stop_signals).
+  sa.sa_handler = on_stop;
+  sa.sa_flags = 0;
+  sigaddset(&sa.sa_mask, SIGTERM);
+  sigaddset(&sa.sa_mask, SIGHUP);
+  for (int sig : {SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace plat::term

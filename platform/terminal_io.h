@@ -74,4 +74,16 @@ bool owns_stderr();
 // signal would. program names the program in that message.
 void install_signal_handlers(const char* program, void (*exit_hook)());
 
+// SIGTERM and SIGHUP. Deferred (once the program can save its work), they only
+// ask the program to stop: stop_signal() names the signal, the notice
+// descriptor wakes a waiting read, and a program that does not get to it
+// within kStopGraceSeconds ends as on a fatal signal. Not deferred, they are
+// fatal like the others.
+constexpr unsigned kStopGraceSeconds = 10;
+void defer_stop_signals(bool on);
+int stop_signal();  // 0 when none arrived
+// While the program saves after a stop request: the grace alarm is off and
+// further SIGTERM / SIGHUP wait (blocked) until the process ends.
+void hold_stop_signals();
+
 }  // namespace plat::term

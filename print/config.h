@@ -17,6 +17,9 @@ using LoadedPrinter = PrinterDefinition;
 // Printer commands by number.
 namespace pcmd {
 constexpr int start = 1, end = 2, before_mark = 5, line_feed = 6, stopped = 7;
+// On plain paper: 3 ends every page (the form feed), 4 selects the
+// compressed pitch before a page wider than 80 columns.
+constexpr int page_end = 3, wide_page = 4;
 constexpr int mark_start = 8, mark_end = 9, align_end = 10, align_step = 11;
 }  // namespace pcmd
 

@@ -1,12 +1,14 @@
 // Sending a composed page to the printer and the paper alignment marks.
 #include "print/page_print.h"
 
+#include <set>
 #include <string>
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/form_background.h"
 #include "print/messages.h"
 #include "print/output.h"
 
@@ -27,6 +29,27 @@ int alignment_key() {
 
 void send_blanks(int n) {
   if (n > 0) prtstr(std::string(static_cast<size_t>(n), ' '));
+}
+
+// A page wider than this gets the printer's compressed pitch on plain paper.
+constexpr int kNarrowPage = 80;
+
+// Each background problem is told once per run, not once per page.
+std::set<std::string> g_background_warned;
+
+// Lines 1..lines after the top offset, each after the left margin and
+// followed by a line feed (not after a page printer's last line). The stop
+// test runs before every line; a stop ends the page.
+void send_lines(const PageImage& image, int lines, bool page, int extra_margin) {
+  int margin = printer_left_margin() + left_offset() + extra_margin;
+  for (int i = 0; i < top_offset(); ++i) line_feed();
+  for (int n = 1; n <= lines; ++n) {
+    if (stop_test()) return;
+    send_blanks(margin);
+    std::string text = image_line(image, n);
+    prt_fwrite(text.data(), text.size());
+    if (!(page && n == lines)) line_feed();
+  }
 }
 
 }  // namespace
@@ -53,22 +76,40 @@ void send_page(const PageImage& image, int extra_margin) {
   bool page = page_printer();
   int lines = page_line_count(image, page);
   if (lines == 0 && page) return;
-  int margin = printer_left_margin() + left_offset() + extra_margin;
-  for (int i = 0; i < top_offset(); ++i) line_feed();
+  send_lines(image, lines, page, extra_margin);
+}
+
+void send_plain_page(const PageImage& image, int extra_margin) {
+  // Trailing blank lines are not sent: the form feed follows the last line.
+  bool page = page_printer();
+  int lines = page_line_count(image, true);
+  int widest = 0;
   for (int n = 1; n <= lines; ++n) {
-    if (stop_test()) return;
-    send_blanks(margin);
-    std::string text = image_line(image, n);
-    prt_fwrite(text.data(), text.size());
-    if (!(page && n == lines)) line_feed();
+    int w = static_cast<int>(image_line(image, n).size());
+    if (w > widest) widest = w;
   }
+  if (widest > kNarrowPage) printer_command(pcmd::wide_page);
+  send_lines(image, lines, page, extra_margin);
+  if (g_output.stop) return;
+  // A definition of its own for the page end wins; without one the page
+  // still ends with a form feed.
+  if (!printer_command_text(pcmd::page_end).empty()) printer_command(pcmd::page_end);
+  else prtchr('\f');
 }
 
 void print_page(int page, int extra_margin) {
   MapResult r = mappage(g_page_image, page, check_character());
   if (!r.error.empty()) error("%s", r.error.c_str());
   if (!r.warning.empty()) warning("%s", r.warning.c_str());
-  send_page(g_page_image, extra_margin);
+  if (preprinted_paper()) {
+    send_page(g_page_image, extra_margin);
+    return;
+  }
+  if (r.warning.empty()) {
+    std::string why = merge_background(g_page_image, page);
+    if (!why.empty() && g_background_warned.insert(why).second) warning("%s", why.c_str());
+  }
+  send_plain_page(g_page_image, extra_margin);
 }
 
 Alignment alignment_from_payload(std::string_view payload, char& prompt_mode) {

@@ -27,7 +27,14 @@ int page_line_count(const PageImage& image, bool page_printer);
 // test runs before every line; a stop ends the page.
 void send_page(const PageImage& image, int extra_margin);
 
-// The P command: composes the page and sends it. A broken placement ends in
+// A page on plain paper: the compressed pitch (command 4) first when a line
+// is wider than 80 columns, the lines up to the last that is not blank, and
+// the page end (command 3, the form feed) after them.
+void send_plain_page(const PageImage& image, int extra_margin);
+
+// The P command: composes the page and sends it; on plain paper with the
+// form's background merged under the values (a pre-printed form gets the
+// values alone). A broken placement ends in
 // the error box; an undefined page is a warning and sends a blank page.
 void print_page(int page, int extra_margin);
 

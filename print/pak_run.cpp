@@ -182,12 +182,9 @@ void queue_job(int row, int col) {
     return;
   }
   g_queue_running = true;
-  // The form program's resume position in the header stays as it was.
-  x1007::ResumePosition at;
-  at.letter = x1007::g_report.header[18];
-  at.screen = x1007::g_report.header[19];
-  at.field = x1007::g_report.header[20];
-  x1007::save_with_retry(g_report_path, at, st.stateline);
+  // Only the state line changes: the values and the form program's resume
+  // position stay as they are on the disk, newer than ours if saved since.
+  x1007::save_state_line_with_retry(g_report_path, st.stateline);
   bool shown = show_titles;
   size_t noted = job_outputs_noted();
   run_pak(qpath, -1, shown, row, col);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -116,15 +117,17 @@ TEST(K1007Print, InstalledRentScheduleReachesTheDeviceAtItsColumns) {
   std::string out = testsupport::read_file(device);
   std::vector<std::string> lines = lines_of(out);
   ASSERT_GT(lines.size(), 12u) << out;
-  // Three heading lines name the form and its columns on plain paper; then
-  // image row 8, column 15: the subject's address (the page starts at row 1).
+  // The form on plain paper: its title, and image row 8, column 15: the
+  // subject's address beside its label (the page starts at row 1).
   EXPECT_NE(lines[0].find("SINGLE FAMILY COMPARABLE RENT SCHEDULE"), std::string::npos) << out;
-  EXPECT_EQ(lines[2].substr(14, 7), "Subject");
-  EXPECT_EQ(lines[2].substr(28, 16), "Comparable No. 1");
-  EXPECT_EQ(lines[10].substr(14, 11), "123 MAIN ST") << out;
-  EXPECT_EQ(lines[11].substr(14, 11), "SPRINGFIELD");
+  EXPECT_EQ(lines[7].substr(0, 12), "Address     ");
+  EXPECT_EQ(lines[7].substr(14, 11), "123 MAIN ST") << out;
+  EXPECT_EQ(lines[8].substr(14, 11), "SPRINGFIELD");
+  // Two copies, two pages: each ends with the printer's form feed.
   size_t first = out.find("123 MAIN ST");
   EXPECT_NE(out.find("123 MAIN ST", first + 1), std::string::npos) << "two copies";
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\x0C'), 2);
+  EXPECT_EQ(out.back(), '\x0C');
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
 }
 
@@ -400,10 +403,10 @@ TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
   testsupport::write_file(e2e::host_path(inst, "DATA\\GONE.TXT"), "x");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << dump(r);
-  // The D device got the end command of the printer before it; the printer
-  // its start command again afterwards.
+  // The D device took the bytes between the two D commands; the printer the
+  // rest (its end command is empty: its pages end with their form feeds).
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\OTHER.TXT")), "b");
-  EXPECT_EQ(printed(inst), "a\x0C\r\nc");
+  EXPECT_EQ(printed(inst), "ac");
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\GONE.TXT")));
   EXPECT_EQ(testsupport::read_file(inst.root + "/fromsh.txt"), "shell\n");
   ASSERT_GE(r.snaps.size(), 2u);

@@ -148,6 +148,22 @@ TEST(MarketGrid, AdjustedRentAndTotalsOnIt) {
   EXPECT_EQ(report_value(bytes, grid_field(107)), "     901");
 }
 
+TEST(MarketGrid, RentTypedInThousandsKeepsItsHundreds) {
+  Install inst = e2e::make_install("rent-k", limits());
+  // 1.45K is 1,450 in full; 12K stays in its K form; the adjusted rents and
+  // the report follow the typed amounts.
+  std::string keys = comp_rent('B', "1.45K", "50") + "{snap}" + comp_rent('C', "12K", "0") + "{snap}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.snaps.size(), 3u);
+  EXPECT_EQ(cells(r.snaps[0], 10, 15, 20), std::string(16, ' ') + "1450");
+  EXPECT_EQ(cells(r.snaps[0], 12, 15, 20), std::string(16, ' ') + "1400");
+  EXPECT_EQ(cells(r.snaps[1], 10, 37, 20), std::string(17, ' ') + "12K");
+  std::string bytes = report_bytes(inst);
+  EXPECT_EQ(report_value(bytes, rent_field(15)), std::string(16, ' ') + "1450");
+  EXPECT_EQ(report_value(bytes, rent_field(17)), std::string(16, ' ') + "1400");
+  EXPECT_EQ(report_value(bytes, rent_field(26)), std::string(17, ' ') + "12K");
+}
+
 TEST(MarketGrid, NetAndGrossAdjustments) {
   Install inst = e2e::make_install("net-gross", limits());
   std::string keys = comp_rent('B', "800", "0") + kRentToGrid;

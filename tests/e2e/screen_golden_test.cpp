@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "common/form_tables.h"
 #include "common/launcher.h"
-#include "common/report.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/filled_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -87,78 +86,6 @@ const Case kCases[] = {
 };
 #undef X1007_FORM_PAGES
 
-// The Custom page's fields, one of each kind.
-constexpr const char* kCustomisation =
-    "\"Lender\",40\n\"Loan number\",12\n\"Monthly taxes\",8,NUMBER,2\n"
-    "\"Flood zone\",1,HOT_BOX\n\"Census tract\",10,RIGHTTEXT\n";
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
-
-// A value that fills a field the way an appraiser's entries do: words in
-// text fields, numbers in number fields, signed amounts in adjustments,
-// marks in check boxes; cut to the field's width.
-std::string fill_value(int report_field) {
-  static const std::string kWords =
-      "Well kept ranch home on a quiet street near schools, parks and shopping; "
-      "similar in age, size and condition to the comparables. ";
-  int t = 0, f = 0;
-  if (!x1007::locate_report_field(report_field, t, f)) return "";
-  const x1007::Field& def = x1007::field_def(t, f);
-  size_t width = size_t(x1007::field_width(t, f));
-  std::string v;
-  switch (def.kind_byte & 0x0F) {
-    case x1007::kind::check:
-    case x1007::kind::choice:
-      v = "X";
-      break;
-    case x1007::kind::continuation:
-    case x1007::kind::hidden:
-      break;
-    case x1007::kind::number:
-    case x1007::kind::computed:
-      v = std::to_string(100 + (report_field * 7919) % 9900);
-      break;
-    case x1007::kind::adjust:
-      v = (report_field % 2 ? "+" : "-") + std::to_string(25 * (1 + report_field % 20));
-      break;
-    default:
-      for (size_t i = 0; i < width; ++i) v += kWords[(size_t(report_field) * 13 + i) % kWords.size()];
-      break;
-  }
-  return v.substr(0, width);
-}
-
-std::string filled_report() {
-  // The Custom page's fields take the shape the program gives them.
-  x1007::reset_customisation();
-  std::vector<std::string> custom = lines(kCustomisation);
-  for (int f = 0; f < int(custom.size()); ++f) x1007::apply_customisation_line(f, custom[size_t(f)]);
-  std::string bytes(x1007::kHeaderSize, '\0');
-  bytes.replace(0, 4, "CRS:");
-  bytes[6] = char(x1007::kReportVersion);
-  bytes += '\x1A';
-  uint8_t acc = 0;
-  for (int n = 0; n < x1007::kFieldCount; ++n) {
-    std::string v = fill_value(n);
-    acc = x1007::checksum_add(acc, v.c_str(), v.size() + 1);
-    bytes += v;
-    bytes += '\0';
-  }
-  bytes[127] = char(x1007::checksum_stored(acc));
-  x1007::reset_customisation();
-  return bytes;
-}
-
 // The screen as a golden file's text.
 std::string render(const Case& c, const e2e::Snapshot& s) {
   std::string out = std::string("# ") + c.program + (c.report == Report::filled ? " filled" : " new") +
@@ -171,6 +98,18 @@ std::string render(const Case& c, const e2e::Snapshot& s) {
   for (int r = 0; r < int(s.attrs.size()); ++r) {
     for (int col = 0; col < 80; ++col) out += class_mark(s.attr(r, col));
     out += "\n";
+  }
+  return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
   }
   return out;
 }
@@ -200,10 +139,8 @@ TEST_P(ScreenGolden, MatchesItsGoldenFile) {
   e2e::BlockSettings settings;
   settings.return_command = "FORM1007.EXE SMITH";
   settings.bytes.push_back({x1007::setting::COLORS, std::string(kPalette, kPalette + 16)});
-  e2e::Install inst = e2e::make_install(std::string("golden-") + c.name, settings);
-  testsupport::write_file(inst.root + "/1007.FRM", kCustomisation);
-  if (c.report == Report::filled)
-    testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), filled_report());
+  e2e::Install inst =
+      e2e::make_filled_install(std::string("golden-") + c.name, c.report == Report::filled, settings);
   e2e::RunOptions options;
   options.env.push_back("X1007_TODAY=2026-03-02");
   if (c.devices) options.env.push_back(std::string("X1007_DEVICES=") + c.devices);

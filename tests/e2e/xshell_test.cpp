@@ -63,6 +63,18 @@ TEST(Xshell, BadReportNamesAreRefusedInTheSelector) {
   EXPECT_FALSE(file_exists(sh2.root() + "/DATA/TOOLONGNAME.RNT"));
   EXPECT_GE(r2.snaps[0].bells, 1);
   EXPECT_TRUE(r2.snaps[0].contains("TOOLONGNAME"));
+
+  // The refusal keeps to its row, whatever was typed: the key line below
+  // stays whole.
+  for (const char* typed : {"my rpt.x", "NAME1234.RNK", "a.b.c.d.e.f.g"}) {
+    Shell sh;
+    e2e::RunResult r = sh.run(std::string(typed) + "{Enter}{snap}{Esc}");
+    ASSERT_FALSE(r.snaps.empty()) << typed;
+    const e2e::Snapshot& s = r.snaps[0];
+    const std::string rule = " Not a report name: 1 to 8 letters, digits, '_' or '-', with or without .RNT";
+    EXPECT_EQ(s.rows[23], rule + std::string(80 - rule.size(), ' ')) << typed;
+    EXPECT_EQ(s.rows[24].find("Enter Open   Del Delete"), 1u) << typed;
+  }
 }
 
 TEST(Xshell, AMalformedSettingsLineIsNamedAndTheDefaultsStay) {

@@ -21,6 +21,7 @@ constexpr int kListRows = 14;  // rows 5..18
 constexpr int kInputRow = 20;
 constexpr int kInputCol = 31;
 constexpr int kNameMax = 12;   // "NAME1234.RNT"
+constexpr int kMessageWidth = 78;  // row 23 from column 1
 
 std::string data_dir(const Installation& inst) { return setting_value(inst.settings, "DATPATH"); }
 
@@ -61,7 +62,8 @@ void paint(const Installation& inst, const SelectorState& s) {
   put_text(kInputRow, 17, "New report:", cls::field_label);
   put_text(kInputRow, kInputCol, std::string(kNameMax, '_'), cls::underscore);
   put_text(kInputRow, kInputCol, s.typed, cls::value);
-  if (!s.message.empty()) put_text(23, 1, s.message, cls::message);
+  // A message keeps to its row: the key line below stays whole.
+  if (!s.message.empty()) put_text_cut(23, 1, s.message, cls::message, kMessageWidth);
   put_text(24, 1, "Enter Open   Del Delete   type a name for a new report   Esc Leave", cls::label);
   set_cursor(kInputRow, kInputCol + static_cast<int>(s.typed.size()));
 }
@@ -146,7 +148,9 @@ std::string run_selector(const Installation& inst) {
       if (!s.typed.empty()) {
         std::string problem = check_report_name(s.typed, rpt);
         if (!problem.empty()) {
-          s.message = problem;
+          // The name stands in the entry line above: row 23 gives the rule,
+          // which fits the row whatever was typed.
+          s.message = check_rptext(rpt).empty() ? "Not a report name: " + report_name_rule(rpt) : problem;
           beep();
           continue;
         }

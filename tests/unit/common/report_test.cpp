@@ -629,3 +629,36 @@ TEST_F(ReportFile, SaveWithRetryAsksAgainUntilAbort) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace x1007;
+
+TEST_F(ReportFile, StateLineSaveKeepsTheValuesOnTheDisk) {
+  Image im = full_v5();
+  im.letter = 'C';
+  put("SMITH.RNT", im.bytes());
+  ResumePosition at;
+  bool resumed;
+  ASSERT_EQ(open(at, resumed), 1);
+  std::strcpy(report_value(3), "stale copy in memory");
+  // Another program saved newer values since this one read the report.
+  Image newer = full_v5();
+  newer.values[3] = "newer";
+  newer.letter = 'D';
+  put("SMITH.RNT", newer.bytes());
+
+  ASSERT_EQ(save_state_line("C:\\SMITH.RNT", "Q STATE"), 0);
+  std::string b = testsupport::read_file(host("SMITH.RNT"));
+  EXPECT_EQ(std::string(b.data() + 33), "Q STATE");
+  std::string expected = newer.bytes();
+  std::memset(&expected[33], 0, 75);
+  std::memcpy(&expected[33], "Q STATE", 7);
+  EXPECT_EQ(b, expected);  // only the state line changed
+  // A file that is no report is not written.
+  put("OTHER.RNT", "not a report at all");
+  EXPECT_EQ(save_state_line("C:\\OTHER.RNT", "Q"), 1);
+  EXPECT_EQ(testsupport::read_file(host("OTHER.RNT")), "not a report at all");
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
+#include "tests/support/term_model.h"
 
 namespace {
 
@@ -118,6 +119,111 @@ TEST(AnsiWriter, UnchangedFrameSendsNothing) {
   EXPECT_EQ(plat::frame_update(&v, view, v, view), "");
 }
 
+// A screen with some of everything: frame, colours, blink, glyphs of
+// control codes, the last column.
+Video busy_screen() {
+  Video v = blank_screen();
+  put(v, 0, 0, "\xC9\xCD\xCD\xBB", 0x1F);
+  put(v, 1, 2, "Address of Subject", 0x1E);
+  put(v, 2, 0, std::string("\x01\x02\x07\x0D\x1B\x7F", 6), 0x4F);
+  put(v, 3, 70, "Blinking!!", 0x8C);
+  put(v, 24, 0, "Esc", 0x70);
+  put(v, 24, 79, "\xB3", 0x07);
+  v.cursor_row = 1;
+  v.cursor_col = 20;
+  v.shape_start = 6;
+  v.shape_end = 7;
+  return v;
+}
+
+// Every frame, replayed into the terminal model, shows video memory.
+TEST(AnsiWriter, TheTerminalShowsVideoMemoryAfterEveryFrame) {
+  testsupport::TermModel term;
+  plat::TermState state;
+  TermView view;
+  Video shown = busy_screen();
+  term.feed(plat::frame_update(nullptr, view, shown, view, state));
+  ASSERT_EQ(term.differences(shown), "");
+  // a sequence of edits: typing, a field repainted, colours changed, the
+  // cursor moved around and hidden, the last column written
+  struct Edit {
+    const char* what;
+    int row, col;
+    std::string text;
+    uint8_t attr;
+    int cursor_row, cursor_col, shape_start;
+  };
+  const Edit edits[] = {
+      {"typed at the cursor", 1, 20, "x", 0x1E, 1, 21, 6},
+      {"typed again", 1, 21, "y", 0x1E, 1, 22, 6},
+      {"another colour", 1, 22, "z", 0x4F, 1, 23, 6},
+      {"a run further down", 10, 5, "Comparable No. 1", 0x17, 10, 21, 0},
+      {"back one column", 10, 20, "!", 0x17, 10, 20, 0},
+      {"up two rows", 8, 20, "^", 0x8E, 8, 21, 0},
+      {"start of a row", 12, 0, "Row start", 0x07, 12, 0, 6},
+      {"cursor hidden", 20, 40, "hidden", 0x70, 20, 46, 0x20},
+      {"last column", 5, 79, "\xBA", 0x1F, 5, 79, 6},
+      {"after the last column", 6, 0, "next", 0x1F, 6, 4, 6},
+      {"blink off", 3, 70, "Steady....", 0x0C, 3, 70, 6},
+  };
+  for (const Edit& e : edits) {
+    Video next = shown;
+    put(next, e.row, e.col, e.text, e.attr);
+    next.cursor_row = e.cursor_row;
+    next.cursor_col = e.cursor_col;
+    next.shape_start = static_cast<uint8_t>(e.shape_start);
+    term.feed(plat::frame_update(&shown, view, next, view, state));
+    EXPECT_EQ(term.differences(next, 0, e.shape_start != 0x20), "") << e.what;
+    EXPECT_EQ(term.visible, e.shape_start != 0x20) << e.what;
+    shown = next;
+  }
+  // a full repaint on a terminal that was cleared behind the writer's back
+  testsupport::TermModel fresh;
+  fresh.feed("\x1b[31m\x1b[5;5H");
+  fresh.feed(plat::frame_update(nullptr, view, shown, view, state));
+  EXPECT_EQ(fresh.differences(shown), "");
+}
+
+// What the writer remembers makes small changes small.
+TEST(AnsiWriter, RemembersCursorColourAndShapeAcrossFrames) {
+  plat::TermState state;
+  TermView view;
+  Video before = busy_screen();
+  (void)plat::frame_update(nullptr, view, before, view, state);
+  struct Step {
+    const char* what;
+    int row, col;
+    std::string text;
+    uint8_t attr;
+    int cursor_row, cursor_col;
+    std::string bytes;
+  };
+  const Step steps[] = {
+      // the character itself, when cursor and colour are right
+      {"first in the field's colour", 1, 20, "w", 0x1E, 1, 21, "\x1b[93;44mw"},
+      {"typed at the cursor", 1, 21, "x", 0x1E, 1, 22, "x"},
+      {"only the cursor moves right", 1, 0, "", 0x1E, 1, 24, "\x1b[2C"},
+      {"one back", 1, 0, "", 0x1E, 1, 23, "\b"},
+      {"to the start of the row", 1, 0, "", 0x1E, 1, 0, "\r"},
+      {"next row's start", 1, 0, "", 0x1E, 2, 0, "\r\n"},
+      {"far away", 1, 0, "", 0x1E, 20, 60, "\x1b[21;61H"},
+      {"home", 1, 0, "", 0x1E, 0, 0, "\x1b[H"},
+      // a changed foreground only
+      {"foreground only", 0, 0, "Q", 0x1A, 0, 1, "\x1b[92mQ"},
+      {"background only", 0, 1, "R", 0x4A, 0, 2, "\x1b[41mR"},
+  };
+  for (const Step& s : steps) {
+    Video next = before;
+    put(next, s.row, s.col, s.text, s.attr);
+    next.cursor_row = s.cursor_row;
+    next.cursor_col = s.cursor_col;
+    EXPECT_EQ(plat::frame_update(&before, view, next, view, state), s.bytes) << s.what;
+    before = next;
+  }
+  // nothing changed: nothing sent, not even the cursor or its shape
+  EXPECT_EQ(plat::frame_update(&before, view, before, view, state), "");
+}
+
 TEST(AnsiWriter, OnlyChangedRunsAreSent) {
   Video before = blank_screen();
   put(before, 5, 0, "Address of Subject", 0x07);
@@ -131,12 +237,14 @@ TEST(AnsiWriter, OnlyChangedRunsAreSent) {
   TermView view;
   std::string out = plat::frame_update(&before, view, after, view);
   EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[4;11H\x1b[0;93;44mX"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[4;61HYZ"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b[8;21H\x1b[0;37;40ma  b"), std::string::npos) << out;
+  EXPECT_NE(out.find("X"), std::string::npos) << out;
+  EXPECT_NE(out.find("YZ"), std::string::npos) << out;
+  EXPECT_NE(out.find("a  b"), std::string::npos) << out;
   EXPECT_EQ(out.find("Address"), std::string::npos);
-  EXPECT_EQ(count(out, ";1H"), 0u);
-  EXPECT_EQ(count(out, "H"), 3u + 1u);  // three runs and the cursor
+  testsupport::TermModel term;
+  term.feed(plat::frame_update(nullptr, view, before, view));
+  term.feed(out);
+  EXPECT_EQ(term.differences(after), "");
 }
 
 TEST(AnsiWriter, NoRawControlBytesForCells) {
@@ -145,8 +253,12 @@ TEST(AnsiWriter, NoRawControlBytesForCells) {
   for (int c = 0; c < 32; ++c) after.cells[c] = Cell{static_cast<uint8_t>(c), 0x07};
   after.cells[32] = Cell{0x7F, 0x07};
   TermView view;
-  std::string out = plat::frame_update(&before, view, after, view);
-  for (unsigned char c : out) EXPECT_TRUE(c == 0x1b || (c >= 0x20 && c != 0x7F)) << int(c);
+  std::string out = plat::frame_update(nullptr, view, after, view);
+  // control bytes only to move the cursor, never for a cell
+  for (unsigned char c : out) EXPECT_TRUE(c == 0x1b || c == '\r' || c == '\n' || c == '\b' || (c >= 0x20 && c != 0x7F)) << int(c);
+  testsupport::TermModel term;
+  term.feed(out);
+  EXPECT_EQ(term.differences(after), "");
   EXPECT_NE(out.find("\u263A\u263B\u2665"), std::string::npos);
 }
 
@@ -158,9 +270,10 @@ TEST(AnsiWriter, ResizeOrUnknownTerminalRedrawsEverything) {
   TermView big{40, 120, 0};
   for (const std::string& out : {plat::frame_update(&v, small, v, big), plat::frame_update(nullptr, big, v, big)}) {
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
-    for (int r = 1; r <= 25; ++r) EXPECT_NE(out.find("\x1b[" + std::to_string(r) + ";1H"), std::string::npos) << r;
-    EXPECT_NE(out.find("\u2554\u2550\u2557"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[0;30;47mEsc"), std::string::npos);
+    testsupport::TermModel term(40, 120);
+    term.feed("\x1b[2;2Hgarbage");
+    term.feed(out);
+    EXPECT_EQ(term.differences(v), "");
   }
 }
 
@@ -179,16 +292,16 @@ TEST(AnsiWriter, CursorShapes) {
   block.shape_start = 0;
   block.shape_end = 7;
   std::string shown = plat::frame_update(&v, view, block, view);
-  EXPECT_NE(shown.find("\x1b[3;6H\x1b[1 q\x1b[?25h"), std::string::npos) << shown;
+  EXPECT_EQ(shown, "\x1b[3;6H\x1b[1 q\x1b[?25h");
 
   Video underline = block;
   underline.shape_start = 6;
   std::string under = plat::frame_update(&block, view, underline, view);
-  EXPECT_NE(under.find("\x1b[3 q\x1b[?25h"), std::string::npos) << under;
+  EXPECT_EQ(under, "\x1b[3 q");  // shown already: only the shape
 
   Video moved = underline;
   moved.cursor_col = 6;
-  EXPECT_NE(plat::frame_update(&underline, view, moved, view).find("\x1b[3;7H"), std::string::npos);
+  EXPECT_EQ(plat::frame_update(&underline, view, moved, view), "\x1b[C");
 }
 
 TEST(AnsiWriter, NarrowTerminalAsksToWiden) {
@@ -231,29 +344,35 @@ TEST(AnsiWriter, WindowShowsScreenRowsUnderTheTerminalRows) {
   put(v, 0, 0, "TOPROW", 0x07);
   put(v, 1, 0, "SECOND", 0x07);
   put(v, 24, 0, "BOTTOM", 0x07);
-  v.cursor_row = 24;
+  v.cursor_row = 23;
   TermView at_top{24, 80, 0};
   TermView slid{24, 80, 1};
-  std::string first = plat::frame_update(nullptr, at_top, v, at_top);
-  EXPECT_NE(first.find("\x1b[1;1H\x1b[0;37;40mTOPROW"), std::string::npos);
+  plat::TermState state;
+  testsupport::TermModel term(24, 80);
+  std::string first = plat::frame_update(nullptr, at_top, v, at_top, state);
+  term.feed(first);
+  EXPECT_EQ(term.differences(v, 0), "");
   EXPECT_EQ(first.find("BOTTOM"), std::string::npos);
-  EXPECT_EQ(first.find("\x1b[25;"), std::string::npos);
 
   // the window moved: everything is sent again, one row lower on the screen
-  std::string moved = plat::frame_update(&v, at_top, v, slid);
+  v.cursor_row = 24;
+  std::string moved = plat::frame_update(&v, at_top, v, slid, state);
   EXPECT_NE(moved.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(moved.find("\x1b[1;1H\x1b[0;37;40mSECOND"), std::string::npos);
-  EXPECT_NE(moved.find("\x1b[24;1HBOTTOM"), std::string::npos);
   EXPECT_EQ(moved.find("TOPROW"), std::string::npos);
-  EXPECT_EQ(moved.find("\x1b[25;"), std::string::npos);
+  term.feed(moved);
+  EXPECT_EQ(term.differences(v, 1), "");
 
   // a change above the window is not sent
   Video changed = v;
   put(changed, 0, 0, "NEWTOP", 0x07);
   put(changed, 24, 10, "!", 0x07);
-  std::string diff = plat::frame_update(&v, slid, changed, slid);
+  std::string diff = plat::frame_update(&v, slid, changed, slid, state);
   EXPECT_EQ(diff.find("NEWTOP"), std::string::npos);
-  EXPECT_NE(diff.find("\x1b[24;11H"), std::string::npos);
+  term.feed(diff);
+  EXPECT_EQ(term.differences(changed, 1), "");
+  for (const std::string& out : {first, moved, diff}) {
+    EXPECT_EQ(out.find("\x1b[25"), std::string::npos);  // never below the terminal
+  }
 }
 
 }  // namespace

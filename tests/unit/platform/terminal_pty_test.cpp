@@ -21,6 +21,7 @@
 #include "platform/presenter.h"
 #include "platform/session.h"
 #include "platform/video.h"
+#include "tests/support/term_model.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ struct PtyRun {
   }
 
   // Reads until the output holds what, or the time runs out.
-  bool read_until(const std::string& what, int ms = 5000) {
+  bool read_until(const std::string& what, size_t from = 0, int ms = 5000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (output.find(what) == std::string::npos) {
+    while (output.find(what, from) == std::string::npos) {
       int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                       end - std::chrono::steady_clock::now())
                                       .count());
@@ -87,7 +88,7 @@ struct PtyRun {
       if (::poll(&p, 1, left) <= 0) continue;
       char buf[4096];
       ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return output.find(what) != std::string::npos;
+      if (n <= 0) return output.find(what, from) != std::string::npos;
       output.append(buf, static_cast<size_t>(n));
     }
     return true;
@@ -114,7 +115,16 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
   ASSERT_TRUE(run.read_until("LASTROW")) << run.output;
   EXPECT_NE(run.output.find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(run.output.find("\x1b[?1036h"), std::string::npos);
-  EXPECT_NE(run.output.find("\x1b[0;97;44m\u2554\x1b[0;93;44mHELLO"), std::string::npos);
+  {
+    testsupport::TermModel term;
+    term.feed(run.output);
+    EXPECT_EQ(term.cells[0].ch, 0xC9);
+    EXPECT_EQ(term.cells[0].attr, 0x1F);
+    for (int c = 1; c <= 5; ++c) {
+      EXPECT_EQ(term.cells[static_cast<size_t>(c)].ch, static_cast<uint8_t>("HELLO"[c - 1]));
+      EXPECT_EQ(term.cells[static_cast<size_t>(c)].attr, 0x1E);
+    }
+  }
   EXPECT_EQ(run.output.find("CONSOLE-TEXT"), std::string::npos);
   EXPECT_FALSE(run.cooked());
 
@@ -177,9 +187,16 @@ TEST(TerminalPty, TwentyFourRowsShowTheWindowOfTheCursorRow) {
   EXPECT_EQ(run.output.find("\x1b[25;"), std::string::npos);
   run.type("j");  // the cursor goes to the last row: the window slides down one row
   ASSERT_TRUE(run.read_until("LASTROW")) << run.output;
-  EXPECT_NE(run.output.find("\x1b[24;1H\x1b[0;93;44mLASTROW"), std::string::npos) << "not on row 24";
-  ASSERT_TRUE(run.read_until("\x1b[24;4H")) << run.output;  // the cursor under it
+  ASSERT_TRUE(run.read_until("\x1b[?25h", run.output.find("LASTROW"))) << run.output;
+  testsupport::TermModel term(24, 80);
+  term.feed(run.output);
+  std::string last_row;
+  for (int c = 0; c < 7; ++c) last_row += static_cast<char>(term.cells[23 * 80 + c].ch);
+  EXPECT_EQ(last_row, "LASTROW") << "not on row 24";
+  EXPECT_EQ(term.row, 23);  // the cursor under it
+  EXPECT_EQ(term.col, 3);
   EXPECT_EQ(run.output.find("\x1b[25;"), std::string::npos);
+  EXPECT_EQ(run.output.find("\x1b[25H"), std::string::npos);
   run.type("q");
   run.wait_status();
 }

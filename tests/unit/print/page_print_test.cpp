@@ -39,6 +39,7 @@ std::string installed_config() {
 
 // Two printers on host files: a line printer on PRN (paper 0) and a page
 // printer on LPT1 (paper 1), whose alignment end command forces INV order.
+// Both papers are pre-printed forms: pages carry the values alone.
 const char* kTwoPrinters =
     "V 071387\n"
     "N 1 0 0 2\nN 2 1 1 3\nN 0 0 0 0\nN 0 0 0 0\nN 0 0 0 0\n*\n"
@@ -50,7 +51,7 @@ const char* kTwoPrinters =
     "C \"<start2>\"\nC \"<end2>\"\nC 0\nC 0\nC 0\nC 10\nC 0\nC \"<8>\"\nC \"i<9>\"\nC \"<10>\"\nC \"<11>\"\n"
     "N 88 0 3 0\n*\n"
     "*\nT Other\nT File\nT Printer\nT Laser\n*\nT x\n*\nT Continuous\nT Single sheet\n*\n"
-    "T Plain paper\nT Form\n*\n";
+    "T Pre-printed paper\nT Pre-printed form\n*\n";
 
 class Printing : public ::testing::Test {
  protected:
@@ -107,7 +108,7 @@ TEST_F(Printing, ConfigurationBecomesThePrintState) {
   EXPECT_EQ(print::g_pcd.loaded.name, "Line printer");
   EXPECT_EQ(print::check_character(), 42);
   EXPECT_EQ(print::printer_left_margin(), 2);
-  EXPECT_EQ(print::printer_list_line(2), "2 Page printer / Single sheet / Form");
+  EXPECT_EQ(print::printer_list_line(2), "2 Page printer / Single sheet / Pre-printed form");
   print::loadpt(2);
   EXPECT_EQ(print::g_pcd.loaded.device, "LPT1");  // the colon is taken off
   EXPECT_TRUE(print::page_printer());

@@ -1,0 +1,99 @@
+// The rent schedule on plain paper: a filled-in report printed through item A
+// to a file device is the form with its values, page for page, compared with
+// a committed fixture; a pre-printed form printer gets the values alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/plain_paper_report.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(X1007_FIXTURES) + "/print/" + name; }
+
+// X1007_WRITE_FIXTURES=1 writes the expected files anew (check them by eye).
+bool rewrite_fixtures() { return std::getenv("X1007_WRITE_FIXTURES") != nullptr; }
+
+e2e::Install install(const std::string& tag) {
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE GREEN";
+  e2e::Install inst = e2e::make_install(tag, s);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"), e2e::plain_paper_report());
+  return inst;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(by, start);
+    out.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+    if (at == std::string::npos) break;
+    start = at + by.size();
+  }
+  return out;
+}
+
+std::string dump(const e2e::RunResult& r) {
+  std::string out = r.stderr_text + "\n";
+  for (const std::string& row : r.last().rows) out += row + "\n";
+  return out;
+}
+
+TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
+  e2e::Install inst = install("pp-golden");
+  std::string device = inst.dir + "/prn.txt";
+  e2e::RunOptions o;
+  o.env.push_back("X1007_DEVICES=PRN=" + device);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}2{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string out = testsupport::read_file(device);
+  // Each page ends with the form feed: two copies, two pages, nothing after.
+  std::vector<std::string> pages = split(out, "\x0C");
+  ASSERT_EQ(pages.size(), 3u) << out;
+  EXPECT_EQ(pages[2], "");
+  EXPECT_EQ(pages[0], pages[1]);
+  std::string page = e2e::cp437_to_utf8(pages[0]);
+  if (rewrite_fixtures()) testsupport::write_file(fixture("plain_page1.txt"), page);
+  std::vector<std::string> got = split(page, "\r\n");
+  std::vector<std::string> want = split(testsupport::read_file(fixture("plain_page1.txt")), "\r\n");
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+  // The points a reader looks for: labels beside their values, the sign of
+  // each net adjustment in its box, money with its dollar sign, the date.
+  EXPECT_EQ(got[14].substr(0, 28), "Monthly Rent│     $  1,250");
+  EXPECT_NE(got[37].find("│[X]+   [ ]- $       75│"), std::string::npos) << got[37];
+  EXPECT_NE(got[37].find("│[ ]+   [X]- $      330│"), std::string::npos) << got[37];
+  EXPECT_NE(got[37].find("│[ ]+   [ ]- $        0"), std::string::npos) << got[37];
+  EXPECT_NE(got[65].find("AS OF December 22"), std::string::npos) << got[65];
+  EXPECT_NE(got[65].find(", 2026 IS $        1,300"), std::string::npos) << got[65];
+  EXPECT_NE(got[70].find("Appraiser   Pat Appraiser"), std::string::npos) << got[70];
+}
+
+TEST(K1007PlainPaper, PreprintedFormGetsTheValuesAlone) {
+  // The same printer set to the pre-printed paper: the page image as it
+  // always was, every row of the table, and no form feed of a page.
+  e2e::Install inst = install("pp-preprinted");
+  std::string pcd = testsupport::read_file(e2e::host_path(inst, "PAK\\morv.pcd"));
+  pcd.replace(pcd.find("N 2 0 0 2"), 9, "N 2 0 1 2");
+  testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), pcd);
+  std::string device = inst.dir + "/prn.txt";
+  e2e::RunOptions o;
+  o.env.push_back("X1007_DEVICES=PRN=" + device);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string out = testsupport::read_file(device);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\x0C'), 0) << "the end command of PRN is empty";
+  std::vector<std::string> lines = split(out, "\r\n");
+  ASSERT_EQ(lines.size(), 72u);  // rows 1..71 and what follows the last line end
+  EXPECT_EQ(lines[7].substr(0, 38), std::string(14, ' ') + "412 Elm St    388 Elm St");
+  EXPECT_EQ(out.find("SINGLE FAMILY"), std::string::npos);
+  EXPECT_EQ(out.find('\xB3'), std::string::npos);
+}
+
+}  // namespace

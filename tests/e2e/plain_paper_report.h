@@ -1,0 +1,15 @@
+// A filled-in report for the plain-paper printouts: the subject and three
+// comparables of a real rent schedule, the adjustment grid with a positive,
+// a negative and no net adjustment, comments, reconciliation and names.
+#pragma once
+#include <string>
+
+namespace e2e {
+
+// The report file's bytes (version 5).
+std::string plain_paper_report();
+
+// Lines of printed text as UTF-8 (the printout is code page 437).
+std::string cp437_to_utf8(const std::string& bytes);
+
+}  // namespace e2e

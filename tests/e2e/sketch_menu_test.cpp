@@ -1,0 +1,162 @@
+// The sketch menu on the real form1007: Alt-D on the index screen, the two
+// sketch programs' command lines, the description file, the error windows,
+// and a report that cannot be saved starting nothing.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/launcher.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using e2e::BlockSettings;
+using e2e::Install;
+using e2e::RunOptions;
+using e2e::RunResult;
+using e2e::Snapshot;
+
+constexpr const char* kToken = "-[Q]+Vormbladquixen+Hestrupal+7702";
+
+BlockSettings settings() {
+  BlockSettings s;
+  s.paths.push_back({x1007::setting::PIMPATH, "C:", "\\PICS\\"});
+  s.bytes.push_back({x1007::setting::AUTOSAVE, std::string(1, '\0')});
+  s.next_command = "LEFT BY THE LAUNCHER";
+  s.return_command = "RETURN LEFT";
+  return s;
+}
+
+std::string smith(const Install& inst) {
+  std::string path = e2e::host_path(inst, "DATA\\SMITH.RNT");
+  return testsupport::file_exists(path) ? testsupport::read_file(path) : "";
+}
+
+// The subject's address typed, then the index screen.
+const char* kTyped = "12 Oak St{Enter}Springfield{Enter}{F1}";
+
+void program(const Install& inst, const std::string& host_rel) {
+  size_t slash = host_rel.rfind('/');
+  if (slash != std::string::npos) ::mkdir((inst.root + "/" + host_rel.substr(0, slash)).c_str(), 0755);
+  testsupport::write_file(inst.root + "/" + host_rel, "#!/bin/sh\n");
+}
+
+}  // namespace
+
+TEST(SketchMenu, PlotCommandLines) {
+  struct Case {
+    const char* why;
+    bool defaults_picture_in_defpath;
+    const char* defaults_picture;
+  } cases[] = {
+      {"DEFAULTS picture only in PIMPATH", false, "C:\\PICS\\DEFAULTS.RNP"},
+      {"DEFAULTS picture in DEFPATH", true, "C:\\DATA\\DEFAULTS.RNP"},
+  };
+  for (const Case& c : cases) {
+    Install inst = e2e::make_install(c.defaults_picture_in_defpath ? "plot-def" : "plot", settings());
+    program(inst, "X1007/PLOT.EXE");
+    if (c.defaults_picture_in_defpath) testsupport::write_file(inst.root + "/DATA/DEFAULTS.RNP", "x");
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{snap}{Enter}");
+    ASSERT_EQ(r.exit_code, 0) << c.why << r.stderr_text;
+    ASSERT_GE(r.snaps.size(), 2u);
+    EXPECT_TRUE(r.snaps[0].contains("PLOT MENU"));
+    EXPECT_TRUE(r.snaps[0].contains("1. Laser Plot"));
+    EXPECT_TRUE(r.snaps[0].contains("2. Vrtx II"));
+    EXPECT_TRUE(r.last().contains("Loading Plot Program...")) << c.why;
+    EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand),
+              std::string("C:\\X1007\\PLOT.EXE C:\\PICS\\SMITH.RNP ") + c.defaults_picture + " " + kToken)
+        << c.why;
+    EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT PLOT");
+    EXPECT_NE(smith(inst).find("12 Oak St"), std::string::npos) << c.why;  // saved first
+  }
+}
+
+TEST(SketchMenu, VrtxCommandLinesAndDescription) {
+  Install inst = e2e::make_install("vrtx", settings());
+  // A sketch program installed the Linux way: lower case, no extension.
+  program(inst, "SKETCH/vrtx");
+  RunOptions opt;
+  opt.env.push_back("VRTX3=x=1;dir:c:\\sketch;y=2");
+  std::string keys = std::string(kTyped) + "H{Enter*2}Acme Bank{Enter}{F1}{Alt-D}2{Enter}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(r.last().contains("Loading VRTX II Program..."));
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\SKETCH\\VRTX.EXE SMITH._RN -x C:\\ NUL SMITH");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT VRTX");
+  std::string vxi = inst.root + "/SKETCH/SMITH.VXI";
+  ASSERT_TRUE(testsupport::file_exists(vxi));
+  EXPECT_EQ(testsupport::read_file(vxi), "\r\n\r\n12 Oak St\r\nSpringfield\r\n\r\n\r\n\r\nAcme Bank\r\n\r\n");
+  EXPECT_NE(smith(inst).find("Acme Bank"), std::string::npos);
+
+  // Started again by the launcher with VRTX: an ordinary start.
+  r = e2e::run(inst, "form1007", {"SMITH", "VRTX"}, "{snap}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_TRUE(r.snaps[0].contains("Please Make a Selection"));
+}
+
+// A missing program: its error window over the index screen, the report
+// already saved, the launcher's lines untouched, the index screen again.
+TEST(SketchMenu, ErrorWindows) {
+  struct Case {
+    const char* menu_keys;
+    const char* env;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"{Enter}", nullptr, {"Error...Cannot find Plot program"}},
+      {"2{Enter}", nullptr, {"Error...Cannot find VRTX II program", "\\VRTX\\VRTX.EXE"}},
+      {"2{Enter}", "VRTX3=dir:d:\\sketch", {"Error...Cannot find VRTX II program", "D:\\SKETCH\\VRTX.EXE"}},
+  };
+  for (const Case& c : cases) {
+    Install inst = e2e::make_install("sketch-missing", settings());
+    RunOptions opt;
+    if (c.env != nullptr) opt.env.push_back(c.env);
+    std::string keys = std::string(kTyped) + "{Alt-D}" + c.menu_keys + "{snap}x{snap}";
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
+    ASSERT_GE(r.snaps.size(), 2u) << c.menu_keys;
+    for (const char* t : c.texts) EXPECT_TRUE(r.snaps[0].contains(t)) << t;
+    EXPECT_EQ(r.snaps[0].bells, 1);
+    EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+    EXPECT_FALSE(r.snaps[1].contains("Error..."));
+    EXPECT_NE(smith(inst).find("12 Oak St"), std::string::npos);
+    EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
+    EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
+  }
+}
+
+// A command line that would not fit the launcher's 124 characters is not
+// cut: an error, and nothing is started.
+TEST(SketchMenu, CommandLineTooLong) {
+  BlockSettings s = settings();
+  s.paths[0] = {x1007::setting::PIMPATH, "C:", "\\PICTURES-OF-EVERY-SKETCHED-HOUSE\\IN-THE-COUNTY\\1995\\"};
+  Install inst = e2e::make_install("plot-long", s);
+  program(inst, "X1007/PLOT.EXE");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{Enter}{snap}x{snap}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Error...Command line too long"));
+  EXPECT_EQ(r.snaps[0].bells, 1);
+  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+  EXPECT_TRUE(r.last().contains("Loading File Selector..."));
+}
+
+// A report that could not be written (the appraiser gave up) starts no
+// sketch program: the index screen stays and the work is still in memory.
+TEST(SketchMenu, UnsavedReportStartsNothing) {
+  Install inst = e2e::make_install("plot-unsaved", settings());
+  program(inst, "X1007/PLOT.EXE");
+  // The report's name is taken by a folder: every save of it fails.
+  ::mkdir(e2e::host_path(inst, "DATA\\SMITH.RNT").c_str(), 0755);
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         std::string(kTyped) + "{Alt-D}{Enter}{snap}A{snap}");
+  ASSERT_GE(r.snaps.size(), 2u) << r.stderr_text;
+  EXPECT_TRUE(r.snaps[0].contains("Error writing"));
+  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
+}

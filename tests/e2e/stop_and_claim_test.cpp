@@ -1,0 +1,185 @@
+// form1007 on a pseudo-terminal: what is typed survives the terminal closing
+// and a termination request; a second program on the same report is told and
+// writes nothing; the print program's queue keeps a newer save.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// form1007 on its own terminal, as an appraiser runs it.
+struct PtyProgram {
+  int master = -1;
+  pid_t pid = -1;
+  std::string output;
+
+  PtyProgram(const e2e::Install& inst, const std::string& report) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    std::string program = std::string(X1007_BIN_DIR) + "/form1007";
+    std::fflush(nullptr);
+    pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+      ::unsetenv("X1007_KEYS");
+      ::unsetenv("X1007_SCREEN");
+      ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+      ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
+      ::setenv("TERM", "xterm", 1);
+      if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
+      ::execl(program.c_str(), program.c_str(), report.c_str(), static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+  }
+  ~PtyProgram() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) ::close(master);
+  }
+  bool read_until(const std::string& what, int ms = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (output.find(what) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return false;
+      output.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Reads until the program has been quiet for a while (it drew the keys).
+  void settle(int quiet_ms = 300) {
+    for (int rounds = 0; rounds < 100; ++rounds) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, quiet_ms) <= 0) return;
+      char buf[4096];
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return;
+      output.append(buf, static_cast<size_t>(n));
+    }
+  }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // The exit code, or 128 + the signal that ended it; -1 after the time.
+  int wait_exit(int ms = 15000) {
+    for (int waited = 0; waited < ms; waited += 10) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      // Keep the terminal drained so that the program never blocks writing.
+      pollfd p{master, POLLIN, 0};
+      if (master >= 0 && ::poll(&p, 1, 0) > 0) {
+        char buf[4096];
+        if (::read(master, buf, sizeof buf) <= 0) {
+          ::close(master);
+          master = -1;
+        }
+      }
+      ::usleep(10000);
+    }
+    return -1;
+  }
+};
+
+// The report's values: the NUL-terminated texts after the 129-byte header.
+std::vector<std::string> values_of(const std::string& bytes) {
+  std::vector<std::string> v;
+  size_t at = 129;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\0', at);
+    if (end == std::string::npos) break;
+    v.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  return v;
+}
+
+bool holds(const std::string& report_bytes, const std::string& text) {
+  for (const std::string& v : values_of(report_bytes))
+    if (v == text) return true;
+  return false;
+}
+
+// The subject address is the first field of the first page: a new report
+// opens there.
+void type_an_address(PtyProgram& p) {
+  ASSERT_TRUE(p.read_until("*** Address ***")) << p.output;
+  p.type("12 Oak Lane");
+  p.settle();
+}
+
+TEST(StopSaves, ClosingTheTerminalSavesWhatWasTyped) {
+  for (bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "backup on" : "backup off");
+    e2e::BlockSettings settings;
+    settings.backup = backup;
+    e2e::Install inst = e2e::make_install("hangup", settings);
+    PtyProgram p(inst, "SMITH");
+    type_an_address(p);
+    ::close(p.master);  // the terminal window closes: a hang-up
+    p.master = -1;
+    EXPECT_EQ(p.wait_exit(), 0);
+    std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
+    EXPECT_TRUE(holds(saved, "12 Oak Lane"));
+  }
+}
+
+TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
+  e2e::Install inst = e2e::make_install("sigterm");
+  PtyProgram p(inst, "SMITH");
+  type_an_address(p);
+  ::kill(p.pid, SIGTERM);
+  ::kill(p.pid, SIGTERM);
+  ::kill(p.pid, SIGHUP);
+  EXPECT_EQ(p.wait_exit(), 0);
+  std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
+  EXPECT_TRUE(holds(saved, "12 Oak Lane"));
+  testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
+  EXPECT_EQ(ls.stdout_text.find(".~"), std::string::npos) << ls.stdout_text;
+}
+
+TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
+  e2e::Install inst = e2e::make_install("two-forms");
+  const std::string report = e2e::host_path(inst, "DATA\\SMITH.RNT");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  const std::string before = testsupport::read_file(report);
+
+  PtyProgram first(inst, "SMITH");
+  ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
+  e2e::RunResult second = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}");
+  EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
+  ASSERT_FALSE(second.snaps.empty());
+  EXPECT_TRUE(second.snaps[0].contains("SMITH.RNT is in use by another program"));
+  EXPECT_TRUE(second.last().contains("Loading File Selector..."));
+  EXPECT_EQ(testsupport::read_file(report), before);
+
+  // The first goes on and saves as usual.
+  first.type("12 Oak Lane");
+  first.settle();
+  ::kill(first.pid, SIGTERM);
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_TRUE(holds(testsupport::read_file(report), "12 Oak Lane"));
+}
+
+}  // namespace
