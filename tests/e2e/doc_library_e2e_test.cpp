@@ -3,6 +3,7 @@
 // (find, delete, renumber, alphabetize), an empty library and a library that
 // another program holds.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/test_support.h"
@@ -180,6 +182,39 @@ TEST(DocLibraryE2E, ALibraryAnotherProgramHolds) {
   EXPECT_GT(r.snaps[2].bells, r.snaps[1].bells);  // no renumber
   plat::release_shared_file(theirs);
   EXPECT_EQ(read_library(f.lib), (std::vector<Doc>{{"one"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocLibraryE2E, PrintThroughTheDocumentPrinter) {
+  struct Case {
+    const char* what;
+    bool printer;  // a document printer in PRINTPATH
+  } cases[] = {{"the printer is given the library's name", true}, {"no printer: a box says so", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::BlockSettings settings;
+    settings.paths.push_back({x1007::setting::PRINTPATH, "C:", "\\PRT\\"});
+    e2e::Install inst = e2e::make_install(c.printer ? "doc-print" : "doc-noprint", settings);
+    testsupport::write_file(e2e::host_path(inst, "DOCS\\A-1-1.RND"), library_bytes({{"one"}}));
+    std::string args = e2e::host_path(inst, "args.txt");
+    if (c.printer) {
+      std::string script = e2e::host_path(inst, "PRT\\doc_prnt");
+      testsupport::write_file(script, "#!/bin/sh\necho \"$@\" > '" + args + "'\n");
+      ::chmod(script.c_str(), 0755);
+    }
+    e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F6}{Enter}{Alt-P}{snap}");
+    ASSERT_GE(r.snaps.size(), 1u);
+    if (c.printer) {
+      EXPECT_EQ(testsupport::read_file(args), "A-1-1.RND\n");
+      EXPECT_TRUE(r.snaps[0].contains("VIEW DOCUMENTS (A-1-1), 1 Available"));
+    } else {
+      EXPECT_TRUE(r.snaps[0].contains("Error...Cannot Spawn DOC_PRNT.COM"));
+      EXPECT_TRUE(r.snaps[0].contains("Press any key to continue"));
+    }
+  }
 }
 
 }  // namespace
