@@ -318,10 +318,12 @@ HookAct document_field_key(int& k) {
   return HookAct::pass;
 }
 
-void document_field_edit(bool) {
+void document_field_edit(bool starting) {
   // A field's editing starts and ends with the keys idle and no marks; a
-  // library changed while in the field is given up when it is left.
-  if (g_keys.state != kIdle || g_keys.inserted > 0) finish(true);
+  // library changed while in the field is given up when it is left. At the
+  // start the text is a new one: what an earlier command left is forgotten,
+  // never taken out of it.
+  if (!starting && (g_keys.state != kIdle || g_keys.inserted > 0)) finish(true);
   g_keys = DocKeys{};
   clear_marks();
   release_library_claims();
