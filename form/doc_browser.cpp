@@ -261,6 +261,9 @@ void rebuild(Browser& b, bool alphabetical) {
 void print_library(const Browser& b) {
   std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
   std::string name(x1007::file_name_of(b.view->library));
+  // The printer reads the library itself: this program's claim must not
+  // make it look in use.
+  release_library_claims();
   int rc = plat::run_program(program, name);
   if (rc >= 0xFF00) error_box("Error...Cannot Spawn DOC_PRNT.COM", "Press any key to continue");
 }
