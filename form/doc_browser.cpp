@@ -356,6 +356,20 @@ BrowseGeometry browse_geometry(const BrowseView& view) {
   return g;
 }
 
+namespace {
+
+// A typed number; anything beyond any library's count reads as 99999.
+int to_number(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) {
+    if (!x1007::is_digit(c)) break;
+    n = std::min(n * 10 + (c - '0'), 99999);
+  }
+  return n;
+}
+
+}  // namespace
+
 std::vector<int> number_list(const std::string& list) {
   std::vector<int> out;
   size_t at = 0;
@@ -363,7 +377,7 @@ std::vector<int> number_list(const std::string& list) {
     size_t comma = list.find(',', at);
     if (comma == std::string::npos) comma = list.size();
     std::string part = list.substr(at, comma - at);
-    if (!part.empty()) out.push_back(std::atoi(part.c_str()));
+    if (!part.empty()) out.push_back(to_number(part));
     at = comma + 1;
   }
   return out;
@@ -372,7 +386,7 @@ std::vector<int> number_list(const std::string& list) {
 int number_in_force(const std::string& list) {
   size_t comma = list.rfind(',');
   std::string last = comma == std::string::npos ? list : list.substr(comma + 1);
-  return last.empty() ? 0 : std::atoi(last.c_str());
+  return to_number(last);
 }
 
 int browseLibrary(const BrowseView& view, std::string* numbers) {

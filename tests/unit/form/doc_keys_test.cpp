@@ -267,6 +267,7 @@ TEST(DocBrowser, NumberList) {
   EXPECT_EQ(form::number_in_force("2,5"), 5);
   EXPECT_EQ(form::number_in_force("2,"), 0);
   EXPECT_EQ(form::number_in_force(""), 0);
+  EXPECT_EQ(form::number_in_force("1,99999999999999999999"), 99999);
 }
 
 TEST(DocInsert, FillLines) {
