@@ -216,7 +216,7 @@ HookAct on_idle(int k) {
     libraryState(current_library(), g_keys.scraps);
     if (!insert_shown("~")) {
       x1007::beep();
-      finish(false);
+      finish(true);
       return HookAct::stay;
     }
     g_keys.state = kPending;
