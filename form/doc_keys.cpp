@@ -12,7 +12,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "form/doc_library.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/state.h"
 

@@ -17,7 +17,7 @@
 #include "form/doc_insert.h"
 #include "form/doc_keys.h"
 #include "form/doc_library.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/state.h"
 #include "platform/dosfs.h"
