@@ -195,6 +195,13 @@ std::string encode_document(const Document& doc) {
   return out;
 }
 
+std::string library_bytes(const std::vector<Document>& docs) {
+  std::string out = empty_library();
+  for (const Document& d : docs) out += encode_document(d);
+  put_word(out, 2, static_cast<uint16_t>(docs.size()));
+  return out;
+}
+
 std::vector<Document> all_documents(const LibraryImage& image) {
   std::vector<Document> docs;
   if (!image.readable || image.bad) return docs;
@@ -271,14 +278,11 @@ int documentCount(std::string_view library) {
 
 int rewrite_library(std::string_view library, const std::vector<Document>& docs) {
   if (!may_write(library)) return -1;
-  std::string out = empty_library();
-  int n = 0;
-  for (const Document& d : docs) {
-    if (is_deleted(d) || n >= kMaxDocuments) continue;
-    out += encode_document(d);
-    ++n;
-  }
-  put_word(out, 2, static_cast<uint16_t>(n));
+  std::vector<Document> kept;
+  for (const Document& d : docs)
+    if (!is_deleted(d) && static_cast<int>(kept.size()) < kMaxDocuments) kept.push_back(d);
+  const int n = static_cast<int>(kept.size());
+  const std::string out = library_bytes(kept);
   if (n == 0) {
     // Nothing left: the library goes (a missing library has no documents).
     drop_claim(library);

@@ -61,6 +61,8 @@ Document parse_document(std::string_view bytes, size_t at);
 // A document as stored: up to 10 strings, each cut at an inner NUL, 0x1A
 // bytes written as blanks, then 0x1A.
 std::string encode_document(const Document& doc);
+// A whole library file of the documents, in order.
+std::string library_bytes(const std::vector<Document>& docs);
 // Every document of the count, in order (the file may end early).
 std::vector<Document> all_documents(const LibraryImage& image);
 
