@@ -292,7 +292,6 @@ void init_new_report() {
     for (int fi = 0; fi < table(t).count; ++fi) {
       const Field& f = field_def(t, fi);
       if ((f.kind_byte & 0x0F) != kind::computed) continue;
-      g_numflags = NumberFlags{};
       format_number(0.0, field_text(t, fi), f.width, f.style, f.kind_byte);
     }
   }

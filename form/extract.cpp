@@ -16,8 +16,8 @@
 #include "common/window.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
+#include "form/editor_commands.h"
 #include "form/extract_addendum_link.h"
-#include "form/later_hooks.h"
 #include "form/line_editor.h"
 #include "form/market_grid.h"
 #include "form/page_editor.h"
@@ -117,11 +117,16 @@ bool edit_answer(int question, std::string& out) {
   std::string typed = q.initial;
   int key = 0;
   x1007::set_cursor_shape(0, 7);
+  // A one-letter answer is typed over its proposal ("Y"), whatever mode the
+  // appraiser types in elsewhere.
+  const bool insert = insert_mode();
+  if (q.width == 1) set_insert_mode(false);
   for (;;) {
     typed = prompt_input(kQuestionRow, q.entry_col, q.width, typed.c_str());
     key = x1007::read_key();
     if (key == Enter || key == Esc) break;
   }
+  set_insert_mode(insert);
   x1007::put_text(24, 1, "        ", cls::blank);
   std::string_view t = x1007::trim(typed);
   out.assign(t.substr(0, static_cast<size_t>(q.width)));
@@ -149,10 +154,10 @@ bool ask_comp_number(ExtractAnswers& a) {
       a.comparable = 0;
       return true;
     }
-    x1007::g_numflags = x1007::NumberFlags{};
-    double v = x1007::parse_number(typed, static_cast<int>(typed.size()));
+    const x1007::Number read = x1007::parse_number(typed, static_cast<int>(typed.size()));
+    const double v = read.value;
     int n = static_cast<int>(v);
-    if (x1007::g_numflags.valid && v >= 0 && n >= 0 && n <= 3) {
+    if (read.flags.valid && v >= 0 && n >= 0 && n <= 3) {
       a.comparable = n;
       return true;
     }
@@ -374,7 +379,7 @@ void extract_comps() {
   for (int screen : {x1007::kRentScreen, x1007::kGridScreen})
     for (int i = 0; ok && i < count; ++i) ok = copy_column(a, screen, pairs[i].target, pairs[i].source);
   // What was copied stays; its totals are brought up to date either way.
-  all_comp_totals(Forced, 1);
+  recompute_comparables(true);
   if (!ok) show_bad_report(kWindowComps);
 }
 
