@@ -265,7 +265,10 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
 
   // No report: the temporary is the only copy and is kept like a damaged report.
   testsupport::write_file(data + "/JONES.RNT.~4242-18", report);
-  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{Esc}Y").exit_code, 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}{Esc}Y");
+  ASSERT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }
