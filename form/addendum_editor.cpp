@@ -387,10 +387,15 @@ void key_enter(AddendumEditor& ed, int) {
   ed.col = 0;
 }
 
+// The length of the edit line before the key the line editor read last:
+// a delete key that took nothing stood at the line's end.
+int g_len_before_key = -1;
+
 void key_delete(AddendumEditor& ed, int) {
   int c = ed.cur;
   int n = next_of(c);
-  if (ed.col >= line_length(c) && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
+  bool at_end = line_length(c) == 0 || line_length(c) == g_len_before_key;
+  if (at_end && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
   ed.cur = reflowParagraph(ed.section, c, 1, &ed.marks);
   if (ed.marks.begin_line < 0) ed.block_state = 0;
   clamp_col(ed);
@@ -1003,6 +1008,7 @@ void block_command(AddendumEditor& ed, int) {
 // while a ruler is edited the ruler bar as it stands.
 void show_column_hook(int cursor) {
   show_column(cursor);
+  g_len_before_key = g_line.len;
   if (!g_line.ruler) return;
   for (int c = 0; c < kTextCols; ++c) {
     uint8_t ch = c < g_line.len ? static_cast<uint8_t>(g_line.line[c]) : kRulerDot;

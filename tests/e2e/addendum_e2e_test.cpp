@@ -365,3 +365,18 @@ TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, DelOnALinesLastCharacterDoesNotJoinTheNextParagraph) {
+  Install inst = e2e::make_install("addendum-del-last");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "one{Enter}two{Enter}three{Up}{End}{Left}{Del}{snap}{Del}{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(text_row(r.snaps[0], 15), "tw");
+  EXPECT_EQ(text_row(r.snaps[0], 16), "three");
+  EXPECT_EQ(text_row(r.snaps[1], 15), "tw three");  // now at the end: joined
+}
+
+}  // namespace
