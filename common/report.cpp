@@ -309,8 +309,7 @@ std::string backup_name(std::string_view dos_path) {
 
 void settle_interrupted_save(std::string_view dos_path) {
   plat::settle_stray_temporaries(dos_path, damaged_keep_name(dos_path));
-  std::string backup = backup_name(dos_path);
-  plat::settle_stray_temporaries(backup, backup);
+  plat::remove_stray_temporaries(backup_name(dos_path));
 }
 
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
