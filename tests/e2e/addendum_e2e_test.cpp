@@ -380,3 +380,25 @@ TEST(AddendumE2E, DelOnALinesLastCharacterDoesNotJoinTheNextParagraph) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, F6InsertsADocumentOfTheSectionsLibrary) {
+  Install inst = e2e::make_install("addendum-f6");
+  std::string lib("\xFF\x01\x02\x00", 4);
+  lib += std::string("First document text.\0\x1A", 22);
+  lib += std::string("Second one, a little longer than the line it lands on when typed after a start.\0\x1A", 82);
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\E-1-1.RND"), lib);
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "Start: {F6}{snap}2{Enter}{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Documents Available:"));
+  EXPECT_TRUE(r.snaps[1].contains(" <F3>,<ESC> RETURN TO FORM "));  // the bottom frame is back
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 2u);
+  EXPECT_EQ(sec[1][0] + " " + sec[1][1],
+            "Start: Second one, a little longer than the line it lands on when typed after a start.");
+  for (const std::string& t : sec[1]) EXPECT_LE(t.size(), 77u);
+}
+
+}  // namespace
