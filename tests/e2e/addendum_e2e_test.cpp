@@ -402,3 +402,29 @@ TEST(AddendumE2E, F6InsertsADocumentOfTheSectionsLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, ThePickerPagesThroughItsList) {
+  Install inst = e2e::make_install("addendum-picker-pages");
+  const std::string lib = std::string("\xFF\x01\x01\x00x\0\x1A", 7);
+  for (int i = 1; i <= 25; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DOCS\\B%02d.RND", i);
+    testsupport::write_file(e2e::host_path(inst, name), lib);
+  }
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\OTHER.TXT"), "not listed");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "{Ctrl-K}R{snap}{PgDn}{snap}{PgDn}{snap}{PgUp}{snap}{Esc}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 4u);
+  // The first name of the list window stands on row 13.
+  auto first_is = [](const Snapshot& s, const char* name) { return row(s, 13).find(name) != std::string::npos; };
+  EXPECT_TRUE(first_is(r.snaps[0], "B01"));
+  EXPECT_TRUE(first_is(r.snaps[1], "B11"));
+  EXPECT_TRUE(first_is(r.snaps[2], "B16"));  // the last ten
+  EXPECT_TRUE(first_is(r.snaps[3], "B06"));
+  EXPECT_FALSE(r.snaps[0].contains("OTHER"));
+}
+
+}  // namespace
