@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "print/copy_limit.h"
+
 namespace print {
 
 namespace {
@@ -12,7 +14,10 @@ std::string g_report;
 
 }  // namespace
 
-void begin_job_report() { g_noted.clear(); }
+void begin_job_report() {
+  g_noted.clear();
+  begin_copies();
+}
 
 void note_job_output(const std::string& text) {
   for (const std::string& n : g_noted)

@@ -19,6 +19,7 @@
 #include "print/config.h"
 #include "print/dump_steps.h"
 #include "print/errmsg.h"
+#include "print/copy_limit.h"
 #include "print/job_report.h"
 #include "print/messages.h"
 #include "print/output.h"
@@ -237,6 +238,7 @@ void show_config_screen(bool) {
   if (st.order_f == 'N' || st.order_f == 'I' || st.order_f == 'A')
     put_text(row++, 5, "O.........Switch PAK page order (NORM, INV, ALT).", cls::label);
   put_text(row + 1, 3, "_ Your choice?", cls::underscore);
+  put_text(22, 5, copy_limit_text(), cls::computed);
   set_cursor(row + 1, 3);
 }
 
@@ -264,6 +266,7 @@ bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 // goes on at '0'. False when the loop is done.
 bool next_copy(char& c, char key) {
   if (st.infinite == 'N') {
+    if (!infinite_copies_may_go_on()) return false;
     c = c == '9' ? '0' : char(c + 1);
     return true;
   }

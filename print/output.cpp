@@ -128,6 +128,12 @@ bool queuing_on() { return x1007::to_upper(st.queue_f) == 'N'; }
 
 bool output_is_open() { return g_output.open; }
 
+bool output_fills_storage() {
+  if (!g_output.open) return false;
+  if (!g_output.device) return true;  // a file stream
+  return g_output.device.pipe || g_output.device.regular;
+}
+
 void output_device_error(const char* what, bool device_side) {
   std::string why = system_error_text(device_side);
   // Nothing more reaches the device; the job cannot be continued.

@@ -37,6 +37,10 @@ bool handle_device(std::string_view name);
 // True while jobs go to the queue instead of the printer (queue_f 'N').
 bool queuing_on();
 
+// True when the open output only fills storage: a file, or a command that
+// takes the whole job (a print queue), not a printer device.
+bool output_fills_storage();
+
 void prtopen();
 void prtclose();
 bool output_is_open();
