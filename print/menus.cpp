@@ -303,7 +303,7 @@ void print_from_main(char key) {
   bool replaying = st.resume;
   char first = replaying ? st.main_copy : '1';
   if (first < '0' || first > '9') first = '1';
-  begin_job_report();
+  begin_job_report(std::string(1, st.item) + " " + it.title);
   clear_row(14);
   clear_row(15);
   set_progress(1, key - '0', ' ');
@@ -342,7 +342,7 @@ int print_pages(char key) {
   char first = replaying ? st.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
   int first_index = replaying ? st.page_index : 0;
-  begin_job_report();
+  begin_job_report(std::string(1, st.item) + " " + menu_item(st.item).title);
   clear_row(21);
   clear_row(22);
   set_progress(1, key - '0', ' ');

@@ -3,7 +3,10 @@
 set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev; do
+# libhpdf-dev writes the PDFs of the PDF printer; qpdf and poppler-utils
+# check them in the tests.
+for p in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
+         libhpdf-dev qpdf poppler-utils; do
   have_pkg "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
