@@ -31,7 +31,7 @@ void BM_AllComparableTotals(benchmark::State& state) {
   form::g_ed.page_index = 1;
   form::g_ed.page_letter = 'A';
   form::g_ed.screen = 1;
-  for (auto _ : state) form::all_comp_totals(x1007::key::Forced, 0);
+  for (auto _ : state) form::recompute_comparables(false);
   form::g_screen_output = true;
 }
 BENCHMARK(BM_AllComparableTotals);

@@ -77,7 +77,7 @@ BENCHMARK(BM_FormatNumber);
 void BM_ParseNumber(benchmark::State& state) {
   const char* texts[] = {"12.5", "-3K", "1,200", "  1234.56", "12 ft", "+99"};
   for (auto _ : state) {
-    for (const char* t : texts) benchmark::DoNotOptimize(x1007::parse_number(t, 10));
+    for (const char* t : texts) benchmark::DoNotOptimize(x1007::parse_number(t, 10).value);
   }
   state.SetItemsProcessed(state.iterations() * 6);
 }

@@ -75,7 +75,7 @@ void apply_customisation_line(int field, std::string_view line) {
   size_t pos = close + 2;
   bool more = false;
   std::string_view width_text = next_piece(line, pos, more);
-  double width = parse_number(width_text, int(width_text.size()));
+  double width = parse_number(width_text, int(width_text.size())).value;
   // Widths only shrink: the value buffer was sized from the compiled-in width.
   // A width below 1 would leave a field nobody can type into; it is ignored.
   if (width >= 1.0 && width < double(f.width)) f.width = uint16_t(width);
@@ -85,7 +85,7 @@ void apply_customisation_line(int field, std::string_view line) {
   if (!more) return;
 
   std::string_view rest = line.substr(pos);
-  double places = parse_number(rest, int(rest.size()));
+  double places = parse_number(rest, int(rest.size())).value;
   if (places == 1.0 || places == 2.0 || places == 3.0) {
     f.style = uint8_t((int(places) << 4) | (f.style & 0x0F));
   }

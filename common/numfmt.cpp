@@ -13,8 +13,6 @@
 
 namespace x1007 {
 
-NumberFlags g_numflags;
-
 namespace {
 
 constexpr std::string_view kNumberChars = "1234567890+-";
@@ -55,12 +53,6 @@ void copy_out(char* out, std::string_view text) {
   out[text.size()] = '\0';
 }
 
-void clear_format_flags() {
-  g_numflags.sign = false;
-  g_numflags.thousands = false;
-  g_numflags.trailing = false;
-}
-
 double scale_down(double value, int steps) {
   for (int i = 0; i < steps; ++i) value /= 10.0;
   return value;
@@ -78,18 +70,19 @@ bool whole_thousands(double value) {
   return std::fabs(thousands - std::round(thousands)) < 1e-9;
 }
 
-void format_into(double value, char* out, int width, uint8_t style, uint8_t kind_byte);
+void format_into(double value, char* out, int width, uint8_t style, uint8_t kind_byte,
+                 NumberFlags& flags);
 
 }  // namespace
 
-double parse_number(std::string_view text, int width) {
+Number parse_number(std::string_view text, int width) {
   text = text.substr(0, std::min(text.find('\0'), text.size()));
-  g_numflags = NumberFlags{};
-  g_numflags.valid = true;
+  NumberFlags flags;
+  flags.valid = true;
   for (char c : text) {
     if (kNumberChars.find(c) == std::string_view::npos &&
         kNumberExtras.find(c) == std::string_view::npos) {
-      g_numflags.valid = false;
+      flags.valid = false;
       break;
     }
   }
@@ -101,7 +94,7 @@ double parse_number(std::string_view text, int width) {
   double sign = 1.0;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '-') sign = -1.0;
-    g_numflags.sign = true;
+    flags.sign = true;
     ++i;
   }
   double value = 0.0;
@@ -122,38 +115,40 @@ double parse_number(std::string_view text, int width) {
   }
   if (i < n && (text[i] == 'K' || text[i] == 'k')) {
     ++i;
-    g_numflags.thousands = true;
+    flags.thousands = true;
     sign *= 1000.0;
   }
   while (i < n && long(i) < width && text[i] == ' ') ++i;
   if (i < n && long(i) < width) {
-    g_numflags.trailing = true;
-    g_numflags.valid = false;
+    flags.trailing = true;
+    flags.valid = false;
   }
-  return sign * value / divisor;
+  return Number{sign * value / divisor, flags};
 }
 
-void format_number(double value, char* out, int width, uint8_t style, uint8_t kind_byte) {
-  if (out == nullptr) return;
+NumberFlags format_number(double value, char* out, int width, uint8_t style, uint8_t kind_byte,
+                          NumberFlags flags) {
+  if (out == nullptr) return flags;
   if (width < 0) width = 0;
   // A typed "1.45K" is 1450: its K form would drop the hundreds, so it is
   // written in full. Whole thousands keep the K the appraiser typed; a number
   // too wide for its field still falls back to thousands below.
-  if (g_numflags.thousands && !whole_thousands(value)) g_numflags.thousands = false;
-  format_into(value, out, width, style, kind_byte);
-  clear_format_flags();
+  if (flags.thousands && !whole_thousands(value)) flags.thousands = false;
+  format_into(value, out, width, style, kind_byte, flags);
+  return flags;
 }
 
 namespace {
 
-void format_into(double value, char* out, int width, uint8_t style, uint8_t kind_byte) {
+void format_into(double value, char* out, int width, uint8_t style, uint8_t kind_byte,
+                 NumberFlags& flags) {
   int code = style >> 4;
-  const int W = g_numflags.trailing ? 0 : width;
+  const int W = flags.trailing ? 0 : width;
   bool scaled = code > kMaxPlaces;
   int steps = 0;
   int places = code;
   if (scaled) {
-    if (g_numflags.thousands) {
+    if (flags.thousands) {
       if (code <= 10) {
         scaled = false;
       } else {
@@ -180,8 +175,8 @@ void format_into(double value, char* out, int width, uint8_t style, uint8_t kind
       text = print("%*s", W, std::string(skip_white(z)).c_str());
     }
   } else {
-    const bool k = g_numflags.thousands;
-    const bool sign = g_numflags.sign;
+    const bool k = flags.thousands;
+    const bool sign = flags.sign;
     if (k && !sign) {
       text = print("%*.0lfK", W - 1, round_half_away(value / 1000.0, 0));
     } else if (sign && !k) {
@@ -192,8 +187,11 @@ void format_into(double value, char* out, int width, uint8_t style, uint8_t kind
       text = print("%*.*lf", W, places, round_half_away(value, places));
     }
     if (scaled) {
-      double back = parse_number(text, width);
-      format_into(scale_up(back, steps), out, width, 0, kind_byte);
+      // The rounded figure, read back with the flags of its text, is
+      // scaled up again and written without a style.
+      Number back = parse_number(text, width);
+      flags = back.flags;
+      format_into(scale_up(back.value, steps), out, width, 0, kind_byte, flags);
       return;
     }
   }
@@ -202,11 +200,11 @@ void format_into(double value, char* out, int width, uint8_t style, uint8_t kind
   if (len <= width) {
     copy_out(out, text);
   } else if (!scaled && places >= 1) {
-    format_into(value, out, width, uint8_t((places - 1) * 16), kind_byte);
-  } else if (!g_numflags.thousands && (value > 999.0 || value < -999.0)) {
-    g_numflags.thousands = true;
-    format_into(value, out, width, style, kind_byte);
-  } else if (g_numflags.sign && len == width + 1 && text[0] == '+') {
+    format_into(value, out, width, uint8_t((places - 1) * 16), kind_byte, flags);
+  } else if (!flags.thousands && (value > 999.0 || value < -999.0)) {
+    flags.thousands = true;
+    format_into(value, out, width, style, kind_byte, flags);
+  } else if (flags.sign && len == width + 1 && text[0] == '+') {
     copy_out(out, std::string_view(text).substr(1));
   } else {
     fill_asterisks(out, width);
@@ -223,11 +221,11 @@ const char* zero_text(int style_k) {
   return texts[style_k];
 }
 
-int accept_zero_text(std::string_view text, uint8_t kind_byte) {
+int accept_zero_text(std::string_view text, uint8_t kind_byte, NumberFlags& flags) {
   std::string_view z = skip_white(zero_text(kind_byte >> 4));
   if (!equals_nocase(trim(text), z)) return 1;
-  g_numflags.valid = true;
-  g_numflags.trailing = false;
+  flags.valid = true;
+  flags.trailing = false;
   return 0;
 }
 

@@ -6,21 +6,35 @@
 
 namespace x1007 {
 
-// The four flags: set by parse_number, read and cleared by format_number.
+// The four flags of a number text. The reader finds them in the text; the
+// writer honours sign, thousands and trailing of the flags it is handed, so
+// that a number typed as "+3K" can be written back in the same form.
 struct NumberFlags {
-  bool valid = false;     // the last text read held only a number
+  bool valid = false;     // the text held only a number
   bool sign = false;      // explicit '+' or '-'
   bool thousands = false; // trailing 'K'
   bool trailing = false;  // other text followed the number
 };
-extern NumberFlags g_numflags;
 
-double parse_number(std::string_view text, int width);
-// Writes at most width characters and a NUL into out (cap >= width + 1).
-void format_number(double value, char* out, int width, uint8_t style, uint8_t kind_byte);
+// A number read from a text, with the flags of that text.
+struct Number {
+  double value = 0;
+  NumberFlags flags;
+};
+
+// Reads the number at the start of text; only the first width characters
+// count for the trailing-text test.
+Number parse_number(std::string_view text, int width);
+// Writes at most width characters and a NUL into out (cap >= width + 1):
+// with flags.sign an explicit '+', with flags.thousands the "K" form, with
+// flags.trailing no padding to the width; flags.valid is not looked at.
+// Returns the flags as the writing left them: thousands is set when the
+// number fell back to the "K" form to fit.
+NumberFlags format_number(double value, char* out, int width, uint8_t style, uint8_t kind_byte,
+                          NumberFlags flags = {});
 // 0 when the trimmed text equals the zero text of the field's style (then
-// valid is set and trailing cleared), non-zero otherwise.
-int accept_zero_text(std::string_view text, uint8_t kind_byte);
+// flags.valid is set and flags.trailing cleared), non-zero otherwise.
+int accept_zero_text(std::string_view text, uint8_t kind_byte, NumberFlags& flags);
 // ZEROTEXT[k] from the launcher settings.
 const char* zero_text(int style_k);
 

@@ -60,7 +60,8 @@ void column_page_key(int key);
 // Shows the heading of a grid column (1..4) in class 5 or in its own class.
 void show_column_heading(int column, bool highlighted);
 
-// Field operations on field f of the current page's table.
+// Field operations on field f of the current page's table: the table_*
+// operations of form/market_grid.h on current_table().
 double field_value(int field);
 void field_store_number(int field, double value);
 void field_store_text(int field, const char* text);

@@ -1,12 +1,9 @@
-// Dispatch over the calculation tables, the field operations of the hooks and
-// the screen output gate.
-#include <algorithm>
-#include <cstring>
-
-#include "common/numfmt.h"
+// Dispatch over the calculation tables, the field operations of the hooks on
+// the current page and the screen output gate.
 #include "common/scratch.h"
 #include "common/screen.h"
 #include "form/calc.h"
+#include "form/market_grid.h"
 #include "form/state.h"
 
 namespace form {
@@ -41,8 +38,6 @@ int run_field_table(const CalcEntry* table, int field, int next_field, int key) 
   }
   return result;
 }
-
-const x1007::Field& def(int field) { return x1007::field_def(current_table(), field); }
 
 }  // namespace
 
@@ -80,39 +75,11 @@ void calc_page_shown(int screen, char page_letter) {
 
 int current_table() { return x1007::page(g_ed.page_index).table; }
 
-double field_value(int field) {
-  const char* text = x1007::field_text(current_table(), field);
-  return x1007::parse_number(text, def(field).width);
-}
-
-void field_store_number(int field, double value) {
-  const x1007::Field& f = def(field);
-  x1007::g_numflags.sign = false;
-  x1007::g_numflags.thousands = false;
-  x1007::g_numflags.trailing = false;
-  char* buf = x1007::get_buf(80);
-  int width = std::min<int>(f.width, 79);
-  x1007::format_number(value, buf, width, f.style, f.kind_byte);
-  field_store_text(field, buf);
-}
-
-void field_store_text(int field, const char* text) {
-  const x1007::Field& f = def(field);
-  char* dest = x1007::field_text(current_table(), field);
-  size_t n = std::min<size_t>(std::strlen(text), f.width);
-  std::memmove(dest, text, n);
-  dest[n] = '\0';
-}
-
-void field_show(int field) {
-  if (!g_screen_output) return;
-  const x1007::Field& f = def(field);
-  int colour = f.style & 0x0F;
-  x1007::set_text_cursor(f.row, f.col);
-  x1007::put_repeat(f.width, '_', colour);
-  x1007::put_text(f.row, f.col, x1007::field_text(current_table(), field),
-                  colour == 6 ? x1007::cls::value : colour);
-}
+// The current page's table through the one set of field operations.
+double field_value(int field) { return table_value(current_table(), field); }
+void field_store_number(int field, double value) { table_store_number(current_table(), field, value); }
+void field_store_text(int field, const char* text) { table_store_text(current_table(), field, text); }
+void field_show(int field) { table_show(current_table(), field); }
 
 void calc_print(int row, int col, const char* text, int colour_class) {
   if (g_screen_output) x1007::put_text(row, col, text, colour_class);

@@ -13,6 +13,7 @@ int16_t rating_sign(int16_t next, int16_t key);
 int16_t comp_gla_changed(int16_t next, int16_t key);
 int16_t gla_adjust_exit(int16_t next, int16_t key);
 int16_t gla_adjust_enter(int16_t next, int16_t key);
+// Page shown: the totals of all three comparables, shown.
 void all_comp_totals(int screen, char page_letter);
 
 // Invoice (page G).

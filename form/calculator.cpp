@@ -12,8 +12,8 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "form/editor_commands.h"
 #include "form/expr.h"
-#include "form/later_hooks.h"
 #include "form/line_editor.h"
 #include "form/state.h"
 
@@ -47,9 +47,6 @@ constexpr Text kTexts[] = {
 std::string total_text(const std::string& expression) {
   int decimals = std::min(expr_decimals(expression), kMaxDecimals);
   double total = expr_evaluate(expression);
-  x1007::g_numflags.sign = false;
-  x1007::g_numflags.thousands = false;
-  x1007::g_numflags.trailing = false;
   char out[kTotalWidth + 1] = {};
   x1007::format_number(total, out, kTotalWidth, static_cast<uint8_t>(decimals << 4), 0);
   return out;

@@ -13,7 +13,7 @@
 #include "common/text.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/market_grid.h"
 #include "form/state.h"
@@ -48,11 +48,10 @@ std::string_view skip_blanks(std::string_view s) {
 // over into the written form.
 std::string as_number_of(int table, int field, std::string_view text) {
   const x1007::Field& f = x1007::field_def(table, field);
-  x1007::g_numflags = x1007::NumberFlags{};
-  double v = x1007::parse_number(text, static_cast<int>(text.size()));
-  if (!x1007::g_numflags.valid) return std::string(text);
+  const x1007::Number n = x1007::parse_number(text, static_cast<int>(text.size()));
+  if (!n.flags.valid) return std::string(text);
   char out[1001] = {};
-  x1007::format_number(v, out, std::min<int>(f.width, 1000), f.style, f.kind_byte);
+  x1007::format_number(n.value, out, std::min<int>(f.width, 1000), f.style, f.kind_byte, n.flags);
   return out;
 }
 
@@ -101,7 +100,7 @@ void fill_column(int target, int source) {
       put_value(t, to, text);
     }
   }
-  all_comp_totals(Forced, 1);
+  recompute_comparables(true);
 }
 
 }  // namespace
@@ -168,7 +167,7 @@ void column_swap(int key) {
       put_value(t, b, va);
     }
   }
-  all_comp_totals(Forced, 1);
+  recompute_comparables(true);
 }
 
 void column_clear() {
@@ -183,7 +182,7 @@ void column_clear() {
         table_store_text(t, f, "");
     }
   }
-  all_comp_totals(Forced, 1);
+  recompute_comparables(true);
 }
 
 int column_jump(int key) {

@@ -30,7 +30,7 @@ Scanned expr_scan(std::string_view s, size_t& pos) {
     if (pos < s.size() && s[pos] == 'K') ++pos;
     std::string_view text = s.substr(start, pos - start);
     if (text == ".") return {Token::bad, 0};
-    double v = x1007::parse_number(text, static_cast<int>(text.size()));
+    double v = x1007::parse_number(text, static_cast<int>(text.size())).value;
     return {Token::number, v};
   }
   ++pos;

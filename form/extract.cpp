@@ -16,8 +16,8 @@
 #include "common/window.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
+#include "form/editor_commands.h"
 #include "form/extract_addendum_link.h"
-#include "form/later_hooks.h"
 #include "form/line_editor.h"
 #include "form/market_grid.h"
 #include "form/page_editor.h"
@@ -149,10 +149,10 @@ bool ask_comp_number(ExtractAnswers& a) {
       a.comparable = 0;
       return true;
     }
-    x1007::g_numflags = x1007::NumberFlags{};
-    double v = x1007::parse_number(typed, static_cast<int>(typed.size()));
+    const x1007::Number read = x1007::parse_number(typed, static_cast<int>(typed.size()));
+    const double v = read.value;
     int n = static_cast<int>(v);
-    if (x1007::g_numflags.valid && v >= 0 && n >= 0 && n <= 3) {
+    if (read.flags.valid && v >= 0 && n >= 0 && n <= 3) {
       a.comparable = n;
       return true;
     }
@@ -374,7 +374,7 @@ void extract_comps() {
   for (int screen : {x1007::kRentScreen, x1007::kGridScreen})
     for (int i = 0; ok && i < count; ++i) ok = copy_column(a, screen, pairs[i].target, pairs[i].source);
   // What was copied stays; its totals are brought up to date either way.
-  all_comp_totals(Forced, 1);
+  recompute_comparables(true);
   if (!ok) show_bad_report(kWindowComps);
 }
 

@@ -27,22 +27,27 @@ using x1007::key::Forced;
 
 constexpr int kMessageRow = 24, kMessageCol = 43, kMessageWidth = 28;
 
-// The rounding step of the options page, and the formatter flags the
-// adjustment is written with.
+// The rounding step of the options page (1 when none is set).
 double rounding_step() {
   double step = table_value(options_table(), kOptionRounding);
-  x1007::g_numflags = x1007::NumberFlags{};
-  x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
   return step == 0 ? 1 : step;
 }
 
+// A computed adjustment is written with the explicit sign when the launcher
+// asks for it, and in no other form.
+x1007::NumberFlags computed_adjustment_flags() {
+  x1007::NumberFlags flags;
+  flags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+  return flags;
+}
+
 // Formats the value with the grid field's width, style and kind straight
-// into its text.
-void format_into_field(int field, double value) {
+// into its text, in the forms the flags ask for.
+void format_into_field(int field, double value, x1007::NumberFlags flags) {
   const int t = grid_table();
   const x1007::Field& f = x1007::field_def(t, field);
   char buf[81] = {};
-  x1007::format_number(value, buf, f.width < 80 ? f.width : 80, f.style, f.kind_byte);
+  x1007::format_number(value, buf, f.width < 80 ? f.width : 80, f.style, f.kind_byte, flags);
   table_store_text(t, field, buf);
 }
 
@@ -63,7 +68,7 @@ int16_t gla_adjustment(int16_t next, int16_t key, bool show) {
   if (factor == 0) return next;
   const double difference = (table_value(t, kSubjectGla) - table_value(t, f)) * factor;
   const double step = rounding_step();
-  format_into_field(f + 1, round_to_step(difference, step));
+  format_into_field(f + 1, round_to_step(difference, step), computed_adjustment_flags());
   if (show && on_grid()) table_show(t, f + 1);
   return 1;
 }
@@ -71,7 +76,7 @@ int16_t gla_adjustment(int16_t next, int16_t key, bool show) {
 int16_t comp_gla_changed(int16_t next, int16_t key) {
   if (gla_adjustment(next, key, true) != 0) {
     char letter = g_ed.page_letter;
-    all_comp_totals(Forced, static_cast<char>(letter >= 'A' && letter <= 'D' ? 1 : 0));
+    recompute_comparables(letter >= 'A' && letter <= 'D');
   }
   return next;
 }
@@ -96,11 +101,11 @@ int16_t gla_adjust_field(int16_t next, int16_t key) {
     // Entering the line: the square-foot difference to the subject.
     if (!is_comp_gla(next - 1)) return next;
     const double difference = table_value(t, kSubjectGla) - table_value(t, next - 1);
-    x1007::g_numflags = x1007::NumberFlags{};
-    x1007::g_numflags.sign = true;
+    x1007::NumberFlags signed_difference;
+    signed_difference.sign = true;
     char message[81] = {};
     int width = x1007::field_def(t, next - 1).width + 1;
-    x1007::format_number(difference, message, width < 40 ? width : 39, 0, 0);
+    x1007::format_number(difference, message, width < 40 ? width : 39, 0, 0, signed_difference);
     std::strncat(message, " Sq. Ft. Difference", sizeof message - std::strlen(message) - 1);
     calc_print(kMessageRow, kMessageCol, message, kLimitColour);
     return next;
@@ -112,20 +117,22 @@ int16_t gla_adjust_field(int16_t next, int16_t key) {
     if (!text.empty() && (text[0] == 'x' || text[0] == 'X' || text[0] == '*')) {
       // "x15": the difference times the factor typed.
       std::string_view rest = text.substr(1);
-      double factor = x1007::parse_number(rest, static_cast<int>(rest.size()));
-      if (factor != 0 && x1007::g_numflags.valid) {
-        double adjustment = (table_value(t, kSubjectGla) - table_value(t, cur - 1)) * factor;
+      const x1007::Number factor = x1007::parse_number(rest, static_cast<int>(rest.size()));
+      if (factor.value != 0 && factor.flags.valid) {
+        double adjustment = (table_value(t, kSubjectGla) - table_value(t, cur - 1)) * factor.value;
         const double step = rounding_step();
-        format_into_field(cur, round_to_step(adjustment, step));
+        format_into_field(cur, round_to_step(adjustment, step), computed_adjustment_flags());
         table_show(t, cur);
       }
     } else {
-      double value = table_value(t, cur);
-      if (!x1007::g_numflags.valid && value == 0)
-        x1007::accept_zero_text(x1007::field_text(t, cur), x1007::field_def(t, cur).kind_byte);
-      if (x1007::g_numflags.valid && key == x1007::key::Enter) {
-        x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
-        format_into_field(cur, value);
+      // A typed amount is written again in the line's style; a "K" typed
+      // with it stays.
+      x1007::Number typed = table_number(t, cur);
+      if (!typed.flags.valid && typed.value == 0)
+        x1007::accept_zero_text(x1007::field_text(t, cur), x1007::field_def(t, cur).kind_byte, typed.flags);
+      if (typed.flags.valid && key == x1007::key::Enter) {
+        typed.flags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+        format_into_field(cur, typed.value, typed.flags);
         table_show(t, cur);
       }
     }

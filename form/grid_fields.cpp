@@ -1,5 +1,6 @@
-// Field operations of the calculations on a named data table, the comparable
-// field numbers and the "changed since entered" test.
+// The field operations of the calculations on a named data table (the
+// field_* operations of the current page use them too), the comparable
+// columns by page letter and the "changed since entered" test.
 #include <algorithm>
 #include <cstring>
 
@@ -45,17 +46,19 @@ bool current_field_changed() {
          std::strlen(text) >= sizeof g_ed.entry_copy;
 }
 
+x1007::Number table_number(int table, int field) {
+  if (!valid_field(table, field)) return x1007::parse_number("", 0);
+  return x1007::parse_number(x1007::field_text(table, field), x1007::field_def(table, field).width);
+}
+
 double table_value(int table, int field) {
   if (!valid_field(table, field)) return 0;
-  return x1007::parse_number(x1007::field_text(table, field), x1007::field_def(table, field).width);
+  return table_number(table, field).value;
 }
 
 void table_store_number(int table, int field, double value) {
   if (!valid_field(table, field)) return;
   const x1007::Field& f = x1007::field_def(table, field);
-  x1007::g_numflags.sign = false;
-  x1007::g_numflags.thousands = false;
-  x1007::g_numflags.trailing = false;
   char buf[81] = {};
   x1007::format_number(value, buf, std::min<int>(f.width, 80), f.style, f.kind_byte);
   table_store_text(table, field, buf);

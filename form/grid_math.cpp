@@ -11,7 +11,9 @@ namespace form {
 
 Adjustment parse_adjustment(std::string_view text, double rent) {
   Adjustment a;
-  double value = x1007::parse_number(text, static_cast<int>(text.size()));
+  const x1007::Number read = x1007::parse_number(text, static_cast<int>(text.size()));
+  const double value = read.value;
+  a.flags = read.flags;
   std::string_view copy = x1007::skip_white(text);
   static constexpr std::string_view kKept = "1234567890+-/Kk.,%";
   size_t cut = 0;

@@ -1,6 +1,7 @@
 // Arithmetic of the market grid adjustments: percent or dollar entries, and
 // rounding to the adjustment step.
 #pragma once
+#include "common/numfmt.h"
 #include <string_view>
 
 namespace form {
@@ -9,6 +10,7 @@ struct Adjustment {
   double amount = 0;   // dollars
   double percent = 0;  // of the comparable's rent
   bool is_percent = false;
+  x1007::NumberFlags flags;  // of the number in the text
 };
 
 // An adjustment line's text against the comparable's rent: "5%" is a percent

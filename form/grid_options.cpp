@@ -14,7 +14,7 @@
 #include "common/window.h"
 #include "form/calc.h"
 #include "form/calc_hooks.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/market_grid.h"
 #include "form/popup_menu.h"
@@ -88,7 +88,7 @@ bool run_dialog(const Dialog& d) {
       if (typed.empty() || !yes_no(typed[0])) typed.clear();
       table_store_text(t, d.field, typed.c_str());
     } else {
-      table_store_number(t, d.field, x1007::parse_number(typed, width));
+      table_store_number(t, d.field, x1007::parse_number(typed, width).value);
     }
   }
   x1007::set_text_cursor(24, 74);

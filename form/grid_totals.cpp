@@ -58,13 +58,13 @@ int16_t adjusted_rent(int16_t next, int16_t) {
 
 int16_t comp_totals(int16_t next, int16_t key) { return grid_totals(next, key, true); }
 
-int16_t grid_totals(int16_t next, int16_t key, bool show) {
-  const x1007::CompColumn* comp = comp_of_letter(g_ed.page_letter);
-  if (comp == nullptr) return next;
-  const x1007::CompColumn& c = *comp;
+namespace {
+
+// Totals of one comparable column. cur is the field being left (-1 when the
+// totals are recomputed for no field); key Forced counts and marks every line.
+int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t key, bool show) {
   const bool forced = key == Forced;
   const int rent_t = rent_table(), grid_t = grid_table();
-  const int cur = g_ed.current_field;
   const bool on_rent = current_table() == rent_t;
   const bool on_grid = current_table() == grid_t;
   if (!on_rent && !on_grid && !forced) return next;
@@ -97,11 +97,12 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
     Adjustment a = parse_adjustment(x1007::field_text(grid_t, i), rent);
     // The amount as the line shows it: the line's own decimals, a K entry
     // kept in thousands, the explicit sign when the launcher asks for it.
-    x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+    x1007::NumberFlags shown = a.flags;
+    shown.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
     char text[81] = {};
     const int width = f.width < 80 ? f.width : 80;
-    x1007::format_number(a.amount, text, width, f.style, f.kind_byte);
-    double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text)));
+    x1007::format_number(a.amount, text, width, f.style, f.kind_byte, shown);
+    double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text))).value;
     if (a.is_percent && rent != 0) {
       // A percent entry becomes its dollar amount, right-aligned. Without a
       // rent there is nothing to take the percent of: the entry stays as
@@ -141,17 +142,20 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
   return next;
 }
 
-void all_comp_totals(int a, char b) {
-  const bool show = a == Forced ? b != 0 : true;
-  const char letter = g_ed.page_letter;
-  const int field = g_ed.current_field;
-  for (char l = 'B'; l <= 'D'; ++l) {
-    g_ed.page_letter = l;
-    g_ed.current_field = 0;
-    grid_totals(0, Forced, show);
-  }
-  g_ed.page_letter = letter;
-  g_ed.current_field = field;
+}  // namespace
+
+int16_t grid_totals(int16_t next, int16_t key, bool show) {
+  const x1007::CompColumn* comp = comp_of_letter(g_ed.page_letter);
+  if (comp == nullptr) return next;
+  return column_totals(*comp, g_ed.current_field, next, key, show);
 }
+
+void recompute_comparables(bool show) {
+  for (int c = x1007::kFirstComp; c <= x1007::kLastComp; ++c)
+    column_totals(x1007::kCompColumns[c], -1, 0, Forced, show);
+}
+
+// The page hook of the rent schedule pages.
+void all_comp_totals(int, char) { recompute_comparables(true); }
 
 }  // namespace form

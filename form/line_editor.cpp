@@ -11,12 +11,13 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "platform/clock.h"
 
 namespace form {
 
 LineEditor g_line;
+LineEditorHooks g_line_hooks;
 
 namespace {
 
@@ -300,7 +301,8 @@ Act on_printable(int k) {
   // A full field may spill into its addendum section.
   if (!g_line.prompt && !g_line.addendum_mode) {
     place_current();
-    if (g_place.at[g_line.cursor].seg >= g_line.layout.count && auto_spill_key(k)) return Act::end;
+    // The text then stands in the section and the field shows what came back.
+    if (g_place.at[g_line.cursor].seg >= g_line.layout.count && auto_spill_key(k)) return Act::stay;
   }
   type_char(c);
   if (g_line.addendum_mode && g_line.len >= kAddendumLineMax) {
@@ -517,20 +519,25 @@ void paintField(bool) {
   place_current();
   const FieldLayout& l = g_line.layout;
   int last_row_with_text = g_place.used - 1;
+  // Each row is built whole and written only where it differs from the
+  // screen: typing repaints the row it changes, not the whole field.
+  const uint8_t value = x1007::colour_attr(cls::value);
+  const uint8_t outline = x1007::colour_attr(cls::underscore);
+  x1007::CellText row[81];
   for (int s = 0; s < l.count; ++s) {
     const Segment& seg = l.seg[s];
-    int n = g_place.seg_len[s];
+    int width = std::clamp(seg.width, 0, 80);
+    int n = std::min(g_place.seg_len[s], width);
     for (int i = 0; i < n; ++i)
-      x1007::put_char_at(seg.row, seg.col + i,
-                         static_cast<uint8_t>(g_line.line[g_place.seg_start[s] + i]), cls::value);
+      row[i] = x1007::CellText{static_cast<uint8_t>(g_line.line[g_place.seg_start[s] + i]), value};
     // A row ended early by the wrap is blank to its end; after the text the
     // outline shows.
     bool wrapped = s < last_row_with_text;
-    for (int i = n; i < seg.width; ++i)
-      x1007::put_char_at(seg.row, seg.col + i, wrapped ? ' ' : '_',
-                         wrapped ? cls::value : cls::underscore);
-    if (g_place.cut[s] && seg.col + seg.width < 80)
-      x1007::put_char_at(seg.row, seg.col + seg.width, '-', cls::underscore);
+    for (int i = n; i < width; ++i)
+      row[i] = wrapped ? x1007::CellText{' ', value} : x1007::CellText{'_', outline};
+    int cells = width;
+    if (g_place.cut[s] && seg.col + width < 80) row[cells++] = x1007::CellText{'-', outline};
+    x1007::put_cells(seg.row, seg.col, row, cells);
   }
 }
 
@@ -545,6 +552,7 @@ const char* editText(int start, bool prompt) {
   for (;;) {
     paintField();
     place_cursor();
+    if (g_line_hooks.before_key != nullptr) g_line_hooks.before_key(g_line.cursor);
     int k = x1007::read_key();
     if (on_key(k) == Act::end) {
       paintField();

@@ -54,6 +54,13 @@ struct LineEditor {
 };
 extern LineEditor g_line;
 
+// Calls the editor's owner makes into the line editor's loop; an unset
+// entry does nothing.
+struct LineEditorHooks {
+  void (*before_key)(int cursor) = nullptr;  // before each key is read
+};
+extern LineEditorHooks g_line_hooks;
+
 // Builds the segments of a text-area record; more than 11 pairs is fatal
 // with "SCREEN_CONVERT: Text field too large".
 void buildFieldLayout(const x1007::TextArea& area, bool grid_page);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/comp_columns.h"
+#include "common/numfmt.h"
 
 namespace form {
 
@@ -35,6 +36,8 @@ bool current_field_changed();
 // Field operations on a named table; showing happens only when that table is
 // the one on the screen and the screen output gate is open.
 double table_value(int table, int field);
+// The value with the flags of the field's text.
+x1007::Number table_number(int table, int field);
 void table_store_number(int table, int field, double value);
 void table_store_text(int table, int field, const char* text);
 bool table_on_screen(int table);
@@ -44,6 +47,10 @@ void table_show_in(int table, int field, int colour_class);
 
 // Totals of the comparable of the current page letter (B, C or D).
 int16_t grid_totals(int16_t next, int16_t key, bool show);
+// Totals of all three comparables after values changed in more than one
+// field; shown only when show is set and the grid is on the screen. The
+// editor's page and field are not touched.
+void recompute_comparables(bool show);
 // GLA adjustment of one comparable: 0 when nothing was typed, 1 when the
 // adjustment was computed, next when it could not be.
 int16_t gla_adjustment(int16_t next, int16_t key, bool show);

@@ -12,7 +12,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "form/calc.h"
-#include "form/later_hooks.h"
+#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/page_editor.h"
 #include "form/state.h"
@@ -155,8 +155,9 @@ int edit_text_field(int f) {
   int k = x1007::peek_key();
   int kd = kind_of(d);
   if (kd == kind::number || kd == kind::adjust) {
-    std::string done = finish_number_text(text, d, k);
-    if (done != text || (x1007::g_numflags.valid && formats_on(k))) {
+    bool valid = false;
+    std::string done = finish_number_text(text, d, k, &valid);
+    if (done != text || (valid && formats_on(k))) {
       text = done;
       x1007::copy_text(value(f), d.width + 1u, text);
       show_value(f);
@@ -399,21 +400,26 @@ const char* choice_keys(int area_byte) {
   return kChoiceKeys[area_byte];
 }
 
-std::string finish_number_text(const std::string& typed, const x1007::Field& field, int key) {
-  double v = x1007::parse_number(typed, field.width);
-  if (!x1007::g_numflags.valid && v == 0.0 && x1007::accept_zero_text(typed, field.kind_byte) == 0)
-    x1007::g_numflags.valid = true;
-  if (!x1007::g_numflags.valid || !formats_on(key)) return typed;
+std::string finish_number_text(const std::string& typed, const x1007::Field& field, int key,
+                               bool* valid) {
+  x1007::Number read = x1007::parse_number(typed, field.width);
+  x1007::NumberFlags& flags = read.flags;
+  const double v = read.value;
+  if (!flags.valid && v == 0.0 && x1007::accept_zero_text(typed, field.kind_byte, flags) == 0)
+    flags.valid = true;
+  if (valid != nullptr) *valid = flags.valid;
+  if (!flags.valid || !formats_on(key)) return typed;
+  // The typed forms ("+", "K") are written back; an adjustment takes the
+  // explicit sign from the launcher instead.
   if (kind_of(field) == kind::adjust)
-    x1007::g_numflags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+    flags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
   // A zero text (the style's word for nothing, or an empty field) stays as
   // typed; only a real number is written back in the field's style.
   bool zero_word = v == 0.0 && typed.find('0') == std::string::npos;
   if (zero_word) return typed;
   char out[1001] = {};
   int width = std::min<int>(field.width, 1000);
-  x1007::format_number(v, out, width, field.style, field.kind_byte);
-  x1007::g_numflags.valid = true;
+  x1007::format_number(v, out, width, field.style, field.kind_byte, flags);
   return std::string(out);
 }
 
@@ -508,7 +514,6 @@ void commit_field_in_edit() {
   const x1007::Field& d = def(f);
   std::string text = finished_text(d, std::string(g_line.line, size_t(std::max(g_line.len, 0))), Enter);
   x1007::copy_text(value(f), d.width + 1u, text);
-  x1007::g_numflags = {};
 }
 
 }  // namespace form

@@ -32,8 +32,10 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
 
 // A typed number text made final: the text as the field keeps it after the
 // entry ended with key (reformatted only for a valid number ended with Enter,
-// Tab or Shift-Tab).
-std::string finish_number_text(const std::string& typed, const x1007::Field& field, int key);
+// Tab or Shift-Tab); valid, when given, receives whether the text counts as
+// a number (a zero text does).
+std::string finish_number_text(const std::string& typed, const x1007::Field& field, int key,
+                               bool* valid = nullptr);
 // A right-aligned text made final in the same way.
 std::string finish_rtext(const std::string& typed, int width, int key);
 

@@ -200,7 +200,7 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   HostStat st;
   const bool exists = host_ops().stat(target.c_str(), &st) == 0;
   if (exists && !st.regular) {
-    detail::fail(kErrAccessDenied, EISDIR);
+    detail::fail(kErrAccessDenied, st.directory ? EISDIR : kNotAFile);
     return result;
   }
   // A claimed target is written only by the one who holds the claim.

@@ -41,10 +41,10 @@ void read_configuration() {
   st.order_f = o.order_f;
   st.spawn_f = o.spawn_f;
   st.printer = 1;
-  if (g_pcd.count >= 1) loadpt(g_pcd.printers[1].definition);
+  if (g_pcd.count >= 1) load_printer_definition(g_pcd.printers[1].definition);
 }
 
-void loadpt(int definition) {
+void load_printer_definition(int definition) {
   g_pcd.loaded = PrinterDefinition{};
   ConfigStatus s = load_definition(config_path(), definition, g_pcd.loaded);
   if (!s.ok) config_error(s);
@@ -72,7 +72,7 @@ bool config_ok(int block) {
       prtclose();
     }
     st.printer = p;
-    loadpt(g_pcd.printers[p].definition);
+    load_printer_definition(g_pcd.printers[p].definition);
     if (was_open) {
       prtopen();
       start_output();

@@ -30,8 +30,9 @@ extern PrinterConfig g_pcd;
 // into the print state, makes printer 1 current and loads its definition.
 // Every error ends in the error box.
 void read_configuration();
-// Loads printer definition 1..10 into g_pcd.loaded; errors end in the error box.
-void loadpt(int definition);
+// loadpt: loads printer definition 1..10 into g_pcd.loaded; errors end in
+// the error box.
+void load_printer_definition(int definition);
 // Matches the current printer to a block of the loaded PAK by the paper type
 // the block wants for the stage; true when another printer became current.
 bool config_ok(int block);

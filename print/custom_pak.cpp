@@ -3,7 +3,16 @@
 #include "print/custom_pak.h"
 
 #include "common/text.h"
-#include "print/menus.h"
+#include "common/keyboard.h"
+#include "common/screen.h"
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/safe_write.h"
+#include "print/menu_items.h"
+#include "print/menu_screen.h"
+#include "print/messages.h"
+#include "print/single_page_menu.h"
+#include "print/state.h"
 
 namespace print {
 
@@ -139,6 +148,121 @@ std::string custom_pak_text(const Pak& pak, const SinglePages& sp, std::string_v
     if (sp.selected[b] || blk.hidden) out += block_text(blk);
   }
   return out;
+}
+
+namespace {
+
+using namespace x1007;
+
+char title_key() {
+  for (;;) {
+    int k = read_key();
+    if (k == key::Enter || k == key::Esc || k == key::Backspace) return char(k);
+    if (k > 0 && k < 256 && is_printable(k)) return char(k);
+    beep();
+  }
+}
+
+// Asks Y or N (ESC as N); with ctrl letters A..I choosing the target item.
+int yes_no_target(char& target) {
+  for (;;) {
+    int k = read_key();
+    if (k >= key::ctrl('A') && k <= key::ctrl('I')) {
+      target = char('A' + k - 1);
+      return k;
+    }
+    if (k < 256) k = to_upper(char(k));
+    if (k == 'Y' || k == 'N' || k == key::Esc) return k;
+    beep();
+  }
+}
+
+void show_build_target(char target) {
+  int row = menu_message_row();
+  clear_menu_row(row);
+  clear_menu_row(row + 1);
+  std::string path = item_pak_file(target);
+  put_text(row, 3, "BUILD CUSTOM PAK: " + path, cls::field_label);
+  put_text(row + 1, 3, "  (Y/N) Build custom PAK from selected pages?", cls::underscore);
+}
+
+bool wait_yes() {
+  for (;;) {
+    int k = read_key();
+    if (k < 256) k = to_upper(char(k));
+    if (k == 'Y') return true;
+    if (k == 'N' || k == key::Esc) return false;
+    beep();
+  }
+}
+
+}  // namespace
+
+void build_a_pak() {
+  SinglePages& sp = g_spage[st.page_set];
+  const Pak& pak = loaded_pak();
+  int msg = menu_message_row();
+  if (selected_count(sp, pak) == 0) {
+    info("You must have at least one page selected for BUILD A PAK");
+    return;
+  }
+  char target = 'C';
+  for (;;) {
+    show_build_target(target);
+    int k = yes_no_target(target);
+    if (k == 'Y') break;
+    if (k == 'N' || k == key::Esc) return;
+  }
+  clear_menu_row(msg);
+  clear_menu_row(msg + 1);
+  put_text(msg, 3, "Enter PAK title: ", cls::field_label);
+  put_text(msg, 20, std::string(kCustomTitleMax, '_'), cls::underscore);
+  std::string title;
+  for (;;) {
+    set_cursor(msg, 20 + int(title.size()));
+    char k = title_key();
+    if (k == key::Esc) return;
+    if (k == key::Enter) break;
+    if (k == key::Backspace) {
+      if (!title.empty()) {
+        title.pop_back();
+        put_char_at(msg, 20 + int(title.size()), '_', cls::underscore);
+      }
+      continue;
+    }
+    if (int(title.size()) >= kCustomTitleMax) {
+      beep();
+      continue;
+    }
+    put_char_at(msg, 20 + int(title.size()), uint8_t(k), cls::value);
+    title.push_back(k);
+  }
+  std::string path = item_pak_file(target);
+  if (plat::file_exists(path)) {
+    put_text(msg + 1, 3, "  (Y/N) Overwrite existing PAK file?", cls::underscore);
+    if (!wait_yes()) return;
+  }
+  plat::Date today = plat::today();
+  CustomDate date{today.month, today.day, today.year};
+  bool inverse = to_upper(st.order_f) == 'I';
+  std::string text = custom_pak_text(pak, sp, title, date, inverse);
+  // Replaced whole: a failure midway leaves the old PAK as it was.
+  if (!plat::write_file_safely(path, text).ok) error("build_a_pak() file open error");
+  MenuItem& it = menu_item(target);
+  it.enabled = true;
+  it.pak = path;
+  it.title = format("[CUSTOM %d-%d-%d] %s", date.month, date.day, date.year - 1900, title.c_str());
+  it.printer = source_item(st.page_set).printer;
+  if (target == 'B' || target == 'D') {
+    for (int b = 0; b < pak.block_count; ++b) sp.selected[b] = false;
+  }
+  // The menu shows the pages of the PAK just replaced: it is built again.
+  if ((target == 'A' && st.page_set == 0) || (target == 'C' && st.page_set == 1)) {
+    static constexpr int kRebuild[] = {key::Esc, key::Enter, 0};
+    push_keys(kRebuild);
+  }
+  clear_menu_row(msg);
+  clear_menu_row(msg + 1);
 }
 
 }  // namespace print

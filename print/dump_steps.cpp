@@ -7,7 +7,8 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "print/config.h"
-#include "print/menus.h"
+#include "print/menu_items.h"
+#include "print/single_page_menu.h"
 #include "print/messages.h"
 #include "print/placement.h"
 

@@ -1,6 +1,6 @@
-// Steps of the diagnostic data dump that belong to later pieces: the menu
-// items (2), the loaded printer definition (3), the page field tables (7) and
-// the single page records (8). Each shows its screen and returns false when
+// Steps of the diagnostic data dump that read the menus and the page tables:
+// the menu items (2), the loaded printer definition (3), the page field
+// tables (7) and the single page records (8). Each shows its screen and returns false when
 // the user ended the dump with ESC.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "print/copy_limit.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 
 namespace print {
 

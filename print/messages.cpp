@@ -18,10 +18,11 @@
 #include "platform/process.h"
 #include "print/config.h"
 #include "print/dump_steps.h"
-#include "print/menus.h"
+#include "print/menu_items.h"
 #include "print/pak.h"
 #include "print/pak_reader.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "print/state.h"
 

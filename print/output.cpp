@@ -12,6 +12,7 @@
 #include "print/config.h"
 #include "print/pdf_output.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/job_report.h"
 #include "print/messages.h"
 #include "print/pak.h"
@@ -251,7 +252,7 @@ void prt_fwrite(const void* bytes, size_t n) {
                       static_cast<bool>(g_output.device));
 }
 
-void prtchr(char c) { channel_write(&c, 1, "prtchr() write error", "prtchr() fputc write error"); }
+void put_printer_char(char c) { channel_write(&c, 1, "prtchr() write error", "prtchr() fputc write error"); }
 
 void start_output() {
   if (queuing_on()) return;
@@ -331,9 +332,9 @@ void pbcopy(std::string_view payload) {
           done = true;
           break;
         }
-        if (cr_lf && c == '\r') prtchr('\n');
-        if (lf_cr && c == '\n') prtchr('\r');
-        prtchr(c);
+        if (cr_lf && c == '\r') put_printer_char('\n');
+        if (lf_cr && c == '\n') put_printer_char('\r');
+        put_printer_char(c);
         if (++since_test >= kByteCopyStopEvery) {
           since_test = 0;
           if (stop_test()) {

@@ -54,7 +54,8 @@ void prtclose();
 bool output_is_open();
 void prtstr(std::string_view text);
 void prt_fwrite(const void* bytes, size_t n);
-void prtchr(char c);
+// prtchr: one character to the printer.
+void put_printer_char(char c);
 
 // The printer's command 1 at the start of output (queuing off, no state line
 // other than a queued one being replayed), command 2 at its end (queuing

@@ -94,7 +94,7 @@ void send_plain_page(const PageImage& image, int extra_margin) {
   // A definition of its own for the page end wins; without one the page
   // still ends with a form feed.
   if (!printer_command_text(pcmd::page_end).empty()) printer_command(pcmd::page_end);
-  else prtchr('\f');
+  else put_printer_char('\f');
 }
 
 void print_page(int page, int extra_margin) {
@@ -147,11 +147,11 @@ void position_form(const Alignment& a) {
     } else {
       printer_command(pcmd::before_mark);
       send_blanks(offset);
-      prtchr(a.left_mark);
+      put_printer_char(a.left_mark);
       int gap = a.right_col - i * a.step - a.left_col;
       if (gap > 0) {
         send_blanks(gap - 1);
-        prtchr(a.right_mark);
+        put_printer_char(a.right_mark);
       }
       key = alignment_key();
       if (key != ' ') {

@@ -27,14 +27,6 @@ void clear_pak(Pak& pak) {
 
 namespace {
 
-bool fail(PakReader& r, int code) {
-  if (r.error == 0) {
-    r.error = code;
-    r.error_line = r.line_number;
-  }
-  return false;
-}
-
 bool command_type(int t) {
   return t == ':' || (t >= 'A' && t <= 'E') || t == 'G' || (t >= 'I' && t <= 'L') ||
          t == 'O' || t == 'P' || t == 'R' || t == 'S' || t == 'W' || t == 'X' || t == 'Z' ||
@@ -49,23 +41,23 @@ bool load_block(PakBlock& b, PakReader& r) {
   b.title = line.payload;
   b.hidden = line.type == 'H';
   if (!read_line(r, line, false)) return false;
-  if (line.type == kTypeEof) return fail(r, pakerr::premature_eof);
-  if (line.type != 'N') return fail(r, pakerr::wrong_type);
-  if (line.count != 5) return fail(r, pakerr::number_count);
+  if (line.type == kTypeEof) return reader_fail(r, pakerr::premature_eof);
+  if (line.type != 'N') return reader_fail(r, pakerr::wrong_type);
+  if (line.count != 5) return reader_fail(r, pakerr::number_count);
   b.ord = int16_t(r.numbers[0]);
   b.rep = int16_t(r.numbers[1]);
   b.pagetype = int16_t(r.numbers[2]);
   b.draft_ptype = int16_t(r.numbers[3]);
   b.final_ptype = int16_t(r.numbers[4]);
-  if (b.rep < 1) return fail(r, pakerr::copies_range);
+  if (b.rep < 1) return reader_fail(r, pakerr::copies_range);
   for (;;) {
     if (!read_line(r, line, true)) return false;
-    if (line.type == kTypeEof) return fail(r, pakerr::premature_eof);
+    if (line.type == kTypeEof) return reader_fail(r, pakerr::premature_eof);
     if (line.type == '*') return true;
-    if (b.command_count == kCommandsMax) return fail(r, pakerr::too_many_commands);
-    if (!command_type(line.type)) return fail(r, pakerr::wrong_type);
+    if (b.command_count == kCommandsMax) return reader_fail(r, pakerr::too_many_commands);
+    if (!command_type(line.type)) return reader_fail(r, pakerr::wrong_type);
     if (line.type == 'A' && line.payload.size() < size_t(1 + kALineMin))
-      return fail(r, pakerr::a_line_args);
+      return reader_fail(r, pakerr::a_line_args);
     PakCommand& c = b.commands[b.command_count++];
     c.text = std::move(line.payload);
     c.kind_mask = r.had_modifier ? r.kind_mask : 0;
@@ -81,11 +73,11 @@ bool load_pak_from(Pak& pak, PakReader& r, char order_f) {
   if (!read_version(r)) return false;
   int t = skip_to_type(r);
   if (r.error != 0) return false;
-  if (t == 0) return fail(r, pakerr::premature_eof);
+  if (t == 0) return reader_fail(r, pakerr::premature_eof);
   PakLine line;
   if (t != 'T') {
     read_line(r, line, false);  // for the line number of the message
-    return fail(r, pakerr::wrong_type);
+    return reader_fail(r, pakerr::wrong_type);
   }
   if (!read_line(r, line, false)) return false;
   pak.title = line.payload;
@@ -95,16 +87,16 @@ bool load_pak_from(Pak& pak, PakReader& r, char order_f) {
     if (t == 0) break;
     if (t != 'T' && t != 'H') {
       read_line(r, line, false);  // for the line number of the message
-      return fail(r, pakerr::wrong_type);
+      return reader_fail(r, pakerr::wrong_type);
     }
     if (pak.block_count == kBlocksMax) {
       read_line(r, line, false);
-      return fail(r, pakerr::too_many_blocks);
+      return reader_fail(r, pakerr::too_many_blocks);
     }
     if (!load_block(pak.blocks[pak.block_count], r)) return false;
     ++pak.block_count;
   }
-  if (!set_pakorder(pak, order_f)) return fail(r, pakerr::wrong_type);
+  if (!set_pakorder(pak, order_f)) return reader_fail(r, pakerr::wrong_type);
   return true;
 }
 
@@ -166,19 +158,19 @@ int read_pak_header_from(PakReader& r, std::string& title, int& printer) {
   if (!read_version(r)) return -1;
   PakLine line;
   if (!read_line(r, line, false)) return -1;
-  if (line.type == kTypeEof) return fail(r, pakerr::premature_eof), -1;
-  if (line.type != 'T') return fail(r, pakerr::wrong_type), -1;
+  if (line.type == kTypeEof) return reader_fail(r, pakerr::premature_eof), -1;
+  if (line.type != 'T') return reader_fail(r, pakerr::wrong_type), -1;
   title = line.payload;
   int t = skip_to_type(r);
   if (r.error != 0) return -1;
   if (t != 'T' && t != 'H') {
     read_line(r, line, false);
-    return fail(r, pakerr::wrong_type), -1;
+    return reader_fail(r, pakerr::wrong_type), -1;
   }
   if (!read_line(r, line, false) || !read_line(r, line, false)) return -1;
-  if (line.type == kTypeEof) return fail(r, pakerr::premature_eof), -1;
-  if (line.type != 'N') return fail(r, pakerr::wrong_type), -1;
-  if (line.count < 5) return fail(r, pakerr::number_count), -1;
+  if (line.type == kTypeEof) return reader_fail(r, pakerr::premature_eof), -1;
+  if (line.type != 'N') return reader_fail(r, pakerr::wrong_type), -1;
+  if (line.count < 5) return reader_fail(r, pakerr::number_count), -1;
   for (int p = 1; p <= g_pcd.count && p <= kPrintersMax; ++p) {
     if (g_pcd.printers[p].paper == r.numbers[4]) {
       printer = p;

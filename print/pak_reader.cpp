@@ -10,14 +10,6 @@ namespace {
 
 constexpr size_t kFileMax = 1u << 20;  // a PAK is a few kilobytes; refuse anything huge
 
-bool fail(PakReader& r, int code) {
-  if (r.error == 0) {
-    r.error = code;
-    r.error_line = r.line_number;
-  }
-  return false;
-}
-
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
 // The raw text of the next physical line (line end removed); false at the end
@@ -65,7 +57,7 @@ bool apply_modifier(PakReader& r, std::string& line) {
   r.feed_mask = 0;
   r.had_modifier = false;
   if (line.size() < 2 || line[0] == ' ' || line[1] == ' ') return true;
-  if (!takes_modifier(line[0])) return fail(r, pakerr::modifier_type);
+  if (!takes_modifier(line[0])) return reader_fail(r, pakerr::modifier_type);
   size_t i = 1;
   bool seven = false;
   uint32_t kinds = modifier_group(line, i, seven);
@@ -74,7 +66,7 @@ bool apply_modifier(PakReader& r, std::string& line) {
   if (end == std::string::npos) end = line.size();
   auto limit = [](int count) { return count >= 31 ? 0x7FFFFFFFu : (1u << count); };
   if (seven || kinds >= limit(r.kind_count) || feeds >= limit(r.feed_count))
-    return fail(r, pakerr::modifier_range);
+    return reader_fail(r, pakerr::modifier_range);
   for (size_t k = 1; k < end; ++k) line[k] = ' ';
   r.kind_mask = uint8_t(kinds);
   r.feed_mask = uint8_t(feeds);
@@ -96,7 +88,7 @@ bool decode_bytes(PakReader& r, char type, std::string_view s, std::string& out)
   for (;;) {
     Token t;
     int code = next_token(s, pos, t);
-    if (code != 0) return fail(r, code);
+    if (code != 0) return reader_fail(r, code);
     if (t.kind == TokenKind::none) return true;
     if (t.kind == TokenKind::string) {
       out += t.text;
@@ -118,9 +110,9 @@ bool decode_strings(PakReader& r, std::string_view s, std::string& out) {
   for (;;) {
     Token t;
     int code = next_token(s, pos, t);
-    if (code != 0) return fail(r, code);
+    if (code != 0) return reader_fail(r, code);
     if (t.kind == TokenKind::none) return true;
-    if (t.kind != TokenKind::string) return fail(r, pakerr::token_conflict);
+    if (t.kind != TokenKind::string) return reader_fail(r, pakerr::token_conflict);
     if (!first) out.push_back(kJoin);
     out += t.text;
     first = false;
@@ -137,8 +129,8 @@ bool decode_numbers(PakReader& r, std::string_view s, int& count) {
     if (at >= s.size() || s[at] < '0' || s[at] > '9') break;
     Token t;
     int code = next_token(s, pos, t);
-    if (code != 0) return fail(r, code);
-    if (count == kNumberMax) return fail(r, pakerr::too_many_numbers);
+    if (code != 0) return reader_fail(r, code);
+    if (count == kNumberMax) return reader_fail(r, pakerr::too_many_numbers);
     r.numbers[count++] = int(t.value);
   }
   r.number_count = count;
@@ -146,6 +138,15 @@ bool decode_numbers(PakReader& r, std::string_view s, int& count) {
 }
 
 }  // namespace
+
+bool reader_fail(PakReader& r, int code) {
+  // The first error found is the one reported.
+  if (r.error == 0) {
+    r.error = code;
+    r.error_line = r.line_number;
+  }
+  return false;
+}
 
 void reader_start(PakReader& r, std::string text, std::string_view name) {
   r = PakReader{};
@@ -178,14 +179,14 @@ bool read_line(PakReader& r, PakLine& out, bool keep_letter) {
       out.type = kTypeEof;
       return true;
     }
-    if (line.size() > size_t(kLineMax)) return fail(r, pakerr::too_long);
+    if (line.size() > size_t(kLineMax)) return reader_fail(r, pakerr::too_long);
     for (char& c : line)
       if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     while (!line.empty() && line.back() == ' ') line.pop_back();
     if (!apply_modifier(r, line)) return false;
     if (line.empty() || line[0] == ' ') continue;
     char type = line[0];
-    if (type == 'R') return fail(r, pakerr::r_line);
+    if (type == 'R') return reader_fail(r, pakerr::r_line);
     std::string_view rest = rest_after_type(line);
     std::string payload;
     switch (type) {
@@ -240,15 +241,15 @@ int skip_to_type(PakReader& r) {
 bool read_version(PakReader& r) {
   PakLine line;
   if (!read_line(r, line, false)) return false;
-  if (line.type == kTypeEof) return fail(r, pakerr::wrong_type);
-  if (line.type != 'V') return fail(r, pakerr::need_version);
+  if (line.type == kTypeEof) return reader_fail(r, pakerr::wrong_type);
+  if (line.type != 'V') return reader_fail(r, pakerr::need_version);
   std::string v;
   for (char c : line.payload) v.push_back(upper(c));
   r.version = v;
   for (const char* accepted : kFileVersions)
     if (v == accepted) return true;
   r.bad_version = true;
-  return fail(r, pakerr::wrong_version);
+  return reader_fail(r, pakerr::wrong_version);
 }
 
 int next_token(std::string_view s, size_t& pos, Token& out) {

@@ -53,6 +53,10 @@ struct PakReader {
   std::string version;       // text of the version line
 };
 
+// Records an error of the reader at the current line (the first error found
+// stays) and returns false, so that a check reads "return reader_fail(r, code)".
+bool reader_fail(PakReader& r, int code);
+
 // Starts reading a text (the file's contents) under a name.
 void reader_start(PakReader& r, std::string text, std::string_view name);
 // Reads a file through the DOS layer; false when it cannot be opened.

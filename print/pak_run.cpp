@@ -15,19 +15,32 @@
 #include "platform/dosfs.h"
 #include "platform/process.h"
 #include "print/config.h"
-#include "print/menus.h"
 #include "print/messages.h"
 #include "print/job_report.h"
 #include "print/output.h"
 #include "print/page_print.h"
 #include "print/pak.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "print/state.h"
 
 namespace print {
 
 bool g_queue_running = false;
+
+namespace {
+void show_nothing() {}
+int main_menu_prompt_row() { return 15; }
+}  // namespace
+
+RunDisplay g_run_display{show_nothing, show_nothing, main_menu_prompt_row};
+
+void install_run_display(const RunDisplay& display) {
+  g_run_display.status = display.status != nullptr ? display.status : show_nothing;
+  g_run_display.progress = display.progress != nullptr ? display.progress : show_nothing;
+  g_run_display.prompt_row = display.prompt_row != nullptr ? display.prompt_row : main_menu_prompt_row;
+}
 
 namespace {
 
@@ -277,7 +290,7 @@ void change_device(std::string_view payload) {
   st.dev_command = st.command;
   prtopen();
   if (g_output.d_device.empty()) printer_command(pcmd::start);
-  show_top_status();
+  g_run_display.status();
 }
 
 void alignment(std::string_view payload) {
@@ -295,7 +308,7 @@ void alignment(std::string_view payload) {
   char prompt_mode = char(b[6]);
   a.line_feeds = b[7];
   if (to_upper(prompt_mode) == 'A' || st.first_page) {
-    int row = menu_prompt_row();
+    int row = g_run_display.prompt_row();
     x1007::clear_rect(x1007::cls::blank, row, 1, row, 78);
     x1007::put_text(row, 3, "_ Press RETURN to print or SPACE to align paper.", x1007::cls::underscore);
     x1007::set_cursor(row, 3);
@@ -323,7 +336,7 @@ void alignment(std::string_view payload) {
     printer_command(pcmd::before_mark);
     for (int i = 0; i < a.line_feeds; ++i) line_feed();
   }
-  show_progress();
+  g_run_display.progress();
   st.first_page = false;
 }
 

@@ -19,6 +19,17 @@ struct LoopState {
   int loop_block = 0;    // block in which the current command started
 };
 
+// What a run shows on the screen of the menu it was started from. The menus
+// install theirs when they are set up for a report; until then a run shows
+// nothing of its own (the alignment prompt stands on the main menu's row).
+struct RunDisplay {
+  void (*status)();     // row 1 again after the D device changed
+  void (*progress)();   // the copy and page line again after the alignment prompt
+  int (*prompt_row)();  // the row of the alignment prompt
+};
+extern RunDisplay g_run_display;
+void install_run_display(const RunDisplay& display);
+
 // Set while the queue PAK runs, so that its own commands are not queued again.
 extern bool g_queue_running;
 

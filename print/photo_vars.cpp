@@ -4,7 +4,7 @@
 #include "print/photo_vars.h"
 
 #include "print/print_data.h"
-#include "print/program.h"
+#include "print/report_paths.h"
 
 namespace print {
 

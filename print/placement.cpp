@@ -13,10 +13,10 @@ namespace print {
 namespace {
 
 // Page 1 of the 1007 form: the rent schedule with the adjustment grid, the
-// comments, the reconciliation and the certification lines. Pages are the
+// comments, the reconciliation and the certification lines. Tables are the
 // report's data tables 1..12, fields their index in that table.
 constexpr Placement kPage1[] = {
-    // row scol ecol fmt page field
+    // row scol ecol fmt table field
     {  6,  82,  96, 17,  5,   0},  // file number
     {  8,  15,  26,  0,  1,   0},  // subject address
     {  9,  15,  26,  0,  1,   1},  // subject address
@@ -222,9 +222,7 @@ double box_number(const std::string& text) {
   std::string digits;
   for (char c : text)
     if (c != ',') digits += c;
-  double v = x1007::parse_number(digits, static_cast<int>(digits.size()));
-  x1007::g_numflags = {};
-  return v;
+  return x1007::parse_number(digits, static_cast<int>(digits.size())).value;
 }
 
 // Sign boxes of the net adjustments (codes 51..53).
@@ -298,25 +296,25 @@ MapResult mappage(PageImage& image, int page, char check_char) {
   for (int i = 0; t[i].format != kEnd; ++i) {
     const Placement& e = t[i];
     if (e.format == kIgnored || e.format == kContinuation) continue;
-    const x1007::Field& f = x1007::field_def(e.page - 1, e.field);
+    const x1007::Field& f = x1007::field_def(e.table - 1, e.field);
     int width = e.ecol - e.scol + 1;
-    std::string stored = value_of(e.page, e.field);
+    std::string stored = value_of(e.table, e.field);
     std::string text = stored;
     if (number_kind(f.kind_byte & 0x0F)) {
-      text = apply_format(text, 13, width, format_of(f), check_char);
-      text = apply_format(text, 12, width, format_of(f), check_char);
+      text = apply_format(text, pfmt::print_zero, width, format_of(f), check_char);
+      text = apply_format(text, pfmt::number, width, format_of(f), check_char);
     }
-    if (e.format >= 51 && e.format <= 53) {
+    if (e.format >= pfmt::sign_box_first && e.format <= pfmt::sign_box_last) {
       double v = box_number(text);
       if (v != 0) {
-        sign_box(image, e.format - 51, v, check_char);
+        sign_box(image, e.format - pfmt::sign_box_first, v, check_char);
         continue;  // the entry itself prints nothing
       }
-    } else if (e.format == 59 || e.format == 60) {
+    } else if (e.format == pfmt::gross_percent || e.format == pfmt::net_percent) {
       std::string option = x1007::field_text(10, 5);  // print adjustment percentages (y/n)
       if (option.empty() || x1007::to_upper(option[0]) != 'Y') continue;
-      text = std::string(e.format == 59 ? "Gross:" : "Net:  ") + stored + "%";
-    } else if (e.format != 0) {
+      text = std::string(e.format == pfmt::gross_percent ? "Gross:" : "Net:  ") + stored + "%";
+    } else if (e.format != pfmt::plain) {
       text = apply_format(text, e.format, width, format_of(f), check_char);
     }
     if (t[i + 1].format == kContinuation) {

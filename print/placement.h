@@ -17,7 +17,7 @@ struct Placement {
   uint8_t scol;
   uint8_t ecol;
   uint8_t format;
-  uint8_t page;   // data table of the report, 1..12 (0 for formats 2 and 3)
+  uint8_t table;  // data table of the report, 1..12 (0 for formats 2 and 3)
   uint16_t field; // field index within that table
 };
 

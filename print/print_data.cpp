@@ -7,7 +7,7 @@
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
 #include "print/print_format.h"
-#include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 
 namespace print {
@@ -33,16 +33,12 @@ std::string joined(std::initializer_list<std::string> parts, const char* last_se
 
 bool nonzero_number(int page, int field) {
   std::string text = v(page, field);
-  double n = x1007::parse_number(text, static_cast<int>(text.size()));
-  x1007::g_numflags = {};
-  return n != 0;
+  return x1007::parse_number(text, static_cast<int>(text.size())).value != 0;
 }
 
 double number(int page, int field) {
   std::string text = v(page, field);
-  double n = x1007::parse_number(text, static_cast<int>(text.size()));
-  x1007::g_numflags = {};
-  return n;
+  return x1007::parse_number(text, static_cast<int>(text.size())).value;
 }
 
 // The file is replaced whole: a program reading it never sees half of it.
@@ -100,7 +96,6 @@ std::vector<std::string> print_data_lines() {
   {
     const x1007::Field& total = x1007::field_def(5, 16);
     char buf[kFormatBuffer] = {};
-    x1007::g_numflags = {};
     int width = total.width < static_cast<int>(kFormatBuffer) ? total.width : static_cast<int>(kFormatBuffer) - 1;
     x1007::format_number(number(6, 16) - number(6, 18), buf, width, total.style, total.kind_byte);
     o.push_back(buf);

@@ -38,13 +38,8 @@ std::string value_of_zero_text(const std::string& z, const FieldFormat& f) {
   return z;
 }
 
-// The number reader leaves its flags for the number writer; a format only
-// asks and clears them.
 bool valid_number(std::string_view text) {
-  x1007::parse_number(text, static_cast<int>(text.size()));
-  bool valid = x1007::g_numflags.valid;
-  x1007::g_numflags = {};
-  return valid;
+  return x1007::parse_number(text, static_cast<int>(text.size())).flags.valid;
 }
 
 std::string percent(std::string_view text) {
@@ -92,9 +87,9 @@ std::string print_zero_value(const FieldFormat& f) {
 }
 
 std::string insert_thousands(std::string_view text, int entry_width, const FieldFormat& f) {
-  double value = x1007::parse_number(text, static_cast<int>(text.size()));
-  x1007::NumberFlags flags = x1007::g_numflags;
-  x1007::g_numflags = {};
+  const x1007::Number read = x1007::parse_number(text, static_cast<int>(text.size()));
+  const double value = read.value;
+  const x1007::NumberFlags flags = read.flags;
   if (!flags.valid) return std::string(text);
   std::string source(text);
   if (flags.thousands) {
@@ -132,12 +127,12 @@ std::string insert_thousands(std::string_view text, int entry_width, const Field
 
 std::string apply_format(std::string_view text, int code, int entry_width, const FieldFormat& f,
                          char check_char) {
-  if (text.empty() && code != 13) return {};
+  if (text.empty() && code != pfmt::print_zero) return {};
   switch (code) {
-    case 10: return centre(text, entry_width);
-    case 11: return text == "X" ? std::string(1, check_char) : std::string(text);
-    case 12: return number_code(text, entry_width, f, false);
-    case 13: {
+    case pfmt::centred: return centre(text, entry_width);
+    case pfmt::check_mark: return text == "X" ? std::string(1, check_char) : std::string(text);
+    case pfmt::number: return number_code(text, entry_width, f, false);
+    case pfmt::print_zero: {
       std::string z = zero_value(f);
       if (x1007::equals_nocase(x1007::skip_white(text), x1007::skip_white(z)) ||
           (x1007::trim(text).empty() && x1007::trim(z).empty())) {
@@ -147,15 +142,15 @@ std::string apply_format(std::string_view text, int code, int entry_width, const
       }
       return std::string(text);
     }
-    case 14: return percent(text);
-    case 15: return dollar(text);
-    case 16: return std::string(x1007::skip_white(text));
-    case 17: return right_justify(x1007::trim_right(text), entry_width);
-    case 18:
+    case pfmt::percent: return percent(text);
+    case pfmt::dollar: return dollar(text);
+    case pfmt::left: return std::string(x1007::skip_white(text));
+    case pfmt::right: return right_justify(x1007::trim_right(text), entry_width);
+    case pfmt::area:
       if (x1007::equals_nocase(x1007::trim(text), "a"))
         return centre(x1007::setting_byte(x1007::setting::UPCASE) ? "AREA" : "Area", entry_width);
       return centre(text, entry_width);
-    case 19: return number_code(text, entry_width, f, true);
+    case pfmt::number_left: return number_code(text, entry_width, f, true);
     default: return std::string(text);
   }
 }

@@ -18,6 +18,24 @@ struct FieldFormat {
   int width = 0;          // the field's own width
 };
 
+// The print format codes of a placement entry.
+namespace pfmt {
+constexpr int plain = 0;
+constexpr int centred = 10;      // centred in the entry
+constexpr int check_mark = 11;   // "X" printed as the check character
+constexpr int number = 12;       // a number with thousands separators, right-aligned
+constexpr int print_zero = 13;   // the zero text printed as the print-zero text
+constexpr int percent = 14;      // '%' after the number
+constexpr int dollar = 15;       // '$' before the number
+constexpr int left = 16;         // leading blanks dropped
+constexpr int right = 17;        // right-aligned
+constexpr int area = 18;         // "a" printed as "Area", centred
+constexpr int number_left = 19;  // a number with thousands separators, left-aligned
+// The page composer's own codes.
+constexpr int sign_box_first = 51, sign_box_last = 53;  // net adjustment sign boxes, Comparable No. 1..3
+constexpr int gross_percent = 59, net_percent = 60;     // "Gross:"/"Net:" percent, when asked for
+}  // namespace pfmt
+
 // Codes 10..19 on a value; entry_width is the placement entry's width. An
 // empty text stays empty except with code 13. Codes 50..60 are the page
 // composer's (they look at other fields or write into the page image).

@@ -8,20 +8,12 @@ namespace print {
 
 namespace {
 
-bool fail(PakReader& r, int code) {
-  if (r.error == 0) {
-    r.error = code;
-    r.error_line = r.line_number;
-  }
-  return false;
-}
-
 // Reads a line that must be of the given type; EOF and other types are the
 // errors given.
 bool expect(PakReader& r, PakLine& line, int type, int eof_code, int other_code, bool keep = false) {
   if (!read_line(r, line, keep)) return false;
-  if (line.type == kTypeEof) return fail(r, eof_code);
-  if (line.type != type) return fail(r, other_code);
+  if (line.type == kTypeEof) return reader_fail(r, eof_code);
+  if (line.type != type) return reader_fail(r, other_code);
   return true;
 }
 
@@ -29,13 +21,13 @@ bool expect(PakReader& r, PakLine& line, int type, int eof_code, int other_code,
 // upper-cased and sets locked.
 bool option_value(PakReader& r, const std::string& text, char& value, bool& locked) {
   std::string_view t = x1007::skip_white(text);
-  if (t.empty()) return fail(r, pakerr::premature_eol);
+  if (t.empty()) return reader_fail(r, pakerr::premature_eol);
   locked = false;
   char c = x1007::to_upper(t[0]);
   if (c == 'L') {
     size_t blank = t.find_first_of(" \t");
     std::string_view rest = blank == std::string_view::npos ? "" : x1007::skip_white(t.substr(blank));
-    if (rest.empty()) return fail(r, pakerr::premature_eol);
+    if (rest.empty()) return reader_fail(r, pakerr::premature_eol);
     locked = true;
     c = x1007::to_upper(rest[0]);
   }
@@ -54,30 +46,30 @@ bool read_options(PakReader& r, ConfigOptions& o) {
     if (!option_value(r, line.payload, v, locked)) return false;
     switch (i) {
       case 0:  // stage
-        if (v != 'D' && v != 'F') return fail(r, pakerr::syntax);
+        if (v != 'D' && v != 'F') return reader_fail(r, pakerr::syntax);
         o.stage_f = as_state(v, locked);
         break;
       case 1:  // copies
-        if (v < '1' || v > '9') return fail(r, pakerr::number_range);
+        if (v < '1' || v > '9') return reader_fail(r, pakerr::number_range);
         o.copies_default = v;
         o.copies_f = locked ? 'L' : 'N';
         break;
       case 2:  // queuing: 'N' off, 'Q' on
-        if (v != 'N' && v != 'Q') return fail(r, pakerr::syntax);
+        if (v != 'N' && v != 'Q') return reader_fail(r, pakerr::syntax);
         o.queue_f = as_state(v == 'Q' ? 'N' : 'F', locked);
         break;
       case 3:  // order
-        if (v != 'A' && v != 'I' && v != 'N') return fail(r, pakerr::syntax);
+        if (v != 'A' && v != 'I' && v != 'N') return reader_fail(r, pakerr::syntax);
         o.order_f = as_state(v, locked);
         break;
       case 4:  // spawning: 'N' through the launcher, 'S' started directly
-        if (v != 'N' && v != 'S') return fail(r, pakerr::syntax);
+        if (v != 'N' && v != 'S') return reader_fail(r, pakerr::syntax);
         o.spawn_f = as_state(v == 'S' ? 'N' : 'F', locked);
         break;
     }
   }
   if (!read_line(r, line, false)) return false;
-  if (line.type != '*') return fail(r, pakerr::expected_end);
+  if (line.type != '*') return reader_fail(r, pakerr::expected_end);
   return true;
 }
 
@@ -87,11 +79,21 @@ bool read_names(PakReader& r, std::vector<std::string>& out, size_t max) {
   for (;;) {
     if (!read_line(r, line, false)) return false;
     if (line.type == '*') return true;
-    if (line.type == kTypeEof) return fail(r, pakerr::expected_end);
-    if (line.type != 'T') return fail(r, pakerr::wrong_type);
-    if (out.size() >= max) return fail(r, pakerr::expected_end);
+    if (line.type == kTypeEof) return reader_fail(r, pakerr::expected_end);
+    if (line.type != 'T') return reader_fail(r, pakerr::wrong_type);
+    if (out.size() >= max) return reader_fail(r, pakerr::expected_end);
     out.push_back(line.payload);
   }
+}
+
+// The text of the configuration file; false, with the "not found" status,
+// when it cannot be read.
+bool read_config_text(std::string_view dos_path, std::string& text, ConfigStatus& missing) {
+  if (plat::read_whole_file(dos_path, text)) return true;
+  missing.ok = false;
+  missing.message = x1007::format("loadpaper() Paper file [%.*s] not found",
+                                  static_cast<int>(dos_path.size()), dos_path.data());
+  return false;
 }
 
 std::string cut_colon(std::string s) {
@@ -118,7 +120,7 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
   if (!read_version(r)) return done(false);
   for (int i = 1; i <= kConfiguredPrinters; ++i) {
     if (!expect(r, line, 'N', pakerr::premature_eof, pakerr::wrong_type)) return done(false);
-    if (line.count != 4) return done(fail(r, pakerr::number_count));
+    if (line.count != 4) return done(reader_fail(r, pakerr::number_count));
     ConfiguredPrinter& p = out.printers[i];
     p.definition = r.numbers[0];
     p.feed = r.numbers[1];
@@ -126,7 +128,7 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
     p.kind = r.numbers[3];
   }
   if (!read_line(r, line, false)) return done(false);
-  if (line.type != '*') return done(fail(r, pakerr::expected_end));
+  if (line.type != '*') return done(reader_fail(r, pakerr::expected_end));
   if (!read_options(r, out.options)) return done(false);
   // Definitions: name, device, any lines up to '*'; a '*' where a name is
   // expected ends the list.
@@ -134,16 +136,16 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
   for (;;) {
     if (!read_line(r, line, false)) return done(false);
     if (line.type == '*') break;
-    if (line.type == kTypeEof) return done(fail(r, pakerr::premature_eof));
-    if (line.type != 'T') return done(fail(r, pakerr::wrong_type));
-    if (out.definitions >= kMaxDefinitions) return done(fail(r, pakerr::too_many_printers));
+    if (line.type == kTypeEof) return done(reader_fail(r, pakerr::premature_eof));
+    if (line.type != 'T') return done(reader_fail(r, pakerr::wrong_type));
+    if (out.definitions >= kMaxDefinitions) return done(reader_fail(r, pakerr::too_many_printers));
     int d = ++out.definitions;
     names[d] = line.payload;
     if (!expect(r, line, 'T', pakerr::premature_eof, pakerr::wrong_type)) return done(false);
     devices[d] = cut_colon(line.payload);
     for (;;) {
       if (!read_line(r, line, true)) return done(false);
-      if (line.type == kTypeEof) return done(fail(r, pakerr::premature_eof));
+      if (line.type == kTypeEof) return done(reader_fail(r, pakerr::premature_eof));
       if (line.type == '*') break;
     }
   }
@@ -166,13 +168,8 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
 
 ConfigStatus read_printer_config(std::string_view dos_path, PrinterConfig& out) {
   std::string text;
-  if (!plat::read_whole_file(dos_path, text)) {
-    ConfigStatus st;
-    st.ok = false;
-    st.message = x1007::format("loadpaper() Paper file [%.*s] not found", static_cast<int>(dos_path.size()),
-                               dos_path.data());
-    return st;
-  }
+  ConfigStatus missing;
+  if (!read_config_text(dos_path, text, missing)) return missing;
   return parse_printer_config(text, kConfigFile, out);
 }
 
@@ -198,7 +195,7 @@ ConfigStatus parse_definition(const std::string& text, std::string_view name, in
   if (!read_version(r)) return done(false);
   for (int stars = 0; stars < definition + 1;) {
     if (!read_line(r, line, false)) return done(false);
-    if (line.type == kTypeEof) return done(fail(r, pakerr::premature_eof));
+    if (line.type == kTypeEof) return done(reader_fail(r, pakerr::premature_eof));
     if (line.type == '*') ++stars;
   }
   if (!expect(r, line, 'T', pakerr::premature_eof, pakerr::wrong_type)) return done(false);
@@ -207,28 +204,23 @@ ConfigStatus parse_definition(const std::string& text, std::string_view name, in
   out.device = cut_colon(line.payload);
   for (int i = 0; i < kPrinterCommands; ++i) {
     if (!read_line(r, line, true)) return done(false);
-    if (line.type == kTypeEof) return done(fail(r, pakerr::premature_eof));
+    if (line.type == kTypeEof) return done(reader_fail(r, pakerr::premature_eof));
     if (line.type != 'B' && line.type != 'C' && line.type != 'S' && line.type != 'W' && line.type != 'Z')
-      return done(fail(r, pakerr::wrong_type));
+      return done(reader_fail(r, pakerr::wrong_type));
     out.commands[i] = line.payload;
   }
   if (!expect(r, line, 'N', pakerr::premature_eof, pakerr::wrong_type)) return done(false);
-  if (line.count != 4) return done(fail(r, pakerr::number_count));
+  if (line.count != 4) return done(reader_fail(r, pakerr::number_count));
   for (int i = 0; i < kPrinterNumbers; ++i) out.numbers[i] = r.numbers[i];
   if (!read_line(r, line, false)) return done(false);
-  if (line.type != '*') return done(fail(r, pakerr::expected_end));
+  if (line.type != '*') return done(reader_fail(r, pakerr::expected_end));
   return done(true);
 }
 
 ConfigStatus load_definition(std::string_view dos_path, int definition, PrinterDefinition& out) {
   std::string text;
-  if (!plat::read_whole_file(dos_path, text)) {
-    ConfigStatus st;
-    st.ok = false;
-    st.message = x1007::format("loadpaper() Paper file [%.*s] not found", static_cast<int>(dos_path.size()),
-                               dos_path.data());
-    return st;
-  }
+  ConfigStatus missing;
+  if (!read_config_text(dos_path, text, missing)) return missing;
   return parse_definition(text, kConfigFile, definition, out);
 }
 

@@ -43,7 +43,7 @@ struct ConfigOptions {
   char spawn_f = 'F';
 };
 
-// One printer definition as loadpt reads it. Command n (1..11) is
+// One printer definition as load_printer_definition reads it. Command n (1..11) is
 // commands[n - 1], number n (1..4) numbers[n - 1].
 struct PrinterDefinition {
   std::string name;
@@ -61,7 +61,7 @@ struct PrinterConfig {
   std::vector<std::string> kinds, second_list, feeds, papers;
   int kind_names = 0;  // kinds.size(): limit of a PAK line's first modifier group
   int feed_names = 0;  // feeds.size(): limit of the second group
-  PrinterDefinition loaded;  // the current printer's definition (loadpt)
+  PrinterDefinition loaded;  // the current printer's definition (load_printer_definition)
 };
 
 // Where reading stopped: a reader error (reader.error, reader.error_line),
@@ -77,7 +77,7 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
 // Reads it from the PAK path (dos_path is the full DOS path of the file).
 ConfigStatus read_printer_config(std::string_view dos_path, PrinterConfig& out);
 
-// loadpt: definition 1..10 of the configuration text; a definition outside
+// load_printer_definition: definition 1..10 of the configuration text; a definition outside
 // that range gives "loadpt() Bad config table value? location=%d".
 ConfigStatus parse_definition(const std::string& text, std::string_view name, int definition,
                               PrinterDefinition& out);

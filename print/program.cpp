@@ -18,16 +18,16 @@
 #include "platform/session.h"
 #include "print/config.h"
 #include "print/critical.h"
-#include "print/menus.h"
+#include "print/main_menu.h"
+#include "print/menu_items.h"
 #include "print/pak.h"
 #include "print/messages.h"
 #include "print/print_data.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 #include "print/state.h"
 
 namespace print {
-
-std::string g_report_path;
 
 namespace {
 
@@ -41,8 +41,6 @@ void on_exit() {
 }
 
 void release() { g_pak.reset(); }
-
-std::string base_name(std::string_view name) { return std::string(cut_at_dot(name)); }
 
 uint16_t header_word(int offset) {
   return uint16_t(g_report.header[offset] | (g_report.header[offset + 1] << 8));
@@ -116,7 +114,7 @@ bool write_mark(plat::File& f, long start, bool printed) {
 // once the menu items of the report are known.
 void process_report(std::vector<std::string>& args, bool builtin_line = false) {
   if (load_one_report(args[1]) && write_print_data()) {
-    p_init();
+    set_up_menu_items();
     if (builtin_line) {
       args.resize(2);
       args.push_back(item_c_present() ? kQueueStateLineC : kQueueStateLineA);
@@ -173,27 +171,16 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
 
 }  // namespace
 
-std::string report_path(std::string_view name) {
-  return build_path(report_pair(name), base_name(name) + "." + report_extension());
-}
-
-std::string report_companion_path(char last) {
-  if (g_report_name.empty()) return {};
-  return build_path(report_pair(g_report_name), base_name(g_report_name) + "." +
-                                                    derived_extension(last));
-}
-
-bool is_queue_path(std::string_view path) {
-  return !path.empty() && to_upper(path.back()) == 'Q';
-}
-
 bool load_one_report(std::string_view name) {
   g_numbers = ReportNumbers{};
   g_report_name = std::string(name);
   g_report_path = report_path(name);
   if (read_report(g_report_path) != 0) {
+    const bool not_a_file = plat::host_errno() == plat::kNotAFile;
     // A report of an old version that the reader cannot convert.
-    if (old_version_file(g_report_path)) {
+    if (not_a_file) {
+      warning("Report <%s> is not a regular file: not printed", g_report_name.c_str());
+    } else if (old_version_file(g_report_path)) {
       put_text(23, 0,
                format("First Run Maint to Convert Old %s File (%s).",
                       report_extension().c_str(), g_report_name.c_str()),
@@ -284,7 +271,7 @@ void menu_start(const std::vector<std::string>& args) {
     }
   }
   if (st.resume && st.printer >= 1 && st.printer <= kPrintersMax)
-    loadpt(g_pcd.printers[st.printer].definition);
+    load_printer_definition(g_pcd.printers[st.printer].definition);
   if (!st.stateline.empty()) st.stateline[0] = to_upper(st.stateline[0]);
   if (st.trace) {
     clear_screen(cls::blank);

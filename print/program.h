@@ -11,18 +11,6 @@ constexpr const char* kReleaseVersion = "1.63.??";
 constexpr const char* kProgramFile = "k1007.exe";
 constexpr int kQueueLineMax = 98;  // report name characters of a queue line
 
-// DOS path of the loaded report.
-extern std::string g_report_path;
-// The report path with the last character of its extension replaced
-// ('S' print data file, '!' photo data file, 'A' addendum file).
-std::string report_companion_path(char last);
-
-// DOS path of a report named on the command line or in a queue: the defaults
-// directory for DEFAULTS, else the data directory, with the report extension.
-std::string report_path(std::string_view name);
-// True when the path names a queue file (its last character is 'Q').
-bool is_queue_path(std::string_view path);
-
 // Loads one report and its header numbers; false when it is skipped.
 bool load_one_report(std::string_view name);
 

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "print/menus.h"
+#include "print/custom_pak.h"
+#include "print/single_page_menu.h"
 #include "print/pak.h"
 #include "print/pak_run.h"
 

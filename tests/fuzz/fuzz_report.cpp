@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && data[0] < 32) {
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     int width = data[0] + 1;
-    double v = x1007::parse_number(text, width);
+    const x1007::Number n = x1007::parse_number(text, width);
     char out[40];
-    x1007::format_number(v, out, width, uint8_t(size > 1 ? data[1] : 0), 0);
+    x1007::format_number(n.value, out, width, uint8_t(size > 1 ? data[1] : 0), 0, n.flags);
     if (std::strlen(out) > size_t(width)) std::abort();
     return 0;
   }

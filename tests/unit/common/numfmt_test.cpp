@@ -8,7 +8,6 @@
 
 namespace {
 
-using x1007::g_numflags;
 using x1007::NumberFlags;
 
 void set_zero_text(int k, const char* text) {
@@ -47,13 +46,12 @@ TEST(ParseNumber, TableOfTexts) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\" width " + std::to_string(c.width));
-    g_numflags = NumberFlags{true, true, true, true};
-    double v = x1007::parse_number(c.text, c.width);
-    EXPECT_DOUBLE_EQ(v, c.value);
-    EXPECT_EQ(g_numflags.valid, c.valid);
-    EXPECT_EQ(g_numflags.sign, c.sign);
-    EXPECT_EQ(g_numflags.thousands, c.thousands);
-    EXPECT_EQ(g_numflags.trailing, c.trailing);
+    const x1007::Number n = x1007::parse_number(c.text, c.width);
+    EXPECT_DOUBLE_EQ(n.value, c.value);
+    EXPECT_EQ(n.flags.valid, c.valid);
+    EXPECT_EQ(n.flags.sign, c.sign);
+    EXPECT_EQ(n.flags.thousands, c.thousands);
+    EXPECT_EQ(n.flags.trailing, c.trailing);
   }
 }
 
@@ -128,14 +126,10 @@ TEST(FormatNumber, TableOfCases) {
     SCOPED_TRACE(std::string(c.why) + ": " + std::to_string(c.value) + " width " +
                  std::to_string(c.width));
     set_zero_text(0, c.zero);
-    g_numflags = c.flags;
     char out[64];
     std::memset(out, 'X', sizeof out);
-    x1007::format_number(c.value, out, c.width, c.style, 0);
+    x1007::format_number(c.value, out, c.width, c.style, 0, c.flags);
     EXPECT_STREQ(out, c.expected);
-    EXPECT_FALSE(g_numflags.sign);
-    EXPECT_FALSE(g_numflags.thousands);
-    EXPECT_FALSE(g_numflags.trailing);
   }
   set_zero_text(0, "0");
 }
@@ -148,8 +142,7 @@ TEST(FormatNumber, NeverWritesPastTheWidth) {
       for (int style = 0; style < 256; style += 16) {
         char out[32];
         std::memset(out, 'X', sizeof out);
-        g_numflags = kNone;
-        x1007::format_number(v, out, width, uint8_t(style), 0);
+        x1007::format_number(v, out, width, uint8_t(style), 0, kNone);
         ASSERT_LE(std::strlen(out), size_t(width)) << v << " style " << style;
         ASSERT_EQ(out[width + 1], 'X');
       }
@@ -161,7 +154,6 @@ TEST(FormatNumber, ZeroTextOfTheKindBytesStyle) {
   set_zero_text(0, "0");
   set_zero_text(2, "NONE");
   char out[16];
-  g_numflags = kNone;
   x1007::format_number(0, out, 6, 0x06, 0x25);  // style 2, number kind
   EXPECT_STREQ(out, "  NONE");
   x1007::format_number(0, out, 6, 0x06, 0x05);
@@ -188,9 +180,9 @@ TEST(FormatNumber, ReadBackThroughTheReader) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    double v = x1007::parse_number(c.typed, c.width);
+    const x1007::Number n = x1007::parse_number(c.typed, c.width);
     char out[16];
-    x1007::format_number(v, out, c.width, c.style, 0);
+    x1007::format_number(n.value, out, c.width, c.style, 0, n.flags);
     EXPECT_STREQ(out, c.shown);
   }
 }
@@ -205,14 +197,14 @@ TEST(AcceptZeroText, TrimmedAndCaseBlind) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);
-    g_numflags = NumberFlags{false, false, false, true};
-    int r = x1007::accept_zero_text(c.text, 0x05);
+    NumberFlags flags{false, false, false, true};
+    int r = x1007::accept_zero_text(c.text, 0x05, flags);
     EXPECT_EQ(r == 0, c.accepted);
     if (c.accepted) {
-      EXPECT_TRUE(g_numflags.valid);
-      EXPECT_FALSE(g_numflags.trailing);
+      EXPECT_TRUE(flags.valid);
+      EXPECT_FALSE(flags.trailing);
     } else {
-      EXPECT_TRUE(g_numflags.trailing);  // untouched
+      EXPECT_TRUE(flags.trailing);  // untouched
     }
   }
   set_zero_text(0, "0");

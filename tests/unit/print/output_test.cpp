@@ -75,7 +75,7 @@ TEST_F(Output, PrinterDeviceReceivesTheJobAndLaterJobsAppend) {
     EXPECT_EQ(print::g_output.output_f, 'H');
     print::start_output();
     print::prtstr("abc");
-    print::prtchr('x');
+    print::put_printer_char('x');
     print::prt_fwrite("1\0002", 3);  // bytes pass as they are, NUL included
     print::line_feed();
     print::end_output();

@@ -14,7 +14,7 @@
 #include "print/photo_vars.h"
 #include "print/placement.h"
 #include "print/print_data.h"
-#include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "tests/support/test_support.h"
 

@@ -109,7 +109,7 @@ TEST_F(Printing, ConfigurationBecomesThePrintState) {
   EXPECT_EQ(print::check_character(), 42);
   EXPECT_EQ(print::printer_left_margin(), 2);
   EXPECT_EQ(print::printer_list_line(2), "2 Page printer / Single sheet / Pre-printed form");
-  print::loadpt(2);
+  print::load_printer_definition(2);
   EXPECT_EQ(print::g_pcd.loaded.device, "LPT1");  // the colon is taken off
   EXPECT_TRUE(print::page_printer());
   EXPECT_TRUE(g_messages.empty());
@@ -123,7 +123,7 @@ TEST_F(Printing, TheInstalledConfigurationReads) {
   EXPECT_EQ(print::st.queue_f, 'F');
   EXPECT_EQ(print::st.spawn_f, 'F');
   EXPECT_EQ(print::g_pcd.loaded.device, "C:\\DATA\\PRINTOUT.TXT");
-  for (int d = 1; d <= 4; ++d) print::loadpt(d);
+  for (int d = 1; d <= 4; ++d) print::load_printer_definition(d);
   EXPECT_TRUE(g_messages.empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(Printing, ConfigurationErrorsEndInTheErrorBox) {
               "ERROR: Number value out of range. \\{L9 \\[morv.pcd\\]\\}");
   auto load_bad = [&] {
     print::g_message_hook = message_to_stderr;
-    print::loadpt(0);
+    print::load_printer_definition(0);
   };
   EXPECT_EXIT(load_bad(), ::testing::ExitedWithCode(0), "ERROR: loadpt\\(\\) Bad config table value\\? location=0");
 }
@@ -199,7 +199,7 @@ TEST_F(Printing, PagePrinterForcesItsOrder) {
   print::read_configuration();
   EXPECT_EQ(print::forced_order(), 0);  // the line printer forces nothing
   print::st.printer = 2;
-  print::loadpt(2);
+  print::load_printer_definition(2);
   EXPECT_EQ(print::forced_order(), 'I');
   print::st.resume = true;  // not while a state line is replayed
   EXPECT_EQ(print::forced_order(), 0);
@@ -228,7 +228,7 @@ TEST_F(Printing, LinePrinterSendsEveryRowOfTheTableWithMargins) {
 TEST_F(Printing, PagePrinterLeavesOutTrailingBlankLines) {
   print::read_configuration();
   print::st.printer = 2;
-  print::loadpt(2);
+  print::load_printer_definition(2);
   std::strcpy(x1007::field_text(4, 0), "F-1");
   print::prtopen();
   print::print_page(1, 0);
@@ -283,7 +283,7 @@ TEST_F(Printing, AlignmentMarksOfALinePrinter) {
 TEST_F(Printing, AlignmentOfAPagePrinterWithItsOwnPositioning) {
   print::read_configuration();
   print::st.printer = 2;
-  print::loadpt(2);
+  print::load_printer_definition(2);
   use_keys("{Space}{Esc}");
   print::prtopen();
   print::position_form(print::Alignment{2, 2, 3, 'L', 50, 'R', 1});

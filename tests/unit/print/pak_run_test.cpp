@@ -8,7 +8,8 @@
 #include <system_error>
 
 #include "print/critical.h"
-#include "print/menus.h"
+#include "print/custom_pak.h"
+#include "print/single_page_menu.h"
 #include "print/pak.h"
 #include "print/pak_run.h"
 

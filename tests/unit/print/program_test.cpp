@@ -4,6 +4,7 @@
 
 #include "common/keyboard.h"
 #include "print/program.h"
+#include "print/report_paths.h"
 #include "print/replace.h"
 #include "print/state.h"
 

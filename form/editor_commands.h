@@ -1,8 +1,9 @@
-// Commands of the editor whose work is done by other parts of form1007 (the
-// sketch menu, the addendum sections, extraction, the grid options, the
+// The editor's command keys whose work is done by other parts of form1007
+// (the sketch menu, the addendum sections, extraction, the grid options, the
 // calculator, the document keys, the comparable column commands). Each is one
-// function, called from the one place that offers the key; until its part is
-// built it does nothing visible.
+// function, called from the one place that offers the key and defined by the
+// part that does the work; form/editor_commands.cpp holds those that do
+// nothing visible in this build.
 #pragma once
 #include "common/form_tables.h"
 
