@@ -77,8 +77,6 @@ const char* kSubject =
 
 // A comparable's rent screen from the index, at its first field.
 std::string comp(char letter) { return std::string(1, letter); }
-// From a comparable's first rent field to its first grid field.
-const char* kToGrid = "{Enter*11}";
 
 }  // namespace
 
@@ -161,7 +159,9 @@ TEST(ColumnCommands, FillWholeColumn) {
     EXPECT_EQ(grid(b, 90), upcase ? "N/A" : "n/a");  // the subject's rooms: not a number
     EXPECT_EQ(grid(b, 94), "    1200");
     for (int f = 75; f <= 103; f += 2)
-      if (f != 91) EXPECT_EQ(grid(b, f), "") << f;  // 91: bedrooms
+      if (f != 91) {  // 91: bedrooms
+        EXPECT_EQ(grid(b, f), "") << f;
+      }
     EXPECT_EQ(grid(b, 95), "");  // the GLA adjustment is not recomputed
     Totals t3 = totals(b, 3);
     EXPECT_EQ(t3.after, "     700");
@@ -205,7 +205,9 @@ TEST(ColumnCommands, SwapClearAndJump) {
   std::string b = report_bytes(inst);
   for (int f = 31; f <= 41; ++f) {
     bool computed = (x1007::field_def(x1007::page(0).table, f).kind_byte & 0x0F) == 6;
-    if (!computed) EXPECT_EQ(rent(b, f), "") << f;
+    if (!computed) {
+      EXPECT_EQ(rent(b, f), "") << f;
+    }
   }
   for (int f = 74; f <= 103; ++f) EXPECT_EQ(grid(b, f), "") << f;
   Totals t1 = totals(b, 1), t2 = totals(b, 2), t3 = totals(b, 3);

@@ -138,7 +138,9 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
       EXPECT_EQ(t.after, "    1030");
     } else {
       for (int f = 75; f <= 103; f += 2)
-        if (f != 91) EXPECT_EQ(grid(b, f), "") << f;
+        if (f != 91) {
+          EXPECT_EQ(grid(b, f), "") << f;
+        }
       EXPECT_EQ(t.net, "       0");
       EXPECT_EQ(t.gross, "0.00");
       EXPECT_EQ(t.net_pct, "0.00");

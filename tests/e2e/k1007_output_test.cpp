@@ -73,7 +73,9 @@ TEST(K1007Output, EveryJobSaysWhereItWent) {
     EXPECT_NE(r.snaps[0].rows[14].find(std::string("│  ") + c.shown), std::string::npos) << dump(r);
     // Until the next key only.
     EXPECT_FALSE(r.snaps[1].contains(c.shown));
-    if (*c.file) EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"), std::string::npos);
+    if (*c.file) {
+      EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"), std::string::npos);
+    }
     // Nothing lands in the current directory (the drive root here).
     EXPECT_FALSE(testsupport::file_exists(inst.root + "/PRN.OUT"));
     EXPECT_FALSE(testsupport::file_exists(inst.root + "/LPT1.OUT"));

@@ -91,8 +91,7 @@ void write_program(const e2e::Install& inst, const std::string& name, const std:
 
 // The first line of a help record's text (its heading mark dropped).
 std::string help_line(int record) {
-  char name[16];
-  std::snprintf(name, sizeof name, "/data/help/%02d.txt", record);
+  const std::string name = (record < 10 ? "/data/help/0" : "/data/help/") + std::to_string(record) + ".txt";
   std::string text = testsupport::read_file(std::string(X1007_SOURCE_DIR) + name);
   std::string line = text.substr(0, text.find('\n'));
   if (!line.empty() && line[0] == '#') line.erase(0, 1);

@@ -9,6 +9,7 @@ namespace testsupport {
 std::string make_temp_dir(const std::string& tag);
 
 void write_file(const std::string& path, const std::string& bytes);
+// The bytes of a file; a file that cannot be read throws (the test fails).
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 

@@ -179,8 +179,12 @@ TEST_F(SourceFile, DescriptionFileFaultLoop) {
                           [&](bool written, bool injected) {
                             std::string now = testsupport::read_file(host);
                             EXPECT_TRUE(now == old_bytes || now == new_bytes);
-                            if (written) EXPECT_EQ(now, new_bytes);
-                            if (!injected) EXPECT_TRUE(written);
+                            if (written) {
+                              EXPECT_EQ(now, new_bytes);
+                            }
+                            if (!injected) {
+                              EXPECT_TRUE(written);
+                            }
                           });
 }
 
