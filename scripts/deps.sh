@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev; do
+for p in cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev; do
   have_pkg "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
