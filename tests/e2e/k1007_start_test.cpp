@@ -25,13 +25,7 @@ std::string report_bytes(const std::string& saved_stateline = "", int client = 0
   return header + "\x1A" + std::string(394, '\0');
 }
 
-e2e::Install install(const std::string& tag) {
-  e2e::BlockSettings s;
-  s.return_command = "FORM1007.EXE SMITH";
-  e2e::Install inst = e2e::make_install(tag, s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), report_bytes());
-  return inst;
-}
+e2e::Install install(const std::string& tag) { return e2e::install_report(tag, "SMITH", report_bytes()); }
 
 std::string next_command(const e2e::Install& inst) {
   return e2e::block_text(inst, x1007::kNextCommand);
