@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/dosfs.h"
 
 namespace testsupport {
 
@@ -30,6 +33,23 @@ std::string make_temp_dir(const std::string& tag) {
   if (std::system(cmd.c_str()) != 0) throw std::runtime_error("rm failed");
   if (::mkdir(dir.c_str(), 0777) != 0) throw std::runtime_error("mkdir " + dir);
   return dir;
+}
+
+std::string temp_drive_c(const std::string& tag) {
+  std::string dir = make_temp_dir(tag);
+  if (!plat::drives_init(("C=" + dir).c_str(), dir.c_str())) throw std::runtime_error("drive C: " + dir);
+  return dir;
+}
+
+WorkingDirectory::WorkingDirectory(const std::string& dir) {
+  char buf[4096] = {};
+  if (::getcwd(buf, sizeof buf) == nullptr) throw std::runtime_error("getcwd");
+  previous = buf;
+  if (::chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+  if (::chdir(previous.c_str()) != 0) std::perror("chdir back");
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
