@@ -414,9 +414,13 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
 TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   e2e::Install inst = install("kp-menu", "", "T D\nT 3\nT Q\nT I\nT N\n");
   testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP"));
-  e2e::RunResult r = e2e::run(
-      inst, "k1007", {"SMITH"},
-      "{snap}{Down}{snap}{Down}{Down}{Down}{snap}{Alt-C}{Alt-A}{snap}{Alt-H}{snap}{Esc}K{F3}N{F3}Y");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"},
+                              "{snap}"                         // the main menu as it opens
+                              "{Down}{snap}"                   // item B, the single page menu of A
+                              "{Down}{Down}{Down}{snap}"       // around the items back to A
+                              "{Alt-C}{Alt-A}{snap}"           // the configuration locked, the next printer
+                              "{Alt-H}{snap}{Esc}"             // the print menus' help
+                              "K{F3}N{F3}Y");                  // a refused key, F3 declined, then taken
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 5u);
   const e2e::Snapshot& first = r.snaps[0];

@@ -205,8 +205,11 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"},
-      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"
-      "{Esc}{snap}{Esc}{F3}Y");
+      "{Alt-T}{snap}{Enter}"                              // the information screen
+      "{0x00FF}qzx{Alt-T}{snap}{Enter}"                   // diagnostic mode on: the special keys listed
+      "{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"  // the data dump, screen by screen
+      "{Esc}{snap}{Esc}"                                  // ESC skips the PAK steps
+      "{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 7u);
   const e2e::Snapshot& info = r.snaps[0];
