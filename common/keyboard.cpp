@@ -21,6 +21,24 @@ KeyStack g_stack;
 PrintScreenHandler g_print_screen_handler = nullptr;
 WaitHook g_before_wait = nullptr;
 
+// Keys that terminals and desktops often take for themselves, and the Ctrl
+// letter typed in their place. The twin is read as the key itself, so every
+// screen that knows the key knows its twin.
+struct KeyTwin {
+  int twin;  // the Ctrl letter typed
+  int key;   // the key it stands for
+};
+constexpr KeyTwin kKeyTwins[] = {
+    // twin       key
+    {key::ctrl('W'), key::F1},  // many terminals open their own help on F1
+};
+
+int key_of_twin(int code) {
+  for (const KeyTwin& t : kKeyTwins)
+    if (code == t.twin) return t.key;
+  return code;
+}
+
 // Pushes the n codes of a list so that they are read first to last; stops at
 // the first code the full stack refuses.
 template <typename Code>
@@ -40,7 +58,7 @@ int read_key() {
     g_before_wait = nullptr;  // the hook may read keys itself
     hook();
   }
-  return plat::key_wait();
+  return key_of_twin(plat::key_wait());
 }
 
 void call_before_next_wait(WaitHook hook) { g_before_wait = hook; }

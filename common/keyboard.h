@@ -30,7 +30,8 @@ constexpr int Forced = -3;  // calculation hooks: recalculate whatever changed
 
 constexpr int kKeyStackSize = 51;
 
-// The top of the push-back stack when it holds a key, else waits for one.
+// The top of the push-back stack when it holds a key, else waits for one;
+// a typed twin comes back as the key it stands for (Ctrl-W as F1).
 int read_key();
 // One call made the next time the reader is about to wait at the keyboard,
 // when the screen shows what the program drew up to then (a notice over the

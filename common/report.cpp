@@ -309,8 +309,7 @@ std::string backup_name(std::string_view dos_path) {
 
 void settle_interrupted_save(std::string_view dos_path) {
   plat::settle_stray_temporaries(dos_path, damaged_keep_name(dos_path));
-  std::string backup = backup_name(dos_path);
-  plat::settle_stray_temporaries(backup, backup);
+  plat::remove_stray_temporaries(backup_name(dos_path));
 }
 
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
@@ -353,10 +352,8 @@ int save_report(std::string_view dos_path, const ResumePosition& at, std::string
 
 std::string save_failure_reason() {
   if (!g_fail_reason.empty()) return g_fail_reason;
-  int err = plat::host_errno();
   if (plat::dos_error() == plat::kErrSharing) return "in use by another program";
-  if (err == 0) return "error " + std::to_string(plat::dos_error());
-  return std::strerror(err);
+  return plat::error_text();
 }
 
 std::string save_failure_prompt(std::string_view dos_path) {
@@ -435,8 +432,16 @@ bool save_state_line_with_retry(std::string_view dos_path, std::string_view stat
 
 int claim_report(std::string_view dos_path) {
   release_report();
+  {
+    plat::File probe = plat::file_open(dos_path, plat::OpenMode::read);
+    const int err = plat::host_errno();
+    if (!probe && (err == plat::kNotAFile || err == plat::kRefusedName)) return -1;
+    if (!probe && !plat::file_exists(dos_path)) {
+      g_claiming = true;  // claimed at its first save
+      return 1;
+    }
+  }
   g_claiming = true;
-  if (!plat::file_exists(dos_path)) return 1;  // claimed at its first save
   if (plat::claim_shared_file(dos_path, g_claim) == 1) return 1;
   g_claiming = false;
   return plat::dos_error() == plat::kErrSharing ? 0 : -1;

@@ -38,6 +38,27 @@ size_t base_length(std::string_view name) {
   return n;
 }
 
+// The base names DOS keeps for its devices; a report of that name could never
+// be written (every save would go to the device).
+bool device_base(std::string_view base) {
+  static constexpr std::string_view kDevices[] = {"CON", "NUL", "PRN", "AUX", "CLOCK$"};
+  for (std::string_view d : kDevices)
+    if (equals_nocase(base, d)) return true;
+  if (base.size() == 4 && (equals_nocase(base.substr(0, 3), "COM") || equals_nocase(base.substr(0, 3), "LPT")))
+    return base[3] >= '1' && base[3] <= '9';
+  return false;
+}
+
+// The message for a name that has the form of a name but cannot be one, or
+// empty.
+std::string refused_base(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  if (device_base(base))
+    return "Invalid report name \"" + shown(name) + "\": " + upper(base) + " is a device name";
+  if (!name.empty() && name[0] == '-')
+    return "Invalid report name \"" + shown(name) + "\": a name cannot start with '-'";
+  return {};
+}
 
 }  // namespace
 
@@ -58,6 +79,8 @@ std::string check_rptext(std::string_view rptext) {
 std::string check_report_name(std::string_view name, std::string_view rptext) {
   std::string bad = check_rptext(rptext);
   if (!bad.empty()) return bad;
+  bad = refused_base(name);
+  if (!bad.empty()) return bad;
   size_t n = base_length(name);
   bool ok = n >= 1 && n <= kBaseMax &&
             (n == name.size() ||
@@ -71,6 +94,8 @@ std::string report_name_rule(std::string_view rptext) {
 }
 
 std::string check_queue_name(std::string_view name) {
+  std::string bad = refused_base(name);
+  if (!bad.empty()) return bad;
   size_t n = base_length(name);
   bool ok = n >= 1 && n <= kBaseMax && n < name.size() && name[n] == '.';
   if (ok) {

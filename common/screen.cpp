@@ -1,6 +1,10 @@
 // Writing to the text screen in colour classes, and the cursor.
 #include "common/screen.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "common/launcher.h"
 #include "platform/video.h"
 
@@ -62,6 +66,20 @@ void put_centered(int row, std::string_view text, int colour_class) {
 
 void put_char_at(int row, int col, uint8_t ch, int colour_class) {
   put_at_index(cell_index(row, col), ch, colour_attr(colour_class));
+}
+
+bool put_cells(int row, int col, const CellText* cells, int n) {
+  if (row < 0 || row >= plat::kScreenRows) return false;
+  int from = std::max(col, 0), to = std::min(col + n, plat::kScreenCols);
+  if (from >= to) return false;
+  static_assert(sizeof(CellText) == sizeof(plat::Cell) && offsetof(plat::Cell, ch) == offsetof(CellText, ch) &&
+                offsetof(plat::Cell, attr) == offsetof(CellText, attr));
+  plat::Cell* screen = &plat::video().cells[cell_index(row, from)];
+  const CellText* want = cells + (from - col);
+  size_t bytes = static_cast<size_t>(to - from) * sizeof(CellText);
+  if (std::memcmp(screen, want, bytes) == 0) return false;
+  std::memcpy(static_cast<void*>(screen), want, bytes);  // Cell is trivially copyable
+  return true;
 }
 
 void put_text_cut(int row, int col, std::string_view text, int colour_class, int n) {

@@ -29,6 +29,14 @@ constexpr int blank = 11;       // blanking
 void put_text(int row, int col, std::string_view text, int colour_class);
 void put_centered(int row, std::string_view text, int colour_class);
 void put_char_at(int row, int col, uint8_t ch, int colour_class);
+// One row's run of cells, given as character and attribute bytes (the
+// colours looked up once by the caller); cells off the screen are dropped,
+// cells that already hold the same are left alone. True when any changed.
+struct CellText {
+  uint8_t ch;
+  uint8_t attr;
+};
+bool put_cells(int row, int col, const CellText* cells, int n);
 void put_text_cut(int row, int col, std::string_view text, int colour_class, int n);
 void put_char(uint8_t ch, int colour_class);              // at the text cursor; advances
 void put_repeat(int n, uint8_t ch, int colour_class);     // at the text cursor; stays

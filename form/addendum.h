@@ -1,10 +1,20 @@
-// The addendum file beside the report (filled in by the addendum work; until
-// then loading and writing keep nothing).
+// The addendum beside the report, as the frame and the form editor call on
+// it: loading with the report, writing with every save, and the section
+// visit from the sections menu or a comment field.
 #pragma once
 
 namespace form {
 
+// Empties the line pool and reads the open report's addendum (the DEFAULTS
+// template when it has none).
 void load_addendum_file();
+// Writes it (or deletes it when no section holds text), with a retry prompt
+// when the file cannot be written.
 void write_addendum_file();
+
+// The section visit: from_menu from the sections menu, else from the form
+// field bound to the section (Alt-A or the automatic spill), whose text
+// stands in the edit line. scratch is a line buffer of at least 80 bytes.
+void openSection(char* scratch, int section, bool from_menu);
 
 }  // namespace form

@@ -14,8 +14,8 @@ struct AddendumLink {
 };
 
 // Called by the section extraction after each field it copied, with the
-// field's position tag ("E-1-1"). Until the addendum part fills it in it
-// does nothing.
+// field's position tag ("E-1-1"); a field bound to an addendum section
+// takes the section along when the appraiser agrees.
 void extract_addendum_link(const char* position_tag, AddendumLink& link);
 
 }  // namespace form

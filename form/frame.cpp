@@ -136,9 +136,19 @@ void notice_damaged_report(std::string_view path) {
 // is told and goes back to the file selector without opening anything for
 // writing. A save killed midway left temporary files: settled here.
 void claim_the_report(const std::string& path) {
-  if (x1007::claim_report(path) == 0) {
-    x1007::show_notice(std::string(x1007::file_name_of(path)) +
-                       " is in use by another program");
+  int claimed = x1007::claim_report(path);
+  std::string refused;
+  if (claimed == 0) {
+    refused = std::string(x1007::file_name_of(path)) + " is in use by another program";
+  } else if (claimed < 0) {
+    plat::File probe = plat::file_open(path, plat::OpenMode::read);
+    if (!probe && plat::host_errno() == plat::kNotAFile)
+      refused = std::string(x1007::file_name_of(path)) + " is not a regular file";
+    else if (!probe && plat::host_errno() == plat::kRefusedName)
+      refused = plat::error_text();
+  }
+  if (!refused.empty()) {
+    x1007::show_notice(refused);
     x1007::set_next_command(chain_command(key::F3).next);
     x1007::fatal_exit(x1007::kExitOk, "Loading File Selector...");
   }

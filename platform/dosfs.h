@@ -37,6 +37,16 @@ enum DosError : int {
 int dos_error();
 // The host errno behind the last failure (0 when none), for messages.
 int host_errno();
+// host_errno() of a name that is there but is no regular file (a FIFO, a
+// device, a socket): readers open regular files only.
+constexpr int kNotAFile = -1;
+// host_errno() of a name refused by the drives: two host files that differ
+// only in case, or a link that leads outside every mapped drive root.
+// error_text() names the files.
+constexpr int kRefusedName = -2;
+// The reason of the last failure as text ("not a regular file", the host's
+// strerror, or "DOS error N").
+std::string error_text();
 
 // ---- Drives ----
 
@@ -203,6 +213,9 @@ struct HostOps {
   int (*list_dir)(const char* path, std::vector<std::string>* names);
   int (*link)(const char* from, const char* to);  // hard link, never following a link
   int (*fstat)(int fd, HostStat* out);
+  // The path with every link followed; -1 with ENOENT when it does not exist,
+  // ELOOP for a link that leads nowhere or in a circle.
+  int (*real_path)(const char* path, std::string* out);
 };
 HostOps& host_ops();            // the table in force
 const HostOps& default_host_ops();

@@ -179,6 +179,8 @@ std::string current_directory(char letter) {
 }
 
 bool change_directory(std::string_view dos_path) {
+  // A folder reached through a link out of the drives is refused like a file.
+  if (resolve_path(dos_path).kind == PathKind::invalid && host_errno() == kRefusedName) return false;
   detail::DosParts parts = detail::split_dos_path(dos_path);
   if (!parts.ok) return false;
   Drive* d = detail::drive(parts.drive);

@@ -94,10 +94,23 @@ File file_open(std::string_view dos_path, OpenMode mode) {
       return f;
     }
   }
+  // Readers take regular files only: a FIFO or a device planted under a
+  // file's name would hang the program or feed it endless bytes. The open
+  // itself never waits (O_NONBLOCK), and what it opened is checked.
+  const bool reading = mode == OpenMode::read || mode == OpenMode::read_write;
+  if (reading && r.kind == PathKind::file) flags |= O_NONBLOCK;
   int fd = host_ops().open(r.host.c_str(), flags, 0666);
   if (fd < 0) {
     fail_host(errno, r.host, mode != OpenMode::read);
     return f;
+  }
+  if (reading && r.kind == PathKind::file) {
+    HostStat st;
+    if (host_ops().fstat(fd, &st) != 0 || !st.regular) {
+      host_ops().close(fd);
+      detail::fail(kErrAccessDenied, kNotAFile);
+      return f;
+    }
   }
   f.fd = fd;
   f.device = r.kind != PathKind::file;

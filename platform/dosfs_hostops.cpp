@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/dosfs_internal.h"
 
@@ -16,6 +20,7 @@ namespace {
 
 int g_dos_error = kErrNone;
 int g_host_errno = 0;
+std::string g_error_text;  // with kRefusedName
 
 int host_open(const char* path, int flags, unsigned mode) {
   int fd;
@@ -55,6 +60,18 @@ int host_fstat(int fd, HostStat* out) {
   return 0;
 }
 int host_link(const char* from, const char* to) { return ::link(from, to); }
+int host_real_path(const char* path, std::string* out) {
+  char buf[PATH_MAX];
+  if (::realpath(path, buf) != nullptr) {
+    *out = buf;
+    return 0;
+  }
+  int err = errno;
+  struct stat st;
+  if (err == ENOENT && ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) err = ELOOP;  // dangling
+  errno = err;
+  return -1;
+}
 long host_lseek(int fd, long offset, int whence) {
   return static_cast<long>(::lseek(fd, static_cast<off_t>(offset), whence));
 }
@@ -86,7 +103,7 @@ int host_list_dir(const char* path, std::vector<std::string>* names) {
 constexpr HostOps kDefaultOps = {
     host_open,  host_read,  host_write, host_close, host_fsync,
     host_rename, host_unlink, host_free_bytes, host_stat, host_lseek,
-    host_mkdir, host_lock,  host_list_dir, host_link, host_fstat,
+    host_mkdir, host_lock,  host_list_dir, host_link, host_fstat, host_real_path,
 };
 HostOps g_ops = kDefaultOps;
 
@@ -98,11 +115,23 @@ const HostOps& default_host_ops() { return kDefaultOps; }
 int dos_error() { return g_dos_error; }
 int host_errno() { return g_host_errno; }
 
+std::string error_text() {
+  if (g_host_errno == kNotAFile) return "not a regular file";
+  if (g_host_errno == kRefusedName) return g_error_text;
+  if (g_host_errno > 0) return std::strerror(g_host_errno);
+  return "DOS error " + std::to_string(g_dos_error);
+}
+
 namespace detail {
 
 void fail(int dos_code, int host_err) {
   g_dos_error = dos_code;
   g_host_errno = host_err;
+}
+void fail_refused(std::string text) {
+  g_dos_error = kErrAccessDenied;
+  g_host_errno = kRefusedName;
+  g_error_text = std::move(text);
 }
 void clear_error() {
   g_dos_error = kErrNone;

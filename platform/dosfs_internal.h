@@ -12,6 +12,7 @@ namespace plat::detail {
 struct Drive {
   bool mapped = false;
   std::string root;                // host directory, no trailing '/' ("/" itself kept)
+  std::string real_root;           // root with its links followed (empty until known)
   std::vector<std::string> cwd;    // current directory components (host spelling)
 };
 
@@ -22,6 +23,8 @@ Drive* drive(char letter);  // nullptr for anything but a mapped letter
 
 // Records a failure: the DOS code and the host errno behind it.
 void fail(int dos_code, int host_err = 0);
+// A name the drives refuse (kRefusedName), with the text that says why.
+void fail_refused(std::string text);
 void clear_error();
 // The DOS code for a host errno; `writing` picks write fault over read fault.
 int dos_code_for(int err, bool writing = false);
@@ -43,8 +46,15 @@ std::string device_name(std::string_view component);
 // Host path of components below a drive root, each looked up case-insensitively
 // (an exact match wins; a missing one is used as written). `found` receives the
 // host spelling of the components.
+// When the last component matches two or more host names ignoring case,
+// `conflict` receives them ("SMITH.RNT and smith.rnt").
 std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
-                         std::vector<std::string>* found = nullptr);
+                         std::vector<std::string>* found = nullptr,
+                         std::string* conflict = nullptr);
+
+// Resolution as resolve_path does it; with allow_outside_links a link that
+// leads out of the drives is followed (the launcher links its programs in).
+Resolved resolve(std::string_view dos_path, bool allow_outside_links);
 
 // Joins a host directory and a name.
 std::string host_join(const std::string& dir, const std::string& name);

@@ -1,5 +1,6 @@
 // DOS paths to host paths: drive, "." and "..", case-insensitive lookup below
 // the drive root, and the DOS device names.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 
@@ -92,28 +93,35 @@ std::string host_join(const std::string& dir, const std::string& name) {
 }
 
 std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
-                         std::vector<std::string>* found) {
+                         std::vector<std::string>* found, std::string* conflict) {
   std::string path = d.root;
   bool looking = true;  // the directory so far exists on the host
   std::vector<std::string> names;
   if (found != nullptr) found->clear();
-  for (const std::string& part : parts) {
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const std::string& part = parts[k];
+    const bool last = k + 1 == parts.size();
     std::string use = part;
     if (looking) {
       HostStat st;
-      if (host_ops().stat(host_join(path, part).c_str(), &st) != 0) {
-        // No exact match: the first case-insensitive one (in name order, so
-        // that the choice does not depend on the directory's order).
-        bool hit = false;
+      const bool exact = host_ops().stat(host_join(path, part).c_str(), &st) == 0;
+      // The file itself is looked up in the whole folder even when its exact
+      // spelling exists: two names equal ignoring case are a conflict that
+      // no choice of ours may settle silently.
+      if (!exact || (last && conflict != nullptr)) {
+        std::vector<std::string> matches;
         if (host_ops().list_dir(path.c_str(), &names) == 0) {
-          for (const std::string& n : names) {
-            if (same_ignoring_case(n, part) && (!hit || n < use)) {
-              use = n;
-              hit = true;
-            }
-          }
+          for (const std::string& n : names)
+            if (same_ignoring_case(n, part)) matches.push_back(n);
         }
-        looking = hit;
+        std::sort(matches.begin(), matches.end());
+        // No exact match: the first case-insensitive one in name order, so
+        // that the choice does not depend on the directory's order.
+        if (!exact && !matches.empty()) use = matches.front();
+        if (last && conflict != nullptr && matches.size() >= 2) {
+          for (const std::string& n : matches) *conflict += (conflict->empty() ? "" : " and ") + n;
+        }
+        looking = exact || !matches.empty();
       }
     }
     path = host_join(path, use);
@@ -122,28 +130,79 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
   return path;
 }
 
-}  // namespace detail
+namespace {
 
-Resolved resolve_path(std::string_view dos_path) {
+const std::string& real_root_of(Drive& d) {
+  if (d.real_root.empty()) {
+    std::string real;
+    if (host_ops().real_path(d.root.c_str(), &real) == 0) d.real_root = real;
+  }
+  return d.real_root.empty() ? d.root : d.real_root;
+}
+
+bool inside(const std::string& root, const std::string& path) {
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+// True when the host path, its links followed, stays below a mapped drive
+// root. A path that does not exist yet is judged by the part that does; a
+// link that leads nowhere is refused (creating through it would write where
+// it points).
+bool stays_inside_drives(const std::string& host) {
+  std::string probe = host, real;
+  for (;;) {
+    if (host_ops().real_path(probe.c_str(), &real) == 0) break;
+    if (errno != ENOENT) return errno != ELOOP;  // unreadable folders fail later
+    size_t slash = probe.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    probe.resize(slash);
+  }
+  Drive* all = drives();
+  for (int i = 0; i < 26; ++i) {
+    if (all[i].mapped && inside(real_root_of(all[i]), real)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
   Resolved r;
-  detail::DosParts parts = detail::split_dos_path(dos_path);
+  DosParts parts = split_dos_path(dos_path);
   if (!parts.ok) return r;
   r.drive = parts.drive;
   if (!parts.parts.empty()) {
-    std::string dev = detail::device_name(parts.parts.back());
+    std::string dev = device_name(parts.parts.back());
     if (!dev.empty()) {
       r.kind = dev == "NUL" ? PathKind::null_device : PathKind::printer_device;
       r.device = dev;
       if (dev == "NUL") r.host = "/dev/null";
-      detail::clear_error();
+      clear_error();
       return r;
     }
   }
+  std::string conflict;
+  std::string host = host_path_of(*drive(parts.drive), parts.parts, nullptr, &conflict);
+  if (!conflict.empty()) {
+    fail_refused(conflict + " differ only in case");
+    return r;
+  }
+  if (!allow_outside_links && !stays_inside_drives(host)) {
+    std::string name = parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
+    fail_refused(name + " is a link that leads outside the drives");
+    return r;
+  }
   r.kind = PathKind::file;
-  r.host = detail::host_path_of(*detail::drive(parts.drive), parts.parts);
-  detail::clear_error();
+  r.host = std::move(host);
+  clear_error();
   return r;
 }
+
+}  // namespace detail
+
+Resolved resolve_path(std::string_view dos_path) { return detail::resolve(dos_path, false); }
 
 std::string absolute_dos_path(std::string_view dos_path) {
   detail::DosParts parts = detail::split_dos_path(dos_path);

@@ -2,6 +2,7 @@
 // through the decoder, with the escape deadline across split reads.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,12 +68,30 @@ void refresh_position_text() {
   std::snprintf(g_pos_text, sizeof g_pos_text, "%s", text.c_str());
 }
 
-bool read_text_file(const std::string& path, std::string& out, bool& missing) {
+constexpr size_t kScriptMax = size_t(64) << 20;
+
+// Reads a whole regular file of at most 64 MB; why tells what went wrong.
+bool read_text_file(const std::string& path, std::string& out, bool& missing,
+                    std::string* why = nullptr) {
   missing = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto failed = [&](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  // Never waits at the open: a FIFO in the script's place is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     missing = errno == ENOENT;
-    return false;
+    return failed(std::strerror(errno));
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failed("not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kScriptMax) {
+    ::close(fd);
+    return failed("larger than 64 MB");
   }
   out.clear();
   char buf[8192];
@@ -80,14 +99,15 @@ bool read_text_file(const std::string& path, std::string& out, bool& missing) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      int err = errno;
       ::close(fd);
-      return false;
+      return failed(std::strerror(err));
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
-    if (out.size() > (64u << 20)) {
+    if (out.size() > kScriptMax) {
       ::close(fd);
-      return false;
+      return failed("larger than 64 MB");
     }
   }
   ::close(fd);
@@ -127,13 +147,14 @@ bool parse_from_position(std::string& error) {
   bool missing = false;
   size_t offset = 0;
   int skip = 0;
-  if (read_text_file(pos_file, pos_text, missing)) {
+  std::string why;
+  if (read_text_file(pos_file, pos_text, missing, &why)) {
     if (!parse_position(pos_text, offset, skip)) {
       error = "bad key script position file " + pos_file + " (it must hold a byte offset)";
       return false;
     }
   } else if (!missing) {
-    error = "cannot read key script position file " + pos_file + ": " + std::strerror(errno);
+    error = "cannot read key script position file " + pos_file + ": " + why;
     return false;
   }
   if (offset > s.text.size()) offset = s.text.size();
@@ -249,8 +270,9 @@ bool key_script_load(const char* path, std::string& error) {
   s = Script{};
   s.path = path;
   bool missing = false;
-  if (!read_text_file(s.path, s.text, missing)) {
-    error = "cannot read key script " + s.path + ": " + std::strerror(errno);
+  std::string why;
+  if (!read_text_file(s.path, s.text, missing, &why)) {
+    error = "cannot read key script " + s.path + ": " + why;
     return false;
   }
   std::snprintf(g_pos_path, sizeof g_pos_path, "%s.pos", path);

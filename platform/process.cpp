@@ -2,6 +2,8 @@
 // with the terminal handed over and the key script position shared.
 #include "platform/process.h"
 
+#include "platform/dosfs_internal.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -38,7 +40,9 @@ std::string host_cwd() {
 // without its extension in lower case (C:\BIN\CMPDB.EXE -> bin/cmpdb).
 std::string program_host_path(std::string_view dos_program) {
   HostStat st;
-  Resolved r = resolve_path(dos_program);
+  // Running the program is the job: the launcher's links to the programs lead
+  // out of the drives on purpose.
+  Resolved r = detail::resolve(dos_program, true);
   if (r.kind != PathKind::file) return {};
   if (host_ops().stat(r.host.c_str(), &st) == 0 && st.regular) return r.host;
   size_t cut = dos_program.find_last_of("\\/:");
@@ -48,7 +52,7 @@ std::string program_host_path(std::string_view dos_program) {
   if (dot != std::string::npos) name.erase(dot);
   if (name.empty()) return {};
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  Resolved alt = resolve_path(std::string(dos_program.substr(0, start)) + name);
+  Resolved alt = detail::resolve(std::string(dos_program.substr(0, start)) + name, true);
   if (alt.kind == PathKind::file && host_ops().stat(alt.host.c_str(), &st) == 0 && st.regular)
     return alt.host;
   return {};

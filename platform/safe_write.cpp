@@ -200,7 +200,7 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   HostStat st;
   const bool exists = host_ops().stat(target.c_str(), &st) == 0;
   if (exists && !st.regular) {
-    detail::fail(kErrAccessDenied, EISDIR);
+    detail::fail(kErrAccessDenied, st.directory ? EISDIR : kNotAFile);
     return result;
   }
   // A claimed target is written only by the one who holds the claim.
@@ -241,16 +241,40 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   return result;
 }
 
+namespace {
+
+// The temporaries beside a target, as host paths.
+std::vector<std::string> strays_of(const std::string& target) {
+  const std::string dir = parent_of(target);
+  const std::string target_name = name_of(target);
+  std::vector<std::string> names, strays;
+  if (host_ops().list_dir(dir.c_str(), &names) != 0) return strays;
+  for (const std::string& n : names)
+    if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
+  return strays;
+}
+
+void remove_regular(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) {
+    HostStat s;
+    if (host_ops().stat(p.c_str(), &s) == 0 && s.regular) host_ops().unlink(p.c_str());
+  }
+}
+
+}  // namespace
+
+int remove_stray_temporaries(std::string_view dos_path) {
+  const std::string target = host_file(dos_path);
+  if (target.empty()) return 0;
+  std::vector<std::string> strays = strays_of(target);
+  remove_regular(strays);
+  return static_cast<int>(strays.size());
+}
+
 int settle_stray_temporaries(std::string_view dos_path, std::string_view keep_as) {
   const std::string target = host_file(dos_path);
   if (target.empty()) return 0;
-  const std::string dir = parent_of(target);
-  const std::string target_name = name_of(target);
-  std::vector<std::string> names;
-  if (host_ops().list_dir(dir.c_str(), &names) != 0) return 0;
-  std::vector<std::string> strays;
-  for (const std::string& n : names)
-    if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
+  std::vector<std::string> strays = strays_of(target);
   const int found = static_cast<int>(strays.size());
   if (found == 0) return 0;
 
@@ -278,10 +302,7 @@ int settle_stray_temporaries(std::string_view dos_path, std::string_view keep_as
       strays.erase(strays.begin() + static_cast<long>(newest));
     }
   }
-  for (const std::string& stray : strays) {
-    HostStat s;
-    if (host_ops().stat(stray.c_str(), &s) == 0 && s.regular) host_ops().unlink(stray.c_str());
-  }
+  remove_regular(strays);
   return found;
 }
 

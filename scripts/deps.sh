@@ -1,15 +1,54 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# As root it runs apt-get itself; another user goes through sudo when there
+# is one, else gets the apt-get line to run as root and a failing exit.
 set -euo pipefail
-need=()
+
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libbenchmark-dev; do
+
+# The major version of the clang in use: the installed one, else the one
+# apt-get would install as "clang"; empty when neither is known.
+clang_major() {
+  local v=""
+  if command -v clang >/dev/null 2>&1; then v=$(clang -dumpversion 2>/dev/null || true); fi
+  if [ -z "$v" ]; then
+    v=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)
+  fi
+  echo "${v%%.*}"
+}
+
+# The fuzzer runtime (libclang_rt.fuzzer) of that clang: its own package from
+# LLVM 14 on, part of the common package before; the distribution's default
+# when the version is unknown.
+fuzzer_runtime() {
+  local major
+  major=$(clang_major)
+  if [[ ! "$major" =~ ^[0-9]+$ ]]; then
+    echo "libclang-rt-dev"
+  elif [ "$major" -ge 14 ]; then
+    echo "libclang-rt-$major-dev"
+  else
+    echo "libclang-common-$major-dev"
+  fi
+}
+
+need=()
+for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev; do
   have_pkg "$p" || need+=("$p")
 done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "installing: ${need[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+[ ${#need[@]} -eq 0 ] && exit 0
+
+echo "installing: ${need[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+elif command -v sudo >/dev/null 2>&1; then
+  sudo apt-get update -qq
+  # sudo starts the command with a clean environment: the setting goes on
+  # its command line.
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
+else
+  echo "deps.sh: packages are missing and there is no sudo; as root, run:" >&2
+  echo "  apt-get update && apt-get install -y ${need[*]}" >&2
+  exit 1
 fi

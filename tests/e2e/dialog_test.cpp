@@ -29,6 +29,7 @@ TEST(Dialogs, ClosingADialogPutsBackEveryCellItCovered) {
       {"calculator", "B{Down*3}", "{Alt-=}", "{Esc}", 19, 40},
       {"grid options menu", "B{PgDn}{Down*3}", "{Alt-O}", "{Esc}", 12, 40},
       {"grid options dialog", "B{PgDn}{Down*21}", "{Alt-O}{Enter}", "{Esc}{Esc}", 10, 40},
+      {"extraction prompt", "B{PgDn}{Down*3}", "{Alt-X}", "{Esc}", 16, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -356,6 +356,19 @@ TEST(FormEditor, F4FromASectionVisitedFromTheIndexReturnsToTheFirstPlace) {
   EXPECT_EQ(tag(r.snaps[1]), "A-1-3");
 }
 
+TEST(FormEditor, CtrlWIsF1ForTerminalsThatTakeF1) {
+  // In a field, at the end-of-page prompt and in a visited section: Ctrl-W
+  // leads to the index screen as F1 does, and F4 comes back.
+  Install inst = e2e::make_install("ctrl-w", settings_with(0));
+  std::string keys = "Oak{Ctrl-W}{snap}{F4}{snap}{F10}{Ctrl-W}{snap}";
+  keys += "H{Ctrl-W}{snap}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.snaps.size(), 5u);
+  for (size_t i : {0u, 2u, 3u}) EXPECT_TRUE(r.snaps[i].contains("Please Make a Selection < >")) << i;
+  EXPECT_EQ(tag(r.snaps[1]), "A-1-1");
+  EXPECT_TRUE(r.snaps[1].contains("Oak"));
+}
+
 TEST(FormEditor, InvoiceAndLetterPagesFromTheIndex) {
   Install inst = e2e::make_install("extra", settings_with(0));
   // The invoice: date, number, then the first detail line and its amount.

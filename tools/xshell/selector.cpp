@@ -56,7 +56,8 @@ void paint(const Installation& inst, const SelectorState& s) {
     if (n >= static_cast<int>(s.reports.size())) break;
     const ReportEntry& r = s.reports[static_cast<size_t>(n)];
     int colour = n == s.bar ? cls::highlight : cls::value;
-    std::string line = format(" %-14s %s ", r.name.c_str(), date_text(r.mtime).c_str());
+    std::string line = format(" %-14s %s ", r.name.c_str(),
+                              r.conflict ? "CASE CONFLICT    " : date_text(r.mtime).c_str());
     put_text(kListTop + i, 16, line, colour);
   }
   put_text(kInputRow, 17, "New report:", cls::field_label);
@@ -99,7 +100,17 @@ std::vector<ReportEntry> list_reports(const Installation& inst) {
     out.push_back({x1007::upper(e.name), e.size, static_cast<long>(e.mtime)});
   std::sort(out.begin(), out.end(),
             [](const ReportEntry& a, const ReportEntry& b) { return a.name < b.name; });
-  return out;
+  // Host files whose names differ only in case are one report name: one
+  // entry, marked, which the programs refuse to open until one is renamed.
+  std::vector<ReportEntry> merged;
+  for (ReportEntry& r : out) {
+    if (!merged.empty() && merged.back().name == r.name) {
+      merged.back().conflict = true;
+      continue;
+    }
+    merged.push_back(std::move(r));
+  }
+  return merged;
 }
 
 std::string run_selector(const Installation& inst) {

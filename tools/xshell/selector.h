@@ -12,6 +12,7 @@ struct ReportEntry {
   std::string name;  // "SMITH.RNT"
   long long size = 0;
   long mtime = 0;
+  bool conflict = false;  // two host files of this name, differing in case
 };
 
 // Reports in the DATPATH folder, sorted by name.

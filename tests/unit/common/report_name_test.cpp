@@ -37,6 +37,33 @@ TEST(ReportName, MessageNamesTheBadNameSafely) {
   EXPECT_LT(msg.size(), 200u);
 }
 
+TEST(ReportName, DeviceNamesAndALeadingDashAreRefused) {
+  struct Case {
+    const char* name;
+    const char* says;  // empty: accepted
+  } cases[] = {
+      {"CON", "CON is a device name"},      {"nul.rnt", "NUL is a device name"},
+      {"Prn", "PRN is a device name"},      {"aux.RNT", "AUX is a device name"},
+      {"COM1", "COM1 is a device name"},    {"com9.rnt", "COM9 is a device name"},
+      {"LPT1", "LPT1 is a device name"},    {"lpt9", "LPT9 is a device name"},
+      {"CLOCK$", "CLOCK$ is a device name"}, {"clock$.rnt", "CLOCK$ is a device name"},
+      {"-rf", "cannot start with '-'"},     {"--help", "cannot start with '-'"},
+      {"-A.RNT", "cannot start with '-'"},
+      {"COM0", ""}, {"COM10", ""}, {"LPT", ""}, {"CONS", ""}, {"NULL", ""}, {"A-B", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string msg = x1007::check_report_name(k.name, "RNT");
+    if (*k.says == 0) {
+      EXPECT_EQ(msg, "");
+    } else {
+      EXPECT_NE(msg.find(k.says), std::string::npos) << msg;
+    }
+  }
+  EXPECT_NE(x1007::check_queue_name("LPT1.Q").find("LPT1 is a device name"), std::string::npos);
+  EXPECT_NE(x1007::check_queue_name("-X.Q").find("cannot start with '-'"), std::string::npos);
+}
+
 TEST(ReportName, RefusedWhenTheExtensionIsUnusable) {
   EXPECT_FALSE(x1007::check_report_name("SMITH", "RNK").empty());
 }

@@ -111,9 +111,10 @@ TEST(Resolve, Table) {
       {"NewDir\\New.Rnt", K::file, t.c + "/Data/NewDir/New.Rnt"},
       {"..\\..\\..\\..\\etc\\passwd", K::file, t.c + "/etc/passwd"},  // never above the root
       {"C:..", K::file, t.c},
-      {"\\MIXED", K::file, t.c + "/MIXED"},  // exact case wins
-      {"\\mixed", K::file, t.c + "/mixed"},
-      {"\\Mixed", K::file, t.c + "/MIXED"},  // first in name order
+      // Two host names equal ignoring case: none is picked.
+      {"\\MIXED", K::invalid, ""},
+      {"\\mixed", K::invalid, ""},
+      {"\\Mixed", K::invalid, ""},
       {"D:", K::file, t.d},
       {"D:work\\a", K::file, t.d + "/Work/a"},
       {"nul", K::null_device, "NUL"},
@@ -141,6 +142,9 @@ TEST(Resolve, Table) {
     if (k.kind == K::printer_device) { EXPECT_EQ(r.device, k.host); }
     if (k.kind == K::null_device) { EXPECT_EQ(r.host, "/dev/null"); }
   }
+  plat::resolve_path("\\Mixed");
+  EXPECT_EQ(plat::host_errno(), plat::kRefusedName);
+  EXPECT_EQ(plat::error_text(), "MIXED and mixed differ only in case");
   plat::resolve_path("E:\\X");
   EXPECT_EQ(plat::dos_error(), plat::kErrInvalidDrive);
   EXPECT_EQ(plat::absolute_dos_path("E:\\X"), "");

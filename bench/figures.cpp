@@ -1,0 +1,463 @@
+// The suite's performance figures, each beside its reference measured in the
+// same run: bytes to the terminal (a pseudo-terminal replayed into a
+// terminal model), instructions (callgrind, exact), and timings as ratios of
+// minimums over several repetitions. Prints one table; a figure never makes
+// it fail, only a broken run does.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/form_tables.h"
+#include "common/launcher.h"
+#include "common/report.h"
+#include "platform/cp437.h"
+#include "platform/dosfs.h"
+#include "tests/support/pty_session.h"
+#include "tests/support/term_model.h"
+
+namespace {
+
+int g_repeats = 5;
+
+// ---- Files and processes ----
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string bin_dir() {
+  char buf[PATH_MAX] = {};
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string self = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./x");
+  return self.substr(0, self.rfind('/'));
+}
+
+std::string source_root() {
+  std::string f = __FILE__;
+  size_t at = f.rfind("/bench/");
+  return at == std::string::npos ? std::string(".") : f.substr(0, at);
+}
+
+// Runs argv in cwd with env added, output dropped; the exit status.
+int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    for (const std::string& kv : env) ::putenv(const_cast<char*>(kv.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The instructions a run executes, counted by callgrind.
+long long instructions(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const std::string& cwd, const std::string& scratch) {
+  std::string out = scratch + "/callgrind.out";
+  std::vector<std::string> full = {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out};
+  full.insert(full.end(), argv.begin(), argv.end());
+  ::unlink(out.c_str());
+  run(full, env, cwd);
+  std::istringstream in(read_file(out));
+  std::string line;
+  long long total = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0) total = std::atoll(line.c_str() + 8);
+  }
+  return total;
+}
+
+double seconds_of(const std::function<void()>& job) {
+  auto start = std::chrono::steady_clock::now();
+  job();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Timing {
+  double min = 0, median = 0;
+};
+Timing timing(const std::function<void()>& job) {
+  std::vector<double> t;
+  for (int i = 0; i < g_repeats; ++i) t.push_back(seconds_of(job));
+  std::sort(t.begin(), t.end());
+  return Timing{t.front(), t[t.size() / 2]};
+}
+
+// ---- The table ----
+
+struct Row {
+  std::string figure, measured, reference, ratio, goal;
+  bool holds = false;
+};
+std::vector<Row> g_rows;
+
+std::string num(double v, int decimals = 0) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+void print_table() {
+  const char* heads[] = {"figure", "measured", "reference", "ratio", "goal", "holds"};
+  size_t w[6] = {};
+  for (int i = 0; i < 6; ++i) w[i] = std::strlen(heads[i]);
+  for (const Row& r : g_rows) {
+    const std::string* cols[] = {&r.figure, &r.measured, &r.reference, &r.ratio, &r.goal};
+    for (int i = 0; i < 5; ++i) w[i] = std::max(w[i], cols[i]->size());
+  }
+  auto line = [&](const std::string* cols, const char* last) {
+    std::printf("| %-*s |", static_cast<int>(w[0]), cols[0].c_str());
+    for (int i = 1; i < 5; ++i) std::printf(" %*s |", static_cast<int>(w[i]), cols[i].c_str());
+    std::printf(" %-5s |\n", last);
+  };
+  std::string h[5] = {heads[0], heads[1], heads[2], heads[3], heads[4]};
+  line(h, heads[5]);
+  std::printf("|%s|", std::string(w[0] + 2, '-').c_str());
+  for (int i = 1; i < 5; ++i) std::printf("%s|", std::string(w[i] + 2, '-').c_str());
+  std::printf("-------|\n");
+  for (const Row& r : g_rows) {
+    std::string cols[5] = {r.figure, r.measured, r.reference, r.ratio, r.goal};
+    line(cols, r.holds ? "yes" : "NO");
+  }
+}
+
+// ---- An installation, made by xshell ----
+
+struct Install {
+  std::string dir, root, prog, block;
+  std::vector<std::string> env() const {
+    return {"XSHELL_BLOCK=" + block, "XSHELL_DRIVES=C=" + root, "X1007_TODAY=2024-05-01"};
+  }
+};
+
+Install make_install(const std::string& tag) {
+  Install inst;
+  std::string tmpl = "/tmp/x1007-figures-" + tag + "-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back(0);
+  inst.dir = ::mkdtemp(name.data());
+  inst.root = inst.dir + "/root";
+  write_file(inst.dir + "/esc.keys", "{Esc}");
+  run({bin_dir() + "/xshell", "--root", inst.root}, {"X1007_KEYS=" + inst.dir + "/esc.keys"}, inst.dir);
+  inst.prog = inst.root + "/PROG";
+  inst.block = inst.root + "/XSHELL.BLK";
+  return inst;
+}
+
+// Instructions of form1007 on report SMITH with a key script (a new report
+// each time; the run ends where the script does).
+long long form_instructions(const Install& inst, const std::string& keys) {
+  std::string script = inst.dir + "/run.keys";
+  write_file(script, keys);
+  ::unlink((script + ".pos").c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNT").c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNA").c_str());
+  std::vector<std::string> env = inst.env();
+  env.push_back("X1007_KEYS=" + script);
+  return instructions({bin_dir() + "/form1007", "SMITH"}, env, inst.prog, inst.dir);
+}
+
+// ---- Bytes to the terminal ----
+
+using testsupport::TermModel;
+
+// Video memory as the terminal model shows it.
+plat::Video video_of(const TermModel& t) {
+  plat::Video v;
+  for (int i = 0; i < plat::kScreenRows * plat::kScreenCols; ++i) {
+    v.cells[i] = plat::Cell{t.cells[static_cast<size_t>(i)].ch,
+                            static_cast<uint8_t>(t.cells[static_cast<size_t>(i)].attr)};
+  }
+  v.cursor_row = t.row;
+  v.cursor_col = t.col;
+  return v;
+}
+
+// The changed cells encoded with a remembered cursor and colour: every run of
+// changed cells is one absolute move, a colour change sends the changed
+// parameters, every cell its glyph.
+size_t reference_bytes(const plat::Video& before, const plat::Video& after) {
+  size_t bytes = 0;
+  int attr = -1;
+  for (int r = 0; r < plat::kScreenRows; ++r) {
+    bool in_run = false;
+    for (int c = 0; c < plat::kScreenCols; ++c) {
+      const plat::Cell& a = before.cells[r * 80 + c];
+      const plat::Cell& b = after.cells[r * 80 + c];
+      bool blanks = (a.ch == ' ' || a.ch == 0) && (b.ch == ' ' || b.ch == 0) && ((a.attr ^ b.attr) & 0x70) == 0;
+      if ((a.ch == b.ch && a.attr == b.attr) || blanks) {
+        in_run = false;
+        continue;
+      }
+      if (!in_run) bytes += std::string("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
+      in_run = true;
+      if (b.attr != attr) {
+        bool fg = attr < 0 || (attr & 0x0F) != (b.attr & 0x0F);
+        bool bg = attr < 0 || (attr & 0x70) != (b.attr & 0x70);
+        bytes += 3 + (fg ? 2 : 0) + (bg ? 2 : 0) + (fg && bg ? 1 : 0);
+        attr = b.attr;
+      }
+      bytes += plat::cp437_utf8(b.ch).size();
+    }
+  }
+  return bytes;
+}
+
+void terminal_figures() {
+  Install inst = make_install("pty");
+  testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, inst.env(), inst.prog);
+  TermModel term;
+  term.feed(pty.settle(300));
+  pty.key("1");  // the field's colour is set by the first character
+  term.feed(pty.output);
+  const std::string text = "2 Oak Street";
+  size_t typed = 0;
+  for (char ch : text) {
+    std::string bytes = pty.key(std::string(1, ch), 100);
+    term.feed(bytes);
+    typed += bytes.size();
+  }
+  double per_char = static_cast<double>(typed) / static_cast<double>(text.size());
+  g_rows.push_back({"bytes per typed character in a field", num(per_char, 2), "1", num(per_char, 2) + "x",
+                    "<= 2x", per_char <= 2.0});
+
+  term.feed(pty.key("\x1bOP"));
+  term.feed(pty.key("b"));
+  plat::Video b1 = video_of(term);
+  std::string turn = pty.key("\x1b[6~");
+  term.feed(turn);
+  plat::Video b2 = video_of(term);
+  size_t reference = reference_bytes(b1, b2);
+  double turn_ratio = static_cast<double>(turn.size()) / static_cast<double>(reference);
+  g_rows.push_back({"bytes for a page turn B-1 to B-2", num(static_cast<double>(turn.size())),
+                    num(static_cast<double>(reference)), num(turn_ratio, 2) + "x", "<= 1.3x",
+                    turn_ratio <= 1.3});
+
+  pty.resize(25, 80);
+  std::string repaint = pty.settle(300);
+  double per_cell = static_cast<double>(repaint.size()) / 2000.0;
+  g_rows.push_back({"bytes for a full repaint of a grid page", num(static_cast<double>(repaint.size())),
+                    "2000 cells", num(per_cell, 2) + " per cell", "<= 1.5 per cell", per_cell <= 1.5});
+}
+
+// ---- Instructions ----
+
+void instruction_figures() {
+  Install inst = make_install("calls");
+  const int n = 40;
+  std::string chars(n, 'x');
+  long long page_e = form_instructions(inst, "{F1}e");
+  long long page_e_typed = form_instructions(inst, "{F1}e" + chars);
+  long long page_a = form_instructions(inst, "");
+  long long page_a_typed = form_instructions(inst, chars.substr(0, 12));
+  double comments = static_cast<double>(page_e_typed - page_e) / n;
+  double narrow = static_cast<double>(page_a_typed - page_a) / 12;
+  g_rows.push_back({"instructions per typed character, Comments of page E", num(comments),
+                    num(narrow) + " (12-wide field)", num(comments / narrow, 2) + "x", "<= 10,000",
+                    comments <= 10000});
+
+  long long grid = form_instructions(inst, "{F1}b{PgDn}{Tab}");
+  long long grid_typed = form_instructions(inst, "{F1}b{PgDn}{Tab}100{Enter}");
+  double adjustment = static_cast<double>(grid_typed - grid);
+  g_rows.push_back({"instructions for an adjustment typed on the grid", num(adjustment), "-", "-",
+                    "<= 30,000", adjustment <= 30000});
+
+  long long b1 = form_instructions(inst, "{F1}b");
+  long long b2 = form_instructions(inst, "{F1}b{PgDn}");
+  double show = static_cast<double>(b2 - b1);
+  g_rows.push_back({"instructions to show a grid page", num(show), "-", "-", "<= 100,000", show <= 100000});
+
+  // start-up: the process to its first wait for a key, 20 starts a repetition
+  std::string script = inst.dir + "/start.keys";
+  write_file(script, "");
+  std::vector<std::string> env = inst.env();
+  env.push_back("X1007_KEYS=" + script);
+  Timing start = timing([&] {
+    for (int i = 0; i < 20; ++i) {
+      ::unlink((script + ".pos").c_str());
+      run({bin_dir() + "/form1007", "SMITH"}, env, inst.prog);
+    }
+  });
+  Timing truth = timing([&] {
+    for (int i = 0; i < 20; ++i) run({"/bin/true"}, {}, inst.dir);
+  });
+  double start_ratio = start.min / truth.min;
+  g_rows.push_back({"form1007 start to the first screen (20, min / median ms)",
+                    num(start.min * 1000, 1) + " / " + num(start.median * 1000, 1),
+                    num(truth.min * 1000, 1) + " / " + num(truth.median * 1000, 1) + " (/bin/true)",
+                    num(start_ratio, 2) + "x", "<= 1.5x", start_ratio <= 1.5});
+}
+
+// ---- Timings ----
+
+// A full report saved in this process against the same bytes written,
+// flushed and renamed by hand, with the folder flushed.
+void save_figure() {
+  char tmpl[] = "/tmp/x1007-figures-save-XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  plat::drives_init(("C=" + dir).c_str(), dir.c_str());
+  const char ext[4] = {'R', 'N', 'T', '\0'};
+  for (int i = 0; i < 4; ++i) x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
+  x1007::init_new_report();
+  for (int n = 0; n < x1007::kFieldCount; ++n) {
+    int t = 0, f = 0;
+    x1007::locate_report_field(n, t, f);
+    int width = x1007::field_width(t, f);
+    char* v = x1007::report_value(n);
+    for (int i = 0; i < width; ++i) v[i] = static_cast<char>('A' + (n + i) % 26);
+    v[width] = '\0';
+  }
+  auto save = [] { x1007::save_report("C:\\FIGURE.RNT", x1007::ResumePosition{'A', 0, 0}, ""); };
+  save();
+  std::string bytes = read_file(dir + "/FIGURE.RNT");
+  auto by_hand = [&] {
+    std::string tmp = dir + "/HAND.TMP", to = dir + "/HAND.RNT";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    (void)!::write(fd, bytes.data(), bytes.size());
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(tmp.c_str(), to.c_str());
+    int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(d);
+    ::close(d);
+  };
+  auto many = [](const std::function<void()>& f) {
+    return [f] {
+      for (int i = 0; i < 20; ++i) f();
+    };
+  };
+  Timing ours = timing(many(save));
+  Timing hand = timing(many(by_hand));
+  double ratio = ours.min / hand.min;
+  g_rows.push_back({"a report save (20, min / median ms)",
+                    num(ours.min * 1000, 1) + " / " + num(ours.median * 1000, 1),
+                    num(hand.min * 1000, 1) + " / " + num(hand.median * 1000, 1) + " (by hand)",
+                    num(ratio, 2) + "x", "<= 1.1x", ratio <= 1.1});
+}
+
+void put_pair(std::string& block, int offset, const std::string& drive, const std::string& dir) {
+  int at = x1007::kSettingsBase + offset;
+  block.replace(static_cast<size_t>(at), drive.size(), drive);
+  block.replace(static_cast<size_t>(at + x1007::setting::kPathDriveSize), dir.size(), dir);
+}
+
+// A print queue of reports in an installation whose DATA folder holds
+// extra files besides them; the first printer writes to a host file.
+struct Queue {
+  std::string dir, root, block, keys, out;
+};
+Queue make_queue(int reports, int extra_files) {
+  Queue q;
+  char tmpl[] = "/tmp/x1007-figures-queue-XXXXXX";
+  q.dir = ::mkdtemp(tmpl);
+  q.root = q.dir + "/c";
+  ::mkdir(q.root.c_str(), 0777);
+  ::mkdir((q.root + "/DATA").c_str(), 0777);
+  ::mkdir((q.root + "/PAK").c_str(), 0777);
+  std::string block(2048, '\0');
+  block[x1007::kSignature] = static_cast<char>(x1007::kSignatureValue);
+  block[x1007::kClassByte] = static_cast<char>(x1007::kProgramClass);
+  block.replace(static_cast<size_t>(x1007::kSettingsBase + x1007::setting::RPTEXT), 3, "RNT");
+  put_pair(block, x1007::setting::MASPATH, "C:", "\\");
+  put_pair(block, x1007::setting::DATPATH, "C:", "\\DATA\\");
+  put_pair(block, x1007::setting::DEFPATH, "C:", "\\DATA\\");
+  put_pair(block, x1007::setting::PAKPATH, "C:", "\\PAK\\");
+  q.block = q.dir + "/block.bin";
+  write_file(q.block, block);
+  std::string data = source_root() + "/data/pak/";
+  std::string pcd = read_file(data + "morv.pcd");
+  const std::string file_device = "T C:\\DATA\\PRINTOUT.TXT\n";
+  size_t at = pcd.find(file_device);
+  if (at != std::string::npos) pcd.replace(at, file_device.size(), "T PRN\n");
+  write_file(q.root + "/PAK/morv.pcd", pcd);
+  for (const char* p : {"1007-A.PAK", "1007-C.PAK", "1007-Q.PAK"}) write_file(q.root + "/PAK/" + p, read_file(data + p));
+  std::string queue;
+  for (int i = 0; i < reports; ++i) {
+    std::string header(128, '\0');
+    header.replace(0, 4, "CRS:");
+    header[6] = 5;
+    std::string report = header + "\x1A";
+    for (int v = 0; v < 394; ++v) report += "VALUE " + std::to_string(v % 50) + std::string(1, '\0');
+    std::string name = "REP" + std::to_string(i);
+    write_file(q.root + "/DATA/" + name + ".RNT", report);
+    queue += name + "\r\n";
+  }
+  for (int i = 0; i < extra_files; ++i) write_file(q.root + "/DATA/X" + std::to_string(i) + ".TXT", "x");
+  write_file(q.root + "/DATA/JOBS.Q", queue);
+  q.keys = q.dir + "/keys.txt";
+  write_file(q.keys, "");
+  q.out = q.dir + "/prn.out";
+  return q;
+}
+
+Timing print_queue(const Queue& q) {
+  std::vector<std::string> env = {"XSHELL_BLOCK=" + q.block, "XSHELL_DRIVES=C=" + q.root,
+                                  "X1007_KEYS=" + q.keys, "X1007_DEVICES=PRN=" + q.out};
+  return timing([&] {
+    write_file(q.out, "");
+    ::unlink((q.keys + ".pos").c_str());
+    run({bin_dir() + "/k1007", "JOBS.Q"}, env, q.root);
+  });
+}
+
+void queue_figures() {
+  Queue small = make_queue(100, 0);
+  Queue crowded = make_queue(100, 5000);
+  Timing a = print_queue(small);
+  Timing b = print_queue(crowded);
+  double ratio = b.min / a.min;
+  g_rows.push_back({"100-report queue, 5,100 files in DATA (min / median ms)",
+                    num(b.min * 1000, 0) + " / " + num(b.median * 1000, 0),
+                    num(a.min * 1000, 0) + " / " + num(a.median * 1000, 0) + " (100 files)",
+                    num(ratio, 2) + "x", "<= 1.1x", ratio <= 1.1});
+  Queue big = make_queue(1000, 0);
+  Timing c = print_queue(big);
+  double linear = c.min / (10 * a.min);
+  g_rows.push_back({"1,000-report queue to a file device (min / median s)",
+                    num(c.min, 2) + " / " + num(c.median, 2), num(10 * a.min, 2) + " (10 x 100 reports)",
+                    num(linear, 2) + "x", "<= 0.5 s", c.min <= 0.5});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) g_repeats = std::max(1, std::atoi(argv[++i]));
+  }
+  terminal_figures();
+  instruction_figures();
+  save_figure();
+  queue_figures();
+  print_table();
+  return 0;
+}
