@@ -339,12 +339,12 @@ TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
     at(kGridB, 0);
     std::vector<std::string> before;
     for (int f = 0; f < x1007::table(grid_t).count; ++f) before.push_back(x1007::field_text(grid_t, f));
-    form::all_comp_totals(Forced, 0);
+    form::recompute_comparables(false);
     std::string remembered = totals();
     // the same inputs worked out afresh
     for (int f = 0; f < x1007::table(grid_t).count; ++f) form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
     form::forget_grid_amounts();
-    form::all_comp_totals(Forced, 0);
+    form::recompute_comparables(false);
     EXPECT_EQ(remembered, totals()) << s.what;
   }
   for (int k = 0; k < 4; ++k) x1007::set_setting_byte(x1007::setting::ZEROTEXT + 16 * k, 0);
