@@ -35,7 +35,7 @@ fuzzer_runtime() {
 # libhpdf-dev writes the PDFs of the PDF printer; qpdf and poppler-utils
 # check them in the tests.
 need=()
-for p in cmake ninja-build g++ clang "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
+for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
          libhpdf-dev qpdf poppler-utils; do
   have_pkg "$p" || need+=("$p")
 done
