@@ -167,6 +167,7 @@ TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
   ::kill(p.pid, SIGTERM);
   ::kill(p.pid, SIGHUP);
   EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_TRUE(p.cooked());  // the terminal is given back
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   EXPECT_TRUE(holds(saved, "12 Oak Lane"));
   testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
@@ -194,6 +195,36 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
   EXPECT_TRUE(holds(testsupport::read_file(report), "12 Oak Lane"));
+}
+
+TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
+  e2e::Install inst = e2e::make_install("two-new");
+  const std::string data = e2e::host_path(inst, "DATA");
+  PtyProgram first(inst, "JONES");
+  PtyProgram second(inst, "JONES");
+  ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
+  ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
+  first.type("4 Elm Street\r\x1bOQ");  // Enter, F2: saved, and claimed
+  first.settle();
+  second.type("9 Pine");
+  second.settle();
+  ::kill(second.pid, SIGHUP);
+  EXPECT_EQ(second.wait_exit(), 1);
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "9 Pine"));  // kept aside
+  ::kill(first.pid, SIGTERM);
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+}
+
+TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
+  e2e::Install inst = e2e::make_install("lone-backup");
+  const std::string data = e2e::host_path(inst, "DATA");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  ASSERT_EQ(::rename((data + "/SMITH.RNT").c_str(), (data + "/SMITH.RNK").c_str()), 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{Esc}Y");
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
 }
 
 // The children of a process, from /proc.
@@ -234,7 +265,10 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
 
   // No report: the temporary is the only copy and is kept like a damaged report.
   testsupport::write_file(data + "/JONES.RNT.~4242-18", report);
-  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{Esc}Y").exit_code, 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}{Esc}Y");
+  ASSERT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }
