@@ -529,3 +529,39 @@ TEST(AddendumE2E, TerminationInTheEditorKeepsTheFieldAndTheLineBeingTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flags of the records of section s in an addendum file.
+std::vector<int> flags_of(const std::string& b, int section) {
+  std::vector<int> out;
+  size_t pos = 1;
+  for (int s = 0; s <= section && pos < b.size(); ++s) {
+    for (;;) {
+      size_t len = static_cast<uint8_t>(b[pos]);
+      if (len < 7 || pos + 1 + len > b.size()) return out;
+      std::string rec = b.substr(pos + 1, len);
+      pos += 1 + len;
+      if (s == section) out.push_back(static_cast<uint8_t>(rec[len - 2]));
+      if (static_cast<uint8_t>(rec[2]) == 0xFF && static_cast<uint8_t>(rec[3]) == 0xFF) break;
+    }
+  }
+  return out;
+}
+
+TEST(AddendumE2E, EnterCarriesParagraphMarksOnlyFromInsideALine) {
+  Install inst = e2e::make_install("addendum-marks");
+  // A marked paragraph split in the middle, then Enter at its end.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "alpha beta{Alt-M}{Alt-C}{Left*4}{Enter}{End}{Enter}x{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha <", "beta<", "x"}));
+  std::vector<int> f = flags_of(addendum_file(inst), 1);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0], 0x01 | 0x02 | 0x20);  // PARA_END, MARK_M, MARK_C
+  EXPECT_EQ(f[1], 0x01 | 0x02 | 0x20);  // the middle of the line: both marks carried
+  EXPECT_EQ(f[2], 0x00);                // the end of the line: neither
+}
+
+}  // namespace
