@@ -218,3 +218,36 @@ TEST(DocLibraryE2E, PrintThroughTheDocumentPrinter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of an addendum row: inside the window's frame, up to the outline.
+std::string addendum_row(const e2e::Snapshot& s, int r) {
+  std::string t = s.rows[static_cast<size_t>(r)];
+  size_t start = t.find("│");
+  if (start == std::string::npos) return "";
+  t = t.substr(start + std::string("│").size());
+  size_t end = t.find_first_of("_│");
+  return t.substr(0, end == std::string::npos ? t.size() : end);
+}
+
+TEST(DocLibraryE2E, DocumentsIntoTheAddendum) {
+  e2e::Install inst = e2e::make_install("doc-addendum");
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\E-1-1.RND"),
+                          library_bytes({{"one"}, {"two"}, {"three"}, {"four"}, {"five"}}));
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\SCRAP.RND"), library_bytes({{"scrap"}}));
+  // "2,5" on the bottom row; then Shift-F6 and Enter: the browser picks scrap 1.
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                              "{F1}{Alt-A}E{Enter}Text: {F6}2,5{snap}{Enter}{snap}"
+                              "{Shift-F6}{Enter}{snap}1{Enter}{snap}{F6}{Esc}{snap}");
+  ASSERT_GE(r.snaps.size(), 5u);
+  EXPECT_NE(r.snaps[0].rows[24].find("Documents Available: 2,5"), std::string::npos) << r.snaps[0].rows[24];
+  EXPECT_EQ(addendum_row(r.snaps[1], 14), "Text: two five");
+  EXPECT_NE(r.snaps[1].rows[24].find("<F3>,<ESC> RETURN TO FORM"), std::string::npos);  // the frame back
+  EXPECT_TRUE(r.snaps[2].contains("VIEW SCRAPS, 1 Available"));
+  EXPECT_EQ(addendum_row(r.snaps[3], 14), "Text: two fivescrap");
+  EXPECT_EQ(addendum_row(r.snaps[4], 14), "Text: two fivescrap");
+  EXPECT_EQ(r.snaps[4].rows[24].find("Documents Available"), std::string::npos);
+}
+
+}  // namespace
