@@ -188,7 +188,8 @@ void column_clear() {
 int column_jump(int key) {
   if (key < CtrlF1 || key > CtrlF1 + 0x200) return 0;
   const char letter = static_cast<char>('B' + (key - CtrlF1) / 0x100);
-  x1007::push_key(letter);
+  // A full key stack cannot carry the letter to the end-of-page prompt.
+  if (x1007::push_key(letter) != 0) return 0;
   return letter;
 }
 

@@ -43,6 +43,96 @@ int adjustment_line(int grid_base, int i) {
 }
 constexpr int kAdjustmentLines = 14;
 
+// One adjustment line read as the line shows it: the amount, whether it was
+// typed as a percent, the amount written in the line's width and style.
+struct LineAmount {
+  double amount = 0;
+  bool is_percent = false;
+  char text[81] = {};
+};
+
+// What each adjustment line came to, kept with everything it came from (its
+// text, the rent, the sign setting, its zero text): a line is read and
+// written again only when one of them changed, so an adjustment or a page
+// shown does not redo the lines nobody touched.
+struct LineMemo {
+  bool valid = false;
+  char typed[81] = {};
+  double rent = 0;
+  bool sign = false;
+  char zero[9] = {};
+  LineAmount result;
+};
+constexpr int kMemoLines = 256;
+LineMemo g_memo[kMemoLines];
+
+bool memo_matches(const LineMemo& m, const char* typed, double rent, bool sign, const char* zero) {
+  return m.valid && m.rent == rent && m.sign == sign && std::strcmp(m.typed, typed) == 0 &&
+         std::strcmp(m.zero, zero) == 0;
+}
+
+LineAmount line_amount(int grid_t, int i, double rent) {
+  const x1007::Field& f = x1007::field_def(grid_t, i);
+  const char* typed = x1007::field_text(grid_t, i);
+  if (typed == nullptr) typed = "";
+  const bool sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+  const char* zero = x1007::zero_text(f.kind_byte >> 4);
+  const bool memo_fits = i >= 0 && i < kMemoLines && std::strlen(typed) < sizeof LineMemo{}.typed &&
+                         std::strlen(zero) < sizeof LineMemo{}.zero;
+  if (memo_fits && memo_matches(g_memo[i], typed, rent, sign, zero)) return g_memo[i].result;
+  LineAmount r;
+  Adjustment a = parse_adjustment(typed, rent);
+  // The amount as the line shows it: the line's own decimals, a K entry
+  // kept in thousands, the explicit sign when the launcher asks for it.
+  x1007::NumberFlags shown = a.flags;
+  shown.sign = sign;
+  const int width = f.width < 80 ? f.width : 80;
+  x1007::format_number(a.amount, r.text, width, f.style, f.kind_byte, shown);
+  r.amount = x1007::parse_number(r.text, static_cast<int>(std::strlen(r.text))).value;
+  r.is_percent = a.is_percent;
+  if (memo_fits) {
+    LineMemo& m = g_memo[i];
+    m.valid = true;
+    std::snprintf(m.typed, sizeof m.typed, "%s", typed);
+    m.rent = rent;
+    m.sign = sign;
+    std::snprintf(m.zero, sizeof m.zero, "%s", zero);
+    m.result = r;
+  }
+  return r;
+}
+
+// A total written into its field only when it differs from what the field
+// already holds: the same value in the same zero text writes the same text.
+struct TotalMemo {
+  bool valid = false;
+  double value = 0;
+  char zero[9] = {};
+  char text[81] = {};
+};
+TotalMemo g_total_memo[kMemoLines];
+
+void store_total(int grid_t, int field, double value) {
+  const x1007::Field& f = x1007::field_def(grid_t, field);
+  const char* zero = x1007::zero_text(f.kind_byte >> 4);
+  const char* now = x1007::field_text(grid_t, field);
+  const bool fits = field >= 0 && field < kMemoLines && now != nullptr &&
+                    std::strlen(zero) < sizeof TotalMemo{}.zero && std::strlen(now) < sizeof TotalMemo{}.text;
+  if (fits) {
+    const TotalMemo& m = g_total_memo[field];
+    if (m.valid && m.value == value && std::strcmp(m.zero, zero) == 0 && std::strcmp(m.text, now) == 0) return;
+  }
+  table_store_number(grid_t, field, value);
+  now = x1007::field_text(grid_t, field);
+  if (fits && now != nullptr && std::strlen(now) < sizeof TotalMemo{}.text) {
+    TotalMemo& m = g_total_memo[field];
+    m.valid = true;
+    m.value = value;
+    std::snprintf(m.zero, sizeof m.zero, "%s", zero);
+    std::snprintf(m.text, sizeof m.text, "%s", now);
+  }
+}
+
 }  // namespace
 
 int16_t adjusted_rent(int16_t next, int16_t) {
@@ -94,16 +184,11 @@ int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t
   for (int n = 0; n < kAdjustmentLines; ++n) {
     const int i = adjustment_line(c.grid_first, n);
     const x1007::Field& f = x1007::field_def(grid_t, i);
-    Adjustment a = parse_adjustment(x1007::field_text(grid_t, i), rent);
-    // The amount as the line shows it: the line's own decimals, a K entry
-    // kept in thousands, the explicit sign when the launcher asks for it.
-    x1007::NumberFlags shown = a.flags;
-    shown.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
-    char text[81] = {};
+    const LineAmount line = line_amount(grid_t, i, rent);
+    const char* text = line.text;
+    const double amount = line.amount;
     const int width = f.width < 80 ? f.width : 80;
-    x1007::format_number(a.amount, text, width, f.style, f.kind_byte, shown);
-    double amount = x1007::parse_number(text, static_cast<int>(std::strlen(text))).value;
-    if (a.is_percent && rent != 0) {
+    if (line.is_percent && rent != 0) {
       // A percent entry becomes its dollar amount, right-aligned. Without a
       // rent there is nothing to take the percent of: the entry stays as
       // typed (counting 0) until the rent is known.
@@ -120,8 +205,8 @@ int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t
     }
   }
 
-  table_store_number(grid_t, c.totals, net);
-  table_store_number(grid_t, c.totals + 3, net + rent);
+  store_total(grid_t, c.totals, net);
+  store_total(grid_t, c.totals + 3, net + rent);
   const bool gross_over = gross > limit_of(x1007::setting::GROSSLIMIT, rent);
   const bool net_over = std::fabs(net) > limit_of(x1007::setting::NETLIMIT, rent);
   if (bell) x1007::beep();
@@ -130,8 +215,8 @@ int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t
     gross_pct = gross / rent * 100;
     net_pct = net / rent * 100;
   }
-  table_store_number(grid_t, c.totals + 1, gross_pct);
-  table_store_number(grid_t, c.totals + 2, net_pct);
+  store_total(grid_t, c.totals + 1, gross_pct);
+  store_total(grid_t, c.totals + 2, net_pct);
   if (show) {
     auto own = [&](int field) { return x1007::field_def(grid_t, field).style & 0x0F; };
     table_show(grid_t, c.totals);
@@ -148,6 +233,11 @@ int16_t grid_totals(int16_t next, int16_t key, bool show) {
   const x1007::CompColumn* comp = comp_of_letter(g_ed.page_letter);
   if (comp == nullptr) return next;
   return column_totals(*comp, g_ed.current_field, next, key, show);
+}
+
+void forget_grid_amounts() {
+  for (LineMemo& m : g_memo) m.valid = false;
+  for (TotalMemo& m : g_total_memo) m.valid = false;
 }
 
 void recompute_comparables(bool show) {

@@ -45,8 +45,13 @@ void table_show(int table, int field);
 // Fills the field's width with '_' and prints its text, both in the class.
 void table_show_in(int table, int field, int colour_class);
 
-// Totals of the comparable of the current page letter (B, C or D).
+// Totals of the comparable of the current page letter (B, C or D). Each
+// adjustment line is worked out again only when its text, the rent or the
+// settings it is written with changed since it was last worked out.
 int16_t grid_totals(int16_t next, int16_t key, bool show);
+// Forgets the lines and totals worked out so far (the next totals work
+// every line out afresh).
+void forget_grid_amounts();
 // Totals of all three comparables after values changed in more than one
 // field; shown only when show is set and the grid is on the screen. The
 // editor's page and field are not touched.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,64 @@ TEST_F(Menu, KeysMoveTheBarAndEnterChooses) {
     EXPECT_EQ(plat::cell_at(6, 30)->ch, 'u');
     EXPECT_EQ(x1007::window_level(), -1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Totals worked out from lines remembered since the last showing are the
+// totals worked out afresh, whatever input changed in between.
+TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
+  const x1007::CompColumn& b = x1007::kCompColumns[x1007::column_of_letter('B')];
+  const int rent_t = x1007::page(kRentScreenB).table, grid_t = x1007::page(kGridB).table;
+  auto line = [&](int n) { return b.grid_first + 1 + 2 * n + (2 * n + 1 >= 17 ? 2 : 0); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"lines typed, no rent", [&] {
+         form::table_store_text(grid_t, line(0), "25");
+         form::table_store_text(grid_t, line(1), "5%");
+         form::table_store_text(grid_t, line(2), "-1.5K");
+       }},
+      {"a rent: the percent becomes dollars", [&] { form::table_store_text(rent_t, b.rent_monthly + 2, "1000"); }},
+      {"another rent", [&] { form::table_store_text(rent_t, b.rent_monthly + 2, "1250"); }},
+      {"a percent typed", [&] { form::table_store_text(grid_t, line(1), "5%"); }},
+      {"explicit signs, the same percent again", [&] {
+         x1007::set_setting_byte(x1007::setting::SIGNADJ, 1);
+         form::table_store_text(grid_t, line(1), "5%");
+       }},
+      {"a line retyped as a percent", [&] { form::table_store_text(grid_t, line(0), "-10%"); }},
+      {"a zero text", [&] {
+         for (int k = 0; k < 4; ++k) x1007::set_setting_byte(x1007::setting::ZEROTEXT + 16 * k, '-');
+         form::table_store_text(grid_t, line(2), "0");
+       }},
+      {"signs off again", [&] { x1007::set_setting_byte(x1007::setting::SIGNADJ, 0); }},
+      {"a total overwritten by hand", [&] { form::table_store_text(grid_t, b.totals, "999"); }},
+  };
+  auto totals = [&] {
+    std::string all;
+    for (int f = b.grid_first; f <= b.grid_last; ++f) all += get(kGridB, f) + "|";
+    for (int f = b.totals; f < b.totals + 4; ++f) all += get(kGridB, f) + "|";
+    return all;
+  };
+  form::forget_grid_amounts();
+  for (const Step& s : steps) {
+    s.change();
+    at(kGridB, 0);
+    std::vector<std::string> before;
+    for (int f = 0; f < x1007::table(grid_t).count; ++f) before.push_back(x1007::field_text(grid_t, f));
+    form::all_comp_totals(Forced, 0);
+    std::string remembered = totals();
+    // the same inputs worked out afresh
+    for (int f = 0; f < x1007::table(grid_t).count; ++f) form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
+    form::forget_grid_amounts();
+    form::all_comp_totals(Forced, 0);
+    EXPECT_EQ(remembered, totals()) << s.what;
+  }
+  for (int k = 0; k < 4; ++k) x1007::set_setting_byte(x1007::setting::ZEROTEXT + 16 * k, 0);
 }
 
 }  // namespace
