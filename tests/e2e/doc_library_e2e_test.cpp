@@ -251,3 +251,40 @@ TEST(DocLibraryE2E, DocumentsIntoTheAddendum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocLibraryE2E, BrowserPagesAndFindNext) {
+  Fixture f("doc-pages");
+  std::vector<Doc> docs;
+  for (int i = 1; i <= 40; ++i) docs.push_back({"text " + std::to_string(i) + (i % 10 == 7 ? " seven" : "")});
+  f.library(docs);
+  // Fifteen entries a page under the Subject's address.
+  e2e::RunResult r = e2e::run(f.inst, "form1007", {"SMITH"},
+                              "{F6}{Enter}{Down}{snap}{End}{snap}{Down}{snap}{Home}{snap}20V{snap}"
+                              "{Backspace*2}fSEVEN{Enter}{snap}n{snap}n{snap}n{snap}n{snap}{Up}{snap}");
+  ASSERT_EQ(r.snaps.size(), 12u);
+  struct Expect {
+    const char* shown;
+    const char* not_shown;
+  } expect[] = {
+      {" 16: text 16", "  1: text 1"},   // Down: the second page
+      {" 31: text 31", " 16: text 16"},  // End: the last page
+      {" 40: text 40", " 16: text 16"},  // Down on the last page stays
+      {"  1: text 1", " 31: text 31"},   // Home
+      {" 20: text 20", "  1: text 1"},   // 20 V: the page that holds 20
+      {"  7: text 7 seven", " 16: text 16"},  // find from the first document (cut to the field)
+      {" 17: text 17 seve", "  1: text 1"},   // next
+      {" 27: text 27 seve", "  1: text 1"},   // next, on the same page
+      {" 37: text 37 seve", " 16: text 16"},  // next
+      {" 37: text 37 seve", " 16: text 16"},  // no further hit: the page stays
+      {" 16: text 16", " 31: text 31"},       // Up
+  };
+  for (size_t i = 0; i < std::size(expect); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(r.snaps[i].contains(expect[i].shown));
+    EXPECT_FALSE(r.snaps[i].contains(expect[i].not_shown));
+  }
+}
+
+}  // namespace
