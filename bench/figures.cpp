@@ -3,6 +3,7 @@
 // terminal model), instructions (callgrind, exact), and timings as ratios of
 // minimums over several repetitions. Prints one table; a figure never makes
 // it fail, only a broken run does.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -375,9 +376,11 @@ void put_pair(std::string& block, int offset, const std::string& drive, const st
 // extra files besides them; the first printer writes to a host file.
 struct Queue {
   std::string dir, root, block, keys, out;
+  int reports = 0;
 };
 Queue make_queue(int reports, int extra_files) {
   Queue q;
+  q.reports = reports;
   char tmpl[] = "/tmp/x1007-figures-queue-XXXXXX";
   q.dir = ::mkdtemp(tmpl);
   q.root = q.dir + "/c";
@@ -394,13 +397,15 @@ Queue make_queue(int reports, int extra_files) {
   put_pair(block, x1007::setting::PAKPATH, "C:", "\\PAK\\");
   q.block = q.dir + "/block.bin";
   write_file(q.block, block);
+  // the installation's print scripts, printer configuration and form
+  // backgrounds; the first printer writes to C:\DATA\PRINTOUT.TXT
   std::string data = source_root() + "/data/pak/";
-  std::string pcd = read_file(data + "morv.pcd");
-  const std::string file_device = "T C:\\DATA\\PRINTOUT.TXT\n";
-  size_t at = pcd.find(file_device);
-  if (at != std::string::npos) pcd.replace(at, file_device.size(), "T PRN\n");
-  write_file(q.root + "/PAK/morv.pcd", pcd);
-  for (const char* p : {"1007-A.PAK", "1007-C.PAK", "1007-Q.PAK"}) write_file(q.root + "/PAK/" + p, read_file(data + p));
+  if (DIR* d = ::opendir(data.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      if (e->d_name[0] != '.') write_file(q.root + "/PAK/" + e->d_name, read_file(data + e->d_name));
+    }
+    ::closedir(d);
+  }
   std::string queue;
   for (int i = 0; i < reports; ++i) {
     std::string header(128, '\0');
@@ -416,18 +421,21 @@ Queue make_queue(int reports, int extra_files) {
   write_file(q.root + "/DATA/JOBS.Q", queue);
   q.keys = q.dir + "/keys.txt";
   write_file(q.keys, "");
-  q.out = q.dir + "/prn.out";
+  q.out = q.root + "/DATA/PRINTOUT.TXT";
   return q;
 }
 
 Timing print_queue(const Queue& q) {
   std::vector<std::string> env = {"XSHELL_BLOCK=" + q.block, "XSHELL_DRIVES=C=" + q.root,
-                                  "X1007_KEYS=" + q.keys, "X1007_DEVICES=PRN=" + q.out};
-  return timing([&] {
-    write_file(q.out, "");
+                                  "X1007_KEYS=" + q.keys};
+  Timing t = timing([&] {
+    ::unlink(q.out.c_str());
     ::unlink((q.keys + ".pos").c_str());
     run({bin_dir() + "/k1007", "JOBS.Q"}, env, q.root);
   });
+  // a run that printed less than a page a report measured nothing
+  if (read_file(q.out).size() < static_cast<size_t>(q.reports) * 1000) t.min = t.median = -1;
+  return t;
 }
 
 void queue_figures() {
@@ -435,6 +443,10 @@ void queue_figures() {
   Queue crowded = make_queue(100, 5000);
   Timing a = print_queue(small);
   Timing b = print_queue(crowded);
+  if (a.min < 0 || b.min < 0) {
+    g_rows.push_back({"100-report queue, 5,100 files in DATA", "print run failed", "-", "-", "<= 1.1x", false});
+    return;
+  }
   double ratio = b.min / a.min;
   g_rows.push_back({"100-report queue, 5,100 files in DATA (min / median ms)",
                     num(b.min * 1000, 0) + " / " + num(b.median * 1000, 0),
@@ -442,6 +454,10 @@ void queue_figures() {
                     num(ratio, 2) + "x", "<= 1.1x", ratio <= 1.1});
   Queue big = make_queue(1000, 0);
   Timing c = print_queue(big);
+  if (c.min < 0) {
+    g_rows.push_back({"1,000-report queue to a file device", "print run failed", "-", "-", "<= 0.5 s", false});
+    return;
+  }
   double linear = c.min / (10 * a.min);
   g_rows.push_back({"1,000-report queue to a file device (min / median s)",
                     num(c.min, 2) + " / " + num(c.median, 2), num(10 * a.min, 2) + " (10 x 100 reports)",

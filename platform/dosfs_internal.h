@@ -56,6 +56,15 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
 // leads out of the drives is followed (the launcher links its programs in).
 Resolved resolve(std::string_view dos_path, bool allow_outside_links);
 
+// The names in a host directory, as list_dir gives them ("." and ".."
+// left out), nullptr when it cannot be read. A listing is kept between calls
+// and follows the changes the kernel reports in the folder; a folder whose
+// times changed otherwise is read again. The result stays valid until the
+// next call; scratch holds it when it is not kept.
+const std::vector<std::string>* list_folder(const std::string& dir, std::vector<std::string>& scratch);
+// Drops every kept listing.
+void forget_folders();
+
 // Joins a host directory and a name.
 std::string host_join(const std::string& dir, const std::string& name);
 

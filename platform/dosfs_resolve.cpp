@@ -110,8 +110,8 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
       // no choice of ours may settle silently.
       if (!exact || (last && conflict != nullptr)) {
         std::vector<std::string> matches;
-        if (host_ops().list_dir(path.c_str(), &names) == 0) {
-          for (const std::string& n : names)
+        if (const std::vector<std::string>* listed = list_folder(path, names)) {
+          for (const std::string& n : *listed)
             if (same_ignoring_case(n, part)) matches.push_back(n);
         }
         std::sort(matches.begin(), matches.end());
