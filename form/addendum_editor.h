@@ -28,11 +28,8 @@ extern AddendumEditor g_aed;
 // insert documents or scraps at the cursor. Each returns true when the
 // section changed (the editor then reflows and repaints); unset, the key
 // beeps.
-// Documents or scraps chosen on the window's bottom row (or in the library
-// browser) and filled in at the cursor.
-bool insertDocuments(AddendumEditor& ed, bool scraps);
 struct AddendumEditorHooks {
-  bool (*insert_documents)(AddendumEditor& ed, bool scraps) = insertDocuments;
+  bool (*insert_documents)(AddendumEditor& ed, bool scraps) = nullptr;
 };
 extern AddendumEditorHooks g_addendum_hooks;
 

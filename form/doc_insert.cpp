@@ -10,8 +10,6 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
-#include "form/addendum_editor.h"
-#include "form/addendum_pool.h"
 #include "form/doc_browser.h"
 #include "form/doc_keys.h"
 #include "form/doc_library.h"
@@ -123,15 +121,14 @@ std::string choose_documents(bool scraps, std::string_view section_id, int promp
   const std::string library = scraps ? scrap_library_path() : library_path(section_id);
   const bool exists = library_state(library) != LibraryState::none;
   release_library_claims();
+  if (!exists) {
+    // The message stays on the row until the editor's next key.
+    x1007::put_text(prompt_row, 10, "No Documents Available", cls::message);
+    return {};
+  }
   // The prompt row is the window's frame: it is put back as it was, and
   // before the browser opens, so that the two never hold two window levels.
   x1007::save_window(prompt_row, 0, prompt_row, 79);
-  if (!exists) {
-    x1007::put_text(prompt_row, 10, "No Documents Available", cls::message);
-    x1007::read_key();
-    x1007::restore_window(prompt_row, 0, prompt_row, 79);
-    return {};
-  }
   x1007::put_text(prompt_row, 1, scraps ? "   Scraps Available: " : "Documents Available: ", cls::highlight);
   std::string list;
   for (;;) {
@@ -153,38 +150,6 @@ std::string choose_documents(bool scraps, std::string_view section_id, int promp
   }
   x1007::restore_window(prompt_row, 0, prompt_row, 79);
   return {};
-}
-
-bool insertDocuments(AddendumEditor& ed, bool scraps) {
-  if (ed.cur < 0) return false;
-  std::string text = choose_documents(scraps, g_sections[ed.section].id, kWinBottom, ed.row);
-  if (text.empty()) return false;
-  AddendumLine& cur = line_at(ed.cur);
-  FilledLines f = fill_lines(cur.text, ed.col, text, countFreeLines());
-  const uint8_t flags = cur.flags;
-  x1007::copy_text(cur.text, sizeof cur.text, f.lines[0]);
-  int cursor_line = ed.cur, last = ed.cur;
-  for (size_t i = 1; i < f.lines.size(); ++i) {
-    int l = allocLine();
-    if (l < 0) break;  // the pool ran out after all: what is placed stays
-    AddendumLine& nl = line_at(l);
-    x1007::copy_text(nl.text, sizeof nl.text, f.lines[i]);
-    nl.flags = static_cast<uint8_t>(flags & ~lineflag::PARA_END);
-    link_after(ed.section, last, l);
-    last = l;
-    if (static_cast<int>(i) == f.cursor_line) cursor_line = l;
-  }
-  // The paragraph end moves to the last line of the insertion.
-  if (last != ed.cur && (flags & lineflag::PARA_END) != 0) {
-    cur.flags = static_cast<uint8_t>(cur.flags & ~lineflag::PARA_END);
-    line_at(last).flags = static_cast<uint8_t>(line_at(last).flags | lineflag::PARA_END);
-  }
-  if (f.stopped) x1007::beep();  // no line was free for the rest of the text
-  // The cursor moves down with the text; the lines above it stay in sight.
-  if (cursor_line != ed.cur) ed.row = std::min(ed.row + f.cursor_line, kLastTextRow);
-  ed.cur = cursor_line;
-  ed.col = f.cursor_col;
-  return true;
 }
 
 }  // namespace form

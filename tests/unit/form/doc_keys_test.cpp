@@ -320,10 +320,9 @@ TEST_F(DocKeys, DocumentsTextForTheAddendum) {
   EXPECT_EQ(form::choose_documents(false, "E-1-1", 24, 14), "two five");
   for (int k : std::vector<int>{Esc, '2'}) x1007::push_key(k);
   EXPECT_EQ(form::choose_documents(false, "E-1-1", 24, 14), "");
-  x1007::push_key(' ');  // for the notice of a missing library
-  EXPECT_EQ(form::choose_documents(true, "E-1-1", 24, 14), "");
-  EXPECT_EQ(x1007::key_stack_depth(), 0);
   EXPECT_EQ(row_text(24, 0, 80), std::string(80, 'x'));  // the row as it was
+  EXPECT_EQ(form::choose_documents(true, "E-1-1", 24, 14), "");
+  EXPECT_EQ(row_text(24, 10, 22), "No Documents Available");
   EXPECT_EQ(form::library_claims_held(), 0);
 }
 
