@@ -96,7 +96,7 @@ void print_from_main(char key) {
   bool replaying = st.resume;
   char first = replaying ? st.main_copy : '1';
   if (first < '0' || first > '9') first = '1';
-  begin_job_report();
+  begin_job_report(std::string(1, st.item) + " " + it.title);
   clear_menu_row(14);
   clear_menu_row(15);
   set_progress(1, key - '0', ' ');

@@ -10,6 +10,7 @@
 #include "common/screen.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/copy_limit.h"
 #include "print/job_report.h"
 #include "print/menu_screen.h"
 #include "print/messages.h"
@@ -49,6 +50,7 @@ bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 
 bool next_copy(char& c, char key) {
   if (st.infinite == 'N') {
+    if (!infinite_copies_may_go_on()) return false;
     c = c == '9' ? '0' : char(c + 1);
     return true;
   }

@@ -53,7 +53,7 @@ int print_pages(char key) {
   char first = replaying ? st.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
   int first_index = replaying ? st.page_index : 0;
-  begin_job_report();
+  begin_job_report(std::string(1, st.item) + " " + menu_item(st.item).title);
   clear_menu_row(21);
   clear_menu_row(22);
   set_progress(1, key - '0', ' ');

@@ -123,7 +123,8 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
       if (!testsupport::file_exists(pcd))
         testsupport::write_file(pcd, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd"));
       // The PAKs of the installation: the menu items of the print program.
-      for (const char* pak : {"1007-A.PAK", "1007-C.PAK", "1007-Q.PAK", "1007-P1.BKG"}) {
+      for (const char* pak : {"1007-A.PAK", "1007-C.PAK", "1007-E.PAK", "1007-Q.PAK", "1007-P1.BKG",
+                              "1007-P2.BKG", "1007-P3.BKG"}) {
         std::string to = pak_dir + (pak_dir.back() == '/' ? "" : "/") + pak;
         if (!testsupport::file_exists(to))
           testsupport::write_file(to, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/" + pak));

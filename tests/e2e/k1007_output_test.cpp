@@ -153,3 +153,22 @@ TEST(K1007Output, InformationScreenShowsTheMemoryLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(K1007Output, InfiniteCopiesOnAFileStopAtTheLimit) {
+  e2e::Install inst = install("ko-infinite");
+  // The configuration menu tells the limit; Alt-0 then prints until it.
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "S{snap}{Esc}{Alt-0}{snap}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Infinite copies stop after 99 on a file or a print queue."));
+  EXPECT_TRUE(r.snaps[1].contains("Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99"))
+      << dump(r);
+  std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
+  size_t pages = 0;
+  for (char c : out) pages += c == '\x0C';
+  EXPECT_EQ(pages, 99u);
+}
+
+}  // namespace

@@ -222,12 +222,12 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(info.contains("* Hit RETURN *"));
   EXPECT_FALSE(info.contains("SPECIAL KEYS:"));
   EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
-  EXPECT_TRUE(r.snaps[2].contains("# of printers = 3   current = 1"));
+  EXPECT_TRUE(r.snaps[2].contains("# of printers = 4   current = 1"));
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
   // Step 2: the menu items with their titles, PAK paths and printers.
   EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));
   EXPECT_TRUE(r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
-  EXPECT_TRUE(r.snaps[3].contains("E = <                    > <                    > printer 0"));
+  EXPECT_TRUE(r.snaps[3].contains("F = <                    > <                    > printer 0"));
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
   EXPECT_TRUE(r.snaps[4].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
   EXPECT_TRUE(r.snaps[4].contains("14 88   0   0 0"));

@@ -36,7 +36,9 @@ setup() {
 
 run() { env -i PATH="$bin" HOME="$work" "$BASH" "$deps" >"$work/out" 2>&1; }
 
-all="cmake ninja-build g++ clang libclang-rt-15-dev libgtest-dev libbenchmark-dev"
+# The libraries and tools of the PDF printer and its tests.
+pdf="libhpdf-dev qpdf poppler-utils"
+all="cmake ninja-build g++ clang libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
 
 # Everything installed: nothing runs.
 setup 1000 15.0.7 "$all" no
@@ -60,7 +62,7 @@ grep -q "^apt-get DEBIAN_FRONTEND=noninteractive install -y -qq libclang-rt-15-d
 # nothing run.
 setup 1000 15.0.7 "cmake ninja-build g++ clang libclang-rt-15-dev" no
 if run; then fail "no sudo: exit 0"; fi
-grep -q "apt-get install -y libgtest-dev libbenchmark-dev$" "$work/out" || fail "no sudo: $(cat "$work/out")"
+grep -q "apt-get install -y libgtest-dev libbenchmark-dev $pdf$" "$work/out" || fail "no sudo: $(cat "$work/out")"
 [ -s "$work/log" ] && fail "no sudo: ran $(cat "$work/log")"
 
 # No clang yet: the runtime of the clang apt-get will install (16 here);
