@@ -489,7 +489,7 @@ bool g_bottom_row_dirty = false;  // a message on row 24 waits for the next key
 // cursor: the texts chosen are filled into the line and new lines after it,
 // every line taken before any is linked.
 bool insert_library_text(AddendumEditor& ed, bool scraps) {
-  std::string text = choose_documents(scraps, g_sections[ed.section].id, kWinBottom);
+  std::string text = choose_documents(scraps, g_sections[ed.section].id, kWinBottom, ed.row);
   if (text.empty()) {
     // What the prompt left on the bottom row stays until the next key.
     g_bottom_row_dirty = true;
