@@ -120,6 +120,15 @@ std::vector<std::string> recorded_args(const Shell& sh) {
   return lines;
 }
 
+// The snapshots the script asked for ({snap}), leaving out the programs' exit
+// snapshots.
+std::vector<const e2e::Snapshot*> snaps_taken(const e2e::RunResult& r) {
+  std::vector<const e2e::Snapshot*> snaps;
+  for (const e2e::Snapshot& s : r.snaps)
+    if (s.reason == "snap") snaps.push_back(&s);
+  return snaps;
+}
+
 // The subject's address, then the index screen.
 const char* kAddress = "12 Oak St{Enter}Springfield{Enter}";
 const std::string kTyped = std::string(kAddress) + "{F1}";
@@ -135,9 +144,7 @@ TEST(XshellSiblings, ThePlotProgramRunsWithItsArgumentsAndTheReportComesBack) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
                                                          "-[Q]+Vormbladquixen+Hestrupal+7702"}));
-  std::vector<const e2e::Snapshot*> snaps;
-  for (const e2e::Snapshot& s : r.snaps)
-    if (s.reason == "snap") snaps.push_back(&s);
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0]->rows[0].substr(0, 5), "A-1-3");  // form1007 again, where it was left
   EXPECT_TRUE(snaps[0]->contains("12 Oak St"));
@@ -145,6 +152,21 @@ TEST(XshellSiblings, ThePlotProgramRunsWithItsArgumentsAndTheReportComesBack) {
   EXPECT_TRUE(snaps[1]->contains("*** REPORTS ***"));
   EXPECT_TRUE(snaps[1]->contains("SMITH"));
   EXPECT_NE(read_file(sh.root() + "/DATA/SMITH.RNT").find("12 Oak St"), std::string::npos);
+}
+
+// The second sketch program runs in its own folder, where form1007 left its
+// description file, and gets the report's name and the folder of the data.
+TEST(XshellSiblings, TheSecondSketchProgramRunsInItsFolder) {
+  Shell sh;
+  install_sibling(sh, "VRTX/vrtx", "pwd > '" + sh.root() + "/PWD'; test -f SMITH.VXI || exit 5");
+  e2e::RunResult r = sh.run(kTyped + "{Alt-D}2{Enter}{snap}{F3}Y{Esc}", {"SMITH"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH._RN", "-x", "C:\\PROG", "NUL", "SMITH"}));
+  EXPECT_EQ(read_file(sh.root() + "/PWD"), sh.root() + "/VRTX\n");
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_FALSE(snaps[0]->contains("press a key")) << snaps[0]->rows[24];
+  EXPECT_EQ(snaps[0]->rows[0].substr(0, 5), "A-1-3");
 }
 
 // A sibling that fails, or cannot be found: a notice, then the return
@@ -172,9 +194,7 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     std::string after = c.notice != nullptr ? "{snap}x{snap}" : "{snap}";
     e2e::RunResult r = sh.run(std::string(kAddress) + c.keys + after + "{F3}Y{Esc}", {"SMITH"});
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-    std::vector<const e2e::Snapshot*> snaps;
-    for (const e2e::Snapshot& s : r.snaps)
-      if (s.reason == "snap") snaps.push_back(&s);
+    std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
     ASSERT_EQ(snaps.size(), c.notice != nullptr ? 2u : 1u);
     const e2e::Snapshot& back = *snaps.back();
     EXPECT_EQ(back.rows[0].substr(0, 5), "A-1-3");

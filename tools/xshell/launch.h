@@ -23,12 +23,13 @@ struct Command {
 Command classify(const std::string& line, const Settings& s);
 
 // Runs the loop from the first command; returns xshell's exit code. A
-// sibling runs with the words of its command line as its arguments; whatever
-// way it ends, the return command follows (a failed end is named in a
-// notice first), since the program that chained to it has saved its work. On a
-// terminal the suite stays in one screen: each program shows its exit
-// message there and the next paints over it. messages: what the program
-// whose error ended the loop wrote to standard error (empty otherwise).
+// sibling runs in its own folder with the words of its command line as its
+// arguments; whatever way it ends, the return command follows (a failed end
+// is named in a notice first), since the program that chained to it has
+// saved its work. On a terminal the suite stays in one screen: each program
+// shows its exit message there and the next paints over it. messages: what
+// the program whose error ended the loop wrote to standard error (empty
+// otherwise).
 int launch_loop(const Installation& inst, const std::string& first, std::string& messages);
 
 }  // namespace xshell
