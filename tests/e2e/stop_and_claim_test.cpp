@@ -291,4 +291,15 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }
 
+TEST(StopSaves, TerminatingTheLauncherSavesTheReportOpenInTheFormProgram) {
+  const std::string root = testsupport::make_temp_dir("xshell-term") + "/inst";
+  PtyProgram shell({std::string(X1007_BIN_DIR) + "/xshell", "--root", root, "SMITH"}, {}, "/");
+  ASSERT_TRUE(shell.read_until("*** Address ***")) << shell.output;
+  shell.type_and_see("Oak Lane");
+  ::kill(shell.pid, SIGTERM);  // only the launcher is asked to end
+  EXPECT_NE(shell.wait_exit(), -1);
+  EXPECT_TRUE(holds(testsupport::read_file(root + "/DATA/SMITH.RNT"), "Oak Lane"));
+  EXPECT_TRUE(shell.cooked());
+}
+
 }  // namespace
