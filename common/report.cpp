@@ -309,8 +309,7 @@ std::string backup_name(std::string_view dos_path) {
 
 void settle_interrupted_save(std::string_view dos_path) {
   plat::settle_stray_temporaries(dos_path, damaged_keep_name(dos_path));
-  std::string backup = backup_name(dos_path);
-  plat::settle_stray_temporaries(backup, backup);
+  plat::remove_stray_temporaries(backup_name(dos_path));
 }
 
 int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
@@ -320,6 +319,12 @@ int save_report(std::string_view dos_path, const ResumePosition& at, std::string
   g_report.folder_warning = false;
   g_fail_reason.clear();
   const bool exists = plat::file_exists(dos_path);
+  // A report that was new when this program opened it and is on the disk
+  // now was saved by another program meanwhile: its work is not replaced.
+  if (exists && g_claiming && !g_claim.file) {
+    g_fail_reason = "saved by another program since this one started it";
+    return 1;
+  }
   if (exists) {
     // A report the user made read-only stays as it is.
     plat::File probe = plat::file_open(dos_path, plat::OpenMode::read_write);

@@ -121,9 +121,20 @@ void paint_line(const AddendumEditor& ed, int row, int line) {
   }
   const char* t = L(line).text;
   int n = line_length(line);
+  // The columns of this line inside a shown block: from..to.
+  int from = kTextCols, to = -1;
+  if (ed.block_state == 2 && ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) {
+    int p = position_of(ed.section, line);
+    int b = position_of(ed.section, ed.marks.begin_line);
+    int e = position_of(ed.section, ed.marks.end_line);
+    if (p >= b && p <= e) {
+      from = p == b ? ed.marks.begin_col : 0;
+      to = p == e ? ed.marks.end_col : kTextCols;
+    }
+  }
   for (int c = 0; c < kTextCols; ++c) {
     if (c < n)
-      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]), in_block(ed, line, c) ? cls::message : cls::value);
+      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]), c >= from && c <= to ? cls::message : cls::value);
     else
       x1007::put_char_at(row, 1 + c, '_', cls::underscore);
   }
@@ -406,11 +417,12 @@ void key_delete_line(AddendumEditor& ed, int) {
 // ---- Tabs, rulers, marks ----
 
 void key_tab(AddendumEditor& ed, int) {
-  int r = ruler_for(ed.cur);
-  if (r < 0 || is_ruler(ed.cur)) {
+  if (is_ruler(ed.cur)) {
     x1007::beep();
     return;
   }
+  int r = ruler_for(ed.cur);
+  if (r < 0) return;  // no ruler: the bar holds no stop
   const char* rt = L(r).text;
   int rlen = line_length(r);
   int stop = -1;
@@ -987,8 +999,16 @@ void block_command(AddendumEditor& ed, int) {
   paint_bottom_frame();
 }
 
-// Before each key of the line editor: the cursor column on row 12.
-void show_column_hook(int cursor) { show_column(cursor); }
+// Before each key of the line editor: the cursor column on row 12, and
+// while a ruler is edited the ruler bar as it stands.
+void show_column_hook(int cursor) {
+  show_column(cursor);
+  if (!g_line.ruler) return;
+  for (int c = 0; c < kTextCols; ++c) {
+    uint8_t ch = c < g_line.len ? static_cast<uint8_t>(g_line.line[c]) : kRulerDot;
+    x1007::put_char_at(13, 1 + c, ch, cls::label);
+  }
+}
 
 // The keys that move within a line while a block is marked or shown.
 void block_line_pass(AddendumEditor& ed) {

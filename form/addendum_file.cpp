@@ -154,7 +154,7 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
             l.flags |= mask;
             if ((flags & lineflag::PARA_END) != 0) mask = lineflag::TEMPLATE;
           }
-          link_after(dest, last_line(dest), n);
+          link_after(dest, last_added >= 0 ? last_added : last_line(dest), n);
           last_added = n;
         }
       }

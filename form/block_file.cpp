@@ -1,47 +1,30 @@
-// Block files and the library format they share.
+// Block files: one document of the library format whose one string holds
+// the lines of the block.
 #include "form/block_file.h"
-
-#include <cstdint>
 
 namespace form {
 
-namespace {
-
-int word_at(std::string_view b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
-}
-
-void put_word(std::string& out, int v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-}  // namespace
-
 std::string encode_block(const std::vector<BlockLine>& lines) {
-  std::string out;
-  put_word(out, kLibraryVersion);
-  put_word(out, 1);
+  std::string text;
   for (const BlockLine& l : lines) {
-    out += l.text;
+    text += l.text;
     if (l.para_end)
-      out += "\r\n";
+      text += "\r\n";
     else if (l.text.empty() || l.text.back() != ' ')
-      out += ' ';
+      text += ' ';
   }
-  out += '\0';
-  out += '\x1A';
-  return out;
+  return library_bytes({Document{text}});
 }
 
 bool decode_block(std::string_view b, std::vector<BlockLine>& lines) {
   lines.clear();
-  if (b.size() < 4 || word_at(b, 0) != kLibraryVersion) return false;
+  LibraryImage img = parse_library(std::string(b));
+  if (!img.readable || img.version != kLibraryVersion) return false;
+  Document doc = parse_document(img.bytes, 4);
+  const std::string text = doc.empty() ? std::string() : doc[0];
   BlockLine cur;
   bool open = false;
-  for (size_t i = 4; i < b.size(); ++i) {
-    char c = b[i];
-    if (c == '\0') break;
+  for (char c : text) {
     if (c == '\n') continue;
     if (c == '\r') {
       cur.para_end = true;
@@ -58,29 +41,9 @@ bool decode_block(std::string_view b, std::vector<BlockLine>& lines) {
 }
 
 bool decode_library(std::string_view b, std::vector<std::vector<std::string>>& documents) {
-  documents.clear();
-  if (b.size() < 4 || word_at(b, 0) != kLibraryVersion) return false;
-  int count = static_cast<int16_t>(word_at(b, 2));
-  size_t pos = 4;
-  for (int d = 0; d < count && d < kMaxDocuments && pos < b.size(); ++d) {
-    std::vector<std::string> doc;
-    while (pos < b.size() && b[pos] != '\x1A') {
-      size_t end = b.find('\0', pos);
-      size_t stop = b.find('\x1A', pos);
-      if (end == std::string_view::npos || (stop != std::string_view::npos && stop < end)) {
-        // A string cut off by the end of the file or by the document's end.
-        end = stop == std::string_view::npos ? b.size() : stop;
-        if (static_cast<int>(doc.size()) < kMaxStrings) doc.emplace_back(b.substr(pos, end - pos));
-        pos = end;
-        break;
-      }
-      if (static_cast<int>(doc.size()) < kMaxStrings) doc.emplace_back(b.substr(pos, end - pos));
-      pos = end + 1;
-    }
-    if (pos < b.size() && b[pos] == '\x1A') ++pos;
-    documents.push_back(std::move(doc));
-  }
-  return true;
+  LibraryImage img = parse_library(std::string(b));
+  documents = all_documents(img);
+  return img.readable && !img.bad;
 }
 
 }  // namespace form

@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace form {
+#include "form/doc_library.h"
 
-constexpr int kLibraryVersion = 511;
-constexpr int kMaxDocuments = 512;
-constexpr int kMaxStrings = 10;
+namespace form {
 
 // One line of a block: its text and whether a paragraph ends after it.
 struct BlockLine {
@@ -28,9 +26,10 @@ std::string encode_block(const std::vector<BlockLine>& lines);
 // or another version).
 bool decode_block(std::string_view bytes, std::vector<BlockLine>& lines);
 
-// The documents of a library (or block) file: each a list of strings.
-// False when the header is missing or the version is not 511; a damaged tail
-// gives the documents before it.
+// The documents of a library (or block) file: each a list of strings, read
+// as the document libraries read them. False when the header is missing, the
+// version is not 511 or the count is out of order; a damaged tail gives the
+// documents before it.
 bool decode_library(std::string_view bytes, std::vector<std::vector<std::string>>& documents);
 
 }  // namespace form

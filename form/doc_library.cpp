@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 
 namespace form {
 
@@ -41,26 +42,6 @@ void bad_version_notice() { x1007::show_notice("Error...Bad Document Version Num
 
 void write_error_notice(int dos_error) {
   x1007::show_notice(x1007::format("write_doc - ERROR #%d", dos_error));
-}
-
-// The one place a library file is replaced whole: written beside the old one,
-// flushed and renamed over it. A failure leaves the old file as it was and no
-// temporary file behind. Returns 0, or the DOS error of the step that failed.
-int replace_library_file(std::string_view library, std::string_view bytes) {
-  const std::string temp = temp_library_path(library);
-  plat::file_delete(temp);
-  bool ok = false;
-  {
-    plat::File out = plat::file_open(temp, plat::OpenMode::create);
-    if (!out) return plat::dos_error();
-    ok = plat::file_write(out, bytes.data(), bytes.size()) && plat::file_sync(out);
-    ok = plat::file_close(out) && ok;
-  }
-  if (ok) ok = plat::file_replace(temp, library);
-  if (ok) return 0;
-  int err = plat::dos_error();
-  plat::file_delete(temp);
-  return err != 0 ? err : plat::kErrWriteFault;
 }
 
 // ---- Claims ----
@@ -103,11 +84,19 @@ void drop_claim(std::string_view library) {
   }
 }
 
-// After the file was replaced the old claim holds a file that is gone: the
-// new one is claimed in its place.
-void claim_again(std::string_view library) {
-  drop_claim(library);
-  take_claim(library);
+// The one place a library file is replaced whole, through the safe writer:
+// at every moment one whole library is on the disk, and this program's claim
+// passes to the new file. Returns 0, or the DOS error of the failure.
+int replace_library_file(std::string_view library, std::string_view bytes) {
+  OwnClaim* own = find_claim(library);
+  OwnClaim fresh;
+  fresh.key = claim_key(library);
+  plat::SafeWriteOptions options;
+  options.claim = own != nullptr ? &own->claim : &fresh.claim;
+  plat::SafeWriteResult r = plat::write_file_safely(library, bytes, options);
+  if (!r.ok) return plat::dos_error() != 0 ? plat::dos_error() : plat::kErrWriteFault;
+  if (own == nullptr && fresh.claim.file) g_claims.push_back(std::move(fresh));
+  return 0;
 }
 
 // A write may go ahead: the library is missing, or this program holds (or
@@ -153,12 +142,6 @@ std::string library_path(std::string_view identifier) {
 }
 
 std::string scrap_library_path() { return library_path("SCRAP"); }
-
-std::string temp_library_path(std::string_view library) {
-  std::string t(library);
-  if (!t.empty()) t.back() = '$';
-  return t;
-}
 
 // ---- The file image ----
 
@@ -212,6 +195,13 @@ std::string encode_document(const Document& doc) {
   return out;
 }
 
+std::string library_bytes(const std::vector<Document>& docs) {
+  std::string out = empty_library();
+  for (const Document& d : docs) out += encode_document(d);
+  put_word(out, 2, static_cast<uint16_t>(docs.size()));
+  return out;
+}
+
 std::vector<Document> all_documents(const LibraryImage& image) {
   std::vector<Document> docs;
   if (!image.readable || image.bad) return docs;
@@ -223,6 +213,10 @@ std::vector<Document> all_documents(const LibraryImage& image) {
     at = end + 1;
   }
   return docs;
+}
+
+LibraryImage read_library(std::string_view library, int* dos_error) {
+  return load_library(library, dos_error);
 }
 
 // ---- Reading and writing ----
@@ -274,7 +268,6 @@ int writeDocument(std::string_view library, const Document& doc, int number) {
     write_error_notice(failed);
     return -2;
   }
-  claim_again(library);
   return index;
 }
 
@@ -285,22 +278,17 @@ int documentCount(std::string_view library) {
 
 int rewrite_library(std::string_view library, const std::vector<Document>& docs) {
   if (!may_write(library)) return -1;
-  std::string out = empty_library();
-  int n = 0;
-  for (const Document& d : docs) {
-    if (is_deleted(d) || n >= kMaxDocuments) continue;
-    out += encode_document(d);
-    ++n;
-  }
-  put_word(out, 2, static_cast<uint16_t>(n));
+  std::vector<Document> kept;
+  for (const Document& d : docs)
+    if (!is_deleted(d) && static_cast<int>(kept.size()) < kMaxDocuments) kept.push_back(d);
+  const int n = static_cast<int>(kept.size());
+  const std::string out = library_bytes(kept);
   if (n == 0) {
     // Nothing left: the library goes (a missing library has no documents).
     drop_claim(library);
-    plat::file_delete(temp_library_path(library));
     return plat::file_delete(library) || !plat::file_exists(library) ? 0 : -2;
   }
   if (replace_library_file(library, out) != 0) return -2;
-  claim_again(library);
   return n;
 }
 

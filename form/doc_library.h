@@ -35,9 +35,6 @@ bool is_deleted(const Document& doc);
 std::string library_path(std::string_view identifier);
 // The scrap library: "SCRAP." and the same extension in DOCPATH.
 std::string scrap_library_path();
-// The library's path with its last character '$': where a new library is
-// built before it replaces the old one.
-std::string temp_library_path(std::string_view library);
 
 // ---- The file image ----
 
@@ -52,6 +49,9 @@ struct LibraryImage {
   std::string bytes;      // the whole file
 };
 LibraryImage parse_library(std::string bytes);
+// The library file read and parsed; not readable when it is missing or
+// cannot be read (dos_error, when given, receives the DOS error then).
+LibraryImage read_library(std::string_view library, int* dos_error = nullptr);
 // Offset of the document with the zero-based index, npos when the file ends
 // first (the skip counts 0x1A bytes from offset 4).
 size_t document_offset(std::string_view bytes, int index);
@@ -61,6 +61,8 @@ Document parse_document(std::string_view bytes, size_t at);
 // A document as stored: up to 10 strings, each cut at an inner NUL, 0x1A
 // bytes written as blanks, then 0x1A.
 std::string encode_document(const Document& doc);
+// A whole library file of the documents, in order.
+std::string library_bytes(const std::vector<Document>& docs);
 // Every document of the count, in order (the file may end early).
 std::vector<Document> all_documents(const LibraryImage& image);
 
@@ -76,8 +78,8 @@ std::optional<Document> readDocument(std::string_view library, int number);
 // -1 when refused (bad library, 512 documents, in use by another program),
 // -2 when the library could not be created or written ("write_doc - ERROR
 // #%d" is shown with the DOS error). The new library is written whole beside
-// the old one and renamed over it: at every moment one whole library is on
-// the disk.
+// the old one and renamed over it (the safe writer): at every moment one
+// whole library is on the disk.
 int writeDocument(std::string_view library, const Document& doc, int number);
 
 // The count of a readable, sound library, else 0.

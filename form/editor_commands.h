@@ -2,8 +2,7 @@
 // (the sketch menu, the addendum sections, extraction, the grid options, the
 // calculator, the document keys, the comparable column commands). Each is one
 // function, called from the one place that offers the key and defined by the
-// part that does the work; form/editor_commands.cpp holds those that do
-// nothing visible in this build.
+// part that does the work.
 #pragma once
 #include "common/form_tables.h"
 
@@ -30,8 +29,6 @@ void column_shortcut(int table_index, int field, const x1007::TextArea& area);
 void document_transfer_key(int table_index, int field);
 
 // Line editor, form fields.
-// F6, Shift-F6, Alt-F6 in a form field: true when the key was taken.
-bool document_key_in_field(int key);
 // Alt-A in a form field bound to an addendum section.
 void addendum_key_in_field(const char* field_id);
 // A printable key typed into a full field: true when the text spilled into

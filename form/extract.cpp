@@ -117,11 +117,16 @@ bool edit_answer(int question, std::string& out) {
   std::string typed = q.initial;
   int key = 0;
   x1007::set_cursor_shape(0, 7);
+  // A one-letter answer is typed over its proposal ("Y"), whatever mode the
+  // appraiser types in elsewhere.
+  const bool insert = insert_mode();
+  if (q.width == 1) set_insert_mode(false);
   for (;;) {
     typed = prompt_input(kQuestionRow, q.entry_col, q.width, typed.c_str());
     key = x1007::read_key();
     if (key == Enter || key == Esc) break;
   }
+  set_insert_mode(insert);
   x1007::put_text(24, 1, "        ", cls::blank);
   std::string_view t = x1007::trim(typed);
   out.assign(t.substr(0, static_cast<size_t>(q.width)));

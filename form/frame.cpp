@@ -94,8 +94,13 @@ void save_on_stop() {
   x1007::set_return_command("");
   std::string name(x1007::file_name_of(g_ed.report_path));
   if (saved) x1007::fatal_exit(x1007::kExitOk, name + " saved.");
-  x1007::fatal_exit(x1007::kExitFormat,
-                    "Error writing " + name + ": " + x1007::save_failure_reason());
+  // Nobody is there to answer a retry: the work goes to a name of its own.
+  std::string reason = x1007::save_failure_reason();
+  std::string keep = x1007::damaged_keep_name(g_ed.report_path);
+  x1007::release_report();
+  if (!keep.empty() && x1007::save_report(keep, current_position(), "") == 0)
+    reason += "; the work is in " + std::string(x1007::file_name_of(keep));
+  x1007::fatal_exit(x1007::kExitFormat, "Error writing " + name + ": " + reason);
 }
 
 // Save before an allocation failure ends the program.
@@ -153,6 +158,17 @@ void claim_the_report(const std::string& path) {
     x1007::fatal_exit(x1007::kExitOk, "Loading File Selector...");
   }
   x1007::settle_interrupted_save(path);
+}
+
+// A report missing beside its backup (left so by an older version of the
+// suite, or deleted by hand): the appraiser is told before typing into an
+// empty form, so that the backup is not replaced by saves of it.
+void notice_lone_backup(const std::string& path) {
+  const std::string backup = x1007::backup_name(path);
+  if (!plat::file_exists(backup)) return;
+  g_damaged_notice = std::string(x1007::file_name_of(path)) + " not found; its backup " +
+                     std::string(x1007::file_name_of(backup)) + " holds the last report";
+  x1007::call_before_next_wait(show_damaged_notice);
 }
 
 [[noreturn]] void review_exit() {
@@ -280,6 +296,7 @@ int run(int argc, char** argv) {
   bool resumed = false;
   int existing = x1007::open_report(g_ed.report_path, g_ed.resume, resumed);
   if (x1007::g_report.damaged_file) notice_damaged_report(g_ed.report_path);
+  if (existing == 0 && !x1007::g_report.damaged_file) notice_lone_backup(g_ed.report_path);
   bool create = argc > 2 && x1007::equals_nocase(argv[2], "create");
   StartChoice start = choose_start(existing != 0, create, resumed, g_ed.resume.letter);
   load_addendum_file();

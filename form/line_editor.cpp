@@ -426,10 +426,6 @@ Act on_key(int k) {
     x1007::beep();
     return Act::stay;
   }
-  if (field && (k == F6 || k == ShiftF6 || k == AltF6)) {
-    if (!document_key_in_field(k)) x1007::beep();
-    return Act::stay;
-  }
   if (addendum_key(k)) {
     if (addendum) {
       bool ruler_refused = g_line.ruler && (k == AltC || k == AltM || k == x1007::key::ctrl('B') ||
@@ -511,6 +507,7 @@ void loadFieldText(const char* text) {
   size_t n = text == nullptr ? 0 : std::strlen(text);
   if (n > static_cast<size_t>(kLoadLimit)) x1007::fatal_exit(x1007::kExitFormat, "INIT_TEXT: String too long");
   g_line.cursor = 0;
+  g_line.scrap_mark[0] = g_line.scrap_mark[1] = -1;
   set_text(text == nullptr ? "" : std::string_view(text, n));
   paintField();
 }
@@ -528,8 +525,12 @@ void paintField(bool) {
     const Segment& seg = l.seg[s];
     int width = std::clamp(seg.width, 0, 80);
     int n = std::min(g_place.seg_len[s], width);
-    for (int i = 0; i < n; ++i)
-      row[i] = x1007::CellText{static_cast<uint8_t>(g_line.line[g_place.seg_start[s] + i]), value};
+    const uint8_t mark = x1007::colour_attr(cls::highlight);
+    for (int i = 0; i < n; ++i) {
+      int at = g_place.seg_start[s] + i;
+      bool marked = at == g_line.scrap_mark[0] || at == g_line.scrap_mark[1];
+      row[i] = x1007::CellText{static_cast<uint8_t>(g_line.line[at]), marked ? mark : value};
+    }
     // A row ended early by the wrap is blank to its end; after the text the
     // outline shows.
     bool wrapped = s < last_row_with_text;
@@ -549,12 +550,20 @@ const char* editText(int start, bool prompt) {
   g_line.reached_line_end = false;
   g_line.cursor = std::clamp(start, 0, g_line.len);
   if (!prompt) show_insert_mode();
+  const bool field = !prompt && !g_line.addendum_mode;
+  if (field && g_line_hooks.field_edit != nullptr) g_line_hooks.field_edit(true);
   for (;;) {
     paintField();
     place_cursor();
     if (g_line_hooks.before_key != nullptr) g_line_hooks.before_key(g_line.cursor);
     int k = x1007::read_key();
-    if (on_key(k) == Act::end) {
+    Act act = Act::stay;
+    HookAct hook = HookAct::pass;
+    if (field && g_line_hooks.field_key != nullptr) hook = g_line_hooks.field_key(k);
+    if (hook == HookAct::end) act = Act::end;
+    else if (hook == HookAct::pass) act = on_key(k);
+    if (act == Act::end) {
+      if (field && g_line_hooks.field_edit != nullptr) g_line_hooks.field_edit(false);
       paintField();
       if (!g_line.reached_line_end) x1007::push_key(k);
       return g_line.line;
@@ -562,10 +571,36 @@ const char* editText(int start, bool prompt) {
   }
 }
 
+bool insert_text_at(int at, std::string_view text) {
+  if (at < 0 || at > g_line.len || g_line.len + static_cast<int>(text.size()) > kTextLimit) return false;
+  char saved[kEditLineSize];
+  std::memcpy(saved, g_line.line, static_cast<size_t>(g_line.len + 1));
+  int saved_len = g_line.len;
+  std::memmove(g_line.line + at + text.size(), g_line.line + at, static_cast<size_t>(g_line.len - at + 1));
+  std::memcpy(g_line.line + at, text.data(), text.size());
+  g_line.len += static_cast<int>(text.size());
+  if (!fits_current()) {
+    std::memcpy(g_line.line, saved, static_cast<size_t>(saved_len + 1));
+    g_line.len = saved_len;
+    return false;
+  }
+  if (g_line.cursor >= at) g_line.cursor += static_cast<int>(text.size());
+  return true;
+}
+
+void erase_text(int at, int n) {
+  if (at < 0 || at >= g_line.len || n <= 0) return;
+  n = std::min(n, g_line.len - at);
+  erase(at, n);
+  if (g_line.cursor > at + n) g_line.cursor -= n;
+  else if (g_line.cursor > at) g_line.cursor = at;
+}
+
 void show_area_text(const x1007::TextArea& area, bool grid_page, const char* text) {
   buildFieldLayout(area, grid_page);
   size_t n = text == nullptr ? 0 : strnlen(text, kEditLineSize - 1);
   g_line.cursor = 0;
+  g_line.scrap_mark[0] = g_line.scrap_mark[1] = -1;
   set_text(std::string_view(text == nullptr ? "" : text, n));
   paintField();
 }

@@ -51,15 +51,37 @@ struct LineEditor {
   bool reached_line_end = false;  // addendum mode: the line reached 78 characters
   int help_topic = 2;             // help record for Alt-H in form fields
   char field_id[16] = {};         // position tag of the form field ("E-1-1")
+  int scrap_mark[2] = {-1, -1};   // text positions shown in class 5, -1 none
 };
 extern LineEditor g_line;
+
+// What a hook makes of a key typed into a form field.
+enum class HookAct {
+  pass,  // the editor handles the key as usual
+  stay,  // taken: editing goes on
+  end,   // editing ends; the key (as the hook left it) is pushed back
+};
+
+// The document keys of form fields (F6, Shift-F6, Alt-F6).
+HookAct document_field_key(int& key);
+void document_field_edit(bool starting);
 
 // Calls the editor's owner makes into the line editor's loop; an unset
 // entry does nothing.
 struct LineEditorHooks {
   void (*before_key)(int cursor) = nullptr;  // before each key is read
+  // Form fields only (not prompts, not the addendum): every key before the
+  // editor's own handling, and the start and end of a field's editing.
+  HookAct (*field_key)(int& key) = document_field_key;
+  void (*field_edit)(bool starting) = document_field_edit;
 };
 extern LineEditorHooks g_line_hooks;
+
+// Inserts text at a position of the edit line; false, with nothing changed,
+// when the text would no longer fit the field.
+bool insert_text_at(int at, std::string_view text);
+// Removes n characters from a position (the cursor follows the text).
+void erase_text(int at, int n);
 
 // Builds the segments of a text-area record; more than 11 pairs is fatal
 // with "SCREEN_CONVERT: Text field too large".

@@ -34,8 +34,7 @@ namespace cls = x1007::cls;
 // otherwise.
 constexpr const char kDefaultPlotToken[] = "-[Q]+Vormbladquixen+Hestrupal+7702";
 
-// An error window of one sketch program: the saved rectangle reaches one row
-// and one column past the box (its shadow).
+// An error window of one sketch program.
 struct ErrorBox {
   int left, top, right, bottom;  // the box
   int text_row, text_col;        // first message line; a second goes below it
@@ -44,8 +43,7 @@ constexpr ErrorBox kPlotBox{22, 10, 58, 14, 12, 24};
 constexpr ErrorBox kVrtxBox{20, 10, 59, 15, 12, 22};
 
 void error_window(const ErrorBox& b, std::string_view text, std::string_view second) {
-  x1007::save_window(b.top, b.left, b.bottom + 1, b.right + 1);
-  x1007::put_dialog(b.left, b.top, b.right, b.bottom, "", cls::message);
+  const x1007::Dialog box = x1007::open_dialog(b.left, b.top, b.right, b.bottom, "", cls::message);
   x1007::put_text(b.text_row, b.text_col, text, cls::message);
   if (!second.empty()) {
     int room = b.right - b.text_col;
@@ -53,7 +51,7 @@ void error_window(const ErrorBox& b, std::string_view text, std::string_view sec
   }
   x1007::beep();
   x1007::read_key();
-  x1007::restore_window(b.top, b.left, b.bottom + 1, b.right + 1);
+  x1007::close_dialog(box);
 }
 
 // The report and the addendum file, saved before the sketch program runs.
@@ -72,7 +70,8 @@ bool fits(const std::string& line) { return !line.empty() && line.size() <= kLau
 
 const char* value_of(char letter, int screen, int field) {
   int first = x1007::find_page_of_letter(letter);
-  if (first < 0) return "";
+  if (first < 0 || first + screen >= x1007::kPageCount || x1007::page(first + screen).letter != letter)
+    return "";
   int t = x1007::page(first + screen).table;
   if (field < 0 || field >= x1007::table(t).count) return "";
   return x1007::field_text(t, field);

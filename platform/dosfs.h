@@ -192,6 +192,7 @@ struct HostStat {
   time_t mtime = 0;
   bool regular = false;
   bool directory = false;
+  unsigned mode = 0;              // permission bits
   unsigned long long device = 0;  // st_dev and st_ino: the same file twice
   unsigned long long inode = 0;
 };

@@ -44,6 +44,7 @@ void fill_stat(const struct stat& st, HostStat* out) {
   out->mtime = st.st_mtime;
   out->regular = S_ISREG(st.st_mode);
   out->directory = S_ISDIR(st.st_mode);
+  out->mode = static_cast<unsigned>(st.st_mode & 07777);
   out->device = static_cast<unsigned long long>(st.st_dev);
   out->inode = static_cast<unsigned long long>(st.st_ino);
 }

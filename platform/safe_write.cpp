@@ -3,6 +3,7 @@
 #include "platform/safe_write.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -195,8 +196,6 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
                                        const std::string& backup, SharedClaim* claim,
                                        std::string_view dos_path) {
   SafeWriteResult result;
-  SafeWriteOptions options;
-  options.claim = claim;
   HostStat st;
   const bool exists = host_ops().stat(target.c_str(), &st) == 0;
   if (exists && !st.regular) {
@@ -204,21 +203,27 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
     return result;
   }
   // A claimed target is written only by the one who holds the claim.
-  if (options.claim != nullptr && !options.claim->file && exists) {
-    if (dos_path.empty() || claim_shared_file(dos_path, *options.claim) != 1) return result;
+  if (claim != nullptr && !claim->file && exists) {
+    if (dos_path.empty() || claim_shared_file(dos_path, *claim) != 1) return result;
   }
 
   std::string temp;
   int fd = create_temporary(target, temp);
   if (fd < 0) return result;
-  const bool carry = options.claim != nullptr;
+  // The new file keeps the old one's permissions (a report kept private
+  // stays private); best effort, the bytes matter more.
+  if (exists) (void)::fchmod(fd, static_cast<mode_t>(st.mode & 07777));
+  const bool carry = claim != nullptr;
+  bool ok = true;
   if (carry && host_ops().lock(fd) != 0) {
     fail_errno(errno);
-    host_ops().close(fd);
-    host_ops().unlink(temp.c_str());
-    return result;
+    ok = false;
   }
-  bool ok = fill_and_close(fd, bytes, carry);
+  bool open = true;
+  if (ok) {
+    ok = fill_and_close(fd, bytes, carry);
+    open = ok && carry;  // fill_and_close closed it otherwise
+  }
   if (ok && !backup.empty() && exists) ok = make_backup(target, backup);
   if (ok && host_ops().rename(temp.c_str(), target.c_str()) != 0) {
     fail_errno(errno);
@@ -226,14 +231,14 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   }
   if (!ok) {
     int code = dos_error(), err = host_errno();
-    if (carry) host_ops().close(fd);
+    if (open) host_ops().close(fd);
     host_ops().unlink(temp.c_str());
     detail::fail(code, err);
     return result;
   }
   if (carry) {
-    release_shared_file(*options.claim);
-    options.claim->file.fd = fd;
+    release_shared_file(*claim);
+    claim->file.fd = fd;
   }
   result.ok = true;
   result.folder_warning = !sync_folder(parent_of(target));
@@ -241,16 +246,40 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   return result;
 }
 
+namespace {
+
+// The temporaries beside a target, as host paths.
+std::vector<std::string> strays_of(const std::string& target) {
+  const std::string dir = parent_of(target);
+  const std::string target_name = name_of(target);
+  std::vector<std::string> names, strays;
+  if (host_ops().list_dir(dir.c_str(), &names) != 0) return strays;
+  for (const std::string& n : names)
+    if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
+  return strays;
+}
+
+void remove_regular(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) {
+    HostStat s;
+    if (host_ops().stat(p.c_str(), &s) == 0 && s.regular) host_ops().unlink(p.c_str());
+  }
+}
+
+}  // namespace
+
+int remove_stray_temporaries(std::string_view dos_path) {
+  const std::string target = host_file(dos_path);
+  if (target.empty()) return 0;
+  std::vector<std::string> strays = strays_of(target);
+  remove_regular(strays);
+  return static_cast<int>(strays.size());
+}
+
 int settle_stray_temporaries(std::string_view dos_path, std::string_view keep_as) {
   const std::string target = host_file(dos_path);
   if (target.empty()) return 0;
-  const std::string dir = parent_of(target);
-  const std::string target_name = name_of(target);
-  std::vector<std::string> names;
-  if (host_ops().list_dir(dir.c_str(), &names) != 0) return 0;
-  std::vector<std::string> strays;
-  for (const std::string& n : names)
-    if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
+  std::vector<std::string> strays = strays_of(target);
   const int found = static_cast<int>(strays.size());
   if (found == 0) return 0;
 
@@ -278,10 +307,7 @@ int settle_stray_temporaries(std::string_view dos_path, std::string_view keep_as
       strays.erase(strays.begin() + static_cast<long>(newest));
     }
   }
-  for (const std::string& stray : strays) {
-    HostStat s;
-    if (host_ops().stat(stray.c_str(), &s) == 0 && s.regular) host_ops().unlink(stray.c_str());
-  }
+  remove_regular(strays);
   return found;
 }
 

@@ -157,8 +157,7 @@ void leave_now(bool from_signal) {
 
 void reenter_after_stop() {
   if (g_entered == kStopped && g_fd >= 0) {
-    ::tcgetattr(g_fd, &g_saved);
-    set_raw();
+    set_raw();  // from the modes found at start, never from what is there now
     write_enter();
     g_entered = kIn;
   }
@@ -263,8 +262,7 @@ bool screen_lent() { return g_screen_lent; }
 
 void enter() {
   if (g_fd < 0 || g_entered == kIn) return;
-  ::tcgetattr(g_fd, &g_saved);
-  set_raw();
+  set_raw();  // the modes were saved once, when the terminal was opened
   if (!g_screen_lent) write_enter();
   g_entered = kIn;
 }
@@ -283,7 +281,8 @@ void leave_for_child() {
 
 void enter_after_child() {
   if (g_fd < 0 || g_entered == kIn) return;
-  ::tcgetattr(g_fd, &g_saved);
+  // A child killed in raw mode leaves the terminal raw: its modes are never
+  // taken for the ones to give back at the end.
   set_raw();
   write_enter();
   g_entered = kIn;

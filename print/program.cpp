@@ -177,9 +177,12 @@ bool load_one_report(std::string_view name) {
   g_report_path = report_path(name);
   if (read_report(g_report_path) != 0) {
     const bool not_a_file = plat::host_errno() == plat::kNotAFile;
+    const bool refused = plat::host_errno() == plat::kRefusedName;
     // A report of an old version that the reader cannot convert.
     if (not_a_file) {
       warning("Report <%s> is not a regular file: not printed", g_report_name.c_str());
+    } else if (refused) {
+      warning("Report <%s>: %.50s: not printed", g_report_name.c_str(), plat::error_text().c_str());
     } else if (old_version_file(g_report_path)) {
       put_text(23, 0,
                format("First Run Maint to Convert Old %s File (%s).",

@@ -72,6 +72,15 @@ std::string pair_path(int pair) { return x1007::build_path(pair, ""); }
 
 }  // namespace
 
+std::string shell_quoted(std::string_view value) {
+  std::string out = "'";
+  for (char c : value) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
 ReplaceResult replace_with(const ReplaceValues& v, std::string_view source,
                            std::string& dest, int size, bool keep_double) {
   dest.clear();
@@ -108,7 +117,9 @@ ReplaceResult replace_with(const ReplaceValues& v, std::string_view source,
     if (found >= 0) {
       size_t len = std::string_view(kVarNames[found]).size();
       bool before_file = rest.substr(len, 6) == "&FILE&";
-      if (!append(value_of(v, found, before_file))) return dest.clear(), ReplaceResult::failed;
+      std::string value = value_of(v, found, before_file);
+      if (v.shell_quote) value = shell_quoted(value);
+      if (!append(value)) return dest.clear(), ReplaceResult::failed;
       i += 1 + len;
       continue;
     }
@@ -222,7 +233,9 @@ bool hard_replace(std::string_view text, std::string& dest, int size) {
 }
 
 bool replace_command(std::string_view source, std::string& dest) {
-  ReplaceResult first = replace_with(current_values(), source, dest, kReplaceSize, true);
+  ReplaceValues values = current_values();
+  values.shell_quote = !source.empty() && source[0] == 'S';
+  ReplaceResult first = replace_with(values, source, dest, kReplaceSize, true);
   if (first == ReplaceResult::failed) {
     std::string s(source.substr(0, 35));
     warning("replace() block %d, com %d <%.35s>", st.block, st.command, s.c_str());

@@ -29,7 +29,13 @@ struct ReplaceValues {
   bool defaults_report = false;      // the report is DEFAULTS
   bool defaults_picture = false;     // DEFAULTS with 'P' exists in the defaults path
   bool defaults_addendum = false;    // DEFAULTS with 'A' exists in the defaults path
+  // The text goes to the command processor (PAK S): every value is quoted
+  // so that the shell passes it through unchanged; the PAK's own text is not.
+  bool shell_quote = false;
 };
+
+// A value as one shell word that stands for exactly its bytes: 'it'\''s'.
+std::string shell_quoted(std::string_view value);
 
 enum class ReplaceResult {
   unchanged,   // no ampersand: the caller uses its text as it is

@@ -110,7 +110,7 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   e2e::RunOptions opt;
   opt.env.push_back("X1007_DEVICES=PRN=" + prn);
   std::string keys = kOpenE + "alpha beta{Enter}gamma" +
-                     "{Ctrl-Home}{Ctrl-K}B{Ctrl-End}{Ctrl-K}K" +  // the whole section
+                     "{Ctrl-Home}{Ctrl-K}B{Ctrl-End}{Ctrl-K}K{snap}" +  // the whole section
                      "{Ctrl-K}WBLK{Enter}" +                       // written as BLK
                      "{Enter}{Ctrl-K}R{snap}BLK{Enter}{snap}" +    // read back on a new line
                      "{Ctrl-K}PBLK{Enter}" +                       // printed
@@ -119,11 +119,15 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\BLK.RND"));
   EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma " + std::string("\0\x1A", 2));
-  ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Read Block Name:"));
-  EXPECT_TRUE(r.snaps[0].contains("BLK"));  // listed
-  EXPECT_EQ(text_row(r.snaps[1], 14), "alpha beta");
-  EXPECT_EQ(text_row(r.snaps[1], 16), "alpha beta");
+  ASSERT_GE(r.snaps.size(), 3u);
+  // The shown block in class 9, the rest of its rows as before.
+  EXPECT_EQ(r.snaps[0].attr(14, 1), 0x4E);
+  EXPECT_EQ(r.snaps[0].attr(15, 5), 0x4E);
+  EXPECT_EQ(r.snaps[0].attr(15, 7), 0x17);  // '_' after the text
+  EXPECT_TRUE(r.snaps[1].contains("Read Block Name:"));
+  EXPECT_TRUE(r.snaps[1].contains("BLK"));  // listed
+  EXPECT_EQ(text_row(r.snaps[2], 14), "alpha beta");
+  EXPECT_EQ(text_row(r.snaps[2], 16), "alpha beta");
   EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma \r\n");
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma ", ""}));
@@ -329,6 +333,35 @@ TEST(AddendumE2E, ThePickerHidesAndRefusesReservedNames) {
   EXPECT_GE(r.snaps[2].bells - r.snaps[1].bells, 1);  // names only: '.' beeps
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DOCS\\SCRAP.RND")), lib);
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DOCS\\NEW.RND")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
+  Install inst = e2e::make_install("addendum-ruler");
+  // A ruler with a left stop at 10 and a right stop at 30; 'x' is refused on it.
+  std::string keys = kOpenE + "Rents:{Enter}{Alt-I}{Right*10}l{Right*19}xr{snap}{Down}" +
+                     "{Tab}Unit 1{Tab}950{snap}{F3}{Esc}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  // The ruler bar follows the ruler being typed.
+  auto dots = [](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += "∙";
+    return d;
+  };
+  const std::string bar = "│" + dots(10) + "L" + dots(19) + "R";
+  EXPECT_EQ(row(r.snaps[0], 13).substr(0, bar.size()), bar);
+  EXPECT_TRUE(r.snaps[1].contains("Right"));
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 3u);
+  EXPECT_EQ(sec[1][0], "Rents:<");
+  EXPECT_EQ(sec[1][1].substr(10, 1), "L");
+  EXPECT_EQ(sec[1][1].substr(30, 1), "R");
+  EXPECT_EQ(sec[1][2], std::string(10, ' ') + "Unit 1" + std::string(11, ' ') + "950");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ const char* kSubject =
 // A comparable's rent screen from the index, at its first field.
 std::string comp(char letter) { return std::string(1, letter); }
 // From a comparable's first rent field to its first grid field.
-const char* kToGrid = "{Enter*11}";
+const char* kToGrid = "{Enter*11}{Enter}";  // past the end-of-page prompt
 
 }  // namespace
 
@@ -94,7 +94,9 @@ TEST(ColumnCommands, ShortcutsInOneField) {
   keys += comp('C') + "a{Enter}{Enter}={Enter}{Enter}={Enter}{Enter}={Enter}A{Enter}{snap}{F1}";
   // Comparable No. 3: "=2" in the Monthly Rental, the do-nothing forms in
   // the text rows, "=1" in the Date Lease Begins.
-  keys += comp('D') + "=4{Enter}=0{Enter}==9{Enter}==={Enter}=1{Enter}=x{Enter}=2{Enter}{snap}{F1}{F3}";
+  keys += comp('D') + "=4{Enter}=0{Enter}==9{Enter}==={Enter}=1{Enter}=x{Enter}=2{Enter}{snap}{F1}";
+  // "=" in an adjustment of Comparable No. 2's grid: the subject has none.
+  keys += comp('C') + kToGrid + "{Enter}={Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   dump(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -111,6 +113,7 @@ TEST(ColumnCommands, ShortcutsInOneField) {
   EXPECT_EQ(rent(b, 35), "");                   // Comparable No. 1's empty lease date
   EXPECT_EQ(rent(b, 36), "=x");
   EXPECT_EQ(rent(b, 37), rent(b, 26));          // exact, leading blanks included
+  EXPECT_EQ(grid(b, 45), "=");
 }
 
 namespace {
@@ -161,7 +164,9 @@ TEST(ColumnCommands, FillWholeColumn) {
     EXPECT_EQ(grid(b, 90), upcase ? "N/A" : "n/a");  // the subject's rooms: not a number
     EXPECT_EQ(grid(b, 94), "    1200");
     for (int f = 75; f <= 103; f += 2)
-      if (f != 91) EXPECT_EQ(grid(b, f), "") << f;  // 91: bedrooms
+      if (f != 91) {  // 91: bedrooms
+        EXPECT_EQ(grid(b, f), "") << f;
+      }
     EXPECT_EQ(grid(b, 95), "");  // the GLA adjustment is not recomputed
     Totals t3 = totals(b, 3);
     EXPECT_EQ(t3.after, "     700");
@@ -181,17 +186,20 @@ TEST(ColumnCommands, FillWholeColumn) {
 }
 
 // Alt-2 twice gives the columns back; Alt-1 on Comparable No. 1 is silent,
-// Alt-4 beeps; ZAP of Comparable No. 3; Ctrl-F2 opens Comparable No. 2.
+// Alt-4 beeps; ZAP of Comparable No. 3; Ctrl-F2 opens Comparable No. 2
+// from a field, Ctrl-F3 No. 3 from the end-of-page prompt, Ctrl-F4 nothing.
 TEST(ColumnCommands, SwapClearAndJump) {
   Install inst = e2e::make_install("col-swap", settings());
   std::string keys = std::string(kSubject) + comp1_filled() + "{F1}D=={Enter}{F1}";
   keys += "B{Alt-2}{snap}{Alt-2}{snap}{Alt-1}{snap}{Alt-4}{snap}";
   keys += "{F1}D{Alt-Z}{snap}Y{snap}{F1}";
-  keys += "B{Ctrl-F2}{snap}{F1}{F3}";
+  keys += "B{Ctrl-F2}{snap}{Ctrl-F4}{snap}{F1}";
+  // From the end-of-page prompt of Comparable No. 1's rent screen.
+  keys += "B{Enter*11}{snap}{Ctrl-F3}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   dump(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  ASSERT_GE(r.snaps.size(), 7u);
+  ASSERT_GE(r.snaps.size(), 10u);
   // Exchanged: Comparable No. 2 shows No. 1's address, No. 1 is empty, and
   // the totals moved with them.
   EXPECT_TRUE(r.snaps[0].rows[4].find("│_____________________│5 Elm") != std::string::npos)
@@ -202,10 +210,15 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(r.snaps[3].bells, r.snaps[2].bells + 1);  // Alt-4: one bell
   EXPECT_TRUE(r.snaps[4].contains("ZAP Comp <Y/N>? N"));
   EXPECT_EQ(tag(r.snaps[6]), "C-1-21");
+  EXPECT_EQ(tag(r.snaps[7]), "C-1-21");  // Ctrl-F4: no fourth comparable
+  EXPECT_TRUE(r.snaps[8].contains("Are these OK <Y/N>? Y"));
+  EXPECT_EQ(tag(r.snaps[9]), "D-1-32");
   std::string b = report_bytes(inst);
   for (int f = 31; f <= 41; ++f) {
     bool computed = (x1007::field_def(x1007::page(0).table, f).kind_byte & 0x0F) == 6;
-    if (!computed) EXPECT_EQ(rent(b, f), "") << f;
+    if (!computed) {
+      EXPECT_EQ(rent(b, f), "") << f;
+    }
   }
   for (int f = 74; f <= 103; ++f) EXPECT_EQ(grid(b, f), "") << f;
   Totals t1 = totals(b, 1), t2 = totals(b, 2), t3 = totals(b, 3);
@@ -215,4 +228,45 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(t3.net, "       0");
   EXPECT_EQ(t3.after, "       0");
   EXPECT_EQ(t3.gross, "0.00");
+}
+
+// On the Subject column only the abbreviations work.
+TEST(ColumnCommands, SubjectTakesOnlyAbbreviations) {
+  Install inst = e2e::make_install("col-subject", settings());
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "a{Enter}={Enter}=2{Enter}=={Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = report_bytes(inst);
+  EXPECT_EQ(rent(b, 0), "Avenue");
+  EXPECT_EQ(rent(b, 1), "=");
+  EXPECT_EQ(rent(b, 2), "=2");
+  EXPECT_EQ(rent(b, 3), "==");
+  EXPECT_EQ(rent(b, 9), "");
+}
+
+// The totals of all three comparables follow an exchange at once.
+TEST(ColumnCommands, TotalsFollowAnExchange) {
+  Install inst = e2e::make_install("col-swap-totals", settings());
+  std::string keys = std::string(kSubject) + comp1_filled() + "{F1}D=={Enter}{F1}B{Alt-3}{F1}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = report_bytes(inst);
+  Totals t1 = totals(b, 1), t2 = totals(b, 2), t3 = totals(b, 3);
+  EXPECT_EQ(rent(b, 9), "12 Oak St");  // No. 3 (from the subject) is now No. 1
+  EXPECT_EQ(t1.net, "       0");
+  EXPECT_EQ(t1.after, "     700");
+  EXPECT_EQ(t2.after, "       0");
+  EXPECT_EQ(rent(b, 31), "5 Elm");
+  EXPECT_EQ(t3.net, "      30");
+  EXPECT_EQ(t3.after, "     830");
+}
+
+// An empty subject gives empty numbers, not zeros.
+TEST(ColumnCommands, EmptySubjectNumbersStayEmpty) {
+  Install inst = e2e::make_install("col-empty-subject", settings());
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}C{Enter*6}={Enter}{F1}B=={Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = report_bytes(inst);
+  EXPECT_EQ(rent(b, 26), "");  // "=" in Comparable No. 2's Monthly Rental
+  for (int f : {15, 16}) EXPECT_EQ(rent(b, f), "") << f;
+  for (int f : {30, 31, 34}) EXPECT_EQ(grid(b, f), "") << f;
 }

@@ -70,7 +70,7 @@ const char* kOtherKeys =
 // invoice hold something else.
 const char* kSmithKeys =
     "{F1}DOld comp{Enter}{Enter*5}700{Enter}{F1}"
-    "G{Enter*6}Old item{Enter}20{Enter}{F1}{F3}";
+    "G{Enter*6}Old item{Enter}20{Enter}Old travel{Enter}5{Enter}{F1}{F3}";
 
 Install make_pair(const std::string& tag) {
   Install inst = e2e::make_install(tag, settings());
@@ -112,7 +112,7 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
   for (bool adjustments : {true, false}) {
     Install inst = make_pair(adjustments ? "extract-adj" : "extract-noadj");
     const std::string other_before = bytes_of(inst, "OTHER.RNT");
-    std::string answer = adjustments ? "{Enter}" : "{Ctrl-Y}n{Enter}";
+    std::string answer = adjustments ? "{Enter}" : "n{Enter}";
     std::string keys = "{F1}D{Alt-X}{snap}OTHER{Enter}{snap}2{Enter}{snap}" + answer + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
     dump(r);
@@ -138,7 +138,9 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
       EXPECT_EQ(t.after, "    1030");
     } else {
       for (int f = 75; f <= 103; f += 2)
-        if (f != 91) EXPECT_EQ(grid(b, f), "") << f;
+        if (f != 91) {  // 91: bedrooms
+          EXPECT_EQ(grid(b, f), "") << f;
+        }
       EXPECT_EQ(t.net, "       0");
       EXPECT_EQ(t.gross, "0.00");
       EXPECT_EQ(t.net_pct, "0.00");
@@ -206,18 +208,19 @@ TEST(Extract, ErrorTexts) {
   testsupport::write_file(e2e::host_path(inst, "DATA\\BAD.RNT"), std::string(300, 'x'));
   const std::string before = bytes_of(inst, "SMITH.RNT").substr(129);
   struct Case {
-    const char* keys;  // after Alt-X on Comparable No. 3
+    const char* keys;  // from the index screen
     int row, col;
     const char* text;
   } cases[] = {
-      {"NOPE{Enter}{snap}x{Esc}", 13, 28, "Error...File not found!"},
-      {"OTHER{Enter}7{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Comparable Number!"},
-      {"OTHER{Enter}x{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Comparable Number!"},
-      {"OTHER{Enter}2{Enter}{Ctrl-Y}q{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Response!"},
-      {"BAD{Enter}2{Enter}{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
+      {"D{Alt-X}NOPE{Enter}{snap}x{Esc}", 13, 28, "Error...File not found!"},
+      {"D{Alt-X}OTHER{Enter}7{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Comparable Number!"},
+      {"D{Alt-X}OTHER{Enter}x{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Comparable Number!"},
+      {"D{Alt-X}OTHER{Enter}2{Enter}{Ctrl-Y}q{Enter}{snap}x{Esc}", 13, 22, "Error...Invalid Response!"},
+      {"D{Alt-X}BAD{Enter}2{Enter}{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
+      {"G{Alt-X}BAD{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
   };
   for (const Case& c : cases) {
-    std::string keys = std::string("{F1}D{Alt-X}") + c.keys + "{snap}{F1}{F3}";
+    std::string keys = std::string("{F1}") + c.keys + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
     dump(r);
     ASSERT_EQ(r.exit_code, 0) << c.keys << r.stderr_text;
@@ -279,4 +282,45 @@ TEST(Extract, FromAVersion4Report) {
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(r.snaps[0].bells, 0);  // no error on the way
   EXPECT_EQ(bytes_of(inst, "OLD4.RNT"), v4);
+}
+
+// A section of two screens: both are copied, only the one on display is
+// drawn on (its addendum section is declined).
+TEST(Extract, SectionOfTwoScreens) {
+  Install inst = make_pair("extract-two-screens");
+  RunResult other = e2e::run(inst, "form1007", {"OTHER"},
+                             "{F1}FValue well supported{Enter}{Enter}F-1234{Enter}{F1}{F3}");
+  ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}n{Enter}{snap}{F1}{F3}");
+  dump(r);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("Value well supported"));
+  EXPECT_FALSE(r.snaps[0].contains("F-1234"));  // on the screen not shown
+  std::string b = bytes_of(inst, "SMITH.RNT");
+  const int recon = first_of(x1007::find_page_of_letter('F'));
+  EXPECT_EQ(value_at(b, recon), "Value well supported");
+  EXPECT_EQ(value_at(b, first_of(x1007::find_page_of_letter('F') + 1)), "F-1234");
+}
+
+// A report cut short in the middle of the invoice: what was read stays and
+// is recalculated, the error is told, and the page editor goes on where it
+// was.
+TEST(Extract, SourceCutShortInTheSection) {
+  Install inst = make_pair("extract-cut");
+  std::string other = bytes_of(inst, "OTHER.RNT");
+  size_t at = 129;
+  for (int k = 0; k < first_of(11) + 8; ++k) at = other.find('\0', at) + 1;  // through the first amount
+  testsupport::write_file(e2e::host_path(inst, "DATA\\CUT.RNT"), other.substr(0, at));
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}G{Enter*3}{Alt-X}CUT{Enter}{snap}x{snap}{F1}{F3}");
+  dump(r);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Error...Incompatible or Bad Report!"));
+  EXPECT_EQ(r.snaps[1].rows[0].substr(0, 5), "G-1-4");  // the field Alt-X was pressed in
+  EXPECT_NE(r.snaps[1].rows[14].find("305.00"), std::string::npos) << r.snaps[1].rows[14];
+  std::string b = bytes_of(inst, "SMITH.RNT");
+  EXPECT_EQ(invoice(b, 6), "Appraisal");
+  EXPECT_EQ(invoice(b, 8), "Old travel");  // not reached: SMITH's own line stays
+  EXPECT_EQ(x1007::trim(invoice(b, 16)), "305.00");
 }

@@ -7,11 +7,15 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -25,21 +29,27 @@ struct PtyProgram {
   pid_t pid = -1;
   std::string output;
 
-  PtyProgram(const e2e::Install& inst, const std::string& report) {
+  PtyProgram(const e2e::Install& inst, const std::string& report)
+      : PtyProgram({std::string(X1007_BIN_DIR) + "/form1007", report},
+                   {{"XSHELL_DRIVES", "C=" + inst.root}, {"XSHELL_BLOCK", inst.block_path}},
+                   inst.root) {}
+  PtyProgram(const std::vector<std::string>& argv,
+             const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
-    std::string program = std::string(X1007_BIN_DIR) + "/form1007";
     std::fflush(nullptr);
     pid = ::forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
-      ::unsetenv("X1007_KEYS");
-      ::unsetenv("X1007_SCREEN");
-      ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
-      ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
+      for (const char* name : {"X1007_KEYS", "X1007_SCREEN", "XSHELL_BLOCK", "XSHELL_DRIVES"})
+        ::unsetenv(name);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       ::setenv("TERM", "xterm", 1);
-      if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
-      ::execl(program.c_str(), program.c_str(), report.c_str(), static_cast<char*>(nullptr));
+      if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
       ::_exit(121);
     }
   }
@@ -79,8 +89,15 @@ struct PtyProgram {
   void type(const std::string& bytes) {
     ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // The line discipline as the program left it.
+  bool cooked() {
+    termios t{};
+    if (master < 0 || ::tcgetattr(master, &t) != 0) return false;
+    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_iflag & ICRNL);
+  }
   // The exit code, or 128 + the signal that ended it; -1 after the time.
   int wait_exit(int ms = 15000) {
+    bool drained = false;
     for (int waited = 0; waited < ms; waited += 10) {
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -89,12 +106,9 @@ struct PtyProgram {
       }
       // Keep the terminal drained so that the program never blocks writing.
       pollfd p{master, POLLIN, 0};
-      if (master >= 0 && ::poll(&p, 1, 0) > 0) {
+      if (master >= 0 && !drained && ::poll(&p, 1, 0) > 0) {
         char buf[4096];
-        if (::read(master, buf, sizeof buf) <= 0) {
-          ::close(master);
-          master = -1;
-        }
+        if (::read(master, buf, sizeof buf) <= 0) drained = true;
       }
       ::usleep(10000);
     }
@@ -153,6 +167,7 @@ TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
   ::kill(p.pid, SIGTERM);
   ::kill(p.pid, SIGHUP);
   EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_TRUE(p.cooked());  // the terminal is given back
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   EXPECT_TRUE(holds(saved, "12 Oak Lane"));
   testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
@@ -180,6 +195,82 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
   EXPECT_TRUE(holds(testsupport::read_file(report), "12 Oak Lane"));
+}
+
+TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
+  e2e::Install inst = e2e::make_install("two-new");
+  const std::string data = e2e::host_path(inst, "DATA");
+  PtyProgram first(inst, "JONES");
+  PtyProgram second(inst, "JONES");
+  ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
+  ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
+  first.type("4 Elm Street\r\x1bOQ");  // Enter, F2: saved, and claimed
+  first.settle();
+  second.type("9 Pine");
+  second.settle();
+  ::kill(second.pid, SIGHUP);
+  EXPECT_EQ(second.wait_exit(), 1);
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "9 Pine"));  // kept aside
+  ::kill(first.pid, SIGTERM);
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+}
+
+TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
+  e2e::Install inst = e2e::make_install("lone-backup");
+  const std::string data = e2e::host_path(inst, "DATA");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  ASSERT_EQ(::rename((data + "/SMITH.RNT").c_str(), (data + "/SMITH.RNK").c_str()), 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{Esc}Y");
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
+}
+
+// The children of a process, from /proc.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> out;
+  long child = 0;
+  while (in >> child) out.push_back(static_cast<pid_t>(child));
+  return out;
+}
+
+TEST(TerminalModes, XshellGivesBackTheModesFoundAtStartAfterAChildWasKilled) {
+  const std::string root = testsupport::make_temp_dir("xshell-modes") + "/inst";
+  PtyProgram shell({std::string(X1007_BIN_DIR) + "/xshell", "--root", root, "SMITH"}, {}, "/");
+  ASSERT_TRUE(shell.read_until("*** Address ***")) << shell.output;
+  std::vector<pid_t> kids = children_of(shell.pid);
+  ASSERT_EQ(kids.size(), 1u);
+  ::kill(kids[0], SIGKILL);  // the form program dies with the terminal raw
+  shell.settle();
+  int code = shell.wait_exit();
+  EXPECT_NE(code, -1);
+  EXPECT_TRUE(shell.cooked());
+}
+
+TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
+  e2e::Install inst = e2e::make_install("strays");
+  const std::string data = e2e::host_path(inst, "DATA");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  const std::string report = testsupport::read_file(data + "/SMITH.RNT");
+  // The report is whole: the half-written temporaries go.
+  testsupport::write_file(data + "/SMITH.RNT.~4242-17", "half a rep");
+  testsupport::write_file(data + "/SMITH.RNK.~4242-b0", "half a backup");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{Esc}Y").exit_code, 0);
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNT.~4242-17"));
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNK.~4242-b0"));
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNK"));
+  EXPECT_EQ(testsupport::read_file(data + "/SMITH.RNT"), report);
+
+  // No report: the temporary is the only copy and is kept like a damaged report.
+  testsupport::write_file(data + "/JONES.RNT.~4242-18", report);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}{Esc}Y");
+  ASSERT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_TRUE(r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
+  EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
+  EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(Xshell, FirstRunSetsUpTheInstallationAndTheSelectorLeavesWithEsc) {
   EXPECT_TRUE(r.snaps[0].contains("*** REPORTS ***"));
   EXPECT_TRUE(r.snaps[0].contains("no reports yet"));
   for (const char* f : {"XSHELL.CFG", "XSHELL.BLK", "PAK/morv.pcd", "PAK/1007-A.PAK", "PAK/1007-Q.PAK",
-                        "PROG/FORM.HLP", "PROG/RNT_MAP.FMI", "DEFAULT/DEFAULTS.RNT", "PROG/form1007", "PROG/k1007"})
+                        "PROG/FORM.HLP", "PROG/RNT_MAP.FMI", "DEFAULT/DEFAULTS.RNT", "PROG/form1007", "PROG/k1007", "PROG/doc_prnt"})
     EXPECT_TRUE(file_exists(sh.root() + "/" + f)) << f;
   EXPECT_EQ(read_file(sh.root() + "/XSHELL.BLK").size(), 2048u);
   // FORM.HLP holds whole help records.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
@@ -15,6 +17,7 @@
 #include "common/window.h"
 #include "form/page_editor.h"
 #include "form/state.h"
+#include "platform/dosfs.h"
 
 namespace {
 
@@ -43,6 +46,13 @@ void reset() {
       x1007::set_setting_byte(x1007::setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
     x1007::set_setting_byte(x1007::setting::INSERTMODE, 1);
     x1007::set_setting_byte(x1007::setting::ZEROTEXT, '0');
+    // The document keys write their libraries in a folder of the run's own.
+    char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(dir_template);
+    if (dir == nullptr) std::abort();
+    plat::drives_init((std::string("C=") + dir).c_str(), dir);
+    x1007::set_setting_byte(x1007::setting::DOCPATH, 'C');
+    x1007::set_setting_byte(x1007::setting::DOCPATH + 1, ':');
   }
   while (x1007::window_level() >= 0) x1007::restore_window(0, 0, 24, 79);
   x1007::clear_keys();

@@ -6,12 +6,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
+#include "common/launcher.h"
+#include "common/window.h"
 #include "form/line_editor.h"
+#include "platform/dosfs.h"
 
 namespace {
+
+// The document keys may open the library browser, which reads keys of its
+// own: when the stack runs dry the print-screen request is served first, and
+// its handler unwinds back here, so no input ever reaches the keyboard.
+struct KeysRanOut {};
+void keys_ran_out() { throw KeysRanOut{}; }
+
+// Libraries the document keys write go to a folder of the run's own.
+void set_up() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
+  const char* dir = ::mkdtemp(dir_template);
+  if (dir == nullptr) std::abort();
+  plat::drives_init((std::string("C=") + dir).c_str(), dir);
+  x1007::set_setting_byte(x1007::setting::DOCPATH, 'C');
+  x1007::set_setting_byte(x1007::setting::DOCPATH + 1, ':');
+}
 
 // The keys the editor knows, and a few it does not.
 constexpr int kKeys[] = {
@@ -21,13 +44,15 @@ constexpr int kKeys[] = {
     x1007::key::CtrlLeft, x1007::key::CtrlRight, x1007::key::AltT,  x1007::key::AltEquals,
     x1007::key::F6,     x1007::key::F9,       x1007::key::PgUp,     x1007::key::AltC,
     1,  4,  5,  6,  7,  19, 20, 22, 24, 25,  // Ctrl-A, D, E, F, G, S, T, V, X, Y
-    0x7F00, 0x2F00,
+    x1007::key::ShiftF6, x1007::key::AltF6, 0x7F00, 0x2F00,
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;
+  set_up();
+  while (x1007::window_level() >= 0) x1007::restore_window(0, 0, 24, 79);
   // Layout: total, first length and width, further length and width.
   x1007::TextArea area{};
   area.total = static_cast<uint16_t>(1 + data[0] % 200);
@@ -56,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   codes[n++] = x1007::key::Enter;  // the last key always ends the editing
   for (int i = n; i > 0; --i) x1007::push_key(codes[i - 1]);
+  x1007::set_print_screen_handler(keys_ran_out);
+  x1007::g_print_screen_request = true;
+  try {
   while (x1007::key_stack_depth() > 0) {
     int before = x1007::key_stack_depth();
     const char* text = form::editText(0, false);
@@ -70,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (x1007::key_stack_depth() > before) std::abort();  // at least one key was used
     x1007::read_key();
   }
+  } catch (const KeysRanOut&) {
+  }
+  x1007::set_print_screen_handler(nullptr);
+  x1007::g_print_screen_request = false;
   form::g_line.addendum_mode = false;
   form::g_line.ruler = false;
   return 0;

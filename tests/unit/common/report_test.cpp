@@ -662,3 +662,26 @@ TEST_F(ReportFile, StateLineSaveKeepsTheValuesOnTheDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace x1007;
+
+TEST_F(ReportFile, ANewReportSavedMeanwhileByAnotherProgramIsNotReplaced) {
+  init_new_report();
+  ASSERT_EQ(claim_report("C:\\SMITH.RNT"), 1);  // new: claimed at its first save
+  put("SMITH.RNT", full_v5().bytes());          // another program saved it first
+  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
+  EXPECT_EQ(save_failure_reason(), "saved by another program since this one started it");
+  EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), full_v5().bytes());
+  release_report();
+
+  // The program that saves first keeps the claim on every later save.
+  ::unlink(host("SMITH.RNT").c_str());
+  ASSERT_EQ(claim_report("C:\\SMITH.RNT"), 1);
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 0);
+  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 0);
+  release_report();
+}
+
+}  // namespace

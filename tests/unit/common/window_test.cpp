@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/exit.h"
 #include "common/keyboard.h"
@@ -95,6 +97,41 @@ TEST(WindowTest, NoticeSavesAndRestoresTheBottomRow) {
   EXPECT_EQ(row_text(24, 0, 5), ".....");
   EXPECT_EQ(window_level(), -1);
   EXPECT_EQ(key_stack_depth(), 0);
+}
+
+// A dialog's window holds its shadow too, so closing it leaves every cell as
+// it was; at the bottom row or the right edge no shadow is painted or saved.
+TEST(WindowTest, DialogClosesWithoutTraceOfItsShadow) {
+  struct Case {
+    int left, top, right, bottom;
+    Dialog saved;  // the rectangle expected in the window
+  } cases[] = {
+      {20, 8, 59, 14, {8, 20, 15, 60}},   // shadow below and to the right
+      {10, 20, 40, 24, {20, 10, 24, 40}},  // on the bottom row
+      {50, 3, 79, 9, {3, 50, 9, 79}},      // at the right edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    for (int i = 0; i < plat::kScreenRows * plat::kScreenCols; ++i)
+      plat::video().cells[size_t(i)] = plat::Cell{uint8_t('a' + i % 26), uint8_t(i % 7 + 1)};
+    const std::vector<plat::Cell> before(std::begin(plat::video().cells), std::end(plat::video().cells));
+    set_cursor(2, 3);
+    Dialog d = open_dialog(c.left, c.top, c.right, c.bottom, "TITLE", cls::dialog);
+    EXPECT_EQ(d.top, c.saved.top);
+    EXPECT_EQ(d.left, c.saved.left);
+    EXPECT_EQ(d.bottom, c.saved.bottom);
+    EXPECT_EQ(d.right, c.saved.right);
+    EXPECT_EQ(window_level(), 0);
+    set_cursor(11, 40);
+    close_dialog(d);
+    EXPECT_EQ(window_level(), -1);
+    EXPECT_EQ(plat::video().cursor_row, 2);
+    EXPECT_EQ(plat::video().cursor_col, 3);
+    for (int i = 0; i < plat::kScreenRows * plat::kScreenCols; ++i) {
+      ASSERT_EQ(plat::video().cells[size_t(i)].ch, before[size_t(i)].ch) << "cell " << i;
+      ASSERT_EQ(plat::video().cells[size_t(i)].attr, before[size_t(i)].attr) << "cell " << i;
+    }
+  }
 }
 
 }  // namespace

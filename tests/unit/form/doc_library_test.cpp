@@ -1,12 +1,14 @@
 // Document libraries: the file operations as one table, the bad libraries
 // that are never written to, every writer under failing host calls, and the
 // claims that tell a library in use by another program.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -66,6 +68,17 @@ class DocLibrary : public ::testing::Test {
     x1007::clear_keys();
   }
   std::string file() { return testsupport::read_file(host); }
+  // The names in the library folder: no temporary file may stay behind.
+  std::vector<std::string> folder() {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir((root + "/DOCS").c_str())) {
+      while (dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+      ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   std::vector<Document> docs() { return form::all_documents(form::parse_library(file())); }
 };
 
@@ -73,7 +86,6 @@ TEST_F(DocLibrary, NamesFollowTheReportExtension) {
   EXPECT_EQ(form::library_path("E-1-1"), "C:\\DOCS\\E-1-1.RND");
   EXPECT_EQ(form::library_path("1"), "C:\\DOCS\\1.RND");
   EXPECT_EQ(form::scrap_library_path(), "C:\\DOCS\\SCRAP.RND");
-  EXPECT_EQ(form::temp_library_path("C:\\DOCS\\E-1-1.RND"), "C:\\DOCS\\E-1-1.RN$");
 }
 
 TEST_F(DocLibrary, FileOperations) {
@@ -120,7 +132,7 @@ TEST_F(DocLibrary, FileOperations) {
     }
     for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(form::readDocument(lib, int(i) + 1), c.after[i]);
     EXPECT_FALSE(form::readDocument(lib, int(c.after.size()) + 1).has_value());
-    EXPECT_FALSE(testsupport::file_exists(root + "/DOCS/E-1-1.RN$"));
+    EXPECT_EQ(folder(), std::vector<std::string>{"E-1-1.RND"});
   }
 }
 
@@ -202,7 +214,7 @@ TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {
   testsupport::write_file(host, library_of(five));
   EXPECT_EQ(form::rebuild_library(lib, false, nullptr).count, 4);
   EXPECT_EQ(docs(), (std::vector<Document>{{"one"}, {"two"}, {"four"}, {"five"}}));
-  EXPECT_FALSE(testsupport::file_exists(root + "/DOCS/E-1-1.RN$"));
+  EXPECT_EQ(folder(), std::vector<std::string>{"E-1-1.RND"});
 
   struct Case {
     const char* what;
@@ -334,7 +346,7 @@ TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
       if (!injected || success) {
         EXPECT_EQ(now, w.expected);
       }
-      EXPECT_FALSE(testsupport::file_exists(root + "/DOCS/E-1-1.RN$"));
+      EXPECT_EQ(folder(), std::vector<std::string>{"E-1-1.RND"});
     }
   }
 }

@@ -1,18 +1,14 @@
 // The other report's reader (positions, the version conversion, damaged
-// files), the rule that turns a typed name into its path, and the pieces of
-// the sketch menu's command lines.
+// files) and the rule that turns a typed name into its path.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "form/extract.h"
-#include "form/sketch_menu.h"
 #include "platform/dosfs.h"
-#include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -140,48 +136,6 @@ TEST_F(SourceFile, TypedNameToPath) {
       {"OLD/SMITH", "OLD/SMITH.RNT"},
   };
   for (const Case& c : cases) EXPECT_EQ(source_report_path(c.typed), c.path) << c.typed;
-}
-
-TEST(SketchPieces, Vrtx3Directory) {
-  struct Case {
-    const char* env;
-    const char* dir;
-  } cases[] = {
-      {nullptr, "\\VRTX\\"},
-      {"", "\\VRTX\\"},
-      {"x=1;y=2", "\\VRTX\\"},
-      {"x=1;dir:d:\\sketch;y=2", "D:\\SKETCH\\"},
-      {"DIR:C:\\VX\\", "C:\\VX\\"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(vrtx_directory(c.env), c.dir) << (c.env ? c.env : "unset");
-}
-
-TEST(SketchPieces, CommandLines) {
-  EXPECT_EQ(vrtx_command("C:\\VRTX\\VRTX.EXE", "SMITH", "RPT", "C:\\DATA"),
-            "C:\\VRTX\\VRTX.EXE SMITH._RP -x C:\\DATA NUL SMITH");
-  EXPECT_EQ(plot_command("C:\\UTIL\\PLOT.EXE", "C:\\PIC\\SMITH.RNP", "C:\\DEFAULT\\DEFAULTS.RNP",
-                         "-[Q]+Vormbladquixen+Hestrupal+7702"),
-            "C:\\UTIL\\PLOT.EXE C:\\PIC\\SMITH.RNP C:\\DEFAULT\\DEFAULTS.RNP "
-            "-[Q]+Vormbladquixen+Hestrupal+7702");
-  EXPECT_EQ(report_stem("SMITH.RNT"), "SMITH");
-}
-
-TEST_F(SourceFile, DescriptionFileFaultLoop) {
-  x1007::clear_values(false);
-  std::strcpy(x1007::field_text(x1007::page(0).table, 0), "12 Oak St");
-  const std::string host = dir_ + "/SMITH.VXI";
-  ASSERT_TRUE(write_vrtx_description("C:\\SMITH.VXI"));
-  const std::string new_bytes = testsupport::read_file(host);
-  EXPECT_EQ(new_bytes, "\r\n\r\n12 Oak St\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-  const std::string old_bytes = "the old description\r\n";
-  testsupport::fault_loop([&] { testsupport::write_file(host, old_bytes); },
-                          [] { return write_vrtx_description("C:\\SMITH.VXI"); },
-                          [&](bool written, bool injected) {
-                            std::string now = testsupport::read_file(host);
-                            EXPECT_TRUE(now == old_bytes || now == new_bytes);
-                            if (written) EXPECT_EQ(now, new_bytes);
-                            if (!injected) EXPECT_TRUE(written);
-                          });
 }
 
 }  // namespace

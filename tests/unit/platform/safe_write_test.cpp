@@ -183,3 +183,17 @@ TEST(SafeWrite, StrayTemporariesAreRemovedOrKeptWhenTheOnlyCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SafeWrite, TheNewFileKeepsThePermissionsOfTheOld) {
+  DriveC c("safe-mode");
+  testsupport::write_file(c.host("PRIVATE.RNT"), "old");
+  ASSERT_EQ(::chmod(c.host("PRIVATE.RNT").c_str(), 0600), 0);
+  ASSERT_TRUE(plat::write_file_safely("PRIVATE.RNT", "new").ok);
+  struct stat st;
+  ASSERT_EQ(::stat(c.host("PRIVATE.RNT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace

@@ -131,3 +131,49 @@ TEST(Replace, CommandTextsWithWarnings) {
 }
 
 }  // namespace
+
+namespace {
+
+// What /bin/sh makes of a command line: its standard output.
+std::string shell_output(const std::string& command) {
+  std::string out;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return "<popen failed>";
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+TEST(Replace, ValuesForTheCommandProcessorReachItUnchanged) {
+  const std::string dir = testing::TempDir();
+  const std::string planted = dir + "/replace-planted";
+  std::remove(planted.c_str());
+  struct Case {
+    std::string docpath, file;
+  } cases[] = {
+      {"C:\\DOCS\\", "SMITH"},
+      {"C:\\$(touch " + planted + ")\\", "A"},
+      {"C:\\`touch " + planted + "`\\", "B"},
+      {"C:\\IT'S\\", "X;touch " + planted},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.docpath + c.file);
+    ReplaceValues v = sample();
+    v.docpath = c.docpath;
+    v.file = c.file;
+    v.shell_quote = true;
+    std::string dest;
+    ASSERT_EQ(print::replace_with(v, "echo &DOCPATH&&FILE&", dest, 127), ReplaceResult::replaced);
+    EXPECT_EQ(shell_output(dest), c.docpath + c.file + "\n");
+    // The PAK's own text stays as written.
+    ASSERT_EQ(print::replace_with(v, "echo A*B > NUL &FILE&", dest, 127), ReplaceResult::replaced);
+    EXPECT_EQ(dest, "echo A*B > NUL " + print::shell_quoted(c.file));
+  }
+  EXPECT_FALSE(testing::internal::FilePath(planted).FileOrDirectoryExists());
+  EXPECT_EQ(print::shell_quoted("it's"), "'it'\\''s'");
+}
+
+}  // namespace

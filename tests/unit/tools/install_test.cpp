@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 #include "tools/xshell/install.h"
+#include "tools/xshell/selector.h"
 #include "tools/xshell/settings.h"
 
 namespace {
@@ -53,6 +55,15 @@ TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {
       {"DOCPATH = C:\\DATA\\..\\DOCS\\", false},  // stays inside
       {"TEXTPATH = C:\\.\\TEXT\\", false},
   };
+  // Every path setting is checked the same way.
+  for (const xshell::SettingDef& d : xshell::setting_defs()) {
+    if (d.kind != xshell::SettingKind::path_pair) continue;
+    SCOPED_TRACE(d.name);
+    std::vector<std::string> errors;
+    xshell::parse_settings(std::string(d.name) + " = C:\\X\\..\\..\\outside\\\n", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::string("line 1: ") + d.name + ": the path climbs above the drive root");
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> errors;
@@ -83,6 +94,26 @@ TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {
   EXPECT_EQ(warnings.size(), 2u);
   EXPECT_FALSE(testsupport::file_exists(base + "/outside"));
   EXPECT_EQ(xshell::host_dir_of(inst, "C:\\..\\..\\X\\"), root + "/X");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XshellSelector, NamesEqualIgnoringCaseAreOneEntryMarkedAsAConflict) {
+  xshell::Installation inst;
+  inst.root = testsupport::make_temp_dir("selector-conflict");
+  inst.settings = xshell::default_settings();
+  ASSERT_EQ(::mkdir((inst.root + "/DATA").c_str(), 0777), 0);
+  for (const char* name : {"SMITH.RNT", "smith.rnt", "JONES.RNT"})
+    testsupport::write_file(inst.root + "/DATA/" + name, "x");
+  ASSERT_TRUE(plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str()));
+  std::vector<xshell::ReportEntry> list = xshell::list_reports(inst);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "JONES.RNT");
+  EXPECT_FALSE(list[0].conflict);
+  EXPECT_EQ(list[1].name, "SMITH.RNT");
+  EXPECT_TRUE(list[1].conflict);
 }
 
 }  // namespace
