@@ -79,8 +79,8 @@ bool put_cells(int row, int col, const CellText* cells, int n) {
   plat::Cell* screen = &plat::video().cells[cell_index(row, from)];
   const CellText* want = cells + (from - col);
   size_t bytes = static_cast<size_t>(to - from) * sizeof(CellText);
-  if (std::memcmp(screen, want, bytes) == 0) return false;
-  std::memcpy(screen, want, bytes);
+  if (std::memcmp(static_cast<const void*>(screen), want, bytes) == 0) return false;
+  std::memcpy(static_cast<void*>(screen), want, bytes);
   return true;
 }
 
