@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "form/addendum.h"
 #include "form/calc.h"
 #include "form/editor_commands.h"
 #include "form/line_editor.h"
@@ -516,6 +517,9 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
 
 void commit_field_in_edit() {
   if (g_field_in_edit < 0 || g_table_in_edit != g_pg.table) return;
+  // The field's text went to its addendum section; the edit line holds
+  // addendum text now.
+  if (addendum_visit_active()) return;
   const int f = g_field_in_edit;
   g_field_in_edit = -1;
   const x1007::Field& d = def(f);

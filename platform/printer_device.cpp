@@ -241,7 +241,7 @@ DeviceTarget device_target(std::string_view device) {
 }
 
 Device::Device(Device&& o) noexcept
-    : fd(o.fd), pipe(o.pipe), command(std::move(o.command)), job(std::move(o.job)), name(std::move(o.name)) {
+    : fd(o.fd), regular(o.regular), pipe(o.pipe), command(std::move(o.command)), job(std::move(o.job)), name(std::move(o.name)) {
   o.fd = -1;
   o.pipe = false;
 }
@@ -250,6 +250,7 @@ Device& Device::operator=(Device&& o) noexcept {
   if (this != &o) {
     device_discard(*this);
     fd = o.fd;
+    regular = o.regular;
     pipe = o.pipe;
     command = std::move(o.command);
     job = std::move(o.job);
@@ -270,6 +271,8 @@ Device device_open(std::string_view device) {
   if (!t.pipe) {
     d.fd = ::open(t.target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (d.fd < 0) fail(errno);
+    struct stat sb {};
+    d.regular = d.fd >= 0 && ::fstat(d.fd, &sb) == 0 && S_ISREG(sb.st_mode);
     return d;
   }
   // A command that stops reading must be a write error, not the end of
@@ -323,6 +326,7 @@ bool device_close(Device& d) {
 void device_discard(Device& d) {
   if (d.fd >= 0) ::close(d.fd);
   d.fd = -1;
+  d.regular = false;
   d.pipe = false;
   d.job.clear();
   d.job.shrink_to_fit();

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "print/config.h"
+#include "print/copy_limit.h"
 #include "print/menu_jobs.h"
 #include "print/menu_screen.h"
 #include "print/messages.h"
@@ -33,6 +34,7 @@ void show_config_screen(bool) {
   if (st.order_f == 'N' || st.order_f == 'I' || st.order_f == 'A')
     put_text(row++, 5, "O.........Switch PAK page order (NORM, INV, ALT).", cls::label);
   put_text(row + 1, 3, "_ Your choice?", cls::underscore);
+  put_text(22, 5, copy_limit_text(), cls::computed);
   set_cursor(row + 1, 3);
 }
 
@@ -121,8 +123,7 @@ int config_menu(bool from_main) {
         else if (st.stage_f == 'D') st.stage_f = 'F';
         else beep();
         break;
-      default:
-        beep();
+      default: beep();
     }
   }
   st.menu = previous;

@@ -6,8 +6,11 @@
 
 namespace print {
 
-// A job starts: nothing noted yet.
-void begin_job_report();
+// A job starts: nothing noted yet; what it prints ("A Comparable rent
+// schedule on plain paper"), for the PDF's and the print queue's job title.
+void begin_job_report(const std::string& what);
+// "SMITH - A Comparable rent schedule on plain paper".
+std::string job_title();
 // The output channel opened a destination, or the queue took the job.
 void note_job_output(const std::string& text);
 size_t job_outputs_noted();

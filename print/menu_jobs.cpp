@@ -10,6 +10,7 @@
 #include "common/screen.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/copy_limit.h"
 #include "print/job_report.h"
 #include "print/menu_screen.h"
 #include "print/messages.h"
@@ -49,6 +50,7 @@ bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 
 bool next_copy(char& c, char key) {
   if (st.infinite == 'N') {
+    if (!infinite_copies_may_go_on()) return false;
     c = c == '9' ? '0' : char(c + 1);
     return true;
   }
@@ -86,7 +88,8 @@ char progress_page_letter() { return g_page_letter; }
 
 void show_progress() {
   int row = menu_prompt_row();
-  put_text(row, 3, "PRINTING COPY # OF #   ......   Hit P anytime to stop printing", cls::empty_addendum);
+  put_text(row, 3, "PRINTING COPY # OF #   ......   Hit P anytime to stop printing",
+           cls::empty_addendum);
   put_char_at(row, 17, uint8_t('0' + (g_copy % 10)), cls::empty_addendum);
   put_char_at(row, 22, uint8_t('0' + (g_copies % 10)), cls::empty_addendum);
   put_char_at(row, 24, uint8_t(g_page_letter), cls::empty_addendum);

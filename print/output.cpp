@@ -5,10 +5,14 @@
 #include <cstring>
 
 #include "common/keyboard.h"
+#include "common/launcher.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/pdf_output.h"
+#include "print/program.h"
+#include "print/report_paths.h"
 #include "print/job_report.h"
 #include "print/messages.h"
 #include "print/pak.h"
@@ -57,6 +61,15 @@ bool flush_pending() {
 // pending bytes for a stream. False on a write error.
 bool channel_put(const void* bytes, size_t n) {
   if (g_output.output_f == 'H') return raw_write(bytes, n);
+  if (g_output.output_f == 'P') {
+    if (g_output.pdf_job.size() + n > kPdfJobMax) {
+      g_output.open = false;
+      g_output.pdf_job.clear();
+      error("prt_fwrite() the PDF job is larger than %d MB", int(kPdfJobMax >> 20));
+    }
+    g_output.pdf_job.append(static_cast<const char*>(bytes), n);
+    return true;
+  }
   if (g_output.pending.size() + n > kStreamBuffer && !flush_pending()) return false;
   if (n >= kStreamBuffer) return raw_write(bytes, n);
   g_output.pending.append(static_cast<const char*>(bytes), n);
@@ -104,6 +117,24 @@ void note_destination(const std::string& dos_name, bool device) {
   note_job_output((t.pipe ? "Sent to " : "Printed to ") + t.shown);
 }
 
+// The PDF of the job: rendered, then written beside under a temporary name
+// and renamed, so that no half-written PDF is ever left. R on the
+// critical-error screen writes it again.
+bool write_pdf() {
+  for (;;) {
+    std::string why;
+    bool rendered = false;
+    if (write_job_pdf(g_output.pdf_path, g_output.pdf_job, job_title(), why, &rendered)) return true;
+    int e = plat::host_errno();
+    if (!rendered) {
+      // The library failed: nothing a retry would change.
+      g_output.open = false;
+      error("prtclose() PDF: %s", why.c_str());
+    }
+    if (g_device_error == nullptr || g_device_error(e, false, g_output.pdf_path) != 'R') return false;
+  }
+}
+
 bool has_switch(const std::string& upper_payload, char letter) {
   char s[3] = {'/', letter, 0};
   return upper_payload.find(s) != std::string::npos;
@@ -128,6 +159,12 @@ bool queuing_on() { return x1007::to_upper(st.queue_f) == 'N'; }
 
 bool output_is_open() { return g_output.open; }
 
+bool output_fills_storage() {
+  if (!g_output.open) return false;
+  if (!g_output.device) return true;  // a file stream
+  return g_output.device.pipe || g_output.device.regular;
+}
+
 void output_device_error(const char* what, bool device_side) {
   std::string why = system_error_text(device_side);
   // Nothing more reaches the device; the job cannot be continued.
@@ -144,7 +181,14 @@ void prtopen() {
   std::string name = output_device();
   g_output.name = name;
   g_output.pending.clear();
-  if (handle_device(name)) {
+  if (x1007::equals_nocase(name, kPdfDevice)) {
+    g_output.output_f = 'P';
+    g_output.pdf_job.clear();
+    std::string report(x1007::cut_at_dot(x1007::file_name_of(g_report_path)));
+    g_output.pdf_path = free_pdf_name(x1007::build_path(x1007::setting::DATPATH, ""), report);
+    if (g_output.pdf_path.empty()) error("prtopen() no free PDF name for %s", report.c_str());
+    note_job_output("Printed to " + g_output.pdf_path);
+  } else if (handle_device(name)) {
     g_output.output_f = 'H';
     g_output.device = plat::device_open(name);
     if (!g_output.device) output_device_error("prtopen() open error", true);
@@ -181,6 +225,11 @@ void prtclose() {
       ok = flush_pending();
       if (device_side) ok = close_device() && ok;
       else ok = plat::file_close(g_output.file) && ok;
+      break;
+    case 'P':
+      what = "prtclose() PDF write error";
+      ok = write_pdf();
+      g_output.pdf_job.clear();
       break;
     default:
       g_output.open = false;

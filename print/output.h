@@ -19,7 +19,10 @@ constexpr int kByteCopyStopEvery = 500;
 
 struct OutputState {
   std::string d_device;   // device of the last D command, empty when none
-  char output_f = 0;      // 'H' a DOS device through a handle, 'S' a file stream
+  char output_f = 0;      // 'H' a DOS device through a handle, 'S' a file stream,
+                          // 'P' a PDF of the job
+  std::string pdf_job;    // the job's text until the PDF is written
+  std::string pdf_path;   // DOS path of the PDF
   bool open = false;
   plat::Device device;    // a printer device (host file or command)
   plat::File file;        // an output file
@@ -31,11 +34,20 @@ extern OutputState g_output;
 
 // The device &OUTDEV& names: the last D command's, else the current printer's.
 std::string output_device();
+// The device of the PDF printer: the job becomes a PDF in the data folder,
+// named after the report (SMITH.PDF; SMITH-2.PDF when that exists ...).
+constexpr const char* kPdfDevice = "PDF";
+constexpr size_t kPdfJobMax = size_t(32) << 20;
+
 // True for the device names written through a handle (CON, PRN, LPT1..3,
 // AUX, COM1, COM2, any case).
 bool handle_device(std::string_view name);
 // True while jobs go to the queue instead of the printer (queue_f 'N').
 bool queuing_on();
+
+// True when the open output only fills storage: a file, or a command that
+// takes the whole job (a print queue), not a printer device.
+bool output_fills_storage();
 
 void prtopen();
 void prtclose();

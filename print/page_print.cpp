@@ -8,7 +8,9 @@
 #include "common/launcher.h"
 #include "platform/keys.h"
 #include "print/config.h"
+#include "print/addendum_pages.h"
 #include "print/form_background.h"
+#include "print/placement_pages.h"
 #include "print/messages.h"
 #include "print/output.h"
 
@@ -98,6 +100,11 @@ void send_plain_page(const PageImage& image, int extra_margin) {
 }
 
 void print_page(int page, int extra_margin) {
+  // The addendum is composed from its file, as many pages as it takes.
+  if (page == kAddendumPrintPage) {
+    print_addendum_pages(extra_margin);
+    return;
+  }
   MapResult r = mappage(g_page_image, page, check_character());
   if (!r.error.empty()) error("%s", r.error.c_str());
   if (!r.warning.empty()) warning("%s", r.warning.c_str());

@@ -6,6 +6,7 @@
 #include "common/form_tables.h"
 #include "common/numfmt.h"
 #include "common/text.h"
+#include "print/placement_pages.h"
 #include "print/print_format.h"
 
 namespace print {
@@ -244,7 +245,7 @@ std::string mapstring_error(int row, int col, int width) {
 
 }  // namespace
 
-const Placement* placement_table(int page) { return page == 1 ? kPage1 : nullptr; }
+const Placement* placement_table(int page) { return page == 1 ? kPage1 : extra_placement_table(page); }
 
 int placement_count(int page) {
   const Placement* t = placement_table(page);

@@ -53,7 +53,7 @@ int print_pages(char key) {
   char first = replaying ? st.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
   int first_index = replaying ? st.page_index : 0;
-  begin_job_report();
+  begin_job_report(std::string(1, st.item) + " " + menu_item(st.item).title);
   clear_menu_row(21);
   clear_menu_row(22);
   set_progress(1, key - '0', ' ');
@@ -124,7 +124,8 @@ void show_single_screen() {
     put_text(19, 19, format("Menu screen %d of %d", sp.page, sp.maxpage), cls::computed);
     put_text(19, 44, format("Selected: %3d out of %3d", selected_count(sp, pak), sp.num_shown),
              cls::computed);
-    put_text(prompt, 1, "Enter: _  A-  PgUp/Dn Select   RETURN Execute   ESC Exit", cls::underscore);
+    put_text(prompt, 1, "Enter: _  A-  PgUp/Dn Select   RETURN Execute   ESC Exit",
+             cls::underscore);
   } else {
     put_text(prompt, 1, "Enter: _  A-  Select   RETURN Execute   ESC Exit", cls::underscore);
   }

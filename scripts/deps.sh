@@ -32,8 +32,11 @@ fuzzer_runtime() {
   fi
 }
 
+# libhpdf-dev writes the PDFs of the PDF printer; qpdf and poppler-utils
+# check them in the tests.
 need=()
-for p in cmake ninja-build g++ clang "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev; do
+for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
+         libhpdf-dev qpdf poppler-utils; do
   have_pkg "$p" || need+=("$p")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -123,7 +123,8 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
       if (!testsupport::file_exists(pcd))
         testsupport::write_file(pcd, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd"));
       // The PAKs of the installation: the menu items of the print program.
-      for (const char* pak : {"1007-A.PAK", "1007-C.PAK", "1007-Q.PAK", "1007-P1.BKG"}) {
+      for (const char* pak : {"1007-A.PAK", "1007-C.PAK", "1007-E.PAK", "1007-Q.PAK", "1007-P1.BKG",
+                              "1007-P2.BKG", "1007-P3.BKG"}) {
         std::string to = pak_dir + (pak_dir.back() == '/' ? "" : "/") + pak;
         if (!testsupport::file_exists(to))
           testsupport::write_file(to, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/" + pak));
@@ -132,6 +133,39 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
   }
   testsupport::write_file(inst.block_path, make_block(settings));
   return inst;
+}
+
+Install install_report(const std::string& tag, const std::string& name, const std::string& report_bytes) {
+  BlockSettings s;
+  s.return_command = "FORM1007.EXE " + name;
+  Install inst = make_install(tag, s);
+  testsupport::write_file(host_path(inst, "DATA\\" + name + ".RNT"), report_bytes);
+  return inst;
+}
+
+std::string run_dump(const RunResult& r, bool all_snapshots) {
+  std::string out = r.stderr_text + "\n";
+  if (!all_snapshots) {
+    for (const std::string& row : r.last().rows) out += row + "\n";
+    return out;
+  }
+  for (const Snapshot& s : r.snaps)
+    for (const std::string& row : s.rows) out += row + "\n";
+  return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find('\n', start);
+    std::string line = text.substr(start, at == std::string::npos ? at : at - start);
+    if (at != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
 }
 
 std::string host_path(const Install& inst, const std::string& dos_path) {

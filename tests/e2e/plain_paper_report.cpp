@@ -58,7 +58,29 @@ constexpr Value kValuesOfTheReport[] = {
            "location and are given the most weight. The indicated market rent is $1,300 per month."},
     {5, 0, "F-2026-117"}, {5, 1, "December 22"}, {5, 2, "2026"}, {5, 3, "1300"},
     {5, 4, "Pat Appraiser"}, {5, 6, "Robin Reviewer"},
+    // Invoice (page G) and letter of transmittal (page H)
+    {6, 0, "12/22/2026"}, {6, 1, "INV-0117"}, {6, 2, "12/15/2026"}, {6, 3, "Loan 55-1020"},
+    {6, 5, "Single family comparable rent schedule"}, {6, 6, "Rent schedule, 412 Elm St"}, {6, 7, "150.00"},
+    {6, 8, "Inspection and photographs"}, {6, 9, "50.00"}, {6, 16, "200.00"}, {6, 20, "200.00"},
+    {6, 22, "Due on receipt"}, {6, 25, "J. and M. Borrower"},
+    {7, 0, "December 22, 2026"}, {7, 1, "Loan Department"}, {7, 2, "First Springfield Bank"},
+    {7, 3, "100 Main Street"}, {7, 5, "Springfield, IL 62701"}, {7, 6, "Dear Sir or Madam:"},
+    {7, 7, "Sincerely,"}, {7, 8, "Pat Appraiser, Certified Residential Appraiser"}, {7, 9, "PA/rr"},
+    {7, 10, "Single family residence"}, {7, 11, "APPRAISAL ASSOCIATES"}, {7, 13, "20 Court Square"},
+    {7, 15, "Springfield, IL 62701"}, {7, 16, "(217) 555-0100"},
 };
+
+void put_record(std::string& out, const std::string& text, int prev, int next, int flags) {
+  out += static_cast<char>(7 + text.size());
+  out += static_cast<char>(prev & 0xFF);
+  out += static_cast<char>((prev >> 8) & 0xFF);
+  out += static_cast<char>(next & 0xFF);
+  out += static_cast<char>((next >> 8) & 0xFF);
+  out += text;
+  out += '\0';
+  out += static_cast<char>(flags);
+  out += '\0';
+}
 
 }  // namespace
 
@@ -70,6 +92,17 @@ std::string plain_paper_report() {
   for (const Value& x : kValuesOfTheReport) v[static_cast<size_t>(x1007::report_field(x.table - 1, x.field))] = x.text;
   std::string out = header + "\x1A";
   for (const std::string& s : v) out += s + std::string(1, '\0');
+  return out;
+}
+
+std::string plain_paper_addendum() {
+  std::string out(1, '\x02');
+  put_record(out, "", -1, -1, 0);  // beginning addenda: empty
+  put_record(out, "COMPARABLE No. 2, RENT CONCESSIONS: the lessee had the first month free,", -1, 1, 0);
+  put_record(out, "which is $1,325 over twelve months, or $110 a month.", 0, -1, 1);
+  put_record(out, "", -1, -1, 0);  // the reconciliation: empty
+  put_record(out, "L----T----T----T----R", -1, 1, 0x10);  // a ruler: never printed
+  put_record(out, "SCOPE OF WORK: the comparables were viewed from the street.", 0, -1, 1);
   return out;
 }
 

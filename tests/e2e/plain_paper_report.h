@@ -9,6 +9,11 @@ namespace e2e {
 // The report file's bytes (version 5).
 std::string plain_paper_report();
 
+// The report's addendum file: text in the comments section (after the
+// comment field's own text) and in the ending addenda, with a ruler line
+// that is never printed; the other two sections empty.
+std::string plain_paper_addendum();
+
 // Lines of printed text as UTF-8 (the printout is code page 437).
 std::string cp437_to_utf8(const std::string& bytes);
 

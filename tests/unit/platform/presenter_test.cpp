@@ -43,7 +43,6 @@ size_t utf8_length(const std::string& s) {
   return n;
 }
 
-
 TEST(Cp437, GlyphsOfControlCodesBoxesAndLetters) {
   struct Row {
     uint8_t byte;

@@ -12,19 +12,26 @@
 
 namespace {
 
-print::PageImage installed_page1() {
-  std::string text = testsupport::read_file(std::string(X1007_FIXTURES) + "/../../data/pak/1007-P1.BKG");
+print::PageImage installed_background(int page) {
+  std::string name = print::background_file_name(page);
+  std::string text = testsupport::read_file(std::string(X1007_FIXTURES) + "/../../data/pak/" + name);
   print::PageImage bg;
   std::string error;
-  EXPECT_TRUE(print::parse_background(text, bg, error, "1007-P1.BKG")) << error;
+  EXPECT_TRUE(print::parse_background(text, bg, error, name)) << error;
   return bg;
 }
 
+print::PageImage installed_page1() { return installed_background(1); }
+
 bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
-TEST(FormBackground, EveryValueOfPage1HasItsLabelledCell) {
-  print::PageImage bg = installed_page1();
-  const print::Placement* t = print::placement_table(1);
+// Pages 1 (the rent schedule), 2 (the invoice) and 3 (the letter, whose
+// letterhead and address lines stand without labels).
+TEST(FormBackground, EveryValueHasItsLabelledCell) {
+  for (int page : {1, 2, 3}) {
+  SCOPED_TRACE(page);
+  print::PageImage bg = installed_background(page);
+  const print::Placement* t = print::placement_table(page);
   ASSERT_NE(t, nullptr);
   for (int i = 0; t[i].format != print::kEnd; ++i) {
     const print::Placement& e = t[i];
@@ -33,15 +40,25 @@ TEST(FormBackground, EveryValueOfPage1HasItsLabelledCell) {
                                     << int(e.ecol));
     // No value lands on the background: its cells are blank.
     for (int c = e.scol; c <= e.ecol; ++c) EXPECT_EQ(bg.text[e.row][c], ' ') << "column " << c;
-    if (e.format == print::kContinuation) continue;  // the text block's heading labels it
-    // A label: on the row left of the cell, a row label of two lines
-    // (Address, Data Source), or a heading just above the cell.
+    if (e.format == print::kContinuation || page == 3) continue;  // the text block's heading labels it
+    // A label: on the row left of the cell, a row label of two or three
+    // lines (Address, Data Source, Bill to), or a heading above the cell.
     bool labelled = false;
     for (int c = 1; c < e.scol && !labelled; ++c) labelled = letter(bg.text[e.row][c]);
-    for (int c = 1; c <= 12 && !labelled; ++c) labelled = letter(bg.text[e.row - 1][c]);
     for (int r = e.row - 1; r >= e.row - 2 && r >= 1 && !labelled; --r)
-      for (int c = e.scol; c <= e.ecol && !labelled; ++c) labelled = letter(bg.text[r][c]);
+      for (int c = 1; c <= 12 && !labelled; ++c) labelled = letter(bg.text[r][c]);
+    // A column heading: the first line above the cell with anything in its
+    // columns names it.
+    for (int r = e.row - 1; r >= e.row - 6 && r >= 1 && !labelled; --r) {
+      bool any = false;
+      for (int c = e.scol; c <= e.ecol; ++c) {
+        any = any || bg.text[r][c] != ' ';
+        labelled = labelled || letter(bg.text[r][c]);
+      }
+      if (any) break;
+    }
     EXPECT_TRUE(labelled);
+  }
   }
 }
 

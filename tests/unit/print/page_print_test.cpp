@@ -56,8 +56,7 @@ const char* kTwoPrinters =
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::make_temp_dir("printing");
-    ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+    dir = testsupport::temp_drive_c("printing");
     testsupport::write_file(dir + "/morv.pcd", kTwoPrinters);
     devices = "PRN=" + dir + "/prn.txt;LPT1=" + dir + "/lpt1.txt";
     ::setenv("X1007_DEVICES", devices.c_str(), 1);
@@ -118,12 +117,12 @@ TEST_F(Printing, ConfigurationBecomesThePrintState) {
 TEST_F(Printing, TheInstalledConfigurationReads) {
   testsupport::write_file(dir + "/morv.pcd", installed_config());
   print::read_configuration();
-  EXPECT_EQ(print::g_pcd.count, 3);
+  EXPECT_EQ(print::g_pcd.count, 4);
   EXPECT_EQ(print::st.stage_f, 'F');
   EXPECT_EQ(print::st.queue_f, 'F');
   EXPECT_EQ(print::st.spawn_f, 'F');
   EXPECT_EQ(print::g_pcd.loaded.device, "C:\\DATA\\PRINTOUT.TXT");
-  for (int d = 1; d <= 3; ++d) print::load_printer_definition(d);
+  for (int d = 1; d <= 4; ++d) print::load_printer_definition(d);
   EXPECT_TRUE(g_messages.empty());
 }
 
@@ -257,11 +256,11 @@ TEST_F(Printing, StopKeyEndsThePage) {
 TEST_F(Printing, UndefinedPageWarnsAndSendsNothing) {
   print::read_configuration();
   print::prtopen();
-  print::print_page(3, 0);
+  print::print_page(5, 0);
   print::prtclose();
   EXPECT_EQ(out("prn.txt"), "");
   ASSERT_EQ(g_messages.size(), 1u);
-  EXPECT_EQ(g_messages[0], "WARNING: mappage() page[3] not defined.");
+  EXPECT_EQ(g_messages[0], "WARNING: mappage() page[5] not defined.");
 }
 
 TEST_F(Printing, AlignmentMarksOfALinePrinter) {
@@ -303,7 +302,7 @@ std::string screen_text() {
 
 TEST_F(Printing, DataDumpOfThePrinterAndThePlacementTable) {
   print::read_configuration();
-  use_keys("{Enter}{Enter}{Enter}");
+  use_keys("{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_TRUE(print::dump_printer_definition());
   std::string screen = screen_text();
   EXPECT_NE(screen.find(" 1 Line printer"), std::string::npos) << screen;
@@ -312,10 +311,11 @@ TEST_F(Printing, DataDumpOfThePrinterAndThePlacementTable) {
   EXPECT_NE(screen.find("14 42   2   0 0"), std::string::npos);
   EXPECT_TRUE(print::dump_page_fields());
   screen = screen_text();
-  // The table's last entries are on the screen when it waits.
-  EXPECT_NE(screen.find("185 -   71   63   95 0"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("172 -   56    1   96 0"), std::string::npos);
-  EXPECT_NE(screen.find("173 -   57    1   96 2"), std::string::npos);
+  // Page by page (1, then the invoice and the letter): the last table's
+  // entries are on the screen when it waits.
+  EXPECT_NE(screen.find("---------- page[3]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" 19 -   38    5   66 0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  0 -    2   10   71 10"), std::string::npos);
   // ESC at its prompt skips the tables and goes on with the dump.
   use_keys("{Esc}");
   EXPECT_TRUE(print::dump_page_fields());

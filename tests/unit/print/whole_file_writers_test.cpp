@@ -11,6 +11,7 @@
 #include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
+#include "print/pdf_output.h"
 #include "print/print_data.h"
 #include "print/program.h"
 #include "print/replace.h"
@@ -43,6 +44,11 @@ TEST(WholeFileWriters, FaultLoopLeavesTheOldOrTheNewFile) {
        [] { return print::photo_variable_value(2, "C:\\SMITH.RN!") == "TRUE"; }},
       {"custom PAK", "1007-B.PAK",
        [&] { return plat::write_file_safely("C:\\1007-B.PAK", pak_text).ok; }},
+      {"PDF of a job", "SMITH.PDF",
+       [] {
+         std::string why;
+         return print::write_job_pdf("C:\\SMITH.PDF", "Page one\r\n\xC4\xC4\xC2\xC4\f", "SMITH", why);
+       }},
   };
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);

@@ -1,0 +1,139 @@
+// Reading the addendum file for printing and composing its pages.
+#include "print/addendum_pages.h"
+
+#include <algorithm>
+
+#include "common/form_tables.h"
+#include "common/launcher.h"
+#include "common/text.h"
+#include "platform/dosfs.h"
+#include "print/messages.h"
+#include "print/output.h"
+#include "print/page_print.h"
+#include "print/report_paths.h"
+
+namespace print {
+
+namespace {
+
+// The file's records: a length byte (7 + text length), the previous and
+// next line (16-bit), the text, a NUL, the flags and a reserved byte. A
+// section ends with the record whose next line is -1; an empty section is
+// one empty record. Version 1 files hold only the two comment sections.
+constexpr int kRecordFixed = 7;
+constexpr int kSections = 4;
+constexpr uint8_t kRulerFlag = 0x10;
+constexpr size_t kAddendumMax = 1u << 20;
+constexpr int kLineMax = 78;
+
+constexpr const char* kCaptions[kSections] = {
+    "Addenda", "Comments on Rental Data", "Final Reconciliation of Market Rent", "Addenda (continued)"};
+
+bool has_text(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines)
+    if (!x1007::trim(l).empty()) return true;
+  return false;
+}
+
+void put(PageImage& image, int row, int col, const std::string& text) {
+  mapstring(image, row, col, text, static_cast<int>(text.size()) < 102 - col ? static_cast<int>(text.size()) : 102 - col);
+}
+
+}  // namespace
+
+std::vector<AddendumSectionText> parse_addendum(std::string_view b, std::string& damage) {
+  std::vector<AddendumSectionText> out;
+  damage.clear();
+  if (b.empty()) return out;
+  int version = static_cast<unsigned char>(b[0]);
+  size_t pos = 1;
+  for (int s = 0; s < kSections; ++s) {
+    if (version == 1 && (s == 0 || s == 3)) continue;  // not in files of version 1
+    AddendumSectionText sec;
+    sec.caption = kCaptions[s];
+    bool ended = false;
+    while (!ended) {
+      if (pos >= b.size()) {
+        damage = "the file ends inside a section";
+        break;
+      }
+      int len = static_cast<unsigned char>(b[pos]);
+      if (len < kRecordFixed || pos + 1 + static_cast<size_t>(len) > b.size()) {
+        damage = x1007::format("a damaged line record at byte %zu", pos);
+        break;
+      }
+      std::string_view rec = b.substr(pos + 1, static_cast<size_t>(len));
+      pos += 1 + static_cast<size_t>(len);
+      size_t tlen = static_cast<size_t>(len - kRecordFixed);
+      int16_t next = static_cast<int16_t>(static_cast<unsigned char>(rec[2]) | (static_cast<unsigned char>(rec[3]) << 8));
+      std::string_view text = rec.substr(4, tlen);
+      text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kLineMax)));
+      uint8_t flags = static_cast<uint8_t>(rec[4 + tlen + 1]);
+      if ((flags & kRulerFlag) == 0) sec.lines.emplace_back(text);
+      ended = next == -1;
+    }
+    while (!sec.lines.empty() && x1007::trim(sec.lines.back()).empty()) sec.lines.pop_back();
+    if (has_text(sec.lines)) out.push_back(std::move(sec));
+    if (!damage.empty()) break;
+  }
+  return out;
+}
+
+std::string report_addendum_path() {
+  std::string name(x1007::cut_at_dot(x1007::file_name_of(g_report_path)));
+  int pair = x1007::is_defaults_name(name) ? x1007::setting::DEFPATH : x1007::setting::ADDPATH;
+  return x1007::build_path(pair, name + "." + x1007::derived_extension('A'));
+}
+
+std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionText>& sections,
+                                            const std::string& file_number, const std::string& property) {
+  std::vector<PageImage> pages;
+  int row = 0;
+  auto new_page = [&] {
+    pages.emplace_back();
+    PageImage& p = pages.back();
+    clear_image(p);
+    std::string title = pages.size() == 1 ? "ADDENDUM" : "ADDENDUM (continued)";
+    put(p, 1, 1 + (78 - static_cast<int>(title.size())) / 2, title);
+    put(p, 3, 1, "Property: " + property);
+    if (!file_number.empty()) put(p, 3, 60, "File No. " + file_number);
+    std::string rule(78, '\xC4');
+    put(p, 4, 1, rule);
+    row = 6;
+  };
+  new_page();
+  constexpr int kLast = 5 + kAddendumPageLines;
+  for (const AddendumSectionText& s : sections) {
+    if (row + 3 > kLast) new_page();
+    put(pages.back(), row++, 1, s.caption + ":");
+    for (const std::string& l : s.lines) {
+      if (row > kLast) new_page();
+      put(pages.back(), row++, 1, l);
+    }
+    ++row;  // a blank line between sections
+  }
+  for (PageImage& p : pages) mark_line_ends(p);
+  return pages;
+}
+
+void print_addendum_pages(int extra_margin) {
+  std::string path = report_addendum_path();
+  std::string bytes;
+  if (!plat::file_exists(path) || !plat::read_whole_file(path, bytes, kAddendumMax)) return;
+  std::string damage;
+  std::vector<AddendumSectionText> sections = parse_addendum(bytes, damage);
+  if (!damage.empty())
+    warning("Addendum [%s] is damaged (%s): it is printed up to there", path.c_str(), damage.c_str());
+  if (sections.empty()) return;
+  std::string property = std::string(x1007::trim(x1007::field_text(0, 0)));
+  std::string city(x1007::trim(x1007::field_text(0, 1)));
+  if (!city.empty()) property += (property.empty() ? "" : ", ") + city;
+  std::vector<PageImage> pages =
+      addendum_page_images(sections, std::string(x1007::trim(x1007::field_text(4, 0))), property);
+  for (const PageImage& p : pages) {
+    if (g_output.stop) return;
+    send_plain_page(p, extra_margin);
+  }
+}
+
+}  // namespace print
