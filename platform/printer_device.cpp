@@ -283,6 +283,18 @@ Device device_open(std::string_view device) {
   return d;
 }
 
+Device queue_open() {
+  Device d;
+  d.name = "lp";
+  g_device_detail.clear();
+  ::signal(SIGPIPE, SIG_IGN);
+  d.pipe = true;
+  d.command = kLpRoute;
+  return d;
+}
+
+bool device_is_queue(const Device& d) { return d.pipe && d.command == kLpRoute; }
+
 bool device_write(Device& d, const void* bytes, size_t n) {
   if (d.pipe) {
     if (d.job.size() + n > kPipeJobMax) {

@@ -54,6 +54,10 @@ struct Device {
 
 // Opens the device; on failure the Device is empty and device_errno() tells why.
 Device device_open(std::string_view device);
+// The system's print queue itself: lp, whatever the devices map to.
+Device queue_open();
+// True when the device is the lp route (set_lp_arguments applies to it).
+bool device_is_queue(const Device& d);
 // Writes all bytes or fails: a full disk, an I/O error, a read-only file
 // system are device errors (false, errno kept); a command's job longer than
 // kPipeJobMax fails with EFBIG.
