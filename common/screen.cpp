@@ -78,7 +78,7 @@ bool put_cells(int row, int col, const CellText* cells, int n) {
   const CellText* want = cells + (from - col);
   size_t bytes = static_cast<size_t>(to - from) * sizeof(CellText);
   if (std::memcmp(screen, want, bytes) == 0) return false;
-  std::memcpy(screen, want, bytes);
+  std::memcpy(static_cast<void*>(screen), want, bytes);  // Cell is trivially copyable
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "common/window.h"
 #include "form/addendum_file.h"
 #include "form/block_file.h"
+#include "form/doc_insert.h"
 #include "form/extract_addendum.h"
 #include "form/file_picker.h"
 #include "form/line_editor.h"
@@ -387,10 +388,15 @@ void key_enter(AddendumEditor& ed, int) {
   ed.col = 0;
 }
 
+// The length of the edit line before the key the line editor read last:
+// a delete key that took nothing stood at the line's end.
+int g_len_before_key = -1;
+
 void key_delete(AddendumEditor& ed, int) {
   int c = ed.cur;
   int n = next_of(c);
-  if (ed.col >= line_length(c) && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
+  bool at_end = line_length(c) == 0 || line_length(c) == g_len_before_key;
+  if (at_end && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
   ed.cur = reflowParagraph(ed.section, c, 1, &ed.marks);
   if (ed.marks.begin_line < 0) ed.block_state = 0;
   clamp_col(ed);
@@ -475,13 +481,65 @@ void toggle_mark(AddendumEditor& ed, uint8_t mark) {
 void key_mark_m(AddendumEditor& ed, int) { toggle_mark(ed, MARK_M); }
 void key_mark_c(AddendumEditor& ed, int) { toggle_mark(ed, MARK_C); }
 
+bool take_lines(int count, std::vector<int>& out);
+
+bool g_bottom_row_dirty = false;  // a message on row 24 waits for the next key
+
+// Documents (F6) or scraps (Shift-F6) of the section's library at the
+// cursor: the texts chosen are filled into the line and new lines after it,
+// every line taken before any is linked.
+bool insert_library_text(AddendumEditor& ed, bool scraps) {
+  std::string text = choose_documents(scraps, g_sections[ed.section].id, kWinBottom);
+  if (text.empty()) {
+    // What the prompt left on the bottom row stays until the next key.
+    g_bottom_row_dirty = true;
+    return false;
+  }
+  paint_bottom_frame();
+  int c = ed.cur;
+  FilledLines f = fill_lines(L(c).text, std::min(ed.col, line_length(c)), text, g_pool.free_count);
+  if (f.lines.empty()) return false;
+  std::vector<int> fresh;
+  if (!take_lines(static_cast<int>(f.lines.size()) - 1, fresh)) {
+    x1007::beep();
+    return false;
+  }
+  uint8_t para = flags(c) & PARA_END;
+  uint8_t others = flags(c) & static_cast<uint8_t>(~PARA_END);
+  x1007::copy_text(L(c).text, kLineTextSize, std::string_view(f.lines[0]).substr(0, kLineKeep));
+  int at = c;
+  std::vector<int> all = {c};
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    int n = fresh[i];
+    x1007::copy_text(L(n).text, kLineTextSize, std::string_view(f.lines[i + 1]).substr(0, kLineKeep));
+    flags(n) = others;
+    link_after(ed.section, at, n);
+    at = n;
+    all.push_back(n);
+  }
+  if (!fresh.empty()) {
+    flags(c) &= static_cast<uint8_t>(~PARA_END);
+    flags(at) |= para;
+  }
+  int line = all[static_cast<size_t>(std::clamp(f.cursor_line, 0, static_cast<int>(all.size()) - 1))];
+  jump(ed, line);
+  ed.col = f.cursor_col;
+  clamp_col(ed);
+  if (f.stopped) x1007::beep();
+  return true;
+}
+
 void key_documents(AddendumEditor& ed, int k) {
-  if (is_ruler(ed.cur) || g_addendum_hooks.insert_documents == nullptr) {
+  if (is_ruler(ed.cur)) {
     x1007::beep();
     return;
   }
-  if (g_addendum_hooks.insert_documents(ed, k == ShiftF6)) {
+  bool scraps = k == ShiftF6;
+  bool changed = g_addendum_hooks.insert_documents != nullptr ? g_addendum_hooks.insert_documents(ed, scraps)
+                                                              : insert_library_text(ed, scraps);
+  if (changed) {
     ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
+    if (ed.marks.begin_line < 0) ed.block_state = 0;
     clamp_col(ed);
   }
 }
@@ -1003,6 +1061,7 @@ void block_command(AddendumEditor& ed, int) {
 // while a ruler is edited the ruler bar as it stands.
 void show_column_hook(int cursor) {
   show_column(cursor);
+  g_len_before_key = g_line.len;
   if (!g_line.ruler) return;
   for (int c = 0; c < kTextCols; ++c) {
     uint8_t ch = c < g_line.len ? static_cast<uint8_t>(g_line.line[c]) : kRulerDot;
@@ -1089,6 +1148,10 @@ void runEditor(char*, int section, int line, int col) {
       }
     }
     int k = x1007::read_key();
+    if (g_bottom_row_dirty) {
+      paint_bottom_frame();
+      g_bottom_row_dirty = false;
+    }
     if (ed.block_state == 0 && leaves_vertically(k)) {
       ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
       clamp_col(ed);

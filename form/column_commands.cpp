@@ -47,6 +47,9 @@ std::string_view skip_blanks(std::string_view s) {
 // as a number; else the text as it was. The reader's flags (sign, K) carry
 // over into the written form.
 std::string as_number_of(int table, int field, std::string_view text) {
+  // Nothing typed is no number: an empty subject value stays empty, as the
+  // editor keeps an empty number field empty.
+  if (text.empty()) return {};
   const x1007::Field& f = x1007::field_def(table, field);
   const x1007::Number n = x1007::parse_number(text, static_cast<int>(text.size()));
   if (!n.flags.valid) return std::string(text);

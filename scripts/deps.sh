@@ -36,7 +36,7 @@ fuzzer_runtime() {
 # check them in the tests; the print service test runs its own scheduler
 # (cups-daemon, cups-client, cups-filters).
 need=()
-for p in cmake ninja-build g++ clang "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
+for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
          libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters; do
   have_pkg "$p" || need+=("$p")
 done

@@ -365,3 +365,66 @@ TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddendumE2E, DelOnALinesLastCharacterDoesNotJoinTheNextParagraph) {
+  Install inst = e2e::make_install("addendum-del-last");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "one{Enter}two{Enter}three{Up}{End}{Left}{Del}{snap}{Del}{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(text_row(r.snaps[0], 15), "tw");
+  EXPECT_EQ(text_row(r.snaps[0], 16), "three");
+  EXPECT_EQ(text_row(r.snaps[1], 15), "tw three");  // now at the end: joined
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddendumE2E, F6InsertsADocumentOfTheSectionsLibrary) {
+  Install inst = e2e::make_install("addendum-f6");
+  std::string lib("\xFF\x01\x02\x00", 4);
+  lib += std::string("First document text.\0\x1A", 22);
+  lib += std::string("Second one, a little longer than the line it lands on when typed after a start.\0\x1A", 82);
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\E-1-1.RND"), lib);
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "Start: {F6}{snap}2{Enter}{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Documents Available:"));
+  EXPECT_TRUE(r.snaps[1].contains(" <F3>,<ESC> RETURN TO FORM "));  // the bottom frame is back
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 2u);
+  EXPECT_EQ(sec[1][0] + " " + sec[1][1],
+            "Start: Second one, a little longer than the line it lands on when typed after a start.");
+  for (const std::string& t : sec[1]) EXPECT_LE(t.size(), 77u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddendumE2E, ThePickerPagesThroughItsList) {
+  Install inst = e2e::make_install("addendum-picker-pages");
+  const std::string lib = std::string("\xFF\x01\x01\x00x\0\x1A", 7);
+  for (int i = 1; i <= 25; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "DOCS\\B%02d.RND", i);
+    testsupport::write_file(e2e::host_path(inst, name), lib);
+  }
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\OTHER.TXT"), "not listed");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "{Ctrl-K}R{snap}{PgDn}{snap}{PgDn}{snap}{PgUp}{snap}{Esc}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 4u);
+  // The first name of the list window stands on row 13.
+  auto first_is = [](const Snapshot& s, const char* name) { return row(s, 13).find(name) != std::string::npos; };
+  EXPECT_TRUE(first_is(r.snaps[0], "B01"));
+  EXPECT_TRUE(first_is(r.snaps[1], "B11"));
+  EXPECT_TRUE(first_is(r.snaps[2], "B16"));  // the last ten
+  EXPECT_TRUE(first_is(r.snaps[3], "B06"));
+  EXPECT_FALSE(r.snaps[0].contains("OTHER"));
+}
+
+}  // namespace

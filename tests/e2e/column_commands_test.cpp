@@ -259,3 +259,14 @@ TEST(ColumnCommands, TotalsFollowAnExchange) {
   EXPECT_EQ(t3.net, "      30");
   EXPECT_EQ(t3.after, "     830");
 }
+
+// An empty subject gives empty numbers, not zeros.
+TEST(ColumnCommands, EmptySubjectNumbersStayEmpty) {
+  Install inst = e2e::make_install("col-empty-subject", settings());
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}C{Enter*6}={Enter}{F1}B=={Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string b = report_bytes(inst);
+  EXPECT_EQ(rent(b, 26), "");  // "=" in Comparable No. 2's Monthly Rental
+  for (int f : {15, 16}) EXPECT_EQ(rent(b, f), "") << f;
+  for (int f : {30, 31, 34}) EXPECT_EQ(grid(b, f), "") << f;
+}

@@ -56,8 +56,7 @@ const char* kTwoPrinters =
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::make_temp_dir("printing");
-    ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+    dir = testsupport::temp_drive_c("printing");
     testsupport::write_file(dir + "/morv.pcd", kTwoPrinters);
     devices = "PRN=" + dir + "/prn.txt;LPT1=" + dir + "/lpt1.txt";
     ::setenv("X1007_DEVICES", devices.c_str(), 1);
