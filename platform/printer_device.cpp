@@ -71,7 +71,8 @@ std::string first_error_line(int fd) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     std::string shown;
     for (char c : line) shown += (static_cast<unsigned char>(c) < 32) ? ' ' : c;
@@ -164,8 +165,10 @@ bool run_job(const Device& d) {
   if (exited_ok && all_taken) return true;
   std::string why = said;
   if (why.empty()) {
-    if (waited == pid && WIFSIGNALED(status)) why = "ended by signal " + std::to_string(WTERMSIG(status));
-    else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127) why = "command not found";
+    if (waited == pid && WIFSIGNALED(status))
+      why = "ended by signal " + std::to_string(WTERMSIG(status));
+    else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+      why = "command not found";
     else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
       why = "exit status " + std::to_string(WEXITSTATUS(status));
     else why = "the job was not read to its end";
@@ -200,7 +203,8 @@ void set_lp_arguments(const std::string* args, int count) {
 bool is_printer_device(std::string_view name) {
   // The last component decides: "C:\OUT\LPT1" is the device too.
   std::string d = device_of(name);
-  static const char* const kDevices[] = {"PRN", "CON", "AUX", "LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+  static const char* const kDevices[] = {"PRN",  "CON",  "AUX",  "LPT1",
+                                         "LPT2", "LPT3", "COM1", "COM2"};
   for (const char* k : kDevices)
     if (d == k) return true;
   return false;
@@ -214,11 +218,13 @@ DeviceTarget device_target(std::string_view device) {
     size_t start = 0;
     while (start < m.size()) {
       size_t end = m.find(';', start);
-      std::string entry = m.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      std::string entry =
+          m.substr(start, end == std::string::npos ? std::string::npos : end - start);
       size_t eq = entry.find('=');
       if (eq != std::string::npos && upper_device(entry.substr(0, eq)) == d) {
         std::string target = entry.substr(eq + 1);
-        if (!target.empty() && target[0] == '|') return DeviceTarget{true, target.substr(1), target.substr(1)};
+        if (!target.empty() && target[0] == '|')
+          return DeviceTarget{true, target.substr(1), target.substr(1)};
         return DeviceTarget{false, target, target};
       }
       if (end == std::string::npos) break;
@@ -241,7 +247,12 @@ DeviceTarget device_target(std::string_view device) {
 }
 
 Device::Device(Device&& o) noexcept
-    : fd(o.fd), regular(o.regular), pipe(o.pipe), command(std::move(o.command)), job(std::move(o.job)), name(std::move(o.name)) {
+    : fd(o.fd),
+      regular(o.regular),
+      pipe(o.pipe),
+      command(std::move(o.command)),
+      job(std::move(o.job)),
+      name(std::move(o.name)) {
   o.fd = -1;
   o.pipe = false;
 }

@@ -37,9 +37,9 @@ constexpr size_t kPipeJobMax = size_t(64) << 20;
 
 // An open device.
 struct Device {
-  int fd = -1;         // a host file
+  int fd = -1;           // a host file
   bool regular = false;  // the host file is a plain file (not a device)
-  bool pipe = false;   // a command: the bytes wait in job until the close
+  bool pipe = false;     // a command: the bytes wait in job until the close
   std::string command;
   std::string job;
   std::string name;

@@ -58,7 +58,8 @@ std::string text_for_queue(std::string_view job) {
   return out;
 }
 
-std::vector<std::string> lp_arguments(std::string_view text, const std::string& title, bool raw, bool pdf) {
+std::vector<std::string> lp_arguments(std::string_view text, const std::string& title, bool raw,
+                                      bool pdf) {
   std::vector<std::string> a = {"-t", title};
   if (raw) {
     a.insert(a.end(), {"-o", "raw"});

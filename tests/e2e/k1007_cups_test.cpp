@@ -25,7 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 bool have(const char* tool) {
-  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1 || test -x /usr/sbin/" + tool;
+  std::string cmd =
+      std::string("command -v ") + tool + " >/dev/null 2>&1 || test -x /usr/sbin/" + tool;
   return std::system(cmd.c_str()) == 0;
 }
 
@@ -50,20 +51,23 @@ struct Scheduler {
     ::chmod((dir + "/out").c_str(), 0777);
     ::chmod((dir + "/tmp").c_str(), 0777);
     testsupport::write_file(dir + "/conf/cupsd.conf",
-                            "Listen " + socket + "\nBrowsing No\nLogLevel warn\nWebInterface No\n"
-                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
-    testsupport::write_file(dir + "/conf/cups-files.conf",
-                            "ServerRoot " + dir + "/conf\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
-                                "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nAccessLog " + dir +
-                                "/log/access_log\nErrorLog " + dir + "/log/error_log\nPageLog " + dir +
-                                "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                                "FileDevice Yes\nSandboxing Relaxed\n");
+                            "Listen " + socket +
+                                "\nBrowsing No\nLogLevel warn\nWebInterface No\n"
+                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+    testsupport::write_file(
+        dir + "/conf/cups-files.conf",
+        "ServerRoot " + dir + "/conf\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
+            "/cache\nStateDir " + dir + "/state\nTempDir " + dir + "/tmp\nAccessLog " + dir +
+            "/log/access_log\nErrorLog " + dir + "/log/error_log\nPageLog " + dir +
+            "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
+            "FileDevice Yes\nSandboxing Relaxed\n");
     std::string conf = dir + "/conf/cupsd.conf", files = dir + "/conf/cups-files.conf";
     pid = ::fork();
     if (pid == 0) {
       ::setsid();
       const char* bin = ::access("/usr/sbin/cupsd", X_OK) == 0 ? "/usr/sbin/cupsd" : "cupsd";
-      ::execlp(bin, bin, "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
+      ::execlp(bin, bin, "-f", "-c", conf.c_str(), "-s", files.c_str(),
+               static_cast<char*>(nullptr));
       _exit(127);
     }
     for (int i = 0; i < 100 && !testsupport::file_exists(socket); ++i) {
@@ -103,10 +107,14 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
     GTEST_SKIP() << "cups (cupsd, lp, lpadmin) or poppler-utils are not installed";
   std::string dir = testsupport::make_temp_dir("cups");
   Scheduler cups(dir);
-  if (!cups.why_not.empty()) GTEST_SKIP() << "the test's own cupsd cannot start here: " << cups.why_not;
+  if (!cups.why_not.empty())
+    GTEST_SKIP() << "the test's own cupsd cannot start here: " << cups.why_not;
   std::string out;
   std::string ppd = std::string(X1007_FIXTURES) + "/cups/pdf-file.ppd";
-  ASSERT_EQ(capture(cups.env() + " lpadmin -p office -E -v file://" + dir + "/out/office.pdf -P " + ppd, out), 0)
+  ASSERT_EQ(
+      capture(cups.env() + " lpadmin -p office -E -v file://" + dir + "/out/office.pdf -P " + ppd,
+              out),
+      0)
       << out;
 
   e2e::BlockSettings s;
@@ -132,10 +140,12 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   ASSERT_TRUE(done) << "the queue did not complete the job: " << out
                     << testsupport::read_file(dir + "/log/error_log");
   ASSERT_EQ(capture("pdfinfo '" + pdf + "'", out), 0) << out;
-  EXPECT_NE(out.find("GREEN - A Comparable rent schedule on plain paper"), std::string::npos) << out;
+  EXPECT_NE(out.find("GREEN - A Comparable rent schedule on plain paper"), std::string::npos)
+      << out;
   size_t pages = out.find("Pages:");
   ASSERT_NE(pages, std::string::npos);
-  EXPECT_EQ(std::atoi(out.c_str() + pages + 6), 1) << "one sheet for the page, no blank one after it";
+  EXPECT_EQ(std::atoi(out.c_str() + pages + 6), 1)
+      << "one sheet for the page, no blank one after it";
   // Nothing wrapped: the page's 71 lines stay 71 lines, the widest holds all
   // four columns (96 characters).
   ASSERT_EQ(capture("pdftotext -layout '" + pdf + "' -", out), 0) << out;
@@ -165,7 +175,8 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   ASSERT_GE(r.snaps.size(), 2u) << dump(r);
   EXPECT_TRUE(r.snaps[0].contains("(R)etry (F)ail (Q)uit?")) << dump(r);
   EXPECT_TRUE(r.snaps[0].contains("lp failed: lp: Error - ")) << dump(r);
-  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: lp failed: lp: Error - LPDEST")) << dump(r);
+  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: lp failed: lp: Error - LPDEST"))
+      << dump(r);
 }
 
 }  // namespace
