@@ -73,6 +73,9 @@ std::string device_error_text();
 // What a failed command said: "lp failed: lp: The printer or class does not
 // exist." (its first error line, or its exit status); empty after other errors.
 std::string device_error_detail();
+// What the user should know about a job the queue took ("the print queue
+// office is paused: the job waits in it"); empty when nothing.
+std::string device_notice();
 // The host's error number of the last device error.
 int device_errno();
 

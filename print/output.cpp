@@ -119,7 +119,11 @@ void shape_queue_job() {
 bool close_device() {
   shape_queue_job();
   for (;;) {
-    if (plat::device_close(g_output.device)) return true;
+    if (plat::device_close(g_output.device)) {
+      std::string notice = plat::device_notice();
+      if (!notice.empty()) note_job_output(notice);
+      return true;
+    }
     if (g_device_error == nullptr || g_device_error(plat::device_errno(), true, g_output.name) != 'R')
       return false;
   }
