@@ -28,20 +28,19 @@ TEST(XshellInstall, SettingsFileIsWrittenWholeOrNotAtAll) {
     expected = testsupport::read_file(base + "/first/" + xshell::kSettingsFile);
     ASSERT_EQ(expected, xshell::format_settings(xshell::default_settings()));
   }
-  testsupport::fault_loop(
-      [&] { root = base + "/run" + std::to_string(++run); },
-      [&] {
-        xshell::Installation inst;
-        std::vector<std::string> warnings;
-        std::string error;
-        return xshell::prepare_installation(root, bin, inst, warnings, error);
-      },
-      [&](bool, bool) {
-        const std::string cfg = root + "/" + xshell::kSettingsFile;
-        if (testsupport::file_exists(cfg)) {
-          EXPECT_EQ(testsupport::read_file(cfg), expected);
-        }
-      });
+  testsupport::fault_loop([&] { root = base + "/run" + std::to_string(++run); },
+                          [&] {
+                            xshell::Installation inst;
+                            std::vector<std::string> warnings;
+                            std::string error;
+                            return xshell::prepare_installation(root, bin, inst, warnings, error);
+                          },
+                          [&](bool, bool) {
+                            const std::string cfg = root + "/" + xshell::kSettingsFile;
+                            if (testsupport::file_exists(cfg)) {
+                              EXPECT_EQ(testsupport::read_file(cfg), expected);
+                            }
+                          });
 }
 
 TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {
@@ -62,7 +61,8 @@ TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {
     std::vector<std::string> errors;
     xshell::parse_settings(std::string(d.name) + " = C:\\X\\..\\..\\outside\\\n", errors);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], std::string("line 1: ") + d.name + ": the path climbs above the drive root");
+    EXPECT_EQ(errors[0],
+              std::string("line 1: ") + d.name + ": the path climbs above the drive root");
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
