@@ -73,8 +73,15 @@ int same_row_field(int f, int step) {
   return f;
 }
 
+// "B-2-17": shown at every field the cursor enters, so built without a
+// formatted print.
 std::string position_tag(int f) {
-  return x1007::format("%c-%d-%d", g_ed.page_letter, g_ed.screen + 1, f + 1);
+  std::string tag(1, g_ed.page_letter);
+  tag += '-';
+  tag += std::to_string(g_ed.screen + 1);
+  tag += '-';
+  tag += std::to_string(f + 1);
+  return tag;
 }
 
 void show_position_tag(int f) {

@@ -41,14 +41,15 @@ std::string path_without_lp(const e2e::Install& inst) {
 TEST(K1007Output, EveryJobSaysWhereItWent) {
   struct Case {
     const char* name;
-    const char* keys;          // after the start: choose and print
-    std::string devices;       // X1007_DEVICES
-    const char* shown;         // the line after the job
-    const char* file;          // the DOS file that received it ("" none)
+    const char* keys;     // after the start: choose and print
+    std::string devices;  // X1007_DEVICES
+    const char* shown;    // the line after the job
+    const char* file;     // the DOS file that received it ("" none)
   } cases[] = {
       {"text file", "1", "", "Printed to C:\\DATA\\PRINTOUT.TXT", "DATA\\PRINTOUT.TXT"},
       {"unmapped PRN", "{Alt-C}{Alt-A}1", "", "Printed to C:\\DATA\\PRN.OUT", "DATA\\PRN.OUT"},
-      {"unmapped LPT1", "{Alt-C}{Alt-A}{Alt-A}1", "", "Printed to C:\\DATA\\LPT1.OUT", "DATA\\LPT1.OUT"},
+      {"unmapped LPT1", "{Alt-C}{Alt-A}{Alt-A}1", "", "Printed to C:\\DATA\\LPT1.OUT",
+       "DATA\\LPT1.OUT"},
       {"pipe", "{Alt-C}{Alt-A}1", "PRN=|/bin/cat >/dev/null", "Sent to /bin/cat >/dev/null", ""},
   };
   for (const Case& c : cases) {
@@ -57,14 +58,17 @@ TEST(K1007Output, EveryJobSaysWhereItWent) {
     e2e::RunOptions o;
     o.env.push_back(path_without_lp(inst));
     if (!c.devices.empty()) o.env.push_back("X1007_DEVICES=" + c.devices);
-    e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, std::string(c.keys) + "{snap}x{snap}{F3}Y", o);
+    e2e::RunResult r =
+        e2e::run(inst, "k1007", {"SMITH"}, std::string(c.keys) + "{snap}x{snap}{F3}Y", o);
     ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
     ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
-    EXPECT_NE(r.snaps[0].rows[14].find(std::string("│  ") + c.shown), std::string::npos) << e2e::run_dump(r, true);
+    EXPECT_NE(r.snaps[0].rows[14].find(std::string("│  ") + c.shown), std::string::npos)
+        << e2e::run_dump(r, true);
     // Until the next key only.
     EXPECT_FALSE(r.snaps[1].contains(c.shown));
     if (*c.file) {
-      EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"), std::string::npos);
+      EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"),
+                std::string::npos);
     }
     // Nothing lands in the current directory (the drive root here).
     EXPECT_FALSE(testsupport::file_exists(inst.root + "/PRN.OUT"));
@@ -87,8 +91,8 @@ TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
   e2e::Install inst = install("ko-pipe");
   std::string flag = inst.dir + "/failed-once", out = inst.dir + "/piped.txt";
   std::string script = inst.dir + "/office";
-  testsupport::write_file(script, "if [ -e " + flag + " ]; then cat > " + out + "; else touch " + flag +
-                                      "; echo 'office: paused' >&2; exit 1; fi\n");
+  testsupport::write_file(script, "if [ -e " + flag + " ]; then cat > " + out + "; else touch " +
+                                      flag + "; echo 'office: paused' >&2; exit 1; fi\n");
   ::chmod(script.c_str(), 0755);
   e2e::RunOptions o;
   o.env.push_back("X1007_DEVICES=PRN=|" + script);
@@ -111,13 +115,15 @@ TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
   r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}F{snap}{Enter}", o);
   ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
   EXPECT_TRUE(r.snaps[0].contains("false failed: exit status 1")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: false failed: exit status 1")) << e2e::run_dump(r, true);
+  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: false failed: exit status 1"))
+      << e2e::run_dump(r, true);
   EXPECT_FALSE(r.snaps[1].contains("Broken pipe"));
 }
 
 TEST(K1007Output, ProgramEndedBySignalStopsTheJobWithAWarning) {
   e2e::Install inst = install(
-      "ko-signal", "V 071387\nT Test job\nT Block 1\nN 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\DIE.EXE\nC \"b\"\n*\n");
+      "ko-signal",
+      "V 071387\nT Test job\nT Block 1\nN 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\DIE.EXE\nC \"b\"\n*\n");
   std::string pcd = testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd");
   pcd.replace(pcd.find("T F\nT 1\nT N\nT N\nT N\n"), 20, "T F\nT 1\nT N\nT N\nT S\n");
   testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), pcd);
@@ -127,7 +133,8 @@ TEST(K1007Output, ProgramEndedBySignalStopsTheJobWithAWarning) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("spawn() CTRL-C or hard error 0x10F: C:\\X1007\\DIE.EXE")) << e2e::run_dump(r, true);
+  EXPECT_TRUE(r.snaps[0].contains("spawn() CTRL-C or hard error 0x10F: C:\\X1007\\DIE.EXE"))
+      << e2e::run_dump(r, true);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   EXPECT_EQ(out.find('b'), std::string::npos) << "the job stopped after the program";
 }
@@ -155,7 +162,8 @@ TEST(K1007Output, InfiniteCopiesOnAFileStopAtTheLimit) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Infinite copies stop after 99 on a file or a print queue."));
-  EXPECT_TRUE(r.snaps[1].contains("Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99"))
+  EXPECT_TRUE(
+      r.snaps[1].contains("Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99"))
       << e2e::run_dump(r, true);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   size_t pages = 0;

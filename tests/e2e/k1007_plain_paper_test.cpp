@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(X1007_FIXTURES) + "/print/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(X1007_FIXTURES) + "/print/" + name;
+}
 
 // X1007_WRITE_FIXTURES=1 writes the expected files anew (check them by eye).
 bool rewrite_fixtures() { return std::getenv("X1007_WRITE_FIXTURES") != nullptr; }
@@ -96,8 +98,10 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}E{snap}1{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("E Complete report: rent schedule, addendum, invoice and letter"));
-  std::vector<std::string> pages = split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
+  EXPECT_TRUE(
+      r.snaps[0].contains("E Complete report: rent schedule, addendum, invoice and letter"));
+  std::vector<std::string> pages =
+      split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
   ASSERT_EQ(pages.size(), 5u);  // four pages and nothing after the last form feed
   EXPECT_NE(pages[0].find("SINGLE FAMILY COMPARABLE RENT SCHEDULE"), std::string::npos);
   // The addendum: its sections that hold text, under their captions; the
@@ -120,7 +124,8 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   EXPECT_NE(pages[2].find("Bill to:    First Springfield Bank"), std::string::npos) << pages[2];
   EXPECT_NE(pages[3].find("APPRAISAL ASSOCIATES"), std::string::npos) << pages[3];
   EXPECT_NE(pages[3].find("Dear Sir or Madam:"), std::string::npos);
-  EXPECT_NE(pages[3].find("rent of the property described as\r\n         Single family residence"), std::string::npos)
+  EXPECT_NE(pages[3].find("rent of the property described as\r\n         Single family residence"),
+            std::string::npos)
       << pages[3];
   EXPECT_NE(pages[3].find("    at   412 Elm St   Springfield"), std::string::npos) << pages[3];
 

@@ -219,7 +219,7 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(info.contains("* Hit RETURN *"));
   EXPECT_FALSE(info.contains("SPECIAL KEYS:"));
   EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
-  EXPECT_TRUE(r.snaps[2].contains("# of printers = 4   current = 1"));
+  EXPECT_TRUE(r.snaps[2].contains("# of printers = 5   current = 1"));
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
   // Step 2: the menu items with their titles, PAK paths and printers.
   EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));

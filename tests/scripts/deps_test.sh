@@ -36,8 +36,8 @@ setup() {
 
 run() { env -i PATH="$bin" HOME="$work" "$BASH" "$deps" >"$work/out" 2>&1; }
 
-# The libraries and tools of the PDF printer and its tests.
-pdf="libhpdf-dev qpdf poppler-utils"
+# The libraries and tools of the PDF printer, the print service and their tests.
+pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters"
 all="cmake ninja-build g++ clang clang-format libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
 
 # Everything installed: nothing runs.

@@ -117,12 +117,12 @@ TEST_F(Printing, ConfigurationBecomesThePrintState) {
 TEST_F(Printing, TheInstalledConfigurationReads) {
   testsupport::write_file(dir + "/morv.pcd", installed_config());
   print::read_configuration();
-  EXPECT_EQ(print::g_pcd.count, 4);
+  EXPECT_EQ(print::g_pcd.count, 5);
   EXPECT_EQ(print::st.stage_f, 'F');
   EXPECT_EQ(print::st.queue_f, 'F');
   EXPECT_EQ(print::st.spawn_f, 'F');
   EXPECT_EQ(print::g_pcd.loaded.device, "C:\\DATA\\PRINTOUT.TXT");
-  for (int d = 1; d <= 4; ++d) print::load_printer_definition(d);
+  for (int d = 1; d <= 5; ++d) print::load_printer_definition(d);
   EXPECT_TRUE(g_messages.empty());
 }
 

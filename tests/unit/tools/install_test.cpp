@@ -31,20 +31,19 @@ TEST(XshellInstall, SettingsFileIsWrittenWholeOrNotAtAll) {
     ASSERT_EQ(expected.substr(0, block_settings.size()), block_settings);
     ASSERT_NE(expected.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos);
   }
-  testsupport::fault_loop(
-      [&] { root = base + "/run" + std::to_string(++run); },
-      [&] {
-        xshell::Installation inst;
-        std::vector<std::string> warnings;
-        std::string error;
-        return xshell::prepare_installation(root, bin, inst, warnings, error);
-      },
-      [&](bool, bool) {
-        const std::string cfg = root + "/" + xshell::kSettingsFile;
-        if (testsupport::file_exists(cfg)) {
-          EXPECT_EQ(testsupport::read_file(cfg), expected);
-        }
-      });
+  testsupport::fault_loop([&] { root = base + "/run" + std::to_string(++run); },
+                          [&] {
+                            xshell::Installation inst;
+                            std::vector<std::string> warnings;
+                            std::string error;
+                            return xshell::prepare_installation(root, bin, inst, warnings, error);
+                          },
+                          [&](bool, bool) {
+                            const std::string cfg = root + "/" + xshell::kSettingsFile;
+                            if (testsupport::file_exists(cfg)) {
+                              EXPECT_EQ(testsupport::read_file(cfg), expected);
+                            }
+                          });
 }
 
 // An installation's settings file from before a setting existed gets its
@@ -106,7 +105,8 @@ TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {
     std::vector<std::string> errors;
     xshell::parse_settings(std::string(d.name) + " = C:\\X\\..\\..\\outside\\\n", errors);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], std::string("line 1: ") + d.name + ": the path climbs above the drive root");
+    EXPECT_EQ(errors[0],
+              std::string("line 1: ") + d.name + ": the path climbs above the drive root");
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
