@@ -69,7 +69,8 @@ TEST(SketchMenu, PlotCommandLines) {
     Install inst = e2e::make_install(c.defaults_picture_in_defpath ? "plot-def" : "plot", settings());
     program(inst, "X1007/PLOT.EXE");
     if (c.defaults_picture_in_defpath) testsupport::write_file(inst.root + "/DATA/DEFAULTS.RNP", "x");
-    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{snap}{Enter}", with_token());
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                           std::string(kTyped) + "{Alt-D}{snap}{Enter}", with_token());
     ASSERT_EQ(r.exit_code, 0) << c.why << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u);
     EXPECT_TRUE(r.snaps[0].contains("PLOT MENU"));
@@ -121,7 +122,9 @@ TEST(SketchMenu, ErrorWindows) {
       {"{Enter}", nullptr, true, {"Error...No plot token set", "(PLOTTOKEN in the settings)"}},
       {"{Enter}", "PLOTTOKEN=", true, {"Error...No plot token set"}},
       {"2{Enter}", nullptr, false, {"Error...Cannot find VRTX II program", "\\VRTX\\VRTX.EXE"}},
-      {"2{Enter}", "VRTX3=dir:d:\\sketch", false,
+      {"2{Enter}",
+       "VRTX3=dir:d:\\sketch",
+       false,
        {"Error...Cannot find VRTX II program", "D:\\SKETCH\\VRTX.EXE"}},
   };
   for (const Case& c : cases) {
@@ -149,8 +152,8 @@ TEST(SketchMenu, CommandLineTooLong) {
   s.paths[0] = {x1007::setting::PIMPATH, "C:", "\\PICTURES-OF-EVERY-SKETCHED-HOUSE\\IN-THE-COUNTY\\1995\\"};
   Install inst = e2e::make_install("plot-long", s);
   program(inst, "X1007/PLOT.EXE");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{Enter}{snap}x{snap}{F3}",
-                         with_token());
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         std::string(kTyped) + "{Alt-D}{Enter}{snap}x{snap}{F3}", with_token());
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Error...Command line too long"));

@@ -108,9 +108,11 @@ TEST(Xshell, AProgramEndingWithAnErrorCodeEndsTheLoop) {
 void install_sibling(const Shell& sh, const std::string& host_rel, const std::string& ending) {
   ::mkdir(sh.root().c_str(), 0777);
   size_t slash = host_rel.rfind('/');
-  if (slash != std::string::npos) ::mkdir((sh.root() + "/" + host_rel.substr(0, slash)).c_str(), 0777);
+  if (slash != std::string::npos)
+    ::mkdir((sh.root() + "/" + host_rel.substr(0, slash)).c_str(), 0777);
   std::string path = sh.root() + "/" + host_rel;
-  testsupport::write_file(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + sh.root() + "/ARGS'\n" + ending + "\n");
+  testsupport::write_file(
+      path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + sh.root() + "/ARGS'\n" + ending + "\n");
   ::chmod(path.c_str(), 0755);
 }
 
@@ -142,8 +144,9 @@ TEST(XshellSiblings, ThePlotProgramRunsWithItsArgumentsAndTheReportComesBack) {
   install_sibling(sh, "UTIL/plot", "exit 0");
   e2e::RunResult r = sh.run(kTyped + "{Alt-D}{Enter}{snap}{F3}Y{snap}{Esc}", {"SMITH"});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
-                                                         "-[Q]+Vormbladquixen+Hestrupal+7702"}));
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
+                                      "-[Q]+Vormbladquixen+Hestrupal+7702"}));
   std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0]->rows[0].substr(0, 5), "A-1-3");  // form1007 again, where it was left
@@ -161,7 +164,8 @@ TEST(XshellSiblings, TheSecondSketchProgramRunsInItsFolder) {
   install_sibling(sh, "VRTX/vrtx", "pwd > '" + sh.root() + "/PWD'; test -f SMITH.VXI || exit 5");
   e2e::RunResult r = sh.run(kTyped + "{Alt-D}2{Enter}{snap}{F3}Y{Esc}", {"SMITH"});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH._RN", "-x", "C:\\PROG", "NUL", "SMITH"}));
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"SMITH._RN", "-x", "C:\\PROG", "NUL", "SMITH"}));
   EXPECT_EQ(read_file(sh.root() + "/PWD"), sh.root() + "/VRTX\n");
   std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
   ASSERT_EQ(snaps.size(), 1u);
@@ -176,14 +180,18 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     const char* why;
     const char* program;  // host file installed, or nullptr
     const char* ending;
-    const char* keys;     // after the subject's address
+    const char* keys;  // after the subject's address
     const char* notice;
   } cases[] = {
-      {"exit code", "UTIL/plot", "exit 3", "{F1}{Alt-D}{Enter}", "PLOT.EXE ended with code 3; press a key to go back."},
-      {"signal", "UTIL/plot", "kill -KILL $$", "{F1}{Alt-D}{Enter}", "PLOT.EXE was stopped (signal 9); press a key to go back."},
-      {"not executable", "UTIL/plot", "chmod", "{F1}{Alt-D}{Enter}", "Cannot start PLOT.EXE (DOS error"},
+      {"exit code", "UTIL/plot", "exit 3", "{F1}{Alt-D}{Enter}",
+       "PLOT.EXE ended with code 3; press a key to go back."},
+      {"signal", "UTIL/plot", "kill -KILL $$", "{F1}{Alt-D}{Enter}",
+       "PLOT.EXE was stopped (signal 9); press a key to go back."},
+      {"not executable", "UTIL/plot", "chmod", "{F1}{Alt-D}{Enter}",
+       "Cannot start PLOT.EXE (DOS error"},
       {"data service installed", "PROG/dsv", "exit 0", "{Alt-M}Y", nullptr},
-      {"data service missing", nullptr, "", "{Alt-M}Y", "C:\\PROG\\DSV.EXE is not installed here; press a key to go back."},
+      {"data service missing", nullptr, "", "{Alt-M}Y",
+       "C:\\PROG\\DSV.EXE is not installed here; press a key to go back."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -200,10 +208,11 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     EXPECT_EQ(back.rows[0].substr(0, 5), "A-1-3");
     EXPECT_TRUE(back.contains("12 Oak St"));
     EXPECT_FALSE(back.contains("press a key"));
-    if (c.notice != nullptr)
+    if (c.notice != nullptr) {
       EXPECT_NE(snaps[0]->rows[24].find(c.notice), std::string::npos) << snaps[0]->rows[24];
-    else
+    } else {
       EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH.RNT", "A"}));
+    }
     EXPECT_NE(read_file(sh.root() + "/DATA/SMITH.RNT").find("12 Oak St"), std::string::npos);
   }
 }
@@ -240,7 +249,8 @@ TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string cfg = read_file(sh.root() + "/XSHELL.CFG");
   EXPECT_EQ(cfg.substr(0, old.size()), old);
-  EXPECT_NE(cfg.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos) << cfg;
+  EXPECT_NE(cfg.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos)
+      << cfg;
   std::vector<std::string> args = recorded_args(sh);
   ASSERT_EQ(args.size(), 3u);
   EXPECT_EQ(args[2], "-[Q]+Vormbladquixen+Hestrupal+7702");

@@ -49,10 +49,13 @@ static std::string sibling_end_text(const std::string& program, int code) {
   std::string name = file_part(program);
   if (name.empty() || name.size() > 12) name = program.substr(0, 30);
   if (code >= 0xFF00)
-    return x1007::format("Cannot start %s (DOS error %d); press a key to go back.", name.c_str(), code & 0xFF);
+    return x1007::format("Cannot start %s (DOS error %d); press a key to go back.", name.c_str(),
+                         code & 0xFF);
   if (code >= 0x100)
-    return x1007::format("%s was stopped (signal %d); press a key to go back.", name.c_str(), code & 0xFF);
-  if (code != 0) return x1007::format("%s ended with code %d; press a key to go back.", name.c_str(), code);
+    return x1007::format("%s was stopped (signal %d); press a key to go back.", name.c_str(),
+                         code & 0xFF);
+  if (code != 0)
+    return x1007::format("%s ended with code %d; press a key to go back.", name.c_str(), code);
   return {};
 }
 

@@ -109,7 +109,8 @@ static const EnvSettingDef* find_env_def(const std::string& name) {
 static std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
   if (static_cast<int>(v.size()) >= d.size) return "text too long";
   for (char c : v)
-    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return "one word without blanks is needed";
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+      return "one word without blanks is needed";
   return {};
 }
 
@@ -230,10 +231,11 @@ Settings parse_settings(const std::string& text, std::vector<std::string>& error
       }
       auto at = std::find_if(s.environment.begin(), s.environment.end(),
                              [&](const auto& kv) { return kv.first == e->name; });
-      if (at == s.environment.end())
+      if (at == s.environment.end()) {
         s.environment.emplace_back(e->name, value);
-      else
+      } else {
         at->second = value;
+      }
       continue;
     }
     const SettingDef* d = find_def(name);

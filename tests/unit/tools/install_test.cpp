@@ -29,7 +29,8 @@ TEST(XshellInstall, SettingsFileIsWrittenWholeOrNotAtAll) {
     // Every block setting, then the ones from the installation defaults.
     const std::string block_settings = xshell::format_settings(xshell::default_settings());
     ASSERT_EQ(expected.substr(0, block_settings.size()), block_settings);
-    ASSERT_NE(expected.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos);
+    ASSERT_NE(expected.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"),
+              std::string::npos);
   }
   testsupport::fault_loop([&] { root = base + "/run" + std::to_string(++run); },
                           [&] {
@@ -67,7 +68,8 @@ TEST(XshellInstall, AMissingSettingLineIsAddedWholeOrNotAtAll) {
         std::string error;
         bool ok = xshell::prepare_installation(root, bin, inst, warnings, error);
         if (ok) {
-          EXPECT_EQ(xshell::setting_value(inst.settings, "PLOTTOKEN"), "-[Q]+Vormbladquixen+Hestrupal+7702");
+          EXPECT_EQ(xshell::setting_value(inst.settings, "PLOTTOKEN"),
+                    "-[Q]+Vormbladquixen+Hestrupal+7702");
           EXPECT_EQ(xshell::setting_value(inst.settings, "AUTOSAVE"), "2");
         }
         return ok;
@@ -76,7 +78,8 @@ TEST(XshellInstall, AMissingSettingLineIsAddedWholeOrNotAtAll) {
         const std::string cfg = testsupport::read_file(root + "/" + xshell::kSettingsFile);
         if (cfg == old) return;
         EXPECT_EQ(cfg.substr(0, old.size() + 2), old + "\n\n");
-        EXPECT_NE(cfg.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos) << cfg;
+        EXPECT_NE(cfg.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos)
+            << cfg;
       });
   // Once added, the line is not added again.
   xshell::Installation inst;

@@ -46,7 +46,8 @@ TEST(XshellLaunch, SiblingsAreInstalledWhenTheirFileIsThere) {
     const char* line;
     xshell::Target target;
   } cases[] = {
-      {"C:\\UTIL\\PLOT.EXE C:\\PICTURES\\SMITH.RNP C:\\PICTURES\\DEFAULTS.RNP -K", xshell::Target::sibling},
+      {"C:\\UTIL\\PLOT.EXE C:\\PICTURES\\SMITH.RNP C:\\PICTURES\\DEFAULTS.RNP -K",
+       xshell::Target::sibling},
       {"c:\\util\\plot.exe X", xshell::Target::sibling},
       {"C:\\PROG\\CMPDB.EXE SMITH.RNT -A", xshell::Target::sibling},
       {"CMPDB.EXE SMITH.RNT", xshell::Target::sibling},  // in the current directory

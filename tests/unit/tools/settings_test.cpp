@@ -98,7 +98,8 @@ TEST(XshellSettings, MissingLinesAreAddedFromTheShippedDefaults) {
       {"present but malformed", "PLOTTOKEN = a b\n", "PLOTTOKEN = a b\n"},
       {"only in a comment", "# PLOTTOKEN = X\n", "# PLOTTOKEN = X\n\n# the key\nPLOTTOKEN = K1\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(xshell::add_missing_settings(c.text, shipped), c.result) << c.why;
+  for (const auto& c : cases)
+    EXPECT_EQ(xshell::add_missing_settings(c.text, shipped), c.result) << c.why;
 }
 
 }  // namespace
