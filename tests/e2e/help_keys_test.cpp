@@ -1,0 +1,24 @@
+// Keys the help screens name, pressed where the help says they work: each
+// does what its help line promises and leaves the screen whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/filled_report.h"
+
+namespace {
+
+// F2 saves from inside the addendum editor; the window it stands in keeps
+// its frame, the bottom corners included.
+TEST(HelpKeys, SavingFromTheAddendumEditorKeepsItsFrame) {
+  e2e::Install inst = e2e::make_filled_install("help-addendum-f2", true);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}Some text{snap}{F2}{snap}");
+  ASSERT_EQ(r.snaps.size(), 3u);
+  const e2e::Snapshot &before = r.snaps[0], &after = r.snaps[1];
+  EXPECT_EQ(after.rows[24], before.rows[24]);
+  EXPECT_EQ(after.attrs[24], before.attrs[24]);
+  EXPECT_EQ(after.rows[24].rfind("└", 0), 0u) << after.rows[24];
+}
+
+}  // namespace
