@@ -21,4 +21,16 @@ TEST(HelpKeys, SavingFromTheAddendumEditorKeepsItsFrame) {
   EXPECT_EQ(after.rows[24].rfind("└", 0), 0u) << after.rows[24];
 }
 
+// Alt-T on the index screen: the memory lines give this program's figures,
+// not zeros that read as a broken program.
+TEST(HelpKeys, TheInformationScreenShowsTheProgramsMemory) {
+  e2e::Install inst = e2e::make_filled_install("help-alt-t", true);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-T}{snap}");
+  ASSERT_GE(r.snaps.size(), 1u);
+  const e2e::Snapshot& s = r.snaps[0];
+  ASSERT_TRUE(s.contains("Heap:"));
+  for (const char* zero : {"stackavail()=0 ", "sbrk(0)=0 ", "Free system memory: 0 "})
+    EXPECT_FALSE(s.contains(zero)) << zero;
+}
+
 }  // namespace
