@@ -172,6 +172,8 @@ int index_screen() {
       case AltD:
         sketch_menu_key();
         g_ed.save_on_exit = true;
+        // The save before a sketch program blanks the key line's start.
+        paint_index();
         break;
       case AltA:
         addendum_sections_key();

@@ -33,4 +33,18 @@ TEST(HelpKeys, TheInformationScreenShowsTheProgramsMemory) {
     EXPECT_FALSE(s.contains(zero)) << zero;
 }
 
+// Alt-D on the index screen saves before it looks for the sketch program;
+// when none is installed, the index screen comes back whole.
+TEST(HelpKeys, ASketchProgramNotFoundLeavesTheIndexScreenWhole) {
+  e2e::Install inst = e2e::make_filled_install("help-alt-d", true);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{snap}{Alt-D}{Enter}{snap}{Enter}{snap}");
+  ASSERT_EQ(r.snaps.size(), 4u);
+  EXPECT_TRUE(r.snaps[1].contains("Error...Cannot find Plot program"));
+  const e2e::Snapshot &before = r.snaps[0], &after = r.snaps[2];
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_EQ(after.rows[size_t(row)], before.rows[size_t(row)]) << "row " << row;
+    EXPECT_EQ(after.attrs[size_t(row)], before.attrs[size_t(row)]) << "row " << row;
+  }
+}
+
 }  // namespace
