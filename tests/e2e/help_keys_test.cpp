@@ -2,10 +2,13 @@
 // does what its help line promises and leaves the screen whole.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/filled_report.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -45,6 +48,22 @@ TEST(HelpKeys, ASketchProgramNotFoundLeavesTheIndexScreenWhole) {
     EXPECT_EQ(after.rows[size_t(row)], before.rows[size_t(row)]) << "row " << row;
     EXPECT_EQ(after.attrs[size_t(row)], before.attrs[size_t(row)]) << "row " << row;
   }
+}
+
+// Alt-P in the library browser prints the library through the installed
+// document printer, which is handed the library's name without its folder.
+TEST(HelpKeys, TheLibraryBrowserPrintsTheLibrary) {
+  e2e::Install inst = e2e::make_install("help-browser-print");
+  const std::string printer = e2e::host_path(inst, "X1007\\doc_prnt");
+  ASSERT_EQ(::symlink((std::string(X1007_BIN_DIR) + "/doc_prnt").c_str(), printer.c_str()), 0);
+  const std::string prn = inst.dir + "/prn.txt";
+  e2e::RunOptions options;
+  options.env = {"X1007_DEVICES=PRN=" + prn};
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}", options);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("VIEW DOCUMENTS (A-1-1), 1 Available"));
+  ASSERT_TRUE(testsupport::file_exists(prn));
+  EXPECT_EQ(testsupport::read_file(prn), "Oak Lane\r\n");
 }
 
 }  // namespace
