@@ -24,14 +24,14 @@ struct CompColumn {
   int heading_label;  // index of the heading in the label lists of both screens
   int rent_first;     // rent screen fields, inclusive
   int rent_last;
-  int grid_first;     // adjustment grid fields, inclusive
+  int grid_first;  // adjustment grid fields, inclusive
   int grid_last;
-  int rent_monthly;   // rent screen: Monthly Rental; Less: Utilities and the
-                      // Adjusted Monthly Rent follow it
-  int totals;         // grid: net adjustment, gross %, net %, rent after
-                      // adjustments; -1 for the Subject
-  int gla;            // grid: Gross Living Area; a comparable's GLA
-                      // adjustment line follows it
+  int rent_monthly;  // rent screen: Monthly Rental; Less: Utilities and the
+                     // Adjusted Monthly Rent follow it
+  int totals;        // grid: net adjustment, gross %, net %, rent after
+                     // adjustments; -1 for the Subject
+  int gla;           // grid: Gross Living Area; a comparable's GLA
+                     // adjustment line follows it
 };
 
 // Index = grid column.
@@ -67,7 +67,8 @@ constexpr bool columns_agree() {
     if (c > kSubjectColumn) {
       // Comparables follow each other, equal in size, on both screens.
       const CompColumn& before = kCompColumns[c - 1];
-      if (k.rent_first != before.rent_last + 1 || k.grid_first != before.grid_last + 1) return false;
+      if (k.rent_first != before.rent_last + 1 || k.grid_first != before.grid_last + 1)
+        return false;
       if (k.rent_last - k.rent_first + 1 != kRentRows) return false;
       if (k.grid_last - k.grid_first + 1 != kGridRows) return false;
       if (k.rent_monthly != k.rent_first + 6 || k.gla != k.grid_first + 20) return false;

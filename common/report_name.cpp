@@ -52,15 +52,18 @@ bool device_base(std::string_view base) {
 // The message for a name that has the form of a name but cannot be one, or
 // empty.
 std::string refused_base(std::string_view name) {
-  std::string_view base = name.substr(0, name.find('.'));
-  if (device_base(base))
-    return "Invalid report name \"" + shown(name) + "\": " + upper(base) + " is a device name";
-  if (!name.empty() && name[0] == '-')
-    return "Invalid report name \"" + shown(name) + "\": a name cannot start with '-'";
-  return {};
+  std::string why = refused_name_reason(name);
+  return why.empty() ? why : "Invalid report name \"" + shown(name) + "\": " + why;
 }
 
 }  // namespace
+
+std::string refused_name_reason(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  if (device_base(base)) return upper(base) + " is a device name";
+  if (!name.empty() && name[0] == '-') return "a name cannot start with '-'";
+  return {};
+}
 
 std::string check_rptext(std::string_view rptext) {
   std::string what = "Report extension \"" + shown(rptext) + "\" in the launcher settings";

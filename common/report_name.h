@@ -14,6 +14,9 @@ std::string check_report_name(std::string_view name, std::string_view rptext);
 // screens that show the refused name elsewhere.
 std::string report_name_rule(std::string_view rptext);
 std::string check_queue_name(std::string_view name);
+// Why a name of the right form is still no name ("NUL is a device name", a
+// leading '-'), or empty.
+std::string refused_name_reason(std::string_view name);
 // Empty when RPTEXT is usable: three characters, the last not one of the
 // letters derived files put there (K, A, D, $, S, P, !), in either case.
 std::string check_rptext(std::string_view rptext);

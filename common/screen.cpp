@@ -47,6 +47,8 @@ void put_text(int row, int col, std::string_view text, int colour_class) {
 void put_text_attr(int row, int col, std::string_view text, uint8_t attr) {
   long index = cell_index(row, col);
   size_t n = text_length(text);
+  const long cells = long(plat::kScreenRows) * plat::kScreenCols;
+  plat::Cell* screen = plat::video().cells;
   for (size_t i = 0; i < n; ++i, ++index) {
     char c = text[i];
     if (c == '\r' || c == '\n') {
@@ -55,7 +57,7 @@ void put_text_attr(int row, int col, std::string_view text, uint8_t attr) {
       plat::console_out(&c, 1);
       continue;
     }
-    put_at_index(index, static_cast<uint8_t>(c), attr);
+    if (index >= 0 && index < cells) screen[index] = plat::Cell{static_cast<uint8_t>(c), attr};
   }
 }
 
@@ -77,8 +79,8 @@ bool put_cells(int row, int col, const CellText* cells, int n) {
   plat::Cell* screen = &plat::video().cells[cell_index(row, from)];
   const CellText* want = cells + (from - col);
   size_t bytes = static_cast<size_t>(to - from) * sizeof(CellText);
-  if (std::memcmp(screen, want, bytes) == 0) return false;
-  std::memcpy(screen, want, bytes);
+  if (std::memcmp(static_cast<const void*>(screen), want, bytes) == 0) return false;
+  std::memcpy(static_cast<void*>(screen), want, bytes);
   return true;
 }
 
@@ -96,8 +98,12 @@ void put_char(uint8_t ch, int colour_class) {
 
 void put_repeat(int n, uint8_t ch, int colour_class) {
   uint8_t attr = colour_attr(colour_class);
-  long index = cell_index(g_text.row, g_text.col);
-  for (int i = 0; i < n; ++i) put_at_index(index + i, ch, attr);
+  // the cells of the run that fall on the screen, written in one pass
+  const long cells = long(plat::kScreenRows) * plat::kScreenCols;
+  long from = std::max(cell_index(g_text.row, g_text.col), 0L);
+  long to = std::min(cell_index(g_text.row, g_text.col) + std::max(n, 0), cells);
+  plat::Cell* screen = plat::video().cells;
+  for (long i = from; i < to; ++i) screen[i] = plat::Cell{ch, attr};
 }
 
 void put_underscores(int n) {

@@ -493,7 +493,7 @@ bool g_bottom_row_dirty = false;  // a message on row 24 waits for the next key
 // cursor: the texts chosen are filled into the line and new lines after it,
 // every line taken before any is linked.
 bool insert_library_text(AddendumEditor& ed, bool scraps) {
-  std::string text = choose_documents(scraps, g_sections[ed.section].id, kWinBottom);
+  std::string text = choose_documents(scraps, g_sections[ed.section].id, kWinBottom, ed.row);
   if (text.empty()) {
     // What the prompt left on the bottom row stays until the next key.
     g_bottom_row_dirty = true;
@@ -1082,9 +1082,16 @@ void block_line_pass(AddendumEditor& ed) {
 
 }  // namespace
 
+void commit_addendum_line_in_edit() {
+  AddendumEditor& ed = g_aed;
+  if (!ed.running || !g_line.addendum_mode || ed.block_state != 0 || !line_at(ed.cur).taken) return;
+  x1007::copy_text(L(ed.cur).text, static_cast<size_t>(kLineKeep + 1), std::string_view(g_line.line, static_cast<size_t>(g_line.len)));
+}
+
 void runEditor(char*, int section, int line, int col) {
   AddendumEditor& ed = g_aed;
   ed = AddendumEditor{};
+  ed.running = true;
   ed.section = section;
   ed.cur = line;
   ed.col = col;
@@ -1175,6 +1182,7 @@ void runEditor(char*, int section, int line, int col) {
   g_line.addendum_mode = false;
   g_line.ruler = false;
   g_line.align_count = 0;
+  ed.running = false;
 }
 
 }  // namespace form

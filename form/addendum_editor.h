@@ -21,6 +21,7 @@ struct AddendumEditor {
   int block_state = 0;   // 0 none, 1 beginning marked, 2 block shown
   BlockMarks marks;
   bool leave = false;    // Esc or F3 ended the loop
+  bool running = false;  // runEditor is on
 };
 extern AddendumEditor g_aed;
 
@@ -59,5 +60,9 @@ bool write_block_file(AddendumEditor& ed, const char* dos_path);
 bool read_block_file(AddendumEditor& ed, const char* dos_path);
 // Resets the section from the DEFAULTS template (Alt-Z after the prompt).
 void reset_section(AddendumEditor& ed);
+
+// While the editor runs, the line being typed (still in the edit line) is
+// put into its line record, so that a save made now keeps it.
+void commit_addendum_line_in_edit();
 
 }  // namespace form

@@ -32,6 +32,16 @@ constexpr const char* kSeeAttached = "See Attached Addendum.";
 constexpr int kWrapLook = 10;  // a field's text breaks at a blank within 10 columns
 
 int g_menu_choice = 0;  // the bar of the sections menu, for the rest of the run
+int g_field_visits = 0;  // visits from a comment field now running
+
+// Marks a visit from a field for as long as it runs.
+struct FieldVisit {
+  bool on;
+  explicit FieldVisit(bool from_field) : on(from_field) { g_field_visits += on ? 1 : 0; }
+  ~FieldVisit() { g_field_visits -= on ? 1 : 0; }
+  FieldVisit(const FieldVisit&) = delete;
+  FieldVisit& operator=(const FieldVisit&) = delete;
+};
 
 // Where a bound section's field lives: page index, table, field.
 struct FieldPlace {
@@ -151,6 +161,7 @@ void set_value(const FieldPlace& f, std::string_view text) {
 }  // namespace
 
 void openSection(char* scratch, int section, bool from_menu) {
+  FieldVisit visit(!from_menu);
   FieldPlace f;
   std::string source;
   LineEditor saved_line;
@@ -217,7 +228,17 @@ void load_addendum_file() {
   readAddendum(kReadReport, -1, nullptr);
 }
 
-void write_addendum_file() { write_addendum_with_retry(); }
+void write_addendum_file() {
+  commit_addendum_line_in_edit();
+  write_addendum_with_retry();
+}
+
+bool write_addendum_file_once() {
+  commit_addendum_line_in_edit();
+  return writeAddendum();
+}
+
+bool addendum_visit_active() { return g_field_visits > 0; }
 
 int addendum_section_of(const char* position_tag) { return section_of_id(position_tag); }
 

@@ -3,7 +3,7 @@
 #include "form/doc_browser.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <string_view>
 
 #include "common/keyboard.h"
 #include "common/launcher.h"

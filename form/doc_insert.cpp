@@ -9,6 +9,7 @@
 #include "common/keyboard.h"
 #include "common/screen.h"
 #include "common/text.h"
+#include "common/window.h"
 #include "form/doc_browser.h"
 #include "form/doc_keys.h"
 #include "form/doc_library.h"
@@ -27,8 +28,8 @@ bool breaks_at(char c) { return c == ' ' || c == '-'; }
 
 // The browser's view of a section library: a field's sections look like the
 // field, the free sections "1" and "2" like the scraps.
-BrowseView section_view(bool scraps, std::string_view id) {
-  if (scraps) return scrap_view(12, 24);
+BrowseView section_view(bool scraps, std::string_view id, int line_row) {
+  if (scraps) return scrap_view(line_row, line_row);
   char letter = 0;
   int screen = 0, field = 0;
   if (id.size() >= 5 && std::sscanf(std::string(id).c_str(), "%c-%d-%d", &letter, &screen, &field) == 3) {
@@ -37,12 +38,12 @@ BrowseView section_view(bool scraps, std::string_view id) {
     if (first >= 0 && page_index < x1007::kPageCount && x1007::page(page_index).letter == letter &&
         field >= 1 && field <= x1007::table(x1007::page(page_index).table).count) {
       BrowseView v = field_view(page_index, x1007::page(page_index).table, field - 1);
-      v.avoid_top = 12;  // the addendum window
-      v.avoid_bottom = 24;
+      v.avoid_top = line_row;  // the line being edited stays in sight
+      v.avoid_bottom = line_row;
       return v;
     }
   }
-  BrowseView v = scrap_view(12, 24);  // the free sections look like the scraps
+  BrowseView v = scrap_view(line_row, line_row);  // the free sections look like the scraps
   v.scraps = false;
   v.id = std::string(id);
   v.library = library_path(id);
@@ -116,26 +117,28 @@ std::string documents_text(const std::string& library, const std::vector<int>& n
   return text;
 }
 
-std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row) {
+std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row, int line_row) {
   const std::string library = scraps ? scrap_library_path() : library_path(section_id);
-  if (library_state(library) == LibraryState::none) {
+  const bool exists = library_state(library) != LibraryState::none;
+  release_library_claims();
+  if (!exists) {
+    // The message stays on the row until the editor's next key.
     x1007::put_text(prompt_row, 10, "No Documents Available", cls::message);
-    release_library_claims();
     return {};
   }
-  release_library_claims();
+  // The prompt row is the window's frame: it is put back as it was, and
+  // before the browser opens, so that the two never hold two window levels.
+  x1007::save_window(prompt_row, 0, prompt_row, 79);
   x1007::put_text(prompt_row, 1, scraps ? "   Scraps Available: " : "Documents Available: ", cls::highlight);
   std::string list;
   for (;;) {
     show_list(prompt_row, list);
     int k = x1007::read_key();
-    if (k == Esc) return {};
+    if (k == Esc) break;
     if (k == Enter) {
-      if (list.empty()) {
-        browseLibrary(section_view(scraps, section_id), &list);
-        if (list.empty()) return {};
-      }
-      return documents_text(library, number_list(list));
+      x1007::restore_window(prompt_row, 0, prompt_row, 79);
+      if (list.empty()) browseLibrary(section_view(scraps, section_id, line_row), &list);
+      return list.empty() ? std::string() : documents_text(library, number_list(list));
     }
     if (k == Backspace) {
       if (!list.empty()) list.pop_back();
@@ -145,6 +148,8 @@ std::string choose_documents(bool scraps, std::string_view section_id, int promp
       x1007::beep();
     }
   }
+  x1007::restore_window(prompt_row, 0, prompt_row, 79);
+  return {};
 }
 
 }  // namespace form

@@ -36,9 +36,11 @@ FilledLines fill_lines(std::string_view line, int cursor, std::string_view text,
 std::string documents_text(const std::string& library, const std::vector<int>& numbers);
 
 // F6 (documents of the section's library) or Shift-F6 (scraps) in the
-// addendum: asks for the numbers on the window's bottom row (or in the
-// browser on Enter with none) and returns their text, empty when nothing
-// is to be inserted. section_id names the library ("E-1-1", "1").
-std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row);
+// addendum: asks for the numbers on the window's bottom row prompt_row (or
+// in the browser, which leaves line_row in sight, on Enter with none) and
+// returns their text, empty when nothing is to be inserted; the row is put
+// back as it was, except for "No Documents Available" when the library does
+// not exist. section_id names the library ("E-1-1", "1").
+std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row, int line_row);
 
 }  // namespace form

@@ -1,18 +1,15 @@
 // The document keys in form fields: a small state machine over the keys
-// typed after F6, Shift-F6 or Alt-F6, the scrap marks, and the transfer of
-// the scraps into and out of the text.
+// typed after F6, Shift-F6 or Alt-F6, the scrap marks, and scraps saved from
+// and inserted into the text (documents go to the page editor with F6).
 #include "form/doc_keys.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "form/doc_library.h"
-#include "form/editor_commands.h"
 #include "form/line_editor.h"
 #include "form/state.h"
 
@@ -39,7 +36,6 @@ struct DocKeys {
   int inserted = 0;      // how many
   std::string list;      // the number list typed
   int shown = 0;         // of it, the characters shown in the text
-  int cursor = 0;        // the cursor when the command began
 };
 DocKeys g_keys;
 
@@ -212,7 +208,6 @@ HookAct on_idle(int k) {
   if (k == F6 || k == ShiftF6) {
     g_keys = DocKeys{};
     g_keys.scraps = k == ShiftF6;
-    g_keys.cursor = g_line.cursor;
     libraryState(current_library(), g_keys.scraps);
     if (!insert_shown("~")) {
       x1007::beep();

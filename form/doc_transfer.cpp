@@ -3,7 +3,6 @@
 // field's library.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
@@ -13,7 +12,6 @@
 #include "form/doc_library.h"
 #include "form/editor_commands.h"
 #include "form/line_editor.h"
-#include "form/page_editor.h"
 #include "form/state.h"
 
 namespace form {

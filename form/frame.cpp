@@ -88,7 +88,7 @@ void save_on_stop() {
   if (!x1007::g_editing_active || !g_ed.save_on_exit) return;
   x1007::g_editing_active = false;
   commit_field_in_edit();
-  write_addendum_file();
+  write_addendum_file_once();
   const bool saved = x1007::save_report(g_ed.report_path, current_position(), "",
                                         x1007::setting_byte(setting::BACKUP) != 0) == 0;
   x1007::set_next_command("");

@@ -66,17 +66,38 @@ struct LineMemo {
 constexpr int kMemoLines = 256;
 LineMemo g_memo[kMemoLines];
 
+// Copies a text known to fit (checked by the caller) with its NUL.
+template <size_t N>
+void keep_text(char (&to)[N], const char* from) {
+  size_t n = std::strlen(from);
+  if (n >= N) n = N - 1;
+  std::memcpy(to, from, n);
+  to[n] = '\0';
+}
+
 bool memo_matches(const LineMemo& m, const char* typed, double rent, bool sign, const char* zero) {
   return m.valid && m.rent == rent && m.sign == sign && std::strcmp(m.typed, typed) == 0 &&
          std::strcmp(m.zero, zero) == 0;
 }
 
-LineAmount line_amount(int grid_t, int i, double rent) {
+// The zero texts of the four number styles, read once for a column.
+struct ZeroTexts {
+  const char* of[4];
+  ZeroTexts() {
+    for (int k = 0; k < 4; ++k) of[k] = x1007::zero_text(k);
+  }
+  const char* for_field(const x1007::Field& f) const {
+    int k = f.kind_byte >> 4;
+    return k >= 0 && k < 4 ? of[k] : x1007::zero_text(k);
+  }
+};
+
+LineAmount line_amount(int grid_t, int i, double rent, const ZeroTexts& zeros) {
   const x1007::Field& f = x1007::field_def(grid_t, i);
   const char* typed = x1007::field_text(grid_t, i);
   if (typed == nullptr) typed = "";
   const bool sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
-  const char* zero = x1007::zero_text(f.kind_byte >> 4);
+  const char* zero = zeros.for_field(f);
   const bool memo_fits = i >= 0 && i < kMemoLines && std::strlen(typed) < sizeof LineMemo{}.typed &&
                          std::strlen(zero) < sizeof LineMemo{}.zero;
   if (memo_fits && memo_matches(g_memo[i], typed, rent, sign, zero)) return g_memo[i].result;
@@ -93,10 +114,10 @@ LineAmount line_amount(int grid_t, int i, double rent) {
   if (memo_fits) {
     LineMemo& m = g_memo[i];
     m.valid = true;
-    std::snprintf(m.typed, sizeof m.typed, "%s", typed);
+    keep_text(m.typed, typed);
     m.rent = rent;
     m.sign = sign;
-    std::snprintf(m.zero, sizeof m.zero, "%s", zero);
+    keep_text(m.zero, zero);
     m.result = r;
   }
   return r;
@@ -112,9 +133,9 @@ struct TotalMemo {
 };
 TotalMemo g_total_memo[kMemoLines];
 
-void store_total(int grid_t, int field, double value) {
+void store_total(int grid_t, int field, double value, const ZeroTexts& zeros) {
   const x1007::Field& f = x1007::field_def(grid_t, field);
-  const char* zero = x1007::zero_text(f.kind_byte >> 4);
+  const char* zero = zeros.for_field(f);
   const char* now = x1007::field_text(grid_t, field);
   const bool fits = field >= 0 && field < kMemoLines && now != nullptr &&
                     std::strlen(zero) < sizeof TotalMemo{}.zero && std::strlen(now) < sizeof TotalMemo{}.text;
@@ -128,8 +149,8 @@ void store_total(int grid_t, int field, double value) {
     TotalMemo& m = g_total_memo[field];
     m.valid = true;
     m.value = value;
-    std::snprintf(m.zero, sizeof m.zero, "%s", zero);
-    std::snprintf(m.text, sizeof m.text, "%s", now);
+    keep_text(m.zero, zero);
+    keep_text(m.text, now);
   }
 }
 
@@ -181,10 +202,11 @@ int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t
 
   double net = 0, gross = 0;
   bool bell = false;
+  const ZeroTexts zeros;
   for (int n = 0; n < kAdjustmentLines; ++n) {
     const int i = adjustment_line(c.grid_first, n);
     const x1007::Field& f = x1007::field_def(grid_t, i);
-    const LineAmount line = line_amount(grid_t, i, rent);
+    const LineAmount line = line_amount(grid_t, i, rent, zeros);
     const char* text = line.text;
     const double amount = line.amount;
     const int width = f.width < 80 ? f.width : 80;
@@ -205,8 +227,8 @@ int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t
     }
   }
 
-  store_total(grid_t, c.totals, net);
-  store_total(grid_t, c.totals + 3, net + rent);
+  store_total(grid_t, c.totals, net, zeros);
+  store_total(grid_t, c.totals + 3, net + rent, zeros);
   const bool gross_over = gross > limit_of(x1007::setting::GROSSLIMIT, rent);
   const bool net_over = std::fabs(net) > limit_of(x1007::setting::NETLIMIT, rent);
   if (bell) x1007::beep();
@@ -215,8 +237,8 @@ int16_t column_totals(const x1007::CompColumn& c, int cur, int16_t next, int16_t
     gross_pct = gross / rent * 100;
     net_pct = net / rent * 100;
   }
-  store_total(grid_t, c.totals + 1, gross_pct);
-  store_total(grid_t, c.totals + 2, net_pct);
+  store_total(grid_t, c.totals + 1, gross_pct, zeros);
+  store_total(grid_t, c.totals + 2, net_pct, zeros);
   if (show) {
     auto own = [&](int field) { return x1007::field_def(grid_t, field).style & 0x0F; };
     table_show(grid_t, c.totals);

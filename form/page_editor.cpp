@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "form/addendum.h"
 #include "form/calc.h"
 #include "form/editor_commands.h"
 #include "form/line_editor.h"
@@ -72,8 +73,15 @@ int same_row_field(int f, int step) {
   return f;
 }
 
+// "B-2-17": shown at every field the cursor enters, so built without a
+// formatted print.
 std::string position_tag(int f) {
-  return x1007::format("%c-%d-%d", g_ed.page_letter, g_ed.screen + 1, f + 1);
+  std::string tag(1, g_ed.page_letter);
+  tag += '-';
+  tag += std::to_string(g_ed.screen + 1);
+  tag += '-';
+  tag += std::to_string(f + 1);
+  return tag;
 }
 
 void show_position_tag(int f) {
@@ -509,6 +517,9 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
 
 void commit_field_in_edit() {
   if (g_field_in_edit < 0 || g_table_in_edit != g_pg.table) return;
+  // The field's text went to its addendum section; the edit line holds
+  // addendum text now.
+  if (addendum_visit_active()) return;
   const int f = g_field_in_edit;
   g_field_in_edit = -1;
   const x1007::Field& d = def(f);

@@ -13,10 +13,6 @@
 namespace plat {
 namespace {
 
-// Unchanged cells between two changed runs that are cheaper to send again
-// than to jump over with a cursor move.
-constexpr int kMergeGap = 4;
-
 // Cursor looks as TermState::look holds them.
 constexpr int kHidden = 0, kBlock = 1, kUnderline = 2;
 

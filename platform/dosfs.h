@@ -122,8 +122,8 @@ time_t file_mtime(std::string_view dos_path);      // 0 when missing
 bool file_delete(std::string_view dos_path);
 // DOS rename: fails when the target exists.
 bool file_rename(std::string_view from, std::string_view to);
-// Rename that replaces the target atomically, then flushes the directory:
-// the save of a report relies on it.
+// Rename that replaces the target atomically, then flushes the directory.
+// Files replaced whole go through write_file_safely (platform/safe_write.h).
 bool file_replace(std::string_view from, std::string_view to);
 bool make_directory(std::string_view dos_path);
 

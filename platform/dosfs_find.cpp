@@ -85,7 +85,7 @@ bool find_first(std::string_view dos_pattern, FindState& st, FindEntry& out,
     pattern = dos_pattern;
   }
   if (pattern.empty()) pattern = "*.*";
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');  // (assigning "." trips a false -Wrestrict in GCC 12)
   Resolved r = resolve_path(dir);
   if (r.kind != PathKind::file) {
     if (r.kind != PathKind::invalid) detail::fail(kErrPathNotFound);

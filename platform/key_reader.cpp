@@ -41,31 +41,56 @@ Script g_script;
 char g_pos_path[4096] = {};
 char g_pos_text[48] = {};
 
-std::string position_text() {
+// The position as two numbers: the byte offset of the next unread token,
+// and how many keys of a {NAME*N} token at that offset were read already.
+struct Position {
+  size_t offset = 0;
+  int skip = 0;
+};
+
+Position position_now() {
   const Script& s = g_script;
-  char buf[48];
-  if (s.exhausted) {
-    std::snprintf(buf, sizeof buf, "%zu", s.text.size());
-  } else if (s.next == 0) {
-    if (s.start_skip > 0) {
-      std::snprintf(buf, sizeof buf, "%zu:%d", s.start_offset, s.start_skip);
-    } else {
-      std::snprintf(buf, sizeof buf, "%zu", s.start_offset);
-    }
-  } else {
-    const ScriptKey& last = s.keys[s.next - 1];
-    if (s.next < s.keys.size() && s.keys[s.next].token_offset == last.token_offset) {
-      std::snprintf(buf, sizeof buf, "%zu:%d", last.token_offset, s.keys[s.next].repeat_index);
-    } else {
-      std::snprintf(buf, sizeof buf, "%zu", last.end_offset);
-    }
+  if (s.exhausted) return Position{s.text.size(), 0};
+  if (s.next == 0) return Position{s.start_offset, s.start_skip};
+  const ScriptKey& last = s.keys[s.next - 1];
+  if (s.next < s.keys.size() && s.keys[s.next].token_offset == last.token_offset)
+    return Position{last.token_offset, s.keys[s.next].repeat_index};
+  return Position{last.end_offset, 0};
+}
+
+// Digits of n at out, returning the end (async-signal-safe, no allocation).
+char* put_digits(char* out, unsigned long long n) {
+  char rev[24];
+  int len = 0;
+  do rev[len++] = static_cast<char>('0' + n % 10);
+  while ((n /= 10) != 0);
+  while (len > 0) *out++ = rev[--len];
+  return out;
+}
+
+// "OFFSET" or "OFFSET:K", NUL-terminated; out holds at least 48 bytes.
+void format_position(const Position& p, char* out) {
+  char* end = put_digits(out, p.offset);
+  if (p.skip > 0) {
+    *end++ = ':';
+    end = put_digits(end, static_cast<unsigned long long>(p.skip));
   }
+  *end = 0;
+}
+
+std::string position_text() {
+  char buf[48];
+  format_position(position_now(), buf);
   return buf;
 }
 
+// Kept ready for the signal handler after every key: cheap, as it runs
+// for every key the script types.
 void refresh_position_text() {
-  std::string text = position_text() + "\n";
-  std::snprintf(g_pos_text, sizeof g_pos_text, "%s", text.c_str());
+  format_position(position_now(), g_pos_text);
+  size_t n = std::strlen(g_pos_text);
+  g_pos_text[n] = '\n';
+  g_pos_text[n + 1] = 0;
 }
 
 constexpr size_t kScriptMax = size_t(64) << 20;

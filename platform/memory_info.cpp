@@ -52,7 +52,8 @@ MemoryFigures memory_figures() {
     m.stack_free = rl.rlim_cur > used ? rl.rlim_cur - used : 0;
   }
   m.largest_block = m.heap_free > m.system_free ? m.heap_free : m.system_free;
-  if (::getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < m.largest_block)
+  if (::getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY &&
+      rl.rlim_cur < m.largest_block)
     m.largest_block = rl.rlim_cur;
   return m;
 }

@@ -21,6 +21,7 @@ namespace {
 
 int g_device_errno = 0;
 std::string g_device_detail;
+std::string g_device_notice;
 std::string g_device_folder;
 std::vector<std::string> g_lp_arguments;
 
@@ -71,7 +72,8 @@ std::string first_error_line(int fd) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     std::string shown;
     for (char c : line) shown += (static_cast<unsigned char>(c) < 32) ? ' ' : c;
@@ -97,15 +99,75 @@ int scratch_file() {
   return fd;
 }
 
+std::string whole_text(int fd) {
+  std::string text;
+  char buf[512];
+  ::lseek(fd, 0, SEEK_SET);
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || text.size() > 8192) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+// What a program prints on its standard output (its error output dropped).
+std::string output_of(const std::vector<std::string>& args) {
+  int out_fd = scratch_file();
+  if (out_fd < 0) return {};
+  std::vector<std::string> a = args;
+  std::vector<char*> argv;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 2);
+    }
+    ::dup2(out_fd, 1);
+    ::execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid > 0)
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  std::string text = whole_text(out_fd);
+  ::close(out_fd);
+  return text;
+}
+
+// After lp took a job ("request id is office-12 (1 file(s))"): a queue that
+// is paused keeps it, and the user is told.
+void check_queue_of(const std::string& lp_said) {
+  const std::string kId = "request id is ";
+  size_t at = lp_said.find(kId);
+  if (at == std::string::npos) return;
+  size_t start = at + kId.size();
+  size_t end = lp_said.find_first_of(" \n", start);
+  std::string id = lp_said.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  size_t dash = id.rfind('-');
+  if (dash == std::string::npos || dash == 0) return;
+  std::string queue = id.substr(0, dash);
+  std::string state = output_of({"lpstat", "-p", queue});
+  if (state.find(" disabled") != std::string::npos)
+    g_device_notice = "the print queue " + queue + " is paused: the job waits in it";
+}
+
 // Runs the command with the job on its standard input. False with the
 // device error set when it could not take it or failed.
 bool run_job(const Device& d) {
   std::string word = d.command == kLpRoute ? std::string("lp") : command_word(d.command);
+  g_device_notice.clear();
   int err_fd = scratch_file();
+  int out_fd = d.command == kLpRoute ? scratch_file() : -1;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     int e = errno;
     if (err_fd >= 0) ::close(err_fd);
+    if (out_fd >= 0) ::close(out_fd);
     fail(e, word + " failed: " + std::strerror(e));
     return false;
   }
@@ -125,13 +187,16 @@ bool run_job(const Device& d) {
     ::close(fds[0]);
     ::close(fds[1]);
     if (err_fd >= 0) ::close(err_fd);
+    if (out_fd >= 0) ::close(out_fd);
     fail(e, word + " failed: " + std::strerror(e));
     return false;
   }
   if (pid == 0) {
     ::dup2(fds[0], 0);
     int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) ::dup2(devnull, 1);  // the command must not draw on the screen
+    // The command must not draw on the screen; lp's request id is read.
+    if (out_fd >= 0) ::dup2(out_fd, 1);
+    else if (devnull >= 0) ::dup2(devnull, 1);
     ::dup2(err_fd >= 0 ? err_fd : devnull, 2);
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
@@ -161,11 +226,18 @@ bool run_job(const Device& d) {
   std::string said = err_fd >= 0 ? first_error_line(err_fd) : std::string();
   if (err_fd >= 0) ::close(err_fd);
   bool exited_ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (exited_ok && all_taken) return true;
+  std::string lp_said = out_fd >= 0 ? whole_text(out_fd) : std::string();
+  if (out_fd >= 0) ::close(out_fd);
+  if (exited_ok && all_taken) {
+    if (d.command == kLpRoute) check_queue_of(lp_said);
+    return true;
+  }
   std::string why = said;
   if (why.empty()) {
-    if (waited == pid && WIFSIGNALED(status)) why = "ended by signal " + std::to_string(WTERMSIG(status));
-    else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127) why = "command not found";
+    if (waited == pid && WIFSIGNALED(status))
+      why = "ended by signal " + std::to_string(WTERMSIG(status));
+    else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127)
+      why = "command not found";
     else if (waited == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
       why = "exit status " + std::to_string(WEXITSTATUS(status));
     else why = "the job was not read to its end";
@@ -200,7 +272,8 @@ void set_lp_arguments(const std::string* args, int count) {
 bool is_printer_device(std::string_view name) {
   // The last component decides: "C:\OUT\LPT1" is the device too.
   std::string d = device_of(name);
-  static const char* const kDevices[] = {"PRN", "CON", "AUX", "LPT1", "LPT2", "LPT3", "COM1", "COM2"};
+  static const char* const kDevices[] = {"PRN",  "CON",  "AUX",  "LPT1",
+                                         "LPT2", "LPT3", "COM1", "COM2"};
   for (const char* k : kDevices)
     if (d == k) return true;
   return false;
@@ -214,11 +287,13 @@ DeviceTarget device_target(std::string_view device) {
     size_t start = 0;
     while (start < m.size()) {
       size_t end = m.find(';', start);
-      std::string entry = m.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      std::string entry =
+          m.substr(start, end == std::string::npos ? std::string::npos : end - start);
       size_t eq = entry.find('=');
       if (eq != std::string::npos && upper_device(entry.substr(0, eq)) == d) {
         std::string target = entry.substr(eq + 1);
-        if (!target.empty() && target[0] == '|') return DeviceTarget{true, target.substr(1), target.substr(1)};
+        if (!target.empty() && target[0] == '|')
+          return DeviceTarget{true, target.substr(1), target.substr(1)};
         return DeviceTarget{false, target, target};
       }
       if (end == std::string::npos) break;
@@ -241,7 +316,12 @@ DeviceTarget device_target(std::string_view device) {
 }
 
 Device::Device(Device&& o) noexcept
-    : fd(o.fd), regular(o.regular), pipe(o.pipe), command(std::move(o.command)), job(std::move(o.job)), name(std::move(o.name)) {
+    : fd(o.fd),
+      regular(o.regular),
+      pipe(o.pipe),
+      command(std::move(o.command)),
+      job(std::move(o.job)),
+      name(std::move(o.name)) {
   o.fd = -1;
   o.pipe = false;
 }
@@ -282,6 +362,18 @@ Device device_open(std::string_view device) {
   d.command = t.target;
   return d;
 }
+
+Device queue_open() {
+  Device d;
+  d.name = "lp";
+  g_device_detail.clear();
+  ::signal(SIGPIPE, SIG_IGN);
+  d.pipe = true;
+  d.command = kLpRoute;
+  return d;
+}
+
+bool device_is_queue(const Device& d) { return d.pipe && d.command == kLpRoute; }
 
 bool device_write(Device& d, const void* bytes, size_t n) {
   if (d.pipe) {
@@ -338,5 +430,7 @@ int device_errno() { return g_device_errno; }
 std::string device_error_text() { return std::strerror(g_device_errno); }
 
 std::string device_error_detail() { return g_device_detail; }
+
+std::string device_notice() { return g_device_notice; }
 
 }  // namespace plat

@@ -37,9 +37,9 @@ constexpr size_t kPipeJobMax = size_t(64) << 20;
 
 // An open device.
 struct Device {
-  int fd = -1;         // a host file
+  int fd = -1;           // a host file
   bool regular = false;  // the host file is a plain file (not a device)
-  bool pipe = false;   // a command: the bytes wait in job until the close
+  bool pipe = false;     // a command: the bytes wait in job until the close
   std::string command;
   std::string job;
   std::string name;
@@ -54,6 +54,10 @@ struct Device {
 
 // Opens the device; on failure the Device is empty and device_errno() tells why.
 Device device_open(std::string_view device);
+// The system's print queue itself: lp, whatever the devices map to.
+Device queue_open();
+// True when the device is the lp route (set_lp_arguments applies to it).
+bool device_is_queue(const Device& d);
 // Writes all bytes or fails: a full disk, an I/O error, a read-only file
 // system are device errors (false, errno kept); a command's job longer than
 // kPipeJobMax fails with EFBIG.
@@ -69,6 +73,9 @@ std::string device_error_text();
 // What a failed command said: "lp failed: lp: The printer or class does not
 // exist." (its first error line, or its exit status); empty after other errors.
 std::string device_error_detail();
+// What the user should know about a job the queue took ("the print queue
+// office is paused: the job waits in it"); empty when nothing.
+std::string device_notice();
 // The host's error number of the last device error.
 int device_errno();
 

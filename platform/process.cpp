@@ -117,8 +117,19 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
   ::close(fds[0]);
   int status = 0;
   pid_t waited;
-  do waited = ::waitpid(pid, &status, 0);
-  while (waited < 0 && errno == EINTR);
+  bool forwarded = false;
+  for (;;) {
+    // A termination request while the child runs goes on to the child (it
+    // saves its own work); this program serves it once the child is done,
+    // however long that takes.
+    if (!forwarded && term::stop_signal() != 0) {
+      ::kill(pid, term::stop_signal());
+      term::cancel_stop_grace();
+      forwarded = true;
+    }
+    waited = ::waitpid(pid, &status, 0);
+    if (waited >= 0 || errno != EINTR) break;
+  }
   if (waited < 0) return 255;  // the status is lost: never report success
   if (n == static_cast<ssize_t>(sizeof err)) {
     *start_err = err != 0 ? err : ENOENT;

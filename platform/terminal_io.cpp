@@ -230,6 +230,8 @@ void on_stop(int sig) {
 void defer_stop_signals(bool on) { g_defer_stop = on ? 1 : 0; }
 int stop_signal() { return g_stop_signal; }
 
+void cancel_stop_grace() { ::alarm(0); }
+
 void hold_stop_signals() {
   sigset_t set;
   sigemptyset(&set);

@@ -85,5 +85,7 @@ int stop_signal();  // 0 when none arrived
 // While the program saves after a stop request: the grace alarm is off and
 // further SIGTERM / SIGHUP wait (blocked) until the process ends.
 void hold_stop_signals();
+// The grace alarm is off: the program waits for a child it passed the request to.
+void cancel_stop_grace();
 
 }  // namespace plat::term

@@ -26,8 +26,9 @@ constexpr uint8_t kRulerFlag = 0x10;
 constexpr size_t kAddendumMax = 1u << 20;
 constexpr int kLineMax = 78;
 
-constexpr const char* kCaptions[kSections] = {
-    "Addenda", "Comments on Rental Data", "Final Reconciliation of Market Rent", "Addenda (continued)"};
+constexpr const char* kCaptions[kSections] = {"Addenda", "Comments on Rental Data",
+                                              "Final Reconciliation of Market Rent",
+                                              "Addenda (continued)"};
 
 bool has_text(const std::vector<std::string>& lines) {
   for (const std::string& l : lines)
@@ -36,7 +37,8 @@ bool has_text(const std::vector<std::string>& lines) {
 }
 
 void put(PageImage& image, int row, int col, const std::string& text) {
-  mapstring(image, row, col, text, static_cast<int>(text.size()) < 102 - col ? static_cast<int>(text.size()) : 102 - col);
+  mapstring(image, row, col, text,
+            static_cast<int>(text.size()) < 102 - col ? static_cast<int>(text.size()) : 102 - col);
 }
 
 }  // namespace
@@ -65,7 +67,8 @@ std::vector<AddendumSectionText> parse_addendum(std::string_view b, std::string&
       std::string_view rec = b.substr(pos + 1, static_cast<size_t>(len));
       pos += 1 + static_cast<size_t>(len);
       size_t tlen = static_cast<size_t>(len - kRecordFixed);
-      int16_t next = static_cast<int16_t>(static_cast<unsigned char>(rec[2]) | (static_cast<unsigned char>(rec[3]) << 8));
+      int16_t next = static_cast<int16_t>(static_cast<unsigned char>(rec[2]) |
+                                          (static_cast<unsigned char>(rec[3]) << 8));
       std::string_view text = rec.substr(4, tlen);
       text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kLineMax)));
       uint8_t flags = static_cast<uint8_t>(rec[4 + tlen + 1]);
@@ -86,7 +89,8 @@ std::string report_addendum_path() {
 }
 
 std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionText>& sections,
-                                            const std::string& file_number, const std::string& property) {
+                                            const std::string& file_number,
+                                            const std::string& property) {
   std::vector<PageImage> pages;
   int row = 0;
   auto new_page = [&] {
@@ -123,7 +127,8 @@ void print_addendum_pages(int extra_margin) {
   std::string damage;
   std::vector<AddendumSectionText> sections = parse_addendum(bytes, damage);
   if (!damage.empty())
-    warning("Addendum [%s] is damaged (%s): it is printed up to there", path.c_str(), damage.c_str());
+    warning("Addendum [%s] is damaged (%s): it is printed up to there", path.c_str(),
+            damage.c_str());
   if (sections.empty()) return;
   std::string property = std::string(x1007::trim(x1007::field_text(0, 0)));
   std::string city(x1007::trim(x1007::field_text(0, 1)));

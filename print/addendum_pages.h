@@ -26,7 +26,8 @@ constexpr int kAddendumPageLines = 60;  // lines of text a page holds below its 
 
 // The pages of the sections, composed: heading lines, then the sections.
 std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionText>& sections,
-                                            const std::string& file_number, const std::string& property);
+                                            const std::string& file_number,
+                                            const std::string& property);
 
 // The P command of the addendum: reads the file and sends each page as a
 // plain-paper page. No file or no text: nothing is printed.

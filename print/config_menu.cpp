@@ -123,8 +123,7 @@ int config_menu(bool from_main) {
         else if (st.stage_f == 'D') st.stage_f = 'F';
         else beep();
         break;
-      default:
-        beep();
+      default: beep();
     }
   }
   st.menu = previous;

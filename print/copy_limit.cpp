@@ -21,7 +21,8 @@ bool infinite_copies_may_go_on() {
 }
 
 std::string copy_limit_text() {
-  return x1007::format("Infinite copies stop after %d on a file or a print queue.", kInfiniteCopiesLimit);
+  return x1007::format("Infinite copies stop after %d on a file or a print queue.",
+                       kInfiniteCopiesLimit);
 }
 
 }  // namespace print

@@ -52,7 +52,8 @@ Cached g_cache[kMaxPages + 1];
 
 std::string background_file_name(int page) { return x1007::format("1007-P%d.BKG", page); }
 
-bool parse_background(std::string_view text, PageImage& out, std::string& error, std::string_view name) {
+bool parse_background(std::string_view text, PageImage& out, std::string& error,
+                      std::string_view name) {
   clear_image(out);
   bool utf8 = valid_utf8(text);
   int row = 1;
@@ -68,17 +69,21 @@ bool parse_background(std::string_view text, PageImage& out, std::string& error,
         cp = static_cast<unsigned char>(text[i++]);
       }
       if (cp == '\r') continue;
-      int byte = utf8 ? (cp == ' ' ? ' ' : plat::cp437_from_code_point(static_cast<char32_t>(cp))) : int(cp);
+      int byte = utf8 ? (cp == ' ' ? ' ' : plat::cp437_from_code_point(static_cast<char32_t>(cp)))
+                      : int(cp);
       if (byte < 32 || byte == 127) {
-        error = x1007::format("Form background [%s] line %d: a character that cannot be printed", n.c_str(), row);
+        error = x1007::format("Form background [%s] line %d: a character that cannot be printed",
+                              n.c_str(), row);
         return false;
       }
       if (row >= kImageLines) {
-        error = x1007::format("Form background [%s]: more than %d lines", n.c_str(), kImageLines - 1);
+        error =
+            x1007::format("Form background [%s]: more than %d lines", n.c_str(), kImageLines - 1);
         return false;
       }
       if (col > kLastColumn) {
-        error = x1007::format("Form background [%s] line %d: longer than %d columns", n.c_str(), row, kLastColumn);
+        error = x1007::format("Form background [%s] line %d: longer than %d columns", n.c_str(),
+                              row, kLastColumn);
         return false;
       }
       out.text[row][col++] = static_cast<char>(byte);
@@ -107,9 +112,9 @@ std::string merge_background(PageImage& image, int page) {
     c.message.clear();
     std::string text;
     if (!plat::read_whole_file(path, text, kBackgroundMax))
-      c.message = x1007::format("Form background [%s] not found: the values are printed alone", path.c_str());
-    else
-      c.ok = parse_background(text, c.image, c.message, path);
+      c.message = x1007::format("Form background [%s] not found: the values are printed alone",
+                                path.c_str());
+    else c.ok = parse_background(text, c.image, c.message, path);
   }
   if (!c.ok) return c.message;
   for (int r = 1; r < kImageLines; ++r) {

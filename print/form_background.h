@@ -18,7 +18,8 @@ std::string background_file_name(int page);
 // into code page 437; a file that is not UTF-8 is code page 437 already.
 // False with a message naming the file and line for a line too long, too
 // many lines, or a character code page 437 has no glyph for.
-bool parse_background(std::string_view text, PageImage& out, std::string& error, std::string_view name);
+bool parse_background(std::string_view text, PageImage& out, std::string& error,
+                      std::string_view name);
 
 // True when the current printer's paper is a pre-printed form (its paper
 // type's name says "pre-printed" or "preprinted", any case).

@@ -38,7 +38,8 @@ void show_item_prompt(bool main_menu) {
   }
   MenuItem& it = menu_item(st.item);
   if (it.printer == kNoPrinterMatch) {
-    if (main_menu) put_text(row, 10, "!!! No match up printer to this PAKs' first page !!!", cls::dialog);
+    if (main_menu)
+      put_text(row, 10, "!!! No match up printer to this PAKs' first page !!!", cls::dialog);
     return;
   }
   if (it.printer == kSingleMenuOf) {
@@ -150,27 +151,21 @@ void main_menu() {
           load_current_printer();
         }
         continue;
-      case key::AltC:
-        st.config_check = st.config_check == 'N' ? 'F' : 'N';
-        continue;
-      case key::AltH:
-        show_help(kHelpFile, kHelpRecord);
-        continue;
-      case key::AltT:
-        show_information();
-        continue;
+      case key::AltC: st.config_check = st.config_check == 'N' ? 'F' : 'N'; continue;
+      case key::AltH: show_help(kHelpFile, kHelpRecord); continue;
+      case key::AltT: show_information(); continue;
       case 'S':
         if (config_menu(true) == key::F3) return;
         continue;
-      case key::F3: case key::Esc:
+      case key::F3:
+      case key::Esc:
         if (ask_stop(true)) {
           clear_menu_row(14);
           put_text(14, 10, "Exiting print...", cls::message);
           return;
         }
         continue;
-      default:
-        break;
+      default: break;
     }
     const MenuItem& it = menu_item(st.item);
     if (k == key::Enter) {

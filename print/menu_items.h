@@ -6,14 +6,14 @@
 namespace print {
 
 constexpr const char* kFormPrefix = "1007";
-constexpr int kItemSlots = 10;      // letters A..J; A..I are offered
+constexpr int kItemSlots = 10;  // letters A..J; A..I are offered
 constexpr char kLastItem = 'I';
-constexpr int kSingleMenuOf = -901; // the item is the single page menu of another
+constexpr int kSingleMenuOf = -901;  // the item is the single page menu of another
 
 struct MenuItem {
   bool enabled = false;
-  int printer = 0;     // 1..5, kNoPrinterMatch, or kSingleMenuOf
-  std::string pak;     // DOS path of its PAK, empty when it has none
+  int printer = 0;  // 1..5, kNoPrinterMatch, or kSingleMenuOf
+  std::string pak;  // DOS path of its PAK, empty when it has none
   std::string title;
 };
 extern MenuItem g_items[kItemSlots];

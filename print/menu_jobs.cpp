@@ -88,7 +88,8 @@ char progress_page_letter() { return g_page_letter; }
 
 void show_progress() {
   int row = menu_prompt_row();
-  put_text(row, 3, "PRINTING COPY # OF #   ......   Hit P anytime to stop printing", cls::empty_addendum);
+  put_text(row, 3, "PRINTING COPY # OF #   ......   Hit P anytime to stop printing",
+           cls::empty_addendum);
   put_char_at(row, 17, uint8_t('0' + (g_copy % 10)), cls::empty_addendum);
   put_char_at(row, 22, uint8_t('0' + (g_copies % 10)), cls::empty_addendum);
   put_char_at(row, 24, uint8_t(g_page_letter), cls::empty_addendum);

@@ -28,9 +28,7 @@ constexpr ScreenInfo kScreens[4] = {
     {"*** CONFIGURATION PRINT-MENU [1007 Form] ***", 21, 22},
 };
 
-const ScreenInfo& screen_info() {
-  return kScreens[(st.menu >= 1 && st.menu <= 3) ? st.menu : 1];
-}
+const ScreenInfo& screen_info() { return kScreens[(st.menu >= 1 && st.menu <= 3) ? st.menu : 1]; }
 
 }  // namespace
 
@@ -39,7 +37,8 @@ const ScreenInfo& menu_screen(int menu) { return kScreens[(menu >= 0 && menu <= 
 void clear_menu_row(int row) { clear_rect(cls::blank, row, 1, row, 78); }
 
 void load_current_printer() {
-  if (st.printer >= 1 && st.printer <= g_pcd.count) load_printer_definition(g_pcd.printers[st.printer].definition);
+  if (st.printer >= 1 && st.printer <= g_pcd.count)
+    load_printer_definition(g_pcd.printers[st.printer].definition);
 }
 
 void make_printer_current(int p) {
@@ -62,7 +61,8 @@ void show_frame(int menu) {
 void show_printer_list(int row) {
   put_text(row, 3, "CURRENT PRINTER CONFIGURATION (PRINTER / FEED / PAPER):", cls::field_label);
   for (int p = 1; p <= g_pcd.count && p <= kPrintersMax; ++p)
-    put_text_cut(row + p, 5, printer_list_line(p), p == st.printer ? cls::highlight : cls::label, 73);
+    put_text_cut(row + p, 5, printer_list_line(p), p == st.printer ? cls::highlight : cls::label,
+                 73);
 }
 
 // After the printer changed during a job: the printer list of the screen
@@ -78,10 +78,12 @@ int menu_message_row() { return screen_info().message_row; }
 
 void show_top_status() {
   clear_menu_row(1);
-  std::string name = (st.printer >= 1 && st.printer <= kPrintersMax) ? g_pcd.printers[st.printer].name : "";
+  std::string name =
+      (st.printer >= 1 && st.printer <= kPrintersMax) ? g_pcd.printers[st.printer].name : "";
   put_text_cut(1, 5, name, cls::highlight, 40);
   if (!g_output.d_device.empty())
-    put_text_cut(1, 5 + int(name.size() > 40 ? 40 : name.size()) + 1, g_output.d_device, cls::computed, 20);
+    put_text_cut(1, 5 + int(name.size() > 40 ? 40 : name.size()) + 1, g_output.d_device,
+                 cls::computed, 20);
   std::string report = g_report_name.substr(0, 20);
   put_text(1, 75 - int(report.size()), report, cls::highlight);
   if (st.trace) put_text(0, 0, "PAK TRACE", cls::dialog);
@@ -102,7 +104,9 @@ void show_status_words(int row) {
     case 'N': put_text(row, 39, "Order NORM", cls::computed); break;
     case 'I': put_text(row, 39, "Order INV ", cls::computed); break;
     case 'A': put_text(row, 39, "Order ALT ", cls::computed); break;
-    case 'n': case 'i': case 'a': break;
+    case 'n':
+    case 'i':
+    case 'a': break;
     default: error("miscinfo()");
   }
   if (st.queue_f == 'N') put_text(row, 51, "Q ON", cls::computed);

@@ -6,7 +6,7 @@
 namespace print {
 
 constexpr const char* kHelpFile = "FORM.HLP";
-constexpr int kHelpRecord = 8;      // the print menus' first help record
+constexpr int kHelpRecord = 8;  // the print menus' first help record
 
 // Title and rows of a menu screen (index st.menu: 1 main, 2 single page,
 // 3 configuration).

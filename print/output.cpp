@@ -3,6 +3,7 @@
 #include "print/output.h"
 
 #include <cstring>
+#include <vector>
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -11,6 +12,7 @@
 #include "platform/keys.h"
 #include "print/config.h"
 #include "print/pdf_output.h"
+#include "print/queue_job.h"
 #include "print/program.h"
 #include "print/report_paths.h"
 #include "print/job_report.h"
@@ -97,11 +99,31 @@ void replay_d_device() {
   if (g_printer_shown != nullptr) g_printer_shown();
 }
 
+bool raw_printer() {
+  return st.printer >= 1 && st.printer <= kPrintersMax && g_pcd.printers[st.printer].kind == kRawPrinterKind;
+}
+
+// A job for the print queue is text the queue can print, with the
+// arguments that fit the page on one sheet; a raw printer's goes as it is.
+void shape_queue_job() {
+  if (!plat::device_is_queue(g_output.device) || g_output.queue_shaped) return;
+  bool raw = raw_printer();
+  if (!raw) g_output.device.job = text_for_queue(g_output.device.job);
+  std::vector<std::string> args = lp_arguments(g_output.device.job, job_title(), raw);
+  plat::set_lp_arguments(args.data(), static_cast<int>(args.size()));
+  g_output.queue_shaped = true;
+}
+
 // Closing a device: a command that failed (lp refused the job, the queue
 // is not there) goes to the critical-error screen; R gives it the job again.
 bool close_device() {
+  shape_queue_job();
   for (;;) {
-    if (plat::device_close(g_output.device)) return true;
+    if (plat::device_close(g_output.device)) {
+      std::string notice = plat::device_notice();
+      if (!notice.empty()) note_job_output(notice);
+      return true;
+    }
     if (g_device_error == nullptr || g_device_error(plat::device_errno(), true, g_output.name) != 'R')
       return false;
   }
@@ -124,6 +146,21 @@ bool write_pdf() {
   for (;;) {
     std::string why;
     bool rendered = false;
+    if (g_output.pdf_path.empty()) {
+      // To the print queue: the PDF itself.
+      std::string pdf;
+      if (!render_pdf(text_pages(g_output.pdf_job), job_title(), pdf, why)) {
+        g_output.open = false;
+        error("prtclose() PDF: %s", why.c_str());
+      }
+      g_output.device = plat::queue_open();
+      plat::device_write(g_output.device, pdf.data(), pdf.size());
+      std::vector<std::string> args = lp_arguments("", job_title(), false, true);
+      plat::set_lp_arguments(args.data(), static_cast<int>(args.size()));
+      g_output.queue_shaped = true;
+      g_output.output_f = 'H';
+      return close_device();
+    }
     if (write_job_pdf(g_output.pdf_path, g_output.pdf_job, job_title(), why, &rendered)) return true;
     int e = plat::host_errno();
     if (!rendered) {
@@ -181,7 +218,13 @@ void prtopen() {
   std::string name = output_device();
   g_output.name = name;
   g_output.pending.clear();
-  if (x1007::equals_nocase(name, kPdfDevice)) {
+  g_output.queue_shaped = false;
+  if (x1007::equals_nocase(name, kPdfQueueDevice)) {
+    g_output.output_f = 'P';
+    g_output.pdf_job.clear();
+    g_output.pdf_path.clear();
+    note_job_output("Sent to lp as a PDF");
+  } else if (x1007::equals_nocase(name, kPdfDevice)) {
     g_output.output_f = 'P';
     g_output.pdf_job.clear();
     std::string report(x1007::cut_at_dot(x1007::file_name_of(g_report_path)));
@@ -227,7 +270,8 @@ void prtclose() {
       else ok = plat::file_close(g_output.file) && ok;
       break;
     case 'P':
-      what = "prtclose() PDF write error";
+      what = g_output.pdf_path.empty() ? "prtclose() close error" : "prtclose() PDF write error";
+      device_side = g_output.pdf_path.empty();
       ok = write_pdf();
       g_output.pdf_job.clear();
       break;

@@ -22,7 +22,8 @@ struct OutputState {
   char output_f = 0;      // 'H' a DOS device through a handle, 'S' a file stream,
                           // 'P' a PDF of the job
   std::string pdf_job;    // the job's text until the PDF is written
-  std::string pdf_path;   // DOS path of the PDF
+  std::string pdf_path;   // DOS path of the PDF, empty when it goes to the queue
+  bool queue_shaped = false;  // the queue job's text and lp arguments are set
   bool open = false;
   plat::Device device;    // a printer device (host file or command)
   plat::File file;        // an output file
@@ -37,6 +38,12 @@ std::string output_device();
 // The device of the PDF printer: the job becomes a PDF in the data folder,
 // named after the report (SMITH.PDF; SMITH-2.PDF when that exists ...).
 constexpr const char* kPdfDevice = "PDF";
+// The device of the PDF to the print queue: the job's PDF goes to lp, so
+// that the layout is ours and not the queue's.
+constexpr const char* kPdfQueueDevice = "PDF-LP";
+// The printer kind (index of the kinds list) of a printer that takes its own
+// commands: its jobs go to the print queue raw.
+constexpr int kRawPrinterKind = 4;
 constexpr size_t kPdfJobMax = size_t(32) << 20;
 
 // True for the device names written through a handle (CON, PRN, LPT1..3,

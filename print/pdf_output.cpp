@@ -134,7 +134,8 @@ std::vector<TextPage> text_pages(std::string_view bytes) {
 
 PdfLayout pdf_layout(int columns, int lines) {
   PdfLayout l;
-  double width = (kPageWidth - 2 * kMargin) / 72.0, height = (kPageHeight - kTopMargin - kMargin) / 72.0;
+  double width = (kPageWidth - 2 * kMargin) / 72.0,
+         height = (kPageHeight - kTopMargin - kMargin) / 72.0;
   static constexpr double kPitches[] = {10, 12, 15, 50.0 / 3.0, 20};
   l.cpi = columns / width;
   for (double p : kPitches)
@@ -185,7 +186,8 @@ bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, st
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (text.empty()) continue;
       double baseline = kPageHeight - kTopMargin - (static_cast<double>(r) + 1) * lh + lh * 0.25;
-      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(kMargin), static_cast<HPDF_REAL>(baseline), text.c_str());
+      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(kMargin), static_cast<HPDF_REAL>(baseline),
+                        text.c_str());
     }
     HPDF_Page_EndText(page);
     // The rules.

@@ -16,7 +16,8 @@ std::string base_name(std::string_view name) { return std::string(x1007::cut_at_
 }  // namespace
 
 std::string report_path(std::string_view name) {
-  return x1007::build_path(x1007::report_pair(name), base_name(name) + "." + x1007::report_extension());
+  return x1007::build_path(x1007::report_pair(name),
+                           base_name(name) + "." + x1007::report_extension());
 }
 
 std::string report_companion_path(char last) {

@@ -124,7 +124,8 @@ void show_single_screen() {
     put_text(19, 19, format("Menu screen %d of %d", sp.page, sp.maxpage), cls::computed);
     put_text(19, 44, format("Selected: %3d out of %3d", selected_count(sp, pak), sp.num_shown),
              cls::computed);
-    put_text(prompt, 1, "Enter: _  A-  PgUp/Dn Select   RETURN Execute   ESC Exit", cls::underscore);
+    put_text(prompt, 1, "Enter: _  A-  PgUp/Dn Select   RETURN Execute   ESC Exit",
+             cls::underscore);
   } else {
     put_text(prompt, 1, "Enter: _  A-  Select   RETURN Execute   ESC Exit", cls::underscore);
   }

@@ -8,20 +8,20 @@
 namespace print {
 
 constexpr int kPagesPerScreen = 26;
-constexpr int kPageScreens = 5;     // selection characters hold five screens
+constexpr int kPageScreens = 5;  // selection characters hold five screens
 
 // One page set of the single page menu (0 the PAK of item A, 1 that of C).
 struct SinglePages {
-  char letter[kBlocksMax] = {};   // letter shown, 0 for a hidden block
-  int shownpg[kBlocksMax] = {};   // screen it is shown on, from 1
+  char letter[kBlocksMax] = {};  // letter shown, 0 for a hidden block
+  int shownpg[kBlocksMax] = {};  // screen it is shown on, from 1
   bool selected[kBlocksMax] = {};
   bool print[kBlocksMax] = {};
   char menuend = 'A';  // last letter on the current screen
   int last_block = -1;
-  int num_shown = 0;   // pages offered
-  int page = 1;        // current screen
-  int ablock = 0;      // first block of the current screen
-  int maxpage = 0;     // number of screens
+  int num_shown = 0;  // pages offered
+  int page = 1;       // current screen
+  int ablock = 0;     // first block of the current screen
+  int maxpage = 0;    // number of screens
 };
 extern SinglePages g_spage[2];
 

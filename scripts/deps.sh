@@ -33,10 +33,11 @@ fuzzer_runtime() {
 }
 
 # libhpdf-dev writes the PDFs of the PDF printer; qpdf and poppler-utils
-# check them in the tests.
+# check them in the tests; the print service test runs its own scheduler
+# (cups-daemon, cups-client, cups-filters).
 need=()
-for p in cmake ninja-build g++ clang "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
-         libhpdf-dev qpdf poppler-utils; do
+for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
+         libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters; do
   have_pkg "$p" || need+=("$p")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

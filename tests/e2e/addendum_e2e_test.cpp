@@ -4,7 +4,13 @@
 // the automatic spill, the ADDEND tag, ZAP, extraction, and the file left
 // behind.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -425,6 +431,137 @@ TEST(AddendumE2E, ThePickerPagesThroughItsList) {
   EXPECT_TRUE(first_is(r.snaps[2], "B16"));  // the last ten
   EXPECT_TRUE(first_is(r.snaps[3], "B06"));
   EXPECT_FALSE(r.snaps[0].contains("OTHER"));
+}
+
+}  // namespace
+
+namespace {
+
+// form1007 on a pseudo-terminal; the output is read until it shows a text.
+struct Pty {
+  int master = -1;
+  pid_t pid = -1;
+  std::string out;
+  explicit Pty(const Install& inst) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    std::fflush(nullptr);
+    pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+      for (const char* n : {"X1007_KEYS", "X1007_SCREEN"}) ::unsetenv(n);
+      ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+      ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
+      ::setenv("TERM", "xterm", 1);
+      if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
+      std::string prog = std::string(X1007_BIN_DIR) + "/form1007";
+      ::execl(prog.c_str(), prog.c_str(), "SMITH", static_cast<char*>(nullptr));
+      ::_exit(121);
+    }
+  }
+  ~Pty() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) ::close(master);
+  }
+  bool until(const std::string& what) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.find(what) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return false;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Reads until the program has been quiet for a while (it drew the keys).
+  void settle() {
+    for (int rounds = 0; rounds < 100; ++rounds) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 400) <= 0) return;
+      char buf[4096];
+      if (::read(master, buf, sizeof buf) <= 0) return;
+    }
+  }
+  void type(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  int wait_exit() {
+    for (int i = 0; i < 1500; ++i) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      char buf[4096];
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 0) > 0 && ::read(master, buf, sizeof buf) <= 0) {}
+      ::usleep(10000);
+    }
+    return -1;
+  }
+};
+
+TEST(AddendumE2E, TerminationInTheEditorKeepsTheFieldAndTheLineBeingTyped) {
+  Install inst = e2e::make_install("addendum-sigterm");
+  Pty p(inst);
+  ASSERT_TRUE(p.until("*** Address ***")) << p.out;
+  p.type("\x1bOP");  // F1: the index screen
+  ASSERT_TRUE(p.until("Please Make a Selection"));
+  p.type("E");
+  ASSERT_TRUE(p.until("Comments on Rental Data"));
+  p.type("Rents are stable.");
+  p.settle();
+  p.type("\x1b" "a");  // Alt-A: the field's text goes into its section
+  ASSERT_TRUE(p.until("ADDENDUM"));
+  p.type(" More text");
+  p.settle();
+  ::kill(p.pid, SIGTERM);
+  EXPECT_EQ(p.wait_exit(), 0);
+  std::string report = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
+  EXPECT_NE(report.find(std::string("Rents are stable.") + '\0'), std::string::npos);
+  EXPECT_EQ(report.find("More text"), std::string::npos);  // the addendum line stays out of the field
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[1], (std::vector<std::string>{"Rents are stable. More text"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The flags of the records of section s in an addendum file.
+std::vector<int> flags_of(const std::string& b, int section) {
+  std::vector<int> out;
+  size_t pos = 1;
+  for (int s = 0; s <= section && pos < b.size(); ++s) {
+    for (;;) {
+      size_t len = static_cast<uint8_t>(b[pos]);
+      if (len < 7 || pos + 1 + len > b.size()) return out;
+      std::string rec = b.substr(pos + 1, len);
+      pos += 1 + len;
+      if (s == section) out.push_back(static_cast<uint8_t>(rec[len - 2]));
+      if (static_cast<uint8_t>(rec[2]) == 0xFF && static_cast<uint8_t>(rec[3]) == 0xFF) break;
+    }
+  }
+  return out;
+}
+
+TEST(AddendumE2E, EnterCarriesParagraphMarksOnlyFromInsideALine) {
+  Install inst = e2e::make_install("addendum-marks");
+  // A marked paragraph split in the middle, then Enter at its end.
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "alpha beta{Alt-M}{Alt-C}{Left*4}{Enter}{End}{Enter}x{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha <", "beta<", "x"}));
+  std::vector<int> f = flags_of(addendum_file(inst), 1);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0], 0x01 | 0x02 | 0x20);  // PARA_END, MARK_M, MARK_C
+  EXPECT_EQ(f[1], 0x01 | 0x02 | 0x20);  // the middle of the line: both marks carried
+  EXPECT_EQ(f[2], 0x00);                // the end of the line: neither
 }
 
 }  // namespace

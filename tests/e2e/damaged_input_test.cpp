@@ -169,8 +169,10 @@ TEST(DamagedInput, HelpFileCutShortOrOfAnyBytes) {
       random_bytes(4, 4008 * 3), std::string(4008 * 2, '\xFF'), good.substr(0, 4008) + std::string(4008, '\0'),
   };
   const std::string keys =
-      "{Alt-H}{PgDn}{PgDn}{Down*30}{End}{PgUp}{Esc}{F1}{Alt-H}{Home}{Up}{PgDn*9}{Enter}{Esc}{Esc}"
-      "{Down}{Alt-H}{Tab}{F1}{Esc}{F1}{F3}";
+      "{Alt-H}{PgDn}{PgDn}{Down*30}{End}{PgUp}{Esc}"  // help on the index screen: page and scroll through it
+      "{F1}{Alt-H}{Home}{Up}{PgDn*9}{Enter}{Esc}{Esc}"  // into a page, help there: to its ends and back
+      "{Down}{Alt-H}{Tab}{F1}{Esc}"                     // help on the next field, Tab and F1 inside it
+      "{F1}{F3}";                                       // back to the index, leave
   for (const std::string& help : cases) {
     SCOPED_TRACE(help.size());
     Install inst = e2e::make_install("damaged-help");

@@ -3,11 +3,17 @@
 // (find, delete, renumber, alphabetize), an empty library and a library that
 // another program holds.
 #include <dirent.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -215,6 +221,170 @@ TEST(DocLibraryE2E, PrintThroughTheDocumentPrinter) {
       EXPECT_TRUE(r.snaps[0].contains("Press any key to continue"));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The text of an addendum row: inside the window's frame, up to the outline.
+std::string addendum_row(const e2e::Snapshot& s, int r) {
+  std::string t = s.rows[static_cast<size_t>(r)];
+  size_t start = t.find("│");
+  if (start == std::string::npos) return "";
+  t = t.substr(start + std::string("│").size());
+  size_t end = t.find_first_of("_│");
+  return t.substr(0, end == std::string::npos ? t.size() : end);
+}
+
+TEST(DocLibraryE2E, DocumentsIntoTheAddendum) {
+  e2e::Install inst = e2e::make_install("doc-addendum");
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\E-1-1.RND"),
+                          library_bytes({{"one"}, {"two"}, {"three"}, {"four"}, {"five"}}));
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\SCRAP.RND"), library_bytes({{"scrap"}}));
+  // "2,5" on the bottom row; then Shift-F6 and Enter: the browser picks scrap 1.
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                              "{F1}{Alt-A}E{Enter}Text: {F6}2,5{snap}{Enter}{snap}"
+                              "{Shift-F6}{Enter}{snap}1{Enter}{snap}{F6}{Esc}{snap}");
+  ASSERT_GE(r.snaps.size(), 5u);
+  EXPECT_NE(r.snaps[0].rows[24].find("Documents Available: 2,5"), std::string::npos) << r.snaps[0].rows[24];
+  EXPECT_EQ(addendum_row(r.snaps[1], 14), "Text: two five");
+  EXPECT_NE(r.snaps[1].rows[24].find("<F3>,<ESC> RETURN TO FORM"), std::string::npos);  // the frame back
+  EXPECT_TRUE(r.snaps[2].contains("VIEW SCRAPS, 1 Available"));
+  EXPECT_EQ(addendum_row(r.snaps[3], 14), "Text: two fivescrap");
+  EXPECT_EQ(addendum_row(r.snaps[4], 14), "Text: two fivescrap");
+  EXPECT_EQ(r.snaps[4].rows[24].find("Documents Available"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocLibraryE2E, BrowserPagesAndFindNext) {
+  Fixture f("doc-pages");
+  std::vector<Doc> docs;
+  for (int i = 1; i <= 40; ++i) docs.push_back({"text " + std::to_string(i) + (i % 10 == 7 ? " seven" : "")});
+  f.library(docs);
+  // Fifteen entries a page under the Subject's address.
+  e2e::RunResult r = e2e::run(f.inst, "form1007", {"SMITH"},
+                              "{F6}{Enter}{Down}{snap}{End}{snap}{Down}{snap}{Home}{snap}20V{snap}"
+                              "{Backspace*2}fSEVEN{Enter}{snap}n{snap}n{snap}n{snap}n{snap}{Up}{snap}");
+  ASSERT_EQ(r.snaps.size(), 12u);
+  struct Expect {
+    const char* shown;
+    const char* not_shown;
+  } expect[] = {
+      {" 16: text 16", "  1: text 1"},   // Down: the second page
+      {" 31: text 31", " 16: text 16"},  // End: the last page
+      {" 40: text 40", " 16: text 16"},  // Down on the last page stays
+      {"  1: text 1", " 31: text 31"},   // Home
+      {" 20: text 20", "  1: text 1"},   // 20 V: the page that holds 20
+      {"  7: text 7 seven", " 16: text 16"},  // find from the first document (cut to the field)
+      {" 17: text 17 seve", "  1: text 1"},   // next
+      {" 27: text 27 seve", "  1: text 1"},   // next, on the same page
+      {" 37: text 37 seve", " 16: text 16"},  // next
+      {" 37: text 37 seve", " 16: text 16"},  // no further hit: the page stays
+      {" 16: text 16", " 31: text 31"},       // Up
+  };
+  for (size_t i = 0; i < std::size(expect); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(r.snaps[i].contains(expect[i].shown));
+    EXPECT_FALSE(r.snaps[i].contains(expect[i].not_shown));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A second form1007 on a pseudo-terminal that stays in the library browser
+// (and so holds the library) while the test lets another one look at it.
+struct FormOnPty {
+  int master = -1;
+  pid_t pid = -1;
+  std::string output;
+  size_t answered = 0;
+
+  static size_t count_of(const std::string& haystack, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+  }
+
+  FormOnPty(const e2e::Install& inst, const std::string& report) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    std::string program = std::string(X1007_BIN_DIR) + "/form1007";
+    pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+      ::unsetenv("X1007_KEYS");
+      ::unsetenv("X1007_SCREEN");
+      ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
+      ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+      ::setenv("TERM", "xterm", 1);
+      if (::chdir(inst.root.c_str()) != 0) ::_exit(126);
+      ::execl(program.c_str(), program.c_str(), report.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~FormOnPty() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) ::close(master);
+  }
+  void send(const std::string& bytes) { (void)!::write(master, bytes.data(), bytes.size()); }
+  // Reads until the output holds what, or ten seconds pass.
+  bool read_until(const std::string& what) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const std::string question = "\x1bP$q q\x1b\\\x1b[c";
+    while (output.find(what) == std::string::npos) {
+      // The presenter asks the terminal about its cursor: answered as a
+      // terminal with a steady block does.
+      while (count_of(output, question) > answered) {
+        ++answered;
+        send("\x1bP1$r2 q\x1b\\\x1b[?64;1;22c");
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[8192];
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) return false;
+      output.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+};
+
+TEST(DocLibraryE2E, TwoProgramsOnOneLibrary) {
+  Fixture f("doc-two");
+  f.library({{"one"}});
+  FormOnPty first(f.inst, "SMITH");
+  ASSERT_TRUE(first.read_until("TEXT"));
+  first.send("\x1b[17~");  // F6
+  ASSERT_TRUE(first.read_until("Documents available"));
+  first.send("\r");
+  ASSERT_TRUE(first.read_until("VIEW DOCUMENTS"));
+  // The first program has the library open in its browser.
+  e2e::RunResult r = e2e::run(f.inst, "form1007", {"JONES"}, "{F6}{snap}{Home}Two{F6}{F6}{Enter}{snap}");
+  ASSERT_EQ(r.snaps.size(), 3u);
+  EXPECT_NE(r.snaps[0].rows[24].find("Documents in use"), std::string::npos) << r.snaps[0].rows[24];
+  EXPECT_GT(r.snaps[1].bells, r.snaps[0].bells);
+  EXPECT_EQ(read_library(f.lib), (std::vector<Doc>{{"one"}}));
+  // Once it leaves the browser the library is free again.
+  first.send("\x1b");
+  first.output.clear();
+  first.answered = 0;
+  // The screen under the browser comes back when the program waits again,
+  // after it gave the library up.
+  ASSERT_TRUE(first.read_until("\x1b["));
+  e2e::RunResult again = e2e::run(f.inst, "form1007", {"JONES"}, "{F6}{snap}");
+  ASSERT_GE(again.snaps.size(), 1u);
+  EXPECT_NE(again.snaps[0].rows[24].find("Documents available"), std::string::npos) << again.snaps[0].rows[24];
 }
 
 }  // namespace

@@ -135,6 +135,39 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
   return inst;
 }
 
+Install install_report(const std::string& tag, const std::string& name, const std::string& report_bytes) {
+  BlockSettings s;
+  s.return_command = "FORM1007.EXE " + name;
+  Install inst = make_install(tag, s);
+  testsupport::write_file(host_path(inst, "DATA\\" + name + ".RNT"), report_bytes);
+  return inst;
+}
+
+std::string run_dump(const RunResult& r, bool all_snapshots) {
+  std::string out = r.stderr_text + "\n";
+  if (!all_snapshots) {
+    for (const std::string& row : r.last().rows) out += row + "\n";
+    return out;
+  }
+  for (const Snapshot& s : r.snaps)
+    for (const std::string& row : s.rows) out += row + "\n";
+  return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find('\n', start);
+    std::string line = text.substr(start, at == std::string::npos ? at : at - start);
+    if (at != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
 std::string host_path(const Install& inst, const std::string& dos_path) {
   std::string tail = dos_path;
   if (tail.size() >= 2 && tail[1] == ':') tail = tail.substr(2);

@@ -53,6 +53,10 @@ struct Install {
 // file written from the settings.
 Install make_install(const std::string& tag, const BlockSettings& settings = {});
 
+// An installation that holds the report DATA\<name>.RNT with the bytes, and
+// whose launcher brings the user back to form1007 with it.
+Install install_report(const std::string& tag, const std::string& name, const std::string& report_bytes);
+
 // The host path of a DOS path on drive C: of the install ("DATA\\SMITH.RNT").
 std::string host_path(const Install& inst, const std::string& dos_path);
 
@@ -90,6 +94,13 @@ struct RunOptions {
 RunResult run(const Install& inst, const std::string& program,
               const std::vector<std::string>& args, const std::string& keys,
               const RunOptions& options = {});
+
+// What a failed check shows: the program's stderr and the rows of its last
+// snapshot (of every snapshot with all_snapshots).
+std::string run_dump(const RunResult& r, bool all_snapshots = false);
+// The lines of a printed text (CR LF or LF line ends); a text that ends with
+// a line end has an empty last line.
+std::vector<std::string> lines_of(const std::string& text);
 
 // The block file as it is now, and one NUL-terminated text in it.
 std::string read_block(const Install& inst);

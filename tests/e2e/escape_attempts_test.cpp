@@ -86,4 +86,17 @@ TEST(EscapeAttempts, EachIsRefusedAndNothingOutsideIsWritten) {
   }
 }
 
+TEST(EscapeAttempts, TheSelectorRefusesDeviceNamesAndALeadingDash) {
+  e2e::Install inst = e2e::make_install("escape-selector");
+  e2e::RunOptions o;
+  o.with_block = false;  // xshell writes its own
+  const std::string root = inst.dir + "/root";
+  e2e::RunResult r = e2e::run(inst, "xshell", {"--root", root}, "nul{Enter}{snap}{Backspace*3}-x{Enter}{snap}{Esc}", o);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Not a report name: NUL is a device name")) << r.snaps[0].rows[23];
+  EXPECT_TRUE(r.snaps[1].contains("Not a report name: a name cannot start with '-'")) << r.snaps[1].rows[23];
+  EXPECT_FALSE(testsupport::file_exists(root + "/DATA/NUL.RNT"));
+}
+
 }  // namespace

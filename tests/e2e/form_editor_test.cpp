@@ -269,7 +269,9 @@ TEST(FormEditor, EscAndTheExitWarning) {
     EXPECT_EQ(r.snaps[0].cursor_col, 52);
     std::string bytes = report_bytes(inst, "SMITH.RNT");
     EXPECT_EQ(!bytes.empty(), c.saved) << c.why;
-    if (c.saved) EXPECT_EQ(report_value(bytes, 0), "Oak Ave") << c.why;
+    if (c.saved) {
+      EXPECT_EQ(report_value(bytes, 0), "Oak Ave") << c.why;
+    }
     EXPECT_TRUE(r.last().contains("Loading File Selector...")) << c.why;
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "fq.exe") << c.why;
   }

@@ -26,19 +26,9 @@ std::string report_bytes() {
 }
 
 e2e::Install install(const std::string& tag, const std::string& pak_a = "") {
-  e2e::BlockSettings s;
-  s.return_command = "FORM1007.EXE SMITH";
-  e2e::Install inst = e2e::make_install(tag, s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), report_bytes());
+  e2e::Install inst = e2e::install_report(tag, "SMITH", report_bytes());
   if (!pak_a.empty()) testsupport::write_file(e2e::host_path(inst, "PAK\\1007-A.PAK"), pak_a);
   return inst;
-}
-
-std::string dump(const e2e::RunResult& r) {
-  std::string out = r.stderr_text + "\n";
-  for (const e2e::Snapshot& s : r.snaps)
-    for (const std::string& row : s.rows) out += row + "\n";
-  return out;
 }
 
 // A PATH without lp: unmapped PRN and LPT1 then write files.
@@ -51,14 +41,15 @@ std::string path_without_lp(const e2e::Install& inst) {
 TEST(K1007Output, EveryJobSaysWhereItWent) {
   struct Case {
     const char* name;
-    const char* keys;          // after the start: choose and print
-    std::string devices;       // X1007_DEVICES
-    const char* shown;         // the line after the job
-    const char* file;          // the DOS file that received it ("" none)
+    const char* keys;     // after the start: choose and print
+    std::string devices;  // X1007_DEVICES
+    const char* shown;    // the line after the job
+    const char* file;     // the DOS file that received it ("" none)
   } cases[] = {
       {"text file", "1", "", "Printed to C:\\DATA\\PRINTOUT.TXT", "DATA\\PRINTOUT.TXT"},
       {"unmapped PRN", "{Alt-C}{Alt-A}1", "", "Printed to C:\\DATA\\PRN.OUT", "DATA\\PRN.OUT"},
-      {"unmapped LPT1", "{Alt-C}{Alt-A}{Alt-A}1", "", "Printed to C:\\DATA\\LPT1.OUT", "DATA\\LPT1.OUT"},
+      {"unmapped LPT1", "{Alt-C}{Alt-A}{Alt-A}1", "", "Printed to C:\\DATA\\LPT1.OUT",
+       "DATA\\LPT1.OUT"},
       {"pipe", "{Alt-C}{Alt-A}1", "PRN=|/bin/cat >/dev/null", "Sent to /bin/cat >/dev/null", ""},
   };
   for (const Case& c : cases) {
@@ -67,13 +58,18 @@ TEST(K1007Output, EveryJobSaysWhereItWent) {
     e2e::RunOptions o;
     o.env.push_back(path_without_lp(inst));
     if (!c.devices.empty()) o.env.push_back("X1007_DEVICES=" + c.devices);
-    e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, std::string(c.keys) + "{snap}x{snap}{F3}Y", o);
-    ASSERT_EQ(r.exit_code, 0) << dump(r);
-    ASSERT_GE(r.snaps.size(), 2u) << dump(r);
-    EXPECT_NE(r.snaps[0].rows[14].find(std::string("│  ") + c.shown), std::string::npos) << dump(r);
+    e2e::RunResult r =
+        e2e::run(inst, "k1007", {"SMITH"}, std::string(c.keys) + "{snap}x{snap}{F3}Y", o);
+    ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+    ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
+    EXPECT_NE(r.snaps[0].rows[14].find(std::string("│  ") + c.shown), std::string::npos)
+        << e2e::run_dump(r, true);
     // Until the next key only.
     EXPECT_FALSE(r.snaps[1].contains(c.shown));
-    if (*c.file) EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"), std::string::npos);
+    if (*c.file) {
+      EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"),
+                std::string::npos);
+    }
     // Nothing lands in the current directory (the drive root here).
     EXPECT_FALSE(testsupport::file_exists(inst.root + "/PRN.OUT"));
     EXPECT_FALSE(testsupport::file_exists(inst.root + "/LPT1.OUT"));
@@ -84,9 +80,9 @@ TEST(K1007Output, QueuedJobNamesTheQueueFile) {
   e2e::Install inst = install("ko-queue");
   // S Q ESC: queuing on in the configuration menu, then print A.
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "SQ{Esc}1{Enter}{snap}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Queued in C:\\DATA\\PRINT.Q")) << dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("Queued in C:\\DATA\\PRINT.Q")) << e2e::run_dump(r, true);
 }
 
 TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
@@ -95,16 +91,16 @@ TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
   e2e::Install inst = install("ko-pipe");
   std::string flag = inst.dir + "/failed-once", out = inst.dir + "/piped.txt";
   std::string script = inst.dir + "/office";
-  testsupport::write_file(script, "if [ -e " + flag + " ]; then cat > " + out + "; else touch " + flag +
-                                      "; echo 'office: paused' >&2; exit 1; fi\n");
+  testsupport::write_file(script, "if [ -e " + flag + " ]; then cat > " + out + "; else touch " +
+                                      flag + "; echo 'office: paused' >&2; exit 1; fi\n");
   ::chmod(script.c_str(), 0755);
   e2e::RunOptions o;
   o.env.push_back("X1007_DEVICES=PRN=|" + script);
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}R{snap}{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
-  ASSERT_GE(r.snaps.size(), 2u) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+  ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
   const e2e::Snapshot& s = r.snaps[0];
-  EXPECT_TRUE(s.contains("(R)etry (F)ail (Q)uit?")) << dump(r);
+  EXPECT_TRUE(s.contains("(R)etry (F)ail (Q)uit?")) << e2e::run_dump(r, true);
   EXPECT_TRUE(s.contains("DEVICE NOT READY"));
   EXPECT_TRUE(s.contains("Device name.............PRN"));
   EXPECT_TRUE(s.contains("office failed: office: paused")) << s.rows[6];
@@ -117,15 +113,17 @@ TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
   inst = install("ko-pipe-f");
   o.env.back() = "X1007_DEVICES=PRN=|false";
   r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}F{snap}{Enter}", o);
-  ASSERT_GE(r.snaps.size(), 2u) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("false failed: exit status 1")) << dump(r);
-  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: false failed: exit status 1")) << dump(r);
+  ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
+  EXPECT_TRUE(r.snaps[0].contains("false failed: exit status 1")) << e2e::run_dump(r, true);
+  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: false failed: exit status 1"))
+      << e2e::run_dump(r, true);
   EXPECT_FALSE(r.snaps[1].contains("Broken pipe"));
 }
 
 TEST(K1007Output, ProgramEndedBySignalStopsTheJobWithAWarning) {
   e2e::Install inst = install(
-      "ko-signal", "V 071387\nT Test job\nT Block 1\nN 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\DIE.EXE\nC \"b\"\n*\n");
+      "ko-signal",
+      "V 071387\nT Test job\nT Block 1\nN 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\DIE.EXE\nC \"b\"\n*\n");
   std::string pcd = testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd");
   pcd.replace(pcd.find("T F\nT 1\nT N\nT N\nT N\n"), 20, "T F\nT 1\nT N\nT N\nT S\n");
   testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), pcd);
@@ -133,9 +131,10 @@ TEST(K1007Output, ProgramEndedBySignalStopsTheJobWithAWarning) {
   testsupport::write_file(host, "#!/bin/sh\nkill -TERM $$\n");
   ::chmod(host.c_str(), 0755);
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("spawn() CTRL-C or hard error 0x10F: C:\\X1007\\DIE.EXE")) << dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("spawn() CTRL-C or hard error 0x10F: C:\\X1007\\DIE.EXE"))
+      << e2e::run_dump(r, true);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   EXPECT_EQ(out.find('b'), std::string::npos) << "the job stopped after the program";
 }
@@ -145,7 +144,7 @@ TEST(K1007Output, InformationScreenShowsTheMemoryLines) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-T}{snap}{Enter}{F3}Y");
   ASSERT_GE(r.snaps.size(), 1u);
   const e2e::Snapshot& s = r.snaps[0];
-  EXPECT_TRUE(s.contains("Heap: _memavl()=")) << dump(r);
+  EXPECT_TRUE(s.contains("Heap: _memavl()=")) << e2e::run_dump(r, true);
   EXPECT_TRUE(s.contains(" stackavail()="));
   EXPECT_TRUE(s.contains(" _memmax()="));
   EXPECT_TRUE(s.contains("Free system memory: "));
@@ -160,11 +159,12 @@ TEST(K1007Output, InfiniteCopiesOnAFileStopAtTheLimit) {
   e2e::Install inst = install("ko-infinite");
   // The configuration menu tells the limit; Alt-0 then prints until it.
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "S{snap}{Esc}{Alt-0}{snap}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Infinite copies stop after 99 on a file or a print queue."));
-  EXPECT_TRUE(r.snaps[1].contains("Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99"))
-      << dump(r);
+  EXPECT_TRUE(
+      r.snaps[1].contains("Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99"))
+      << e2e::run_dump(r, true);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   size_t pages = 0;
   for (char c : out) pages += c == '\x0C';

@@ -59,19 +59,21 @@ TEST(K1007Pdf, ReportPrintedToThePdfPrinter) {
   ASSERT_NE(pages, std::string::npos) << out;
   EXPECT_EQ(std::atoi(out.c_str() + pages + 6), 2) << out;
   EXPECT_NE(out.find("612 x 792 pts (letter)"), std::string::npos) << out;
-  EXPECT_NE(out.find("GREEN - A Comparable rent schedule on plain paper"), std::string::npos) << out;
+  EXPECT_NE(out.find("GREEN - A Comparable rent schedule on plain paper"), std::string::npos)
+      << out;
 
   ASSERT_EQ(capture("pdftotext -layout -f 1 -l 1 '" + pdf + "' -", out), 0) << out;
-  for (const char* text : {"SINGLE FAMILY COMPARABLE RENT SCHEDULE", "COMPARABLE NO. 1", "Monthly Rent",
-                           "Less: Utils.", "Location/", "GLA Sq.Ft.", "Comments on Rental Data:",
-                           "Final Reconciliation of Market Rent:", "AS OF December 22", "412 Elm St",
-                           "1502 Maple Dr", "1,250", "[X]+", "[X]-", "Gross:31.3%", "Pat Appraiser",
-                           "F-2026-117", "verified with the lessor"})
+  for (const char* text :
+       {"SINGLE FAMILY COMPARABLE RENT SCHEDULE", "COMPARABLE NO. 1", "Monthly Rent",
+        "Less: Utils.", "Location/", "GLA Sq.Ft.",
+        "Comments on Rental Data:", "Final Reconciliation of Market Rent:", "AS OF December 22",
+        "412 Elm St", "1502 Maple Dr", "1,250", "[X]+", "[X]-", "Gross:31.3%", "Pat Appraiser",
+        "F-2026-117", "verified with the lessor"})
     EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 
   if (std::getenv("X1007_WRITE_FIXTURES") != nullptr && have("pdftoppm"))
-    std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" + std::string(X1007_SOURCE_DIR) +
-                 "/tests/e2e/k1007_pdf_page1'")
+    std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" +
+                 std::string(X1007_SOURCE_DIR) + "/tests/e2e/k1007_pdf_page1'")
                     .c_str());
 }
 

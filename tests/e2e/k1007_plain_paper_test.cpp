@@ -14,17 +14,15 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(X1007_FIXTURES) + "/print/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(X1007_FIXTURES) + "/print/" + name;
+}
 
 // X1007_WRITE_FIXTURES=1 writes the expected files anew (check them by eye).
 bool rewrite_fixtures() { return std::getenv("X1007_WRITE_FIXTURES") != nullptr; }
 
 e2e::Install install(const std::string& tag) {
-  e2e::BlockSettings s;
-  s.return_command = "FORM1007.EXE GREEN";
-  e2e::Install inst = e2e::make_install(tag, s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"), e2e::plain_paper_report());
-  return inst;
+  return e2e::install_report(tag, "GREEN", e2e::plain_paper_report());
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& by) {
@@ -39,19 +37,13 @@ std::vector<std::string> split(const std::string& text, const std::string& by) {
   return out;
 }
 
-std::string dump(const e2e::RunResult& r) {
-  std::string out = r.stderr_text + "\n";
-  for (const std::string& row : r.last().rows) out += row + "\n";
-  return out;
-}
-
 TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
   e2e::Install inst = install("pp-golden");
   std::string device = inst.dir + "/prn.txt";
   e2e::RunOptions o;
   o.env.push_back("X1007_DEVICES=PRN=" + device);
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}2{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string out = testsupport::read_file(device);
   // Each page ends with the form feed: two copies, two pages, nothing after.
   std::vector<std::string> pages = split(out, "\x0C");
@@ -86,7 +78,7 @@ TEST(K1007PlainPaper, PreprintedFormGetsTheValuesAlone) {
   e2e::RunOptions o;
   o.env.push_back("X1007_DEVICES=PRN=" + device);
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string out = testsupport::read_file(device);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\x0C'), 0) << "the end command of PRN is empty";
   std::vector<std::string> lines = split(out, "\r\n");
@@ -104,10 +96,12 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   o.env.push_back("X1007_DEVICES=PRN=" + device);
   // Item E, "Complete report", on PRN.
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}E{snap}1{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("E Complete report: rent schedule, addendum, invoice and letter"));
-  std::vector<std::string> pages = split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
+  EXPECT_TRUE(
+      r.snaps[0].contains("E Complete report: rent schedule, addendum, invoice and letter"));
+  std::vector<std::string> pages =
+      split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
   ASSERT_EQ(pages.size(), 5u);  // four pages and nothing after the last form feed
   EXPECT_NE(pages[0].find("SINGLE FAMILY COMPARABLE RENT SCHEDULE"), std::string::npos);
   // The addendum: its sections that hold text, under their captions; the
@@ -130,14 +124,15 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   EXPECT_NE(pages[2].find("Bill to:    First Springfield Bank"), std::string::npos) << pages[2];
   EXPECT_NE(pages[3].find("APPRAISAL ASSOCIATES"), std::string::npos) << pages[3];
   EXPECT_NE(pages[3].find("Dear Sir or Madam:"), std::string::npos);
-  EXPECT_NE(pages[3].find("rent of the property described as\r\n         Single family residence"), std::string::npos)
+  EXPECT_NE(pages[3].find("rent of the property described as\r\n         Single family residence"),
+            std::string::npos)
       << pages[3];
   EXPECT_NE(pages[3].find("    at   412 Elm St   Springfield"), std::string::npos) << pages[3];
 
   // Without an addendum file the report goes on with the invoice.
   inst = install("pp-complete-no-addendum");
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}E1{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   pages = split(testsupport::read_file(device), "\x0C");
   EXPECT_EQ(pages.size(), 5u + 3u) << "the device file appends the second job's three pages";
 }

@@ -39,11 +39,7 @@ std::string installed(const std::string& file) {
 // the default option lines of the printer configuration.
 e2e::Install install(const std::string& tag, const std::string& pak_a = "",
                      const std::string& options = kOptions) {
-  e2e::BlockSettings s;
-  s.return_command = "FORM1007.EXE SMITH";
-  e2e::Install inst = e2e::make_install(tag, s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"),
-                          report_bytes({{0, "123 MAIN ST"}, {1, "SPRINGFIELD"}}));
+  e2e::Install inst = e2e::install_report(tag, "SMITH", report_bytes({{0, "123 MAIN ST"}, {1, "SPRINGFIELD"}}));
   if (!pak_a.empty()) testsupport::write_file(e2e::host_path(inst, "PAK\\1007-A.PAK"), pak_a);
   if (options != kOptions) {
     std::string pcd = installed("morv.pcd");
@@ -71,18 +67,6 @@ std::string printed(const e2e::Install& inst) {
   return out;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find("\r\n", start);
-    out.push_back(text.substr(start, at == std::string::npos ? at : at - start));
-    if (at == std::string::npos) break;
-    start = at + 2;
-  }
-  return out;
-}
-
 void write_program(const e2e::Install& inst, const std::string& name, const std::string& script) {
   std::string host = inst.root + "/X1007/" + name;
   testsupport::write_file(host, "#!/bin/sh\n" + script);
@@ -91,19 +75,12 @@ void write_program(const e2e::Install& inst, const std::string& name, const std:
 
 // The first line of a help record's text (its heading mark dropped).
 std::string help_line(int record) {
-  char name[16];
-  std::snprintf(name, sizeof name, "/data/help/%02d.txt", record);
+  const std::string name = (record < 10 ? "/data/help/0" : "/data/help/") + std::to_string(record) + ".txt";
   std::string text = testsupport::read_file(std::string(X1007_SOURCE_DIR) + name);
   std::string line = text.substr(0, text.find('\n'));
   if (!line.empty() && line[0] == '#') line.erase(0, 1);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
-}
-
-std::string dump(const e2e::RunResult& r) {
-  std::string out = r.stderr_text + "\n";
-  for (const std::string& row : r.last().rows) out += row + "\n";
-  return out;
 }
 
 TEST(K1007Print, InstalledRentScheduleReachesTheDeviceAtItsColumns) {
@@ -113,9 +90,9 @@ TEST(K1007Print, InstalledRentScheduleReachesTheDeviceAtItsColumns) {
   o.env.push_back("X1007_DEVICES=PRN=" + device);
   // Printer matching off, then the second printer (PRN); two copies of A.
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}2{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string out = testsupport::read_file(device);
-  std::vector<std::string> lines = lines_of(out);
+  std::vector<std::string> lines = e2e::lines_of(out);
   ASSERT_GT(lines.size(), 12u) << out;
   // The form on plain paper: its title, and image row 8, column 15: the
   // subject's address beside its label (the page starts at row 1).
@@ -134,7 +111,7 @@ TEST(K1007Print, InstalledRentScheduleReachesTheDeviceAtItsColumns) {
 TEST(K1007Print, InstalledSecondJobCopiesThePrintData) {
   e2e::Install inst = install("kp-c");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "C1{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string out = printed(inst);
   EXPECT_EQ(out.rfind("1007 COMPARABLE RENT SCHEDULE\r\n", 0), 0u) << out;
   EXPECT_NE(out.find("123 MAIN ST"), std::string::npos);
@@ -184,7 +161,7 @@ TEST(K1007Print, RunOfBlocksAndCommands) {
     SCOPED_TRACE(c.note);
     e2e::Install inst = install("kp-run", pak(c.blocks));
     e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, c.keys + "{F3}Y");
-    ASSERT_EQ(r.exit_code, 0) << dump(r);
+    ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
     EXPECT_EQ(printed(inst), c.expected);
   }
 }
@@ -192,13 +169,13 @@ TEST(K1007Print, RunOfBlocksAndCommands) {
 TEST(K1007Print, XEndsTheProgramWithItsCode) {
   e2e::Install inst = install("kp-x0", pak({"N 1 1 0 0 0\nC \"a\"\nX 0\nC \"b\"\n"}));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1");
-  EXPECT_EQ(r.exit_code, 0) << dump(r);
+  EXPECT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), "a");
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
 
   inst = install("kp-x2", pak({"N 1 1 0 0 0\nC \"a\"\nX 2 \"Job ended\"\n"}));
   r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
-  EXPECT_EQ(r.exit_code, 2) << dump(r);
+  EXPECT_EQ(r.exit_code, 2) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("Job ended"));
   EXPECT_TRUE(r.snaps[0].contains("Hit RETURN when ready"));
@@ -212,7 +189,7 @@ TEST(K1007Print, ZProgramThatFailsStopsTheJobSilently) {
         install("kp-z", pak({"N 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\STEP.EXE one two\nC \"b\"\n"}), spawn_direct);
     write_program(inst, "step", "echo \"$@\" > args.txt\nexit " + std::to_string(code) + "\n");
     e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{F3}Y");
-    ASSERT_EQ(r.exit_code, 0) << dump(r);
+    ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
     EXPECT_EQ(printed(inst), code == 0 ? "ab" : "a");
     ASSERT_GE(r.snaps.size(), 1u);
     EXPECT_FALSE(r.snaps[0].contains("WARNING"));
@@ -224,7 +201,7 @@ TEST(K1007Print, ProgramThatCannotStartStopsTheJobWithAWarning) {
   e2e::Install inst = install("kp-z-missing", pak({"N 1 1 0 0 0\nC \"a\"\nW C:\\X1007\\NONE.EXE\nC \"b\"\n"}),
                               "T F\nT 1\nT N\nT N\nT S\n");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("spawn() File not found: C:\\X1007\\NONE.EXE"));
   EXPECT_EQ(printed(inst), "a");
@@ -235,7 +212,7 @@ TEST(K1007Print, WThroughTheLauncherResumesAtTheNextCommand) {
       "kp-w", pak({"N 1 1 0 0 0\nC \"a\"\n", "N 2 2 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE &FILE&\nC \"c\"\n",
                    "N 3 1 0 0 0\nC \"d\"\n"}));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\TOOL.EXE SMITH");
   std::string back = e2e::block_text(inst, x1007::kReturnCommand);
   ASSERT_EQ(back.rfind("k1007.exe SMITH J~A1~", 0), 0u) << back;
@@ -255,7 +232,7 @@ TEST(K1007Print, WThroughTheLauncherResumesAtTheNextCommand) {
   }
   args.erase(args.begin());
   r = e2e::run(inst, "k1007", args, "");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), "abcb");
   // The second repetition left again: this time the run ends with the last block.
   back = e2e::block_text(inst, x1007::kReturnCommand);
@@ -270,7 +247,7 @@ TEST(K1007Print, WThroughTheLauncherResumesAtTheNextCommand) {
   }
   args.erase(args.begin());
   r = e2e::run(inst, "k1007", args, "{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(printed(inst), "abcbcd");
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
 }
@@ -278,9 +255,9 @@ TEST(K1007Print, WThroughTheLauncherResumesAtTheNextCommand) {
 TEST(K1007Print, QueuingSavesTheReportAndRunsTheQueuePak) {
   e2e::Install inst = install("kp-queue", "", "T F\nT 1\nT Q\nT N\nT N\n");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "2{snap}{Enter}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("The report SMITH was added to the print queue")) << dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("The report SMITH was added to the print queue")) << e2e::run_dump(r);
   EXPECT_TRUE(r.snaps[0].contains("C:\\DATA\\PRINT.Q"));
   // Queued once, not once per copy.
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINT.Q")), "SMITH\r\n");
@@ -295,7 +272,7 @@ TEST(K1007Print, SinglePageMenuSelectsEveryPageAndPrintsThemOnce) {
   e2e::Install inst = install("kp-single", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
                                                 "N 3 1 0 0 0\nC \"p3\"\n"}));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}{Shift-F10}{snap}1{Esc}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
   EXPECT_TRUE(r.snaps[0].contains("C Block 3"));
@@ -305,7 +282,7 @@ TEST(K1007Print, SinglePageMenuSelectsEveryPageAndPrintsThemOnce) {
 TEST(K1007Print, InfiniteCopiesStopWithP) {
   e2e::Install inst = install("kp-inf", pak({"N 1 1 0 0 0\nC \"a\"\n"}));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-0}{busy}P{Enter}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   EXPECT_NE(out.find("*** PRINTING STOPPED ***"), std::string::npos) << out;
 }
@@ -319,7 +296,7 @@ TEST(K1007Print, CustomPakOfTwoPagesLoadsAgain) {
   // prints the new PAK.
   e2e::RunResult r =
       e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}AC{Alt-B}YTwo pages{Enter}Y{Esc}C1{snap}{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string text = testsupport::read_file(e2e::host_path(inst, "PAK\\1007-C.PAK"));
   EXPECT_EQ(text,
             "V 071387\n\n  THIS CUSTOM PAK MADE BY BUILD-PAK FROM PRINT.\n\n"
@@ -336,7 +313,7 @@ TEST(K1007Print, WithoutTheMainPakTheProgramStops) {
   std::remove(e2e::host_path(inst, "PAK\\1007-A.PAK").c_str());
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("No find ?0.PAK or ?-A.PAK")) << dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("No find ?0.PAK or ?-A.PAK")) << e2e::run_dump(r);
   EXPECT_FALSE(r.snaps[0].contains("MAIN PRINT-MENU"));
 }
 
@@ -346,13 +323,13 @@ TEST(K1007Print, RoundTripFromTheFormProgramAndBack) {
   e2e::Install inst = e2e::make_install("kp-round", s);
   testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), report_bytes({{0, "123 MAIN ST"}}));
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string next = e2e::block_text(inst, x1007::kNextCommand);
   std::string back = e2e::block_text(inst, x1007::kReturnCommand);
   ASSERT_EQ(next, "C:\\X1007\\K1007.EXE SMITH.RNT");
   // The launcher runs the print command: k1007 with its argument.
   r = e2e::run(inst, "k1007", {next.substr(next.find(' ') + 1)}, "1{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_NE(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")).find("123 MAIN ST"),
             std::string::npos);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), back);
@@ -368,7 +345,7 @@ TEST(K1007Critical, DeviceErrorShowsTheScreenAndEachAnswer) {
   // R writes again (and fails again), F fails the write: the job's error box.
   e2e::Install inst = install("kp-crit");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}R{snap}F{snap}{Enter}", o);
-  ASSERT_GE(r.snaps.size(), 3u) << dump(r);
+  ASSERT_GE(r.snaps.size(), 3u) << e2e::run_dump(r);
   for (int i = 0; i < 2; ++i) {
     const e2e::Snapshot& s = r.snaps[size_t(i)];
     EXPECT_TRUE(s.contains("The following error has occurred:"));
@@ -381,13 +358,13 @@ TEST(K1007Critical, DeviceErrorShowsTheScreenAndEachAnswer) {
   }
   EXPECT_EQ(r.snaps[1].bells, r.snaps[0].bells + 1);
   EXPECT_FALSE(r.snaps[2].contains("(R)etry (F)ail (Q)uit?"));
-  EXPECT_TRUE(r.snaps[2].contains("write error")) << dump(r);
+  EXPECT_TRUE(r.snaps[2].contains("write error")) << e2e::run_dump(r);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
 
   // Q ends the program at once: the launcher block is left as it was.
   inst = install("kp-crit-q");
   r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1xQ", o);
-  EXPECT_EQ(r.exit_code, 1) << dump(r);
+  EXPECT_EQ(r.exit_code, 1) << e2e::run_dump(r);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "");
 }
 
@@ -402,7 +379,7 @@ TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
            "K &DATPATH&GONE.TXT\nS echo shell > fromsh.txt\nE C:\\NO\\DIR\\X.TXT text\n{ Done &FILE&\n"}));
   testsupport::write_file(e2e::host_path(inst, "DATA\\GONE.TXT"), "x");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{Enter}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   // The D device took the bytes between the two D commands; the printer the
   // rest (its end command is empty: its pages end with their form feeds).
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\OTHER.TXT")), "b");
@@ -427,8 +404,8 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
     SCOPED_TRACE(c.message);
     e2e::Install inst = install("kp-fault", pak({c.block}));
     e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
-    ASSERT_GE(r.snaps.size(), 1u) << dump(r);
-    EXPECT_TRUE(r.snaps[0].contains(c.message)) << dump(r);
+    ASSERT_GE(r.snaps.size(), 1u) << e2e::run_dump(r);
+    EXPECT_TRUE(r.snaps[0].contains(c.message)) << e2e::run_dump(r);
     EXPECT_NE(r.exit_code, 97);
     EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), c.block.find("\"a\"") != std::string::npos ? "a" : "");
   }
@@ -437,10 +414,14 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
 TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   e2e::Install inst = install("kp-menu", "", "T D\nT 3\nT Q\nT I\nT N\n");
   testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP"));
-  e2e::RunResult r = e2e::run(
-      inst, "k1007", {"SMITH"},
-      "{snap}{Down}{snap}{Down}{Down}{Down}{snap}{Alt-C}{Alt-A}{snap}{Alt-H}{snap}{Esc}K{F3}N{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"},
+                              "{snap}"                         // the main menu as it opens
+                              "{Down}{snap}"                   // item B, the single page menu of A
+                              "{Down}{Down}{Down}{snap}"       // around the items back to A
+                              "{Alt-C}{Alt-A}{snap}"           // the configuration locked, the next printer
+                              "{Alt-H}{snap}{Esc}"             // the print menus' help
+                              "K{F3}N{F3}Y");                  // a refused key, F3 declined, then taken
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 5u);
   const e2e::Snapshot& first = r.snaps[0];
   EXPECT_TRUE(first.contains("│  Print: A Comparable rent schedule on plain paper"));
@@ -471,7 +452,7 @@ TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
 TEST(K1007Menus, ItemDOffersTheSinglePagesOfC) {
   e2e::Install inst = install("kp-d");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "D{snap}{Enter}{snap}B{snap}2{Esc}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_TRUE(r.snaps[0].contains("Press RETURN for list of pages from above PAK C."));
   const e2e::Snapshot& menu = r.snaps[1];
@@ -493,7 +474,7 @@ TEST(K1007Menus, ItemDOffersTheSinglePagesOfC) {
 TEST(K1007Menus, ConfigurationMenuChangesTheOptions) {
   e2e::Install inst = install("kp-config");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "S{snap}C5P2QSOO{snap}{Esc}{snap}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   const e2e::Snapshot& menu = r.snaps[0];
   EXPECT_TRUE(menu.contains("*** CONFIGURATION PRINT-MENU [1007 Form] ***"));
@@ -528,7 +509,7 @@ TEST(K1007Commands, AlignmentPromptOnTheFirstPage) {
   const std::string job = pak({"N 1 2 0 0 0\nA 5 1 1 'X' 20 'Y' 'N' 2\nC \"a\"\n"});
   e2e::Install inst = aligning_install("kp-align", job);
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("_ Press RETURN to print or SPACE to align paper."));
   EXPECT_FALSE(r.snaps[1].contains("_ Press RETURN to print or SPACE to align paper."));
@@ -538,7 +519,7 @@ TEST(K1007Commands, AlignmentPromptOnTheFirstPage) {
   // ESC stops the job before anything is printed.
   inst = aligning_install("kp-align-esc", job);
   r = e2e::run(inst, "k1007", {"SMITH"}, "1{Esc}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(printed(inst), "");
 }
 
@@ -566,7 +547,7 @@ TEST(K1007Print, SinglePageJobResumesWithItsSelection) {
                                                   "N 3 1 0 0 0\nC \"p3\"\n", "N 4 1 0 0 0\nC \"p4\"\n"}));
   // Pages A, B and D; the W in page B leaves.
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}ABD1");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::vector<std::string> args = return_args(inst);
   ASSERT_GE(args.size(), 2u);
   EXPECT_EQ(args[1].substr(0, 6), "J~B^1~");
@@ -574,7 +555,7 @@ TEST(K1007Print, SinglePageJobResumesWithItsSelection) {
   // Back in the single page menu with the same pages: the job goes on after
   // the W, skips the page not selected, and the menu shows again.
   r = e2e::run(inst, "k1007", args, "{snap}{Esc}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(printed(inst), "p1bcp4");
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
@@ -588,7 +569,7 @@ TEST(K1007Print, TraceShowsEachCommandAndItsReplacement) {
   e2e::Install inst = install("kp-trace", pak({"N 1 1 0 0 0\nE &DATPATH&T.TXT x\n"}));
   e2e::RunResult r =
       e2e::run(inst, "k1007", {"SMITH"}, "{0x00FF}qzx{Alt-7}1{snap}{Enter}{snap}{Enter}{snap}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_TRUE(r.snaps[0].contains("PAK TRACE 0 0 >E&DATPATH&T.TXT x"));
   EXPECT_TRUE(r.snaps[1].contains("--REPLACED >EC:\\DATA\\T.TXT x"));
@@ -606,7 +587,7 @@ TEST(K1007Menus, SinglePageScreensOfTwentySixPages) {
   e2e::Install inst = install("kp-screens", pak(blocks));
   e2e::RunResult r =
       e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}Z{snap}{PgDn}B{snap}{PgDn}{PgUp}{snap}1{Esc}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   const e2e::Snapshot& one = r.snaps[0];
   EXPECT_TRUE(one.contains("Menu screen 1 of 2"));
@@ -634,7 +615,7 @@ TEST(K1007Print, QueuingWithoutTheQueuePakWarnsAndGoesOn) {
   std::remove(e2e::host_path(inst, "PAK\\1007-Q.PAK").c_str());
   std::string before = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{F3}Y");
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Q PAK not found ......... will continue"));
   EXPECT_TRUE(r.snaps[1].contains("MAIN PRINT-MENU"));
@@ -655,7 +636,7 @@ TEST(K1007Menus, CustomPakOverItemAShowsItsPagesAgain) {
   // Ctrl-A makes item A the target; the menu is built again from the new PAK.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"}, "B{Enter}B{Alt-B}{snap}{Ctrl-A}{snap}YMine{Enter}Y{snap}{Esc}{snap}{F3}Y", o);
-  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 4u);
   EXPECT_TRUE(r.snaps[0].contains("BUILD CUSTOM PAK: C:\\PAK\\1007-C.PAK"));
   EXPECT_TRUE(r.snaps[0].contains("(Y/N) Build custom PAK from selected pages?"));

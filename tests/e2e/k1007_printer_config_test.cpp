@@ -18,13 +18,7 @@ std::string empty_report() {
   return header + "\x1A" + std::string(394, '\0');
 }
 
-e2e::Install install(const std::string& tag) {
-  e2e::BlockSettings s;
-  s.return_command = "FORM1007.EXE SMITH";
-  e2e::Install inst = e2e::make_install(tag, s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), empty_report());
-  return inst;
-}
+e2e::Install install(const std::string& tag) { return e2e::install_report(tag, "SMITH", empty_report()); }
 
 TEST(K1007PrinterConfig, MissingFileEndsInTheErrorBox) {
   e2e::Install inst = install("k-nopcd");

@@ -25,13 +25,7 @@ std::string report_bytes(const std::string& saved_stateline = "", int client = 0
   return header + "\x1A" + std::string(394, '\0');
 }
 
-e2e::Install install(const std::string& tag) {
-  e2e::BlockSettings s;
-  s.return_command = "FORM1007.EXE SMITH";
-  e2e::Install inst = e2e::make_install(tag, s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), report_bytes());
-  return inst;
-}
+e2e::Install install(const std::string& tag) { return e2e::install_report(tag, "SMITH", report_bytes()); }
 
 std::string next_command(const e2e::Install& inst) {
   return e2e::block_text(inst, x1007::kNextCommand);
@@ -211,8 +205,11 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"},
-      "{Alt-T}{snap}{Enter}{0x00FF}qzx{Alt-T}{snap}{Enter}{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"
-      "{Esc}{snap}{Esc}{F3}Y");
+      "{Alt-T}{snap}{Enter}"                              // the information screen
+      "{0x00FF}qzx{Alt-T}{snap}{Enter}"                   // diagnostic mode on: the special keys listed
+      "{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"  // the data dump, screen by screen
+      "{Esc}{snap}{Esc}"                                  // ESC skips the PAK steps
+      "{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 7u);
   const e2e::Snapshot& info = r.snaps[0];
@@ -222,7 +219,7 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(info.contains("* Hit RETURN *"));
   EXPECT_FALSE(info.contains("SPECIAL KEYS:"));
   EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
-  EXPECT_TRUE(r.snaps[2].contains("# of printers = 4   current = 1"));
+  EXPECT_TRUE(r.snaps[2].contains("# of printers = 5   current = 1"));
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
   // Step 2: the menu items with their titles, PAK paths and printers.
   EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));

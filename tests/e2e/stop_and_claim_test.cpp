@@ -86,6 +86,24 @@ struct PtyProgram {
       output.append(buf, static_cast<size_t>(n));
     }
   }
+  // Types the text a character at a time, each time until the program has
+  // drawn it (letters and blanks only: digits also stand in cursor moves).
+  void type_and_see(const std::string& text) {
+    for (char c : text) {
+      size_t from = output.size();
+      type(std::string(1, c));
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (output.find(c, from) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) return;
+        output.append(buf, static_cast<size_t>(n));
+      }
+    }
+    settle(100);
+  }
   void type(const std::string& bytes) {
     ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -139,8 +157,7 @@ bool holds(const std::string& report_bytes, const std::string& text) {
 // opens there.
 void type_an_address(PtyProgram& p) {
   ASSERT_TRUE(p.read_until("*** Address ***")) << p.output;
-  p.type("12 Oak Lane");
-  p.settle();
+  p.type_and_see("Oak Lane");
 }
 
 TEST(StopSaves, ClosingTheTerminalSavesWhatWasTyped) {
@@ -155,7 +172,7 @@ TEST(StopSaves, ClosingTheTerminalSavesWhatWasTyped) {
     p.master = -1;
     EXPECT_EQ(p.wait_exit(), 0);
     std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
-    EXPECT_TRUE(holds(saved, "12 Oak Lane"));
+    EXPECT_TRUE(holds(saved, "Oak Lane"));
   }
 }
 
@@ -169,7 +186,7 @@ TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
   EXPECT_EQ(p.wait_exit(), 0);
   EXPECT_TRUE(p.cooked());  // the terminal is given back
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
-  EXPECT_TRUE(holds(saved, "12 Oak Lane"));
+  EXPECT_TRUE(holds(saved, "Oak Lane"));
   testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
   EXPECT_EQ(ls.stdout_text.find(".~"), std::string::npos) << ls.stdout_text;
 }
@@ -190,11 +207,10 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   EXPECT_EQ(testsupport::read_file(report), before);
 
   // The first goes on and saves as usual.
-  first.type("12 Oak Lane");
-  first.settle();
+  first.type_and_see("Oak Lane");
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
-  EXPECT_TRUE(holds(testsupport::read_file(report), "12 Oak Lane"));
+  EXPECT_TRUE(holds(testsupport::read_file(report), "Oak Lane"));
 }
 
 TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
@@ -204,17 +220,19 @@ TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
   PtyProgram second(inst, "JONES");
   ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
   ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
-  first.type("4 Elm Street\r\x1bOQ");  // Enter, F2: saved, and claimed
+  first.type_and_see("Elm Street");
+  first.type("\r\x1bOQ");  // Enter, F2: saved, and claimed
+  for (int waited = 0; waited < 10000 && !testsupport::file_exists(data + "/JONES.RNT"); waited += 20)
+    ::usleep(20000);
   first.settle();
-  second.type("9 Pine");
-  second.settle();
+  second.type_and_see("Pine");
   ::kill(second.pid, SIGHUP);
   EXPECT_EQ(second.wait_exit(), 1);
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "9 Pine"));  // kept aside
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "Pine"));  // kept aside
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "4 Elm Street"));
+  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
 }
 
 TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
@@ -271,6 +289,17 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
   EXPECT_TRUE(r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
+}
+
+TEST(StopSaves, TerminatingTheLauncherSavesTheReportOpenInTheFormProgram) {
+  const std::string root = testsupport::make_temp_dir("xshell-term") + "/inst";
+  PtyProgram shell({std::string(X1007_BIN_DIR) + "/xshell", "--root", root, "SMITH"}, {}, "/");
+  ASSERT_TRUE(shell.read_until("*** Address ***")) << shell.output;
+  shell.type_and_see("Oak Lane");
+  ::kill(shell.pid, SIGTERM);  // only the launcher is asked to end
+  EXPECT_NE(shell.wait_exit(), -1);
+  EXPECT_TRUE(holds(testsupport::read_file(root + "/DATA/SMITH.RNT"), "Oak Lane"));
+  EXPECT_TRUE(shell.cooked());
 }
 
 }  // namespace

@@ -12,17 +12,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
 TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
   e2e::Install inst = e2e::make_install("round-trip");
   std::string root = inst.dir + "/root";
@@ -52,7 +41,7 @@ TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
   // The first printer writes to C:\DATA\PRINTOUT.TXT: the form on plain
   // paper with the subject's address at column 15 of lines 8 and 9 and the
   // adjusted rent the form computed right-aligned at columns 15-26 of line 19.
-  std::vector<std::string> out = lines_of(testsupport::read_file(root + "/DATA/PRINTOUT.TXT"));
+  std::vector<std::string> out = e2e::lines_of(testsupport::read_file(root + "/DATA/PRINTOUT.TXT"));
   ASSERT_GE(out.size(), 24u);
   const std::string* page = &out[0];
   EXPECT_EQ(page[7].substr(0, 26), "Address     \xB3 12 Oak Stree");

@@ -36,9 +36,9 @@ setup() {
 
 run() { env -i PATH="$bin" HOME="$work" "$BASH" "$deps" >"$work/out" 2>&1; }
 
-# The libraries and tools of the PDF printer and its tests.
-pdf="libhpdf-dev qpdf poppler-utils"
-all="cmake ninja-build g++ clang libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
+# The libraries and tools of the PDF printer, the print service and their tests.
+pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters"
+all="cmake ninja-build g++ clang clang-format libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
 
 # Everything installed: nothing runs.
 setup 1000 15.0.7 "$all" no
@@ -46,13 +46,13 @@ run || fail "all installed: exit $?"
 [ -s "$work/log" ] && fail "all installed: ran $(cat "$work/log")"
 
 # Root: apt-get itself, non-interactive, with the runtime of clang 15.
-setup 0 15.0.7 "cmake ninja-build g++ clang" no
+setup 0 15.0.7 "cmake ninja-build g++ clang clang-format" no
 run || fail "root: exit $?"
 grep -q "apt-get DEBIAN_FRONTEND=noninteractive install -y -qq libclang-rt-15-dev libgtest-dev libbenchmark-dev" \
   "$work/log" || fail "root: $(cat "$work/log")"
 
 # A user with sudo: through sudo, DEBIAN_FRONTEND kept.
-setup 1000 15.0.7 "cmake ninja-build g++ clang" yes
+setup 1000 15.0.7 "cmake ninja-build g++ clang clang-format" yes
 run || fail "sudo: exit $?"
 grep -q "^sudo DEBIAN_FRONTEND=noninteractive apt-get install" "$work/log" || fail "sudo: $(cat "$work/log")"
 grep -q "^apt-get DEBIAN_FRONTEND=noninteractive install -y -qq libclang-rt-15-dev" "$work/log" ||
@@ -60,7 +60,7 @@ grep -q "^apt-get DEBIAN_FRONTEND=noninteractive install -y -qq libclang-rt-15-d
 
 # A user without sudo: the apt-get line to run as root, a failing exit,
 # nothing run.
-setup 1000 15.0.7 "cmake ninja-build g++ clang libclang-rt-15-dev" no
+setup 1000 15.0.7 "cmake ninja-build g++ clang clang-format libclang-rt-15-dev" no
 if run; then fail "no sudo: exit 0"; fi
 grep -q "apt-get install -y libgtest-dev libbenchmark-dev $pdf$" "$work/out" || fail "no sudo: $(cat "$work/out")"
 [ -s "$work/log" ] && fail "no sudo: ran $(cat "$work/log")"
@@ -69,7 +69,7 @@ grep -q "apt-get install -y libgtest-dev libbenchmark-dev $pdf$" "$work/out" || 
 # an old clang's runtime is in its common package.
 setup 0 "" "" no
 run || fail "no clang: exit $?"
-grep -q " clang libclang-rt-16-dev " "$work/log" || fail "no clang: $(cat "$work/log")"
+grep -q " clang clang-format libclang-rt-16-dev " "$work/log" || fail "no clang: $(cat "$work/log")"
 setup 0 13.0.1 "" no
 run || fail "clang 13: exit $?"
 grep -q " libclang-common-13-dev " "$work/log" || fail "clang 13: $(cat "$work/log")"

@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/dosfs.h"
 
 namespace testsupport {
 
@@ -32,6 +35,23 @@ std::string make_temp_dir(const std::string& tag) {
   return dir;
 }
 
+std::string temp_drive_c(const std::string& tag) {
+  std::string dir = make_temp_dir(tag);
+  if (!plat::drives_init(("C=" + dir).c_str(), dir.c_str())) throw std::runtime_error("drive C: " + dir);
+  return dir;
+}
+
+WorkingDirectory::WorkingDirectory(const std::string& dir) {
+  char buf[4096] = {};
+  if (::getcwd(buf, sizeof buf) == nullptr) throw std::runtime_error("getcwd");
+  previous = buf;
+  if (::chdir(dir.c_str()) != 0) throw std::runtime_error("chdir " + dir);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+  if (::chdir(previous.c_str()) != 0) std::perror("chdir back");
+}
+
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -40,6 +60,9 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
+  // A missing file is a failure of the test, never an empty text that every
+  // check of "contains" would pass.
+  if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();

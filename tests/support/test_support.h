@@ -8,7 +8,21 @@ namespace testsupport {
 // A fresh empty directory under the build's test-tmp folder, unique per call.
 std::string make_temp_dir(const std::string& tag);
 
+// A fresh folder (make_temp_dir) mapped as drive C:, which becomes the
+// current drive at its root. Returns the folder's host path.
+std::string temp_drive_c(const std::string& tag);
+// The process's working directory moved into a folder for as long as this
+// lives, and back.
+struct WorkingDirectory {
+  std::string previous;
+  explicit WorkingDirectory(const std::string& dir);
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+};
+
 void write_file(const std::string& path, const std::string& bytes);
+// The bytes of a file; a file that cannot be read throws (the test fails).
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::session_start(argc, argv);
+  // Termination and hang-up reach the program running: the launcher passes
+  // them on and ends once it is back (nothing of its own to save).
+  plat::session_on_stop([] {});
   for (const auto& w : warnings)
     x1007::show_notice(x1007::format("%s: %.60s", xshell::kSettingsFile, w.c_str()));
   // A new installation gets an empty DEFAULTS report, the template whose

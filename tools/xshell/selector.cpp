@@ -161,7 +161,9 @@ std::string run_selector(const Installation& inst) {
         if (!problem.empty()) {
           // The name stands in the entry line above: row 23 gives the rule,
           // which fits the row whatever was typed.
-          s.message = check_rptext(rpt).empty() ? "Not a report name: " + report_name_rule(rpt) : problem;
+          std::string why = refused_name_reason(s.typed);
+          if (why.empty()) why = report_name_rule(rpt);
+          s.message = check_rptext(rpt).empty() ? "Not a report name: " + why : problem;
           beep();
           continue;
         }

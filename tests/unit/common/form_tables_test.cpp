@@ -260,8 +260,7 @@ TEST(Customisation, EachLineShapesItsField) {
 class CustomisationFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::make_temp_dir("custom");
-    ASSERT_TRUE(plat::drives_init(("C=" + dir_).c_str(), dir_.c_str()));
+    dir_ = testsupport::temp_drive_c("custom");
   }
   void TearDown() override { reset_customisation(); }
   void put(const std::string& name, const std::string& text) {

@@ -1,6 +1,8 @@
 // The help viewer's ways in and out: a missing file, a short file, a record
 // shown and closed.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <string>
@@ -21,22 +23,16 @@ using namespace x1007;
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::make_temp_dir("help");
-    ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    std::string map = "C=" + dir_;
-    plat::drives_init(map.c_str(), dir_.c_str());
+    dir_ = testsupport::temp_drive_c("help");
+    cwd_.emplace(dir_);
     for (auto& c : plat::video().cells) c = plat::Cell{'.', 0x07};
     set_cursor_shape(6, 7);
     clear_keys();
     reset_buf();
   }
-  void TearDown() override {
-    clear_keys();
-    ASSERT_EQ(::chdir(old_), 0);
-  }
+  void TearDown() override { clear_keys(); }
   std::string dir_;
-  char old_[4096] = {};
+  std::optional<testsupport::WorkingDirectory> cwd_;
 };
 
 TEST_F(HelpTest, MissingFileOnlyBeeps) {

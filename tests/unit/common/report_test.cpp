@@ -99,8 +99,7 @@ std::string sample(int n) {
 class ReportFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::make_temp_dir("report");
-    ASSERT_TRUE(plat::drives_init(("C=" + dir_).c_str(), dir_.c_str()));
+    dir_ = testsupport::temp_drive_c("report");
     const char ext[4] = {'R', 'N', 'T', '\0'};
     for (int i = 0; i < 4; ++i) set_setting_byte(setting::RPTEXT + i, uint8_t(ext[i]));
     const char zero[2] = {'0', '\0'};

@@ -1,6 +1,8 @@
 // The comparables database as a child: what it is given, and the report
 // read back when it returns.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,25 +25,21 @@ using namespace x1007;
 class CompsChildTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::make_temp_dir("comps");
-    ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    std::string map = "C=" + dir_;
-    plat::drives_init(map.c_str(), dir_.c_str());
+    dir_ = testsupport::temp_drive_c("comps");
+    cwd_.emplace(dir_);
     form::g_ed.report_name = "SMITH.RNT";
     form::g_ed.report_path = "C:\\SMITH.RNT";
     init_new_report();
     ASSERT_EQ(save_report(form::g_ed.report_path, ResumePosition{}, ""), 0);
     clear_keys();
   }
-  void TearDown() override { ASSERT_EQ(::chdir(old_), 0); }
   void write_database(const std::string& body) {
     std::string path = dir_ + "/cmpdb";
     testsupport::write_file(path, "#!/bin/sh\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
   }
   std::string dir_;
-  char old_[4096] = {};
+  std::optional<testsupport::WorkingDirectory> cwd_;
 };
 
 TEST_F(CompsChildTest, GetsTheReportNameAndTheExportFlag) {

@@ -12,6 +12,7 @@
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "common/screen.h"
 #include "common/text.h"
 #include "form/doc_browser.h"
 #include "form/doc_insert.h"
@@ -314,12 +315,13 @@ TEST_F(DocKeys, DocumentsTextForTheAddendum) {
 
   // The prompt on the bottom row: a typed list, or Esc.
   x1007::clear_keys();
+  x1007::put_text(24, 0, std::string(80, 'x'), 3);
   for (int k : std::vector<int>{Enter, '5', ',', '2'}) x1007::push_key(k);
-  EXPECT_EQ(form::choose_documents(false, "E-1-1", 24), "two five");
-  EXPECT_EQ(row_text(24, 1, 21), "Documents Available: ");
+  EXPECT_EQ(form::choose_documents(false, "E-1-1", 24, 14), "two five");
   for (int k : std::vector<int>{Esc, '2'}) x1007::push_key(k);
-  EXPECT_EQ(form::choose_documents(false, "E-1-1", 24), "");
-  EXPECT_EQ(form::choose_documents(true, "E-1-1", 24), "");
+  EXPECT_EQ(form::choose_documents(false, "E-1-1", 24, 14), "");
+  EXPECT_EQ(row_text(24, 0, 80), std::string(80, 'x'));  // the row as it was
+  EXPECT_EQ(form::choose_documents(true, "E-1-1", 24, 14), "");
   EXPECT_EQ(row_text(24, 10, 22), "No Documents Available");
   EXPECT_EQ(form::library_claims_held(), 0);
 }

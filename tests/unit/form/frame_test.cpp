@@ -1,6 +1,8 @@
 // The frame of form1007: the release version file and the command lines
 // written for each exit key.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <cstring>
@@ -27,15 +29,11 @@ void put_setting_text(int offset, const std::string& text, int size) {
 class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::make_temp_dir("frame");
-    ASSERT_EQ(::getcwd(old_, sizeof old_), old_);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-    std::string map = "C=" + dir_;
-    plat::drives_init(map.c_str(), dir_.c_str());
+    dir_ = testsupport::temp_drive_c("frame");
+    cwd_.emplace(dir_);
   }
-  void TearDown() override { ASSERT_EQ(::chdir(old_), 0); }
   std::string dir_;
-  char old_[4096] = {};
+  std::optional<testsupport::WorkingDirectory> cwd_;
 };
 
 using ReleaseVersionTest = InTempDir;

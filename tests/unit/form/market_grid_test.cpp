@@ -20,6 +20,7 @@
 #include "form/state.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
+#include "tests/unit/form/editor_reset.h"
 
 namespace {
 
@@ -35,22 +36,16 @@ void queue_keys(const std::vector<int>& keys) {
 class Hooks : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int k = 0; k < 16; ++k) x1007::set_setting_byte(x1007::setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+    formtest::reset_editor();
     x1007::set_setting_byte(x1007::setting::LINELIMIT, 10);
     x1007::set_setting_byte(x1007::setting::NETLIMIT, 15);
     x1007::set_setting_byte(x1007::setting::GROSSLIMIT, 25);
     x1007::set_setting_byte(x1007::setting::SIGNADJ, 0);
-    x1007::clear_values(true);
-    x1007::clear_keys();
-    form::g_screen_output = true;
   }
 
   // The cursor on a field of a page, entered when its text was before.
   void at(int page_index, int field, const char* before = "") {
-    const x1007::Page& p = x1007::page(page_index);
-    form::g_ed.page_index = page_index;
-    form::g_ed.page_letter = p.letter;
-    form::g_ed.screen = p.screen;
+    formtest::stand_on_page(page_index);
     form::g_ed.current_field = field;
     std::strncpy(form::g_ed.entry_copy, before, sizeof form::g_ed.entry_copy - 1);
   }
@@ -344,12 +339,12 @@ TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
     at(kGridB, 0);
     std::vector<std::string> before;
     for (int f = 0; f < x1007::table(grid_t).count; ++f) before.push_back(x1007::field_text(grid_t, f));
-    form::all_comp_totals(Forced, 0);
+    form::recompute_comparables(false);
     std::string remembered = totals();
     // the same inputs worked out afresh
     for (int f = 0; f < x1007::table(grid_t).count; ++f) form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
     form::forget_grid_amounts();
-    form::all_comp_totals(Forced, 0);
+    form::recompute_comparables(false);
     EXPECT_EQ(remembered, totals()) << s.what;
   }
   for (int k = 0; k < 4; ++k) x1007::set_setting_byte(x1007::setting::ZEROTEXT + 16 * k, 0);

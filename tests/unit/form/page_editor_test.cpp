@@ -13,6 +13,7 @@
 #include "form/state.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
+#include "tests/unit/form/editor_reset.h"
 
 namespace {
 
@@ -32,24 +33,15 @@ uint8_t attr_of(int colour_class) { return x1007::colour_attr(colour_class); }
 class PageEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int k = 0; k < 16; ++k) x1007::set_setting_byte(x1007::setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+    formtest::reset_editor();
     x1007::set_setting_byte(x1007::setting::INSERTMODE, 1);
-    x1007::clear_values(true);
     form::g_ed.report_name = "SMITH.RNT";
-    form::g_ed.current_field = -1;
-    form::g_ed.start_field = -1;
-    form::g_ed.resume_field = -1;
-    form::g_ed.last_key = 0;
-    form::g_ed.save_on_exit = true;
-    x1007::g_grid_column = 0;
   }
 
   // Shows the page and edits it with the keys; the page's key comes back.
   int edit(int page_index, const std::vector<int>& keys) {
     const x1007::Page& p = x1007::page(page_index);
-    form::g_ed.page_index = page_index;
-    form::g_ed.page_letter = p.letter;
-    form::g_ed.screen = p.screen;
+    formtest::stand_on_page(page_index);
     form::show_page(page_index);
     queue_keys(keys);
     return form::edit_page(p.table, p.areas, p.area_count, false);

@@ -43,12 +43,6 @@ size_t utf8_length(const std::string& s) {
   return n;
 }
 
-size_t count(const std::string& haystack, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
 TEST(Cp437, GlyphsOfControlCodesBoxesAndLetters) {
   struct Row {
     uint8_t byte;

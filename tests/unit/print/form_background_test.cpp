@@ -14,7 +14,8 @@ namespace {
 
 print::PageImage installed_background(int page) {
   std::string name = print::background_file_name(page);
-  std::string text = testsupport::read_file(std::string(X1007_FIXTURES) + "/../../data/pak/" + name);
+  std::string text =
+      testsupport::read_file(std::string(X1007_FIXTURES) + "/../../data/pak/" + name);
   print::PageImage bg;
   std::string error;
   EXPECT_TRUE(print::parse_background(text, bg, error, name)) << error;
@@ -29,36 +30,37 @@ bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 // letterhead and address lines stand without labels).
 TEST(FormBackground, EveryValueHasItsLabelledCell) {
   for (int page : {1, 2, 3}) {
-  SCOPED_TRACE(page);
-  print::PageImage bg = installed_background(page);
-  const print::Placement* t = print::placement_table(page);
-  ASSERT_NE(t, nullptr);
-  for (int i = 0; t[i].format != print::kEnd; ++i) {
-    const print::Placement& e = t[i];
-    if (e.format == print::kIgnored) continue;
-    SCOPED_TRACE(testing::Message() << "entry " << i << " row " << int(e.row) << " cols " << int(e.scol) << "-"
-                                    << int(e.ecol));
-    // No value lands on the background: its cells are blank.
-    for (int c = e.scol; c <= e.ecol; ++c) EXPECT_EQ(bg.text[e.row][c], ' ') << "column " << c;
-    if (e.format == print::kContinuation || page == 3) continue;  // the text block's heading labels it
-    // A label: on the row left of the cell, a row label of two or three
-    // lines (Address, Data Source, Bill to), or a heading above the cell.
-    bool labelled = false;
-    for (int c = 1; c < e.scol && !labelled; ++c) labelled = letter(bg.text[e.row][c]);
-    for (int r = e.row - 1; r >= e.row - 2 && r >= 1 && !labelled; --r)
-      for (int c = 1; c <= 12 && !labelled; ++c) labelled = letter(bg.text[r][c]);
-    // A column heading: the first line above the cell with anything in its
-    // columns names it.
-    for (int r = e.row - 1; r >= e.row - 6 && r >= 1 && !labelled; --r) {
-      bool any = false;
-      for (int c = e.scol; c <= e.ecol; ++c) {
-        any = any || bg.text[r][c] != ' ';
-        labelled = labelled || letter(bg.text[r][c]);
+    SCOPED_TRACE(page);
+    print::PageImage bg = installed_background(page);
+    const print::Placement* t = print::placement_table(page);
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; t[i].format != print::kEnd; ++i) {
+      const print::Placement& e = t[i];
+      if (e.format == print::kIgnored) continue;
+      SCOPED_TRACE(testing::Message() << "entry " << i << " row " << int(e.row) << " cols "
+                                      << int(e.scol) << "-" << int(e.ecol));
+      // No value lands on the background: its cells are blank.
+      for (int c = e.scol; c <= e.ecol; ++c) EXPECT_EQ(bg.text[e.row][c], ' ') << "column " << c;
+      if (e.format == print::kContinuation || page == 3)
+        continue;  // the text block's heading labels it
+      // A label: on the row left of the cell, a row label of two or three
+      // lines (Address, Data Source, Bill to), or a heading above the cell.
+      bool labelled = false;
+      for (int c = 1; c < e.scol && !labelled; ++c) labelled = letter(bg.text[e.row][c]);
+      for (int r = e.row - 1; r >= e.row - 2 && r >= 1 && !labelled; --r)
+        for (int c = 1; c <= 12 && !labelled; ++c) labelled = letter(bg.text[r][c]);
+      // A column heading: the first line above the cell with anything in its
+      // columns names it.
+      for (int r = e.row - 1; r >= e.row - 6 && r >= 1 && !labelled; --r) {
+        bool any = false;
+        for (int c = e.scol; c <= e.ecol; ++c) {
+          any = any || bg.text[r][c] != ' ';
+          labelled = labelled || letter(bg.text[r][c]);
+        }
+        if (any) break;
       }
-      if (any) break;
+      EXPECT_TRUE(labelled);
     }
-    EXPECT_TRUE(labelled);
-  }
   }
 }
 
@@ -77,11 +79,12 @@ TEST(FormBackground, DamagedBackgroundsAreRefused) {
     std::string text;
     const char* message;  // empty: accepted
   } cases[] = {
-      {"TITLE\n\xE2\x94\x82 x\r\n", ""},                              // UTF-8 box characters, CR LF
-      {"\xB3 cp437 \xC4\n", ""},                                      // code page 437 already
+      {"TITLE\n\xE2\x94\x82 x\r\n", ""},  // UTF-8 box characters, CR LF
+      {"\xB3 cp437 \xC4\n", ""},          // code page 437 already
       {std::string(104, 'x') + "\n", "Form background [P.BKG] line 1: longer than 103 columns"},
       {"a\tb\n", "Form background [P.BKG] line 1: a character that cannot be printed"},
-      {"ok\n\xE2\x82\xAC\n", "Form background [P.BKG] line 2: a character that cannot be printed"},  // the euro sign
+      {"ok\n\xE2\x82\xAC\n",
+       "Form background [P.BKG] line 2: a character that cannot be printed"},  // the euro sign
       {std::string(85, '\n') + "x", "Form background [P.BKG]: more than 84 lines"},
   };
   for (const Case& c : cases) {

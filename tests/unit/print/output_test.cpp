@@ -28,8 +28,7 @@ void message_to_stderr(print::MessageKind, const std::string& text) {
 class Output : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::make_temp_dir("output");
-    ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+    dir = testsupport::temp_drive_c("output");
     devices = "PRN=" + dir + "/prn.txt;LPT1=|cat >" + dir + "/lpt1.txt";
     ::setenv("X1007_DEVICES", devices.c_str(), 1);
     print::g_pcd = print::PrinterConfig{};

@@ -56,8 +56,7 @@ const char* kTwoPrinters =
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::make_temp_dir("printing");
-    ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+    dir = testsupport::temp_drive_c("printing");
     testsupport::write_file(dir + "/morv.pcd", kTwoPrinters);
     devices = "PRN=" + dir + "/prn.txt;LPT1=" + dir + "/lpt1.txt";
     ::setenv("X1007_DEVICES", devices.c_str(), 1);
@@ -118,12 +117,12 @@ TEST_F(Printing, ConfigurationBecomesThePrintState) {
 TEST_F(Printing, TheInstalledConfigurationReads) {
   testsupport::write_file(dir + "/morv.pcd", installed_config());
   print::read_configuration();
-  EXPECT_EQ(print::g_pcd.count, 4);
+  EXPECT_EQ(print::g_pcd.count, 5);
   EXPECT_EQ(print::st.stage_f, 'F');
   EXPECT_EQ(print::st.queue_f, 'F');
   EXPECT_EQ(print::st.spawn_f, 'F');
   EXPECT_EQ(print::g_pcd.loaded.device, "C:\\DATA\\PRINTOUT.TXT");
-  for (int d = 1; d <= 4; ++d) print::load_printer_definition(d);
+  for (int d = 1; d <= 5; ++d) print::load_printer_definition(d);
   EXPECT_TRUE(g_messages.empty());
 }
 

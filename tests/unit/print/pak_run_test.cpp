@@ -53,7 +53,9 @@ TEST(PakRun, JTestComparesOverTheLeftText) {
   for (const Case& c : cases) {
     std::string label;
     EXPECT_EQ(print::j_test(c.payload, label), c.result) << c.payload;
-    if (c.result == 1) EXPECT_TRUE(label == "hit" || label == "HIT");
+    if (c.result == 1) {
+      EXPECT_TRUE(label == "hit" || label == "HIT");
+    }
   }
 }
 

@@ -15,10 +15,11 @@ TEST(PdfOutput, PagesAndLinesOfTheJob) {
     std::string bytes;
     std::vector<print::TextPage> pages;
   } cases[] = {
-      {"one\r\ntwo\r\n\fthree\r\n\f", {{"one", "two"}, {"three"}}},  // the last form feed opens no page
-      {"a\fb", {{"a"}, {"b"}}},                                        // no line end before the feed
-      {"\x0Fx\r\n\r\n", {{"x", ""}}},                                    // control codes print nothing
-      {"\f\f", {{}, {}}},                                              // two blank pages
+      {"one\r\ntwo\r\n\fthree\r\n\f",
+       {{"one", "two"}, {"three"}}},   // the last form feed opens no page
+      {"a\fb", {{"a"}, {"b"}}},        // no line end before the feed
+      {"\x0Fx\r\n\r\n", {{"x", ""}}},  // control codes print nothing
+      {"\f\f", {{}, {}}},              // two blank pages
       {"", {{}}},
   };
   for (const Case& c : cases) EXPECT_EQ(print::text_pages(c.bytes), c.pages) << c.bytes;
@@ -29,7 +30,11 @@ TEST(PdfOutput, PitchAndSpacingFitALetterSheet) {
     int columns, lines;
     double cpi, lpi;
   } cases[] = {
-      {80, 60, 10, 6}, {96, 71, 12, 8}, {100, 71, 15, 8}, {130, 80, 50.0 / 3.0, 8}, {200, 100, 25, 100.0 / 10.25},
+      {80, 60, 10, 6},
+      {96, 71, 12, 8},
+      {100, 71, 15, 8},
+      {130, 80, 50.0 / 3.0, 8},
+      {200, 100, 25, 100.0 / 10.25},
   };
   for (const Case& c : cases) {
     print::PdfLayout l = print::pdf_layout(c.columns, c.lines);
@@ -64,7 +69,9 @@ TEST(PdfOutput, AnExistingPdfIsKept) {
   testsupport::write_file(dir + "/smith-2.pdf", "x");  // any case counts
   EXPECT_EQ(print::free_pdf_name("C:\\", "SMITH"), "C:\\SMITH-3.PDF");
   std::string why;
-  ASSERT_TRUE(print::write_job_pdf("C:\\SMITH-3.PDF", "\xDA\xC4\xBF\r\n\xC0\xC4\xD9\f", "SMITH", why)) << why;
+  ASSERT_TRUE(
+      print::write_job_pdf("C:\\SMITH-3.PDF", "\xDA\xC4\xBF\r\n\xC0\xC4\xD9\f", "SMITH", why))
+      << why;
   std::string pdf = testsupport::read_file(dir + "/SMITH-3.PDF");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);

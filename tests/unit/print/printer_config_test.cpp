@@ -29,11 +29,11 @@ TEST(PrinterConfig, TheInstalledConfigurationLoads) {
   print::PrinterConfig c;
   print::ConfigStatus st = print::parse_printer_config(installed_config(), "morv.pcd", c);
   ASSERT_TRUE(st.ok) << print::reader_error_message(st.reader) << st.message;
-  EXPECT_EQ(c.count, 4);
+  EXPECT_EQ(c.count, 5);
   EXPECT_EQ(c.printers[2].device, "PRN");
-  EXPECT_EQ(c.kinds.size(), 4u);
+  EXPECT_EQ(c.kinds.size(), 5u);
   EXPECT_EQ(print::printer_list_text(c, 1), "1 Text file (C:\\DATA\\PRINTOUT.TXT) / Continuous / Plain paper");
-  for (int d = 1; d <= 4; ++d) {
+  for (int d = 1; d <= 5; ++d) {
     print::PrinterDefinition def;
     print::ConfigStatus ds = print::parse_definition(installed_config(), "morv.pcd", d, def);
     ASSERT_TRUE(ds.ok) << d << " " << print::reader_error_message(ds.reader);

@@ -119,7 +119,9 @@ TEST(Replace, CommandTextsWithWarnings) {
     g_seen.clear();
     std::string dest;
     EXPECT_EQ(print::replace_command(c.source, dest), c.use_dest);
-    if (c.use_dest) EXPECT_EQ(dest, c.dest);
+    if (c.use_dest) {
+      EXPECT_EQ(dest, c.dest);
+    }
     if (c.warning.empty()) {
       EXPECT_TRUE(g_seen.empty());
     } else {
