@@ -157,9 +157,13 @@ void show_remaining() {
 
 void show_column(int col) { x1007::put_text(kWinTop, 5, x1007::format("Column: %2d", col), cls::label); }
 
+// The whole bottom row, corners included: a save blanks the row's start for
+// its "Saving..." message.
 void paint_bottom_frame() {
+  x1007::put_char_at(kWinBottom, 0, x1007::box::bottom_left, cls::frame);
   x1007::set_text_cursor(kWinBottom, 1);
   x1007::put_repeat(78, x1007::box::horizontal, cls::frame);
+  x1007::put_char_at(kWinBottom, 79, x1007::box::bottom_right, cls::frame);
   x1007::put_text(kWinBottom, 26, " <F3>,<ESC> RETURN TO FORM ", cls::label);
   show_insert_mode();
 }
