@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../support/test_support.h"
+#include "tests/support/fault_loop.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "form/doc_library.h"
@@ -259,49 +260,6 @@ TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {
 
 // ---- Every writer under failing host calls ----
 
-struct Faults {
-  static inline int calls = 0;
-  static inline int fail_at = 0;
-  static bool hit() { return ++calls == fail_at; }
-};
-long fault_write(int fd, const void* buf, size_t n) {
-  if (Faults::hit()) {
-    plat::default_host_ops().write(fd, buf, n / 2);  // half of it reached the disk
-    errno = ENOSPC;
-    return -1;
-  }
-  return plat::default_host_ops().write(fd, buf, n);
-}
-int fault_fsync(int fd) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().fsync(fd);
-}
-int fault_rename(const char* from, const char* to) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().rename(from, to);
-}
-int fault_open(const char* path, int flags, unsigned mode) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().open(path, flags, mode);
-}
-int fault_close(int fd) {
-  int rc = plat::default_host_ops().close(fd);
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return rc;
-}
-
 TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
   const std::vector<Document> old_docs{{"beta"}, {"", "", "", ""}, {"Alpha"}, {"alpha2"}};
   struct Writer {
@@ -325,19 +283,12 @@ TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
       SCOPED_TRACE(std::string(w.what) + " failing call " + std::to_string(fail_at));
       form::release_library_claims();
       testsupport::write_file(host, library_of(old_docs));
-      Faults::calls = 0;
-      Faults::fail_at = fail_at;
-      plat::HostOps& ops = plat::host_ops();
-      ops.write = fault_write;
-      ops.fsync = fault_fsync;
-      ops.rename = fault_rename;
-      ops.open = fault_open;
-      ops.close = fault_close;
+      testsupport::HostFaults::install(fail_at, testsupport::HostFaults::Calls::file_writes, EIO);
       x1007::clear_keys();
       for (int i = 0; i < 4; ++i) x1007::push_key('\r');  // for a notice
       int rc = w.run(lib);
-      plat::host_ops() = plat::default_host_ops();
-      injected = Faults::calls >= fail_at;
+      testsupport::HostFaults::remove();
+      injected = testsupport::HostFaults::calls >= fail_at;
       std::vector<Document> now = docs();
       EXPECT_TRUE(now == old_docs || now == w.expected) << "rc " << rc;
       // Success means the new library; a failure may come after the rename
