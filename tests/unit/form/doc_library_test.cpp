@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../support/test_support.h"
+#include "tests/support/setting_text.h"
 #include "tests/support/fault_loop.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -23,11 +24,6 @@
 namespace {
 
 using form::Document;
-
-void put_setting_text(int offset, const std::string& text, int size) {
-  for (int i = 0; i < size; ++i)
-    x1007::set_setting_byte(offset + i, i < static_cast<int>(text.size()) ? uint8_t(text[i]) : 0);
-}
 
 std::string header(int version, int count) {
   std::string h(4, '\0');
@@ -56,9 +52,9 @@ class DocLibrary : public ::testing::Test {
     root = testsupport::make_temp_dir("doclib");
     ::mkdir((root + "/DOCS").c_str(), 0755);
     plat::drives_init(("C=" + root).c_str(), root.c_str());
-    put_setting_text(x1007::setting::DOCPATH, "C:", 3);
-    put_setting_text(x1007::setting::DOCPATH + 3, "\\DOCS\\", 64);
-    put_setting_text(x1007::setting::RPTEXT, "RNT", 4);
+    testsupport::put_setting_text(x1007::setting::DOCPATH, "C:", 3);
+    testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\DOCS\\", 64);
+    testsupport::put_setting_text(x1007::setting::RPTEXT, "RNT", 4);
     lib = form::library_path("E-1-1");
     host = root + "/DOCS/E-1-1.RND";
     x1007::clear_keys();
@@ -202,7 +198,7 @@ TEST_F(DocLibrary, DamagedFilesRead) {
 
 TEST_F(DocLibrary, AnOpenErrorIsANoticeNotAnExit) {
   // No DOCS folder: the write fails with the DOS error shown, the program goes on.
-  put_setting_text(x1007::setting::DOCPATH + 3, "\\NOWHERE\\", 64);
+  testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\NOWHERE\\", 64);
   std::string where = form::library_path("E-1-1");
   x1007::push_key('\r');
   EXPECT_EQ(form::writeDocument(where, Document{"text"}, 0), -2);
