@@ -32,10 +32,6 @@ namespace {
 namespace setting = x1007::setting;
 namespace cls = x1007::cls;
 
-// The key every installation hands the plot program unless PLOTTOKEN says
-// otherwise.
-constexpr const char kDefaultPlotToken[] = "-[Q]+Vormbladquixen+Hestrupal+7702";
-
 // An error window of one sketch program.
 struct ErrorBox {
   int left, top, right, bottom;  // the box
@@ -136,7 +132,7 @@ std::string defaults_picture_path() {
 
 std::string plot_token() {
   const char* token = std::getenv("PLOTTOKEN");
-  return token != nullptr && token[0] != '\0' ? token : kDefaultPlotToken;
+  return token != nullptr ? token : "";
 }
 
 std::string plot_command(std::string_view program, std::string_view picture,
@@ -190,7 +186,13 @@ void run_plot() {
     error_window(kPlotBox, "Error...Cannot find Plot program", "");
     return;
   }
-  std::string next = plot_command(program, picture, defaults_picture_path(), plot_token());
+  const std::string token = plot_token();
+  // The plot program refuses to run without its key: better said here.
+  if (token.empty()) {
+    error_window(kPlotBox, "Error...No plot token set", "(PLOTTOKEN in the settings)");
+    return;
+  }
+  std::string next = plot_command(program, picture, defaults_picture_path(), token);
   std::string back = return_command() + " PLOT";
   // A line cut to fit would lose the key or a file name.
   if (picture.empty() || !fits(next) || !fits(back)) {

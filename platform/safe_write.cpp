@@ -35,7 +35,9 @@ std::string name_of(const std::string& host) {
 constexpr std::string_view kTempMark = ".~";
 
 // A failed host call: the DOS code for its errno, kept for the caller.
-void fail_errno(int err, bool writing = true) { detail::fail(detail::dos_code_for(err, writing), err); }
+void fail_errno(int err, bool writing = true) {
+  detail::fail(detail::dos_code_for(err, writing), err);
+}
 
 // Creates a new file beside `host` under a unique temporary name, never
 // through a link. Returns the descriptor (and the name) or -1.
@@ -49,8 +51,8 @@ int create_temporary(const std::string& host, std::string& temp) {
     std::snprintf(unique, sizeof unique, "%lu-%u%04lx", pid, ++counter,
                   static_cast<unsigned long>(now.tv_nsec) & 0xFFFFu);
     temp = host + std::string(kTempMark) + unique;
-    int fd = host_ops().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0666);
+    int fd =
+        host_ops().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) {
       fail_errno(errno);
@@ -133,7 +135,8 @@ bool make_backup(const std::string& target, const std::string& backup) {
   std::string temp;
   for (int attempt = 0; attempt < kNameAttempts && temp.empty(); ++attempt) {
     char unique[48];
-    std::snprintf(unique, sizeof unique, "%lu-b%d", static_cast<unsigned long>(::getpid()), attempt);
+    std::snprintf(unique, sizeof unique, "%lu-b%d", static_cast<unsigned long>(::getpid()),
+                  attempt);
     std::string candidate = backup + std::string(kTempMark) + unique;
     if (host_ops().link(target.c_str(), candidate.c_str()) == 0) {
       temp = candidate;
@@ -253,8 +256,10 @@ std::vector<std::string> strays_of(const std::string& target) {
   const std::string dir = parent_of(target);
   const std::string target_name = name_of(target);
   std::vector<std::string> names, strays;
-  if (host_ops().list_dir(dir.c_str(), &names) != 0) return strays;
-  for (const std::string& n : names)
+  // the kept listing of the folder, as resolving names uses it
+  const std::vector<std::string>* listed = detail::list_folder(dir, names);
+  if (listed == nullptr) return strays;
+  for (const std::string& n : *listed)
     if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
   return strays;
 }

@@ -1,6 +1,7 @@
 // The critical-error screen for device errors of the print output.
 #include "print/critical.h"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -92,7 +93,20 @@ void draw(const CriticalError& e) {
     put_text(row, kLeft + 1, text, kColour);
   }
   put_text(5, 23, critical_error_name(e.code), kValueColour);
-  if (!e.detail.empty()) put_text_cut(6, kLeft + 2, e.detail, kValueColour, kWidth - 4);
+  if (!e.detail.empty()) {
+    // What the printer's command said, on the two free lines of the box
+    // (under the error's name and above the advice), broken at a blank.
+    int width = kWidth - 4;
+    std::string first = e.detail.substr(0, std::min(e.detail.size(), size_t(width)));
+    std::string rest;
+    if (e.detail.size() > size_t(width)) {
+      size_t cut = first.rfind(' ');
+      if (cut != std::string::npos && cut > size_t(width / 2)) first.resize(cut);
+      rest = std::string(x1007::trim(e.detail.substr(first.size())));
+    }
+    put_text_cut(6, kLeft + 2, first, kValueColour, width);
+    if (!rest.empty()) put_text_cut(14, kLeft + 2, rest, kValueColour, width);
+  }
   std::string device = e.disk ? format("Drive %c:", e.drive) : e.device_name.substr(0, 8);
   put_text(7, kValueCol, device, kValueColour);
   put_text(8, kValueCol, format("%u", unsigned(e.code)), kValueColour);

@@ -204,6 +204,8 @@ bool output_fills_storage() {
 
 void output_device_error(const char* what, bool device_side) {
   std::string why = system_error_text(device_side);
+  // The box ends the message with its own full stop.
+  while (!why.empty() && (why.back() == '.' || why.back() == ' ')) why.pop_back();
   // Nothing more reaches the device; the job cannot be continued.
   g_output.pending.clear();
   g_output.open = false;

@@ -37,35 +37,69 @@ TEST(EscapeAttempts, EachIsRefusedAndNothingOutsideIsWritten) {
        [&](const e2e::Install& i, const std::string& out) {
          link(out + "/victim", e2e::host_path(i, "DATA\\SMITH.$$$"));
        },
-       "form1007", {"SMITH"}, "{F3}Y", ""},
+       "form1007",
+       {"SMITH"},
+       "{F3}Y",
+       ""},
       {"a report that is a link out of the root",
        [&](const e2e::Install& i, const std::string& out) {
          link(out + "/victim", e2e::host_path(i, "DATA\\SMITH.RNT"));
        },
-       "form1007", {"SMITH"}, "{snap}{Enter}", "SMITH.RNT is a link that leads outside the drives"},
+       "form1007",
+       {"SMITH"},
+       "{snap}{Enter}",
+       "SMITH.RNT is a link that leads outside the drives"},
       {"a dangling link as the report",
        [&](const e2e::Install& i, const std::string& out) {
          link(out + "/new-file", e2e::host_path(i, "DATA\\SMITH.RNT"));
        },
-       "form1007", {"SMITH"}, "{snap}{Enter}", "SMITH.RNT is a link that leads outside the drives"},
+       "form1007",
+       {"SMITH"},
+       "{snap}{Enter}",
+       "SMITH.RNT is a link that leads outside the drives"},
       {"the print program on a linked report",
        [&](const e2e::Install& i, const std::string& out) {
          link(out + "/victim", e2e::host_path(i, "DATA\\SMITH.RNT"));
        },
-       "k1007", {"SMITH"}, "{snap}{Enter}{F3}", "SMITH.RNT is a link"},
-      {"a FIFO as the report", [&](const e2e::Install& i, const std::string&) {
+       "k1007",
+       {"SMITH"},
+       "{snap}{Enter}{F3}",
+       "SMITH.RNT is a link"},
+      {"a FIFO as the report",
+       [&](const e2e::Install& i, const std::string&) {
          ASSERT_EQ(::mkfifo(e2e::host_path(i, "DATA\\SMITH.RNT").c_str(), 0666), 0);
        },
-       "form1007", {"SMITH"}, "{snap}{Enter}", "SMITH.RNT is not a regular file"},
-      {"two reports differing in case", [&](const e2e::Install& i, const std::string&) {
+       "form1007",
+       {"SMITH"},
+       "{snap}{Enter}",
+       "SMITH.RNT is not a regular file"},
+      {"two reports differing in case",
+       [&](const e2e::Install& i, const std::string&) {
          testsupport::write_file(e2e::host_path(i, "DATA\\SMITH.RNT"), "one");
          testsupport::write_file(e2e::host_path(i, "DATA") + "/smith.rnt", "two");
        },
-       "form1007", {"SMITH"}, "{snap}{Enter}", "SMITH.RNT and smith.rnt differ only in case"},
-      {"a device name as the report", nullptr, "form1007", {"CON"}, "{Enter}", "CON is a device name"},
-      {"a device name with its extension", nullptr, "form1007", {"lpt1.rnt"}, "{Enter}",
+       "form1007",
+       {"SMITH"},
+       "{snap}{Enter}",
+       "SMITH.RNT and smith.rnt differ only in case"},
+      {"a device name as the report",
+       nullptr,
+       "form1007",
+       {"CON"},
+       "{Enter}",
+       "CON is a device name"},
+      {"a device name with its extension",
+       nullptr,
+       "form1007",
+       {"lpt1.rnt"},
+       "{Enter}",
        "LPT1 is a device name"},
-      {"a name starting with '-'", nullptr, "form1007", {"-rf"}, "{Enter}", "cannot start with '-'"},
+      {"a name starting with '-'",
+       nullptr,
+       "form1007",
+       {"-rf"},
+       "{Enter}",
+       "cannot start with '-'"},
   };
   for (const Attempt& a : attempts) {
     SCOPED_TRACE(a.what);
@@ -76,8 +110,11 @@ TEST(EscapeAttempts, EachIsRefusedAndNothingOutsideIsWritten) {
     e2e::RunResult r = e2e::run(inst, a.program, a.args, a.keys);
     EXPECT_NE(r.exit_code, 97) << "the program asked for more keys";
     if (*a.message != 0) {
-      EXPECT_TRUE(any_snapshot_holds(r, a.message) || r.stderr_text.find(a.message) != std::string::npos)
-          << r.last().rows[23] << "\n" << r.last().rows[24] << "\n" << r.stderr_text;
+      EXPECT_TRUE(any_snapshot_holds(r, a.message) ||
+                  r.stderr_text.find(a.message) != std::string::npos)
+          << r.last().rows[23] << "\n"
+          << r.last().rows[24] << "\n"
+          << r.stderr_text;
     }
     EXPECT_EQ(testsupport::read_file(outside + "/victim"), "victim");
     std::vector<std::string> names;
@@ -91,11 +128,14 @@ TEST(EscapeAttempts, TheSelectorRefusesDeviceNamesAndALeadingDash) {
   e2e::RunOptions o;
   o.with_block = false;  // xshell writes its own
   const std::string root = inst.dir + "/root";
-  e2e::RunResult r = e2e::run(inst, "xshell", {"--root", root}, "nul{Enter}{snap}{Backspace*3}-x{Enter}{snap}{Esc}", o);
+  e2e::RunResult r = e2e::run(inst, "xshell", {"--root", root},
+                              "nul{Enter}{snap}{Backspace*3}-x{Enter}{snap}{Esc}", o);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Not a report name: NUL is a device name")) << r.snaps[0].rows[23];
-  EXPECT_TRUE(r.snaps[1].contains("Not a report name: a name cannot start with '-'")) << r.snaps[1].rows[23];
+  EXPECT_TRUE(r.snaps[0].contains("Not a report name: NUL is a device name"))
+      << r.snaps[0].rows[23];
+  EXPECT_TRUE(r.snaps[1].contains("Not a report name: a name cannot start with '-'"))
+      << r.snaps[1].rows[23];
   EXPECT_FALSE(testsupport::file_exists(root + "/DATA/NUL.RNT"));
 }
 

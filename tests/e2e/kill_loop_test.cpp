@@ -6,9 +6,9 @@
 //
 // The committed run is a fixed list of seeds. For a long run by hand:
 //   X1007_KILL_RUNS=600 build-test/bin/test_e2e --gtest_filter='KillLoop*'
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,11 +134,12 @@ TEST(KillLoop, TheReportIsWholeAfterEveryKill) {
   } else {
     for (unsigned seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u}) one_run(seed, f);
   }
-  std::printf("kill loop: %d runs, %d ended by the signal (%d of them SIGTERM/SIGHUP while "
-              "starting), %d saved on request, %d whole, %d left temporaries after SIGKILL "
-              "(settled at the next start)\n",
-              f.runs, f.killed_midway, f.ended_while_starting, f.saved_on_request, f.whole,
-              f.strays_after_kill);
+  std::printf(
+      "kill loop: %d runs, %d ended by the signal (%d of them SIGTERM/SIGHUP while "
+      "starting), %d saved on request, %d whole, %d left temporaries after SIGKILL "
+      "(settled at the next start)\n",
+      f.runs, f.killed_midway, f.ended_while_starting, f.saved_on_request, f.whole,
+      f.strays_after_kill);
   EXPECT_EQ(f.whole, f.runs);
 }
 

@@ -187,7 +187,8 @@ TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
   EXPECT_TRUE(p.cooked());  // the terminal is given back
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   EXPECT_TRUE(holds(saved, "Oak Lane"));
-  testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
+  testsupport::RunResult ls =
+      testsupport::run_program("/bin/ls", {"-a", e2e::host_path(inst, "DATA")}, {}, "/");
   EXPECT_EQ(ls.stdout_text.find(".~"), std::string::npos) << ls.stdout_text;
 }
 
@@ -222,7 +223,8 @@ TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
   ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
   first.type_and_see("Elm Street");
   first.type("\r\x1bOQ");  // Enter, F2: saved, and claimed
-  for (int waited = 0; waited < 10000 && !testsupport::file_exists(data + "/JONES.RNT"); waited += 20)
+  for (int waited = 0; waited < 10000 && !testsupport::file_exists(data + "/JONES.RNT");
+       waited += 20)
     ::usleep(20000);
   first.settle();
   second.type_and_see("Pine");
@@ -242,7 +244,8 @@ TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
   ASSERT_EQ(::rename((data + "/SMITH.RNT").c_str(), (data + "/SMITH.RNK").c_str()), 0);
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{Esc}Y");
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
+  EXPECT_TRUE(
+      r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
 }
 
 // The children of a process, from /proc.
@@ -286,7 +289,8 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
   e2e::RunResult r = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}{Esc}Y");
   ASSERT_EQ(r.exit_code, 0);
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
+  EXPECT_TRUE(
+      r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }

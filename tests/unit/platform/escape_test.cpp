@@ -18,7 +18,9 @@ namespace {
 
 struct Escape {
   std::string root, outside;
-  Escape() : root(testsupport::make_temp_dir("escape-root")), outside(testsupport::make_temp_dir("escape-out")) {
+  Escape()
+      : root(testsupport::make_temp_dir("escape-root")),
+        outside(testsupport::make_temp_dir("escape-out")) {
     testsupport::write_file(outside + "/victim", "victim");
     ::mkdir((root + "/DATA").c_str(), 0777);
     ::symlink((outside + "/victim").c_str(), (root + "/DATA/LINK.RNT").c_str());
@@ -42,16 +44,24 @@ TEST(Escape, LinksOutOfTheRootsAreRefusedByEveryCall) {
     const char* what;
     std::function<bool()> call;  // true when the call went through
   } attempts[] = {
-      {"read a linked file", [] { return static_cast<bool>(plat::file_open("DATA\\LINK.RNT", plat::OpenMode::read)); }},
-      {"write a linked file", [] { return static_cast<bool>(plat::file_open("DATA\\LINK.RNT", plat::OpenMode::create)); }},
+      {"read a linked file",
+       [] { return static_cast<bool>(plat::file_open("DATA\\LINK.RNT", plat::OpenMode::read)); }},
+      {"write a linked file",
+       [] { return static_cast<bool>(plat::file_open("DATA\\LINK.RNT", plat::OpenMode::create)); }},
       {"append through a linked folder",
-       [] { return static_cast<bool>(plat::file_open("DATA\\OUTDIR\\NEW.TXT", plat::OpenMode::append)); }},
+       [] {
+         return static_cast<bool>(plat::file_open("DATA\\OUTDIR\\NEW.TXT", plat::OpenMode::append));
+       }},
       {"create through a dangling link",
-       [] { return static_cast<bool>(plat::file_open("DATA\\DANGLE.TXT", plat::OpenMode::create)); }},
+       [] {
+         return static_cast<bool>(plat::file_open("DATA\\DANGLE.TXT", plat::OpenMode::create));
+       }},
       {"replace a linked file", [] { return plat::write_file_safely("DATA\\LINK.RNT", "x").ok; }},
-      {"replace in a linked folder", [] { return plat::write_file_safely("DATA\\OUTDIR\\X.RNT", "x").ok; }},
+      {"replace in a linked folder",
+       [] { return plat::write_file_safely("DATA\\OUTDIR\\X.RNT", "x").ok; }},
       {"delete through a linked folder", [] { return plat::file_delete("DATA\\OUTDIR\\victim"); }},
-      {"rename out", [] { return plat::file_rename("DATA\\INSIDE.TXT", "DATA\\OUTDIR\\MOVED.TXT"); }},
+      {"rename out",
+       [] { return plat::file_rename("DATA\\INSIDE.TXT", "DATA\\OUTDIR\\MOVED.TXT"); }},
       {"make a folder out", [] { return plat::make_directory("DATA\\OUTDIR\\SUB"); }},
       {"list a linked folder",
        [] {

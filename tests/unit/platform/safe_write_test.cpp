@@ -119,8 +119,10 @@ TEST(SafeWrite, ErrorsKeepTheirReason) {
   struct Case {
     int err;
     int dos;
-  } cases[] = {{ENOSPC, plat::kErrDiskFull}, {EDQUOT, plat::kErrDiskFull},
-               {EIO, plat::kErrWriteFault}, {EROFS, plat::kErrWriteProtect}};
+  } cases[] = {{ENOSPC, plat::kErrDiskFull},
+               {EDQUOT, plat::kErrDiskFull},
+               {EIO, plat::kErrWriteFault},
+               {EROFS, plat::kErrWriteProtect}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.err);
     static int err;

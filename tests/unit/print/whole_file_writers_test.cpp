@@ -29,7 +29,8 @@ struct Writer {
 TEST(WholeFileWriters, FaultLoopLeavesTheOldOrTheNewFile) {
   std::string dir = testsupport::make_temp_dir("writers");
   ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
-  for (int i = 0; i < 4; ++i) x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
+  for (int i = 0; i < 4; ++i)
+    x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
   print::g_report_name = "SMITH";
   x1007::clear_values(false);
   std::strcpy(x1007::field_text(6, 0), "123 Main St");
@@ -47,7 +48,8 @@ TEST(WholeFileWriters, FaultLoopLeavesTheOldOrTheNewFile) {
       {"PDF of a job", "SMITH.PDF",
        [] {
          std::string why;
-         return print::write_job_pdf("C:\\SMITH.PDF", "Page one\r\n\xC4\xC4\xC2\xC4\f", "SMITH", why);
+         return print::write_job_pdf("C:\\SMITH.PDF", "Page one\r\n\xC4\xC4\xC2\xC4\f", "SMITH",
+                                     why);
        }},
   };
   for (const Writer& w : writers) {
@@ -57,18 +59,17 @@ TEST(WholeFileWriters, FaultLoopLeavesTheOldOrTheNewFile) {
     const std::string new_bytes = testsupport::read_file(host);
     ASSERT_FALSE(new_bytes.empty());
     const std::string old_bytes = "the old file\n";
-    testsupport::fault_loop(
-        [&] { testsupport::write_file(host, old_bytes); }, w.write,
-        [&](bool written, bool injected) {
-          std::string now = testsupport::read_file(host);
-          EXPECT_TRUE(now == old_bytes || now == new_bytes);
-          if (written) {
-            EXPECT_EQ(now, new_bytes);
-          }
-          if (!injected) {
-            EXPECT_TRUE(written);
-          }
-        });
+    testsupport::fault_loop([&] { testsupport::write_file(host, old_bytes); }, w.write,
+                            [&](bool written, bool injected) {
+                              std::string now = testsupport::read_file(host);
+                              EXPECT_TRUE(now == old_bytes || now == new_bytes);
+                              if (written) {
+                                EXPECT_EQ(now, new_bytes);
+                              }
+                              if (!injected) {
+                                EXPECT_TRUE(written);
+                              }
+                            });
     std::vector<std::string> names;
     plat::default_host_ops().list_dir(dir.c_str(), &names);
     for (const std::string& n : names) EXPECT_EQ(n.find(".~"), std::string::npos) << n;

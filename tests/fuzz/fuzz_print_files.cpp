@@ -1,0 +1,29 @@
+// Fuzz target: the files and jobs of plain-paper printing: a form
+// background, an addendum file read for printing, a job's bytes as PDF pages
+// and as text for the print queue.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "print/addendum_pages.h"
+#include "print/form_background.h"
+#include "print/pdf_output.h"
+#include "print/queue_job.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  static print::PageImage image;
+  std::string error;
+  (void)print::parse_background(bytes, image, error, "FUZZ.BKG");
+  std::string damage;
+  std::vector<print::AddendumSectionText> sections = print::parse_addendum(bytes, damage);
+  if (sections.size() < 4) (void)print::addendum_page_images(sections, bytes.substr(0, 15), bytes.substr(0, 40));
+  std::vector<print::TextPage> pages = print::text_pages(bytes);
+  std::string text = print::text_for_queue(bytes);
+  (void)print::lp_arguments(text, "FUZZ", false);
+  if (size < 2048 && pages.size() < 8) {
+    std::string pdf;
+    (void)print::render_pdf(pages, "FUZZ", pdf, error);
+  }
+  return 0;
+}
