@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "common/exit.h"
 #include "common/form_tables.h"
@@ -82,6 +84,13 @@ std::string current_drive_dir() {
   return s;
 }
 
+// The pieces of a command line, one after the other.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string line;
+  for (std::string_view p : pieces) line += p;
+  return line;
+}
+
 }  // namespace
 
 std::string report_stem(std::string_view report_name) {
@@ -128,29 +137,13 @@ std::string plot_token() {
 
 std::string plot_command(std::string_view program, std::string_view picture,
                          std::string_view defaults_picture, std::string_view token) {
-  std::string line(program);
-  line += ' ';
-  line += picture;
-  line += ' ';
-  line += defaults_picture;
-  line += ' ';
-  line += token;
-  return line;
+  return joined({program, " ", picture, " ", defaults_picture, " ", token});
 }
 
 std::string vrtx_command(std::string_view program, std::string_view name, std::string_view rptext,
                          std::string_view current_dir) {
   char ext[3] = {rptext.size() > 0 ? rptext[0] : ' ', rptext.size() > 1 ? rptext[1] : ' ', '\0'};
-  std::string line(program);
-  line += ' ';
-  line += name;
-  line += "._";
-  line += ext;
-  line += " -x ";
-  line += current_dir;
-  line += " NUL ";
-  line += name;
-  return line;
+  return joined({program, " ", name, "._", ext, " -x ", current_dir, " NUL ", name});
 }
 
 std::string vrtx_description() {
