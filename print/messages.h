@@ -39,6 +39,9 @@ std::vector<std::string> wrap_text(std::string_view text, int width, int max_lin
 bool ask_stop(bool take_pushed = false);
 // "* Hit RETURN *" at the bottom right; waits for RETURN.
 void hit_return();
+// The next key typed at the keyboard, passing over the keys a replayed state
+// line pushed: those are meant for the menus.
+int answer_key();
 
 // Writing on a plain screen like a teletype: from the text cursor, '\n' starts
 // a new row, '\t' moves to the next multiple of eight, the screen scrolls
@@ -50,7 +53,8 @@ void tty_print(std::string_view text);
 void show_information();
 
 // Diagnostic keys of the main menu; true when the key was one of them and
-// diagnostic mode is on (the caller sounds the bell otherwise).
+// diagnostic mode is on (the caller sounds the bell otherwise). The data dump
+// (Ctrl-D) reads the menus and is served by the menu key reader.
 bool diagnostic_key(int key);
 // The hidden sequence: after the lead-in key (0xFF or 0xFE) three letters
 // toggle diagnostic mode; a wrong letter sounds the bell. True when toggled.
