@@ -636,6 +636,7 @@ static_assert(subject_mapping_agrees(kGrid2, kGridScreen));
 
 // ---- Data tables, in report order ----
 
+// clang-format off
 constinit Table g_tables[kTableCount] = {
     // fields           count            first report field
     {kGrid1, rows(kGrid1), 0},
@@ -651,12 +652,15 @@ constinit Table g_tables[kTableCount] = {
     {kOptions, rows(kOptions), 349},
     {g_custom.field, rows(kCustomDefault.field), 374},
 };
+// clang-format on
 
 // The compiled-in records of every table (the Custom one before any file).
+// clang-format off
 constexpr const Field* kCompiled[kTableCount] = {
     kGrid1, kGrid2, kComments, kRecon1, kRecon2, kInvoice,
     kLetter, kPhotos, kPhotos, kPhotos, kOptions, kCustomDefault.field,
 };
+// clang-format on
 constexpr int kCounts[kTableCount] = {42, 116, 1, 1, 8, 35, 17, 43, 43, 43, 25, 20};
 constexpr int kFirst[kTableCount] = {0, 42, 158, 159, 160, 168, 203, 220, 263, 306, 349, 374};
 

@@ -41,6 +41,7 @@ constexpr int kCommandBuffer = 1000;  // longest value text read, NUL included
 struct Insertion {
   int version, position, count;
 };
+// clang-format off
 constexpr Insertion kInsertions[] = {
     // version position count
     {3, 160, 1},
@@ -49,6 +50,7 @@ constexpr Insertion kInsertions[] = {
     {4, 374, 20},
     {0, 0, 0},
 };
+// clang-format on
 
 uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 void put16(uint8_t* p, uint16_t v) {

@@ -662,8 +662,10 @@ const AddendumKey* find_key(int k) {
 
 bool leaves_vertically(int k) {
   switch (k) {
+    // clang-format off
     case Up: case Down: case PgUp: case PgDn: case Home: case End: case CtrlEnd: case CtrlPgDn:
     case CtrlHome: case CtrlPgUp: case F5: case F9:
+    // clang-format on
       return true;
     default:
       return k == ctrl('B') || k == ctrl('C') || k == ctrl('E') || k == ctrl('R') || k == ctrl('X');

@@ -41,8 +41,10 @@ DocKeys g_keys;
 
 bool is_cursor_key(int k) {
   switch (k) {
+    // clang-format off
     case F5: case F7: case F8: case F9: case Up: case Down: case Left: case Right:
     case CtrlLeft: case CtrlRight:
+    // clang-format on
       return true;
     default:
       return k == ctrl('A') || k == ctrl('D') || k == ctrl('E') || k == ctrl('F') || k == ctrl('S') ||

@@ -259,8 +259,10 @@ void insert_date() {
 // Keys that always end editing and go back to the caller.
 bool always_returned(int k) {
   switch (k) {
+    // clang-format off
     case Tab: case ShiftTab: case Esc: case PgUp: case PgDn: case F1: case F2: case F3:
     case F4: case F10: case ShiftF1: case AltE: case AltR: case AltO: case AltX: case AltZ:
+    // clang-format on
       return true;
     default:
       break;
@@ -274,8 +276,10 @@ bool always_returned(int k) {
 // The addendum editor's own keys.
 bool addendum_key(int k) {
   switch (k) {
+    // clang-format off
     case AltC: case AltM: case F6: case ShiftF6: case AltI: case CtrlEnd: case CtrlPgDn:
     case CtrlHome: case CtrlPgUp:
+    // clang-format on
       return true;
     default:
       return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') ||

@@ -26,10 +26,12 @@ using namespace x1007::key;
 namespace cls = x1007::cls;
 namespace kind = x1007::kind;
 
+// clang-format off
 constexpr const char* kChoiceKeys[] = {
     "YNyn",     "12",      "123", "1234",  "12345",  "123456",
     "1234567", "12345678", "123456789", "12N", "1234N", "1234NUP",
 };
+// clang-format on
 
 int kind_of(const x1007::Field& f) { return f.kind_byte & 0x0F; }
 bool skipped_kind(int k) { return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden; }

@@ -147,6 +147,7 @@ std::string vrtx_command(std::string_view program, std::string_view name, std::s
 }
 
 std::string vrtx_description() {
+  // clang-format off
   const char* lines[9] = {
       value_of('F', 1, 0),   // File Number
       value_of('G', 0, 25),  // Borrower
@@ -156,6 +157,7 @@ std::string vrtx_description() {
       value_of('H', 0, 2),   // Client name
       "",
   };
+  // clang-format on
   std::string text;
   for (const char* line : lines) {
     text += line;

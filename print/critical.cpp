@@ -23,12 +23,14 @@ constexpr int kTop = 3, kBottom = 21, kLeft = 18, kWidth = 41;
 constexpr int kValueCol = 44;
 constexpr int kColour = 9, kValueColour = 8;
 
+// clang-format off
 constexpr const char* kNames[] = {
     "WRITE-PROTECTED", "UNKNOWN UNIT", "DEVICE NOT READY", "UNKNOWN COMMAND",
     "(CRC) ERROR IN DATA", "BAD REQUEST STRUCTURE LENGTH", "SEEK ERROR", "UNKNOWN MEDIA TYPE",
     "SECTOR NOT FOUND", "PRINTER OUT OF PAPER", "WRITE FAULT", "READ FAULT", "GENERAL FAILURE",
     "INVALID DISK CHANGE",
 };
+// clang-format on
 
 // The lines inside the box, from row 4; each starts one blank after the
 // border, the last eight blanks after it.

@@ -197,15 +197,19 @@ bool read_line(PakReader& r, PakLine& out, bool keep_letter) {
         payload = std::string(rest.substr(0, end));
         break;
       }
+      // clang-format off
       case 'A': case 'C': case 'P': case 'X':
+      // clang-format on
         if (!decode_bytes(r, type, rest, payload)) return false;
         break;
       case 'D':
         payload = std::string(rest);
         if (!payload.empty() && payload.back() == ':') payload.pop_back();
         break;
+      // clang-format off
       case 'B': case 'E': case 'K': case 'O': case 'S': case 'W': case 'Z':
       case 'H': case 'T': case 'V': case '{':
+      // clang-format on
         payload = std::string(rest);
         break;
       case 'I': case 'J':

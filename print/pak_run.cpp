@@ -160,12 +160,16 @@ void run_command(std::string_view text) {
     case 'L':
       l_command(payload);
       return;
+    // clang-format off
     case 'O': case 'R': case 'W': case 'Z':
+    // clang-format on
       // A command that may leave the program carries the loop state with it.
       save_loop_state();
       docommand(text);
       return;
+    // clang-format off
     case 'A': case 'B': case 'C': case 'D': case 'E': case 'K': case 'S': case 'X': case '{':
+    // clang-format on
       docommand(text);
       return;
     case 'P': {

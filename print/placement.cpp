@@ -16,6 +16,7 @@ namespace {
 // Page 1 of the 1007 form: the rent schedule with the adjustment grid, the
 // comments, the reconciliation and the certification lines. Tables are the
 // report's data tables 1..12, fields their index in that table.
+// clang-format off
 constexpr Placement kPage1[] = {
     // row scol ecol fmt table field
     {  6,  82,  96, 17,  5,   0},  // file number
@@ -206,6 +207,7 @@ constexpr Placement kPage1[] = {
     { 71,  63,  95,  0,  5,   6},  // review appraiser
     {  0,   0,   0,  3,  0,   0},  // end of the table
 };
+// clang-format on
 static_assert(sizeof kPage1 / sizeof kPage1[0] == 187, "page 1 holds 186 entries and the end");
 
 bool number_kind(int k) {

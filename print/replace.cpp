@@ -22,17 +22,21 @@ namespace {
 
 // First-stage names in the order they are tried; each is matched as a prefix
 // together with its closing ampersand.
+// clang-format off
 enum Var {
   OUTDEV, FILE_, APPR, RAPPR, CLIENT, MASPATH, DATPATH, DEFPATH, DOCPATH, PIMPATH,
   ADDPATH, TEXTPATH, PAKPATH, COMPATH, COPYPATH, ARCPATH, ORDER, TEMP, LTYPE, INA,
   PRTLINE, PIC, APIC, PP3, kVarCount
 };
+// clang-format on
+// clang-format off
 constexpr const char* kVarNames[] = {
     "OUTDEV&",  "FILE&",    "APPR&",    "RAPPR&",  "CLIENT&",  "MASPATH&",
     "DATPATH&", "DEFPATH&", "DOCPATH&", "PIMPATH&", "ADDPATH&", "TEXTPATH&",
     "PAKPATH&", "COMPATH&", "COPYPATH&", "ARCPATH&", "ORDER&",  "TEMP&",
     "LTYPE&",   "INA&",     "PRTLINE&", "PIC&",     "APIC&",    "PP3&",
 };
+// clang-format on
 static_assert(sizeof(kVarNames) / sizeof(kVarNames[0]) == kVarCount);
 
 std::string number_or_empty(long n) { return n == 0 ? std::string() : std::to_string(n); }

@@ -142,6 +142,7 @@ TEST(DamagedInput, CustomisationFileWithLongLinesOddQuotesAndHugeWidths) {
 }
 
 TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
+  // clang-format off
   const std::string cases[] = {
       std::string(20000, 'x'),                                   // no Ctrl-Z
       "notes\x1A" "1" + std::string(9000, 'v') + "\n" + std::string(9000, 'w'),
@@ -149,6 +150,7 @@ TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
       "notes\x1A" "1" + random_bytes(3, 5000),
       "\x1A",
   };
+  // clang-format on
   for (const std::string& release : cases) {
     Install inst = e2e::make_install("damaged-release");
     testsupport::write_file(inst.root + "/RNT_MAP.FMI", release);
@@ -164,10 +166,12 @@ TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
 TEST(DamagedInput, HelpFileCutShortOrOfAnyBytes) {
   const std::string good = testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP");
   ASSERT_GT(good.size(), 4008u * 2);
+  // clang-format off
   const std::string cases[] = {
       "", good.substr(0, 100), good.substr(0, 4008), good.substr(0, 4008 * 2 + 17),
       random_bytes(4, 4008 * 3), std::string(4008 * 2, '\xFF'), good.substr(0, 4008) + std::string(4008, '\0'),
   };
+  // clang-format on
   const std::string keys =
       "{Alt-H}{PgDn}{PgDn}{Down*30}{End}{PgUp}{Esc}"  // help on the index screen: page and scroll through it
       "{F1}{Alt-H}{Home}{Up}{PgDn*9}{Enter}{Esc}{Esc}"  // into a page, help there: to its ends and back
@@ -228,10 +232,12 @@ TEST(DamagedInput, LauncherBlockWithTextsLackingTheirNul) {
 }
 
 TEST(DamagedInput, KeyScriptWithBadUtf8OrABrokenToken) {
+  // clang-format off
   const std::string scripts[] = {
       "abc\xFF\xFE{Enter}", "\xC3(", "\xE2\x82", "{Ent", "{Down*}", "{Down*99999999999}",
       "{0x}", "{0xFFFFFFFFFF}", std::string("ab\0cd", 5), "{" + std::string(5000, 'A') + "}",
   };
+  // clang-format on
   for (const std::string& keys : scripts) {
     SCOPED_TRACE(keys.substr(0, 40));
     Install inst = e2e::make_install("damaged-keys");

@@ -160,6 +160,7 @@ TEST(Extract, ErrorTexts) {
   Install inst = make_pair("extract-errors");
   testsupport::write_file(e2e::host_path(inst, "DATA\\BAD.RNT"), std::string(300, 'x'));
   const std::string before = e2e::data_file_bytes(inst, "SMITH.RNT").substr(129);
+  // clang-format off
   struct Case {
     const char* keys;  // from the index screen
     int row, col;
@@ -172,6 +173,7 @@ TEST(Extract, ErrorTexts) {
       {"D{Alt-X}BAD{Enter}2{Enter}{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
       {"G{Alt-X}BAD{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string keys = std::string("{F1}") + c.keys + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);

@@ -120,6 +120,7 @@ TEST(FormEditor, TabMovesSidewaysAndHighlightsTheColumn) {
 // the same row of that column, Enter then goes down that column, and the
 // end-of-page prompt comes after its last field, not before.
 TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
+  // clang-format off
   struct Case {
     const char* start;  // from the index screen to a column's first field
     const char* move;
@@ -137,6 +138,7 @@ TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
       {"C{PgDn}", "{Tab}{Tab}", "D-2-75", 1, 74},  {"C{PgDn}", "{Shift-Tab}", "B-2-16", 1, 15},
       {"D{PgDn}", "{Tab}{Tab}", "B-2-15", 1, 14},  {"D{PgDn}", "{Shift-Tab}", "C-2-46", 1, 45},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + c.move);
     const int column = x1007::column_of_field(c.screen, c.field);
@@ -244,6 +246,7 @@ TEST(FormEditor, ExchangeKeysOfOtherFormsDoNothingHere) {
 }
 
 TEST(FormEditor, EscAndTheExitWarning) {
+  // clang-format off
   struct Case {
     const char* keys;
     bool saved;
@@ -256,6 +259,7 @@ TEST(FormEditor, EscAndTheExitWarning) {
       {"Oak Ave{F1}{Esc}{snap}Y", false, 0, "Esc on the index screen, then Y"},
       {"Oak Ave{F1}{Esc}{snap}N{F3}", true, 0, "Esc on the index screen, N, then F3 there"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Install inst = e2e::make_install("esc", settings_with(0));
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, c.keys);

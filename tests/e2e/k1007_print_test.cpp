@@ -122,6 +122,7 @@ TEST(K1007Print, InstalledSecondJobCopiesThePrintData) {
 }
 
 TEST(K1007Print, RunOfBlocksAndCommands) {
+  // clang-format off
   struct Case {
     const char* note;
     std::vector<std::string> blocks;
@@ -157,6 +158,7 @@ TEST(K1007Print, RunOfBlocksAndCommands) {
        {"N 1 1 0 0 0\nE &DATPATH&NOTE.TXT hello &FILE&\nB &DATPATH&NOTE.TXT\n"}, "1",
        "hello SMITH\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     e2e::Install inst = install("kp-run", pak(c.blocks));
@@ -392,6 +394,7 @@ TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
 }
 
 TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
+  // clang-format off
   struct Case {
     std::string block;
     std::string message;
@@ -400,6 +403,7 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
       {"N 1 1 0 0 0\nI \"Y\" \"X\"\n", "Bad I line. {B0 C0 [C:\\PAK\\1007-A.PAK]}"},
       {"N 1 1 0 0 0\nJ \"Y\" \"A\" \"<\" \"B\" \"l\"\n", "Bad J line. {B0 C0 [C:\\PAK\\1007-A.PAK]}"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     e2e::Install inst = install("kp-fault", pak({c.block}));

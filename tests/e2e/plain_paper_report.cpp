@@ -19,6 +19,7 @@ struct Value {
   const char* text;
 };
 
+// clang-format off
 constexpr Value kValuesOfTheReport[] = {
     // Rent schedule: subject
     {1, 0, "412 Elm St"}, {1, 1, "Springfield"}, {1, 2, "06/01/2025"}, {1, 3, "05/31/2026"},
@@ -69,6 +70,7 @@ constexpr Value kValuesOfTheReport[] = {
     {7, 10, "Single family residence"}, {7, 11, "APPRAISAL ASSOCIATES"}, {7, 13, "20 Court Square"},
     {7, 15, "Springfield, IL 62701"}, {7, 16, "(217) 555-0100"},
 };
+// clang-format on
 
 void put_record(std::string& out, const std::string& text, int prev, int next, int flags) {
   out += static_cast<char>(7 + text.size());

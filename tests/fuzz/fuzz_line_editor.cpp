@@ -28,6 +28,7 @@ void set_up() {
 }
 
 // The keys the editor knows, and a few it does not.
+// clang-format off
 constexpr int kKeys[] = {
     x1007::key::Enter,  x1007::key::Tab,      x1007::key::ShiftTab, x1007::key::Backspace,
     x1007::key::Left,   x1007::key::Right,    x1007::key::Up,       x1007::key::Down,
@@ -37,6 +38,7 @@ constexpr int kKeys[] = {
     1,  4,  5,  6,  7,  19, 20, 22, 24, 25,  // Ctrl-A, D, E, F, G, S, T, V, X, Y
     x1007::key::ShiftF6, x1007::key::AltF6, 0x7F00, 0x2F00,
 };
+// clang-format on
 
 }  // namespace
 

@@ -13,6 +13,7 @@ namespace xshell {
 namespace st = x1007::setting;
 
 const std::vector<SettingDef>& setting_defs() {
+  // clang-format off
   static const std::vector<SettingDef> defs = {
       // name          kind                    offset          size  default
       {"MASPATH",    SettingKind::path_pair, st::MASPATH,    64, "C:\\"},
@@ -67,6 +68,7 @@ const std::vector<SettingDef>& setting_defs() {
       {"ABBREV10",   SettingKind::text,      st::ABBREVS + 9 * 15,  15, "OOwner"},
       {"ABBREV11",   SettingKind::text,      st::ABBREVS + 10 * 15, 15, "PProperty Mgr."},
   };
+  // clang-format on
   return defs;
 }
 

@@ -125,6 +125,7 @@ TEST(FormTables, ColumnRowsAndSubjectMapping) {
   struct Case {
     int screen, field, column, row, subject;
   };
+  // clang-format off
   const Case cases[] = {
       {kRentScreen, 0, kSubjectColumn, 0, 0},    // subject's own address
       {kRentScreen, 9, 2, 0, 0},                 // Comparable No. 1 address
@@ -138,6 +139,7 @@ TEST(FormTables, ColumnRowsAndSubjectMapping) {
       {kGridScreen, 103, 4, 29, -1},             // last adjustment
       {kGridScreen, 104, kNoColumn, -1, -1},     // a total belongs to no column
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(column_of_field(c.screen, c.field), c.column) << c.field;
     EXPECT_EQ(column_row(c.screen, c.field), c.row) << c.field;
@@ -217,6 +219,7 @@ struct CustomCase {
 };
 
 TEST(Customisation, EachLineShapesItsField) {
+  // clang-format off
   const CustomCase cases[] = {
       // line                            label       kind width style why
       {"no quote here", "", kind::hidden, 50, 0x06, "not a label line: stays hidden"},
@@ -239,6 +242,7 @@ TEST(Customisation, EachLineShapesItsField) {
        0x06, "label cut to 25"},
       {"\"Trail\",30   \r\n", "Trail", kind::text, 30, 0x06, "trailing blanks"},
   };
+  // clang-format on
   for (const CustomCase& c : cases) {
     SCOPED_TRACE(c.why);
     reset_customisation();

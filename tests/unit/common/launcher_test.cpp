@@ -109,6 +109,7 @@ TEST(Settings, BytesTextsColoursAndExtension) {
 }
 
 TEST(ReportPair, DefaultsInAnyCase) {
+  // clang-format off
   struct Case {
     const char* name;
     bool defaults;
@@ -116,6 +117,7 @@ TEST(ReportPair, DefaultsInAnyCase) {
       {"DEFAULTS", true},  {"defaults.rnt", true}, {"DeFaUlTs.RNT", true},
       {"DEFAULT", false},  {"SMITH", false},        {"XDEFAULTS", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     EXPECT_EQ(is_defaults_name(k.name), k.defaults) << k.name;
     EXPECT_EQ(report_pair(k.name), k.defaults ? setting::DEFPATH : setting::DATPATH) << k.name;
@@ -136,6 +138,7 @@ struct BuildPathFixture : ::testing::Test {
 };
 
 TEST_F(BuildPathFixture, DriveAndDirectoryTexts) {
+  // clang-format off
   struct Case {
     const char* drive;
     const char* dir;
@@ -154,6 +157,7 @@ TEST_F(BuildPathFixture, DriveAndDirectoryTexts) {
       {"E:", "", "E:\\SMITH.RNT"},                  // unmapped: the root
       {"C:", "DATA", "C:DATASMITH.RNT"},            // a block text is used unchanged
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.drive) + "|" + k.dir);
     EXPECT_EQ(build_path_from(k.drive, k.dir, "SMITH.RNT"), k.path);

@@ -219,6 +219,7 @@ TEST_F(ReportFile, DamageAndOddValues) {
     if (w == "0xFF byte") b[129] = char(0xFF);
     return b;
   };
+  // clang-format off
   const Case cases[] = {
       {"changed byte", 1, true, false, false},
       {"no separator", 0, false, false, true},
@@ -227,6 +228,7 @@ TEST_F(ReportFile, DamageAndOddValues) {
       {"other form", 0, false, false, true},
       {"0xFF byte", 0, false, false, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put("SMITH.RNT", make(c.what));

@@ -119,6 +119,7 @@ struct ShadowCase {
   bool shadow;
   const char* what;
 };
+// clang-format off
 constexpr ShadowCase kShadowCases[] = {
     {10, 5, 40, 12, true, "inside the screen"},
     {10, 5, 78, 23, true, "one short of both edges"},
@@ -126,6 +127,7 @@ constexpr ShadowCase kShadowCases[] = {
     {10, 5, 79, 12, false, "at the right edge"},
     {0, 0, 79, 24, false, "the whole screen"},
 };
+// clang-format on
 
 TEST_F(ScreenTest, DialogShadowRules) {
   const uint8_t shadow = 0x69;  // 0x9E with nibbles exchanged, blink cleared

@@ -102,6 +102,7 @@ TEST(WindowTest, NoticeSavesAndRestoresTheBottomRow) {
 // A dialog's window holds its shadow too, so closing it leaves every cell as
 // it was; at the bottom row or the right edge no shadow is painted or saved.
 TEST(WindowTest, DialogClosesWithoutTraceOfItsShadow) {
+  // clang-format off
   struct Case {
     int left, top, right, bottom;
     Dialog saved;  // the rectangle expected in the window
@@ -110,6 +111,7 @@ TEST(WindowTest, DialogClosesWithoutTraceOfItsShadow) {
       {10, 20, 40, 24, {20, 10, 24, 40}},  // on the bottom row
       {50, 3, 79, 9, {3, 50, 9, 79}},      // at the right edge
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
     for (int i = 0; i < plat::kScreenRows * plat::kScreenCols; ++i)

@@ -150,6 +150,7 @@ TEST_F(Addendum, ReflowTable) {
     int from, count;
     std::vector<std::string> out;
   };
+  // clang-format off
   const Case cases[] = {
       {"short lines join", {"one two", "three four", "five<"}, 0, -1, {"one two three four five<"}},
       {"a word that does not fit stays", {a70, "abcdefgh ij<"}, 0, -1, {a70, "abcdefgh ij<"}},
@@ -166,6 +167,7 @@ TEST_F(Addendum, ReflowTable) {
       {"a line emptied by the move does not count", {"a", "b", "c<"}, 0, 1, {"a b c<"}},
       {"count 1 stops after one line", {std::string(72, 'a'), "bb cc", "dd<"}, 0, 1, {std::string(72, 'a') + " bb", "cc", "dd<"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     allocPool();
@@ -390,6 +392,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
     std::vector<std::string> out;
   };
   const std::vector<std::string> start = {"alpha beta<", "gamma delta<", "epsilon<"};
+  // clang-format off
   const Case cases[] = {
       {"copy within a line to column 0", 0, 6, 0, 9, 2, 0, 0, {"alpha beta<", "gamma delta<", "beta<", "epsilon<"}},
       {"copy splits the line at the cursor", 0, 0, 0, 4, 1, 6, 0, {"alpha beta<", "gamma ", "alpha", "delta<", "epsilon<"}},
@@ -398,6 +401,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
       {"delete within a line", 1, 0, 1, 5, 0, 0, 2, {"alpha beta<", "delta<", "epsilon<"}},
       {"move to another line", 0, 0, 0, 5, 2, 0, 1, {"beta<", "gamma delta<", "alpha ", "epsilon<"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     allocPool();
@@ -520,6 +524,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     std::vector<std::string> out;
     int current;  // position of the current line afterwards
   };
+  // clang-format off
   const Case cases[] = {
       {"insert splits a line", ExtractMode::insert, 0, 6, {"first ", "OTHER ONE", "OTHER TWO<", "line<", "last<"}, 0},
       {"insert at column 0", ExtractMode::insert, 1, 0, {"first line<", "OTHER ONE", "OTHER TWO<", "last<"}, 1},
@@ -527,6 +532,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
       {"append", ExtractMode::append, 0, 3, {"first line<", "last<", "OTHER ONE", "OTHER TWO<"}, 2},
       {"replace", ExtractMode::replace, 1, 2, {"OTHER ONE", "OTHER TWO<"}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     allocPool();

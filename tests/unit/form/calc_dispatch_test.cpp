@@ -65,6 +65,7 @@ const form::PageHook kNoPageHooks[] = {{0, 0, form::no_page_action}};
 const form::CalcEntry kNoEntries[] = {{0, 0, 0, 0, form::no_action}};
 
 TEST_F(Dispatch, AllMatchingEntriesRunInTableOrder) {
+  // clang-format off
   static const form::CalcEntry table[] = {
       {'B', 0, 0, 4, first_hook},   // field 5 outside the range
       {'B', 0, 5, 5, first_hook},
@@ -73,6 +74,7 @@ TEST_F(Dispatch, AllMatchingEntriesRunInTableOrder) {
       {'B', 0, 0, 9, second_hook},
       {0, 0, 0, 0, form::no_action},
   };
+  // clang-format on
   form::set_calc_tables(table, kNoEntries, kNoPageHooks);
   EXPECT_EQ(form::calc_field_exit(6, x1007::key::Enter), 8);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first 6", "second 7"}));

@@ -91,6 +91,7 @@ TEST_F(DocLibrary, FileOperations) {
   const Document three{"third"};
   std::vector<std::string> eleven;
   for (int i = 0; i < 11; ++i) eleven.push_back("s" + std::to_string(i));
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<Document> before;  // empty: no file
@@ -112,6 +113,7 @@ TEST_F(DocLibrary, FileOperations) {
       {"the delete key's four empty strings", {one, two}, Document{"", "", "", ""}, 1, 0,
        {Document{"", "", "", ""}, two}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(host.c_str());
@@ -170,6 +172,7 @@ TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
 }
 
 TEST_F(DocLibrary, DamagedFilesRead) {
+  // clang-format off
   struct Case {
     const char* what;
     std::string bytes;
@@ -185,6 +188,7 @@ TEST_F(DocLibrary, DamagedFilesRead) {
       {"missing file", "", 1, std::nullopt},
       {"a short header", std::string("\xff", 1), 1, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(host.c_str());
@@ -258,6 +262,7 @@ TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {
 
 TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
   const std::vector<Document> old_docs{{"beta"}, {"", "", "", ""}, {"Alpha"}, {"alpha2"}};
+  // clang-format off
   struct Writer {
     const char* what;
     int (*run)(const std::string& lib);
@@ -273,6 +278,7 @@ TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
       {"alphabetize", [](const std::string& l) { return form::rebuild_library(l, true, nullptr).error; },
        {{"Alpha"}, {"alpha2"}, {"beta"}}},
   };
+  // clang-format on
   for (const Writer& w : writers) {
     bool injected = true;
     for (int fail_at = 1; injected; ++fail_at) {

@@ -120,6 +120,7 @@ TEST_F(SourceFile, LongValueIsCut) {
 }
 
 TEST_F(SourceFile, TypedNameToPath) {
+  // clang-format off
   struct Case {
     const char* typed;
     const char* path;
@@ -131,6 +132,7 @@ TEST_F(SourceFile, TypedNameToPath) {
       {"C:\\DATA.95\\SMITH.X", "C:\\DATA.95\\SMITH.RNT"},
       {"OLD/SMITH", "OLD/SMITH.RNT"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(source_report_path(c.typed), c.path) << c.typed;
 }
 

@@ -41,6 +41,7 @@ TEST_F(ReleaseVersionTest, EighthLineAfterTheCtrlZ) {
     const char* version;
   };
   const std::string lines7 = "1 first\n2\n3\n4\n5\n6\n7\n";
+  // clang-format off
   const Case cases[] = {
       {"no file", "", "1.63.??"},
       {"plain", "Release notes\x1a" + lines7 + "1.70.02\n", "1.70.02"},
@@ -52,6 +53,7 @@ TEST_F(ReleaseVersionTest, EighthLineAfterTheCtrlZ) {
       {"only seven lines", "\x1a" + lines7, "1.63.??"},
       {"last line without LF", "\x1a" + lines7 + "1.70.03", "1.70.03"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = dir_ + "/RNT_MAP.FMI";
@@ -76,6 +78,7 @@ TEST(StartTest, WhereTheEditorStarts) {
     int letter;
     form::StartChoice expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"new report", false, false, false, -1, {'A', false, false, true}},
       {"new report, create", false, true, false, -1, {'A', false, false, true}},
@@ -86,6 +89,7 @@ TEST(StartTest, WhereTheEditorStarts) {
       {"existing, restored letter off the form", true, false, true, 'Z',
        {key::Enter, true, false, false}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form::StartChoice got = form::choose_start(c.existing, c.create, c.resumed, c.letter);

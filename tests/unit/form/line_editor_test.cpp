@@ -63,6 +63,7 @@ class LineEditor : public ::testing::Test {
 };
 
 TEST_F(LineEditor, TypingInInsertAndOvertype) {
+  // clang-format off
   struct Case {
     const char* name;
     std::string start_text;
@@ -86,6 +87,7 @@ TEST_F(LineEditor, TypingInInsertAndOvertype) {
        std::vector<int>{ctrl('F'), ctrl('F'), 'X', ctrl('A'), ctrl('A'), 'Y', Enter}, "alpha Ybeta Xgamma"},
       {"typing beyond the field width is refused", "abcd", true, std::vector<int>{End, 'e', 'f', Enter}, "abcde", 5},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Edit e = edit_line(c.start_text, c.width, c.keys, c.insert);
     EXPECT_EQ(e.text, c.expected) << c.name;
@@ -104,6 +106,7 @@ TEST_F(LineEditor, InsertFlagLivesInTheLauncherSettings) {
 }
 
 TEST_F(LineEditor, KeysThatEndEditingArePushedBack) {
+  // clang-format off
   struct Case {
     std::vector<int> keys;
     int returned;
@@ -116,6 +119,7 @@ TEST_F(LineEditor, KeysThatEndEditingArePushedBack) {
       {{Down}, Down},
       {{AltEquals}, AltEquals}, {{AltC}, AltC},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Edit e = edit_line("abc", 10, c.keys);
     EXPECT_EQ(e.ending_key, c.returned) << std::hex << c.returned;

@@ -51,6 +51,7 @@ std::string host_of(const char* dos) {
 
 TEST(FolderListing, LookupsAreTheSameWithTheListingKeptOrReadAfresh) {
   Folder f;
+  // clang-format off
   struct Case {
     const char* dos;
     std::string host;
@@ -62,6 +63,7 @@ TEST(FolderListing, LookupsAreTheSameWithTheListingKeptOrReadAfresh) {
       {"C:\\..\\readme.txt", f.c + "/Readme.TXT"},       // never above it
       {"C:\\DATA\\F7.txt", f.c + "/Data/F7.TXT"},
   };
+  // clang-format on
   for (int pass = 0; pass < 3; ++pass) {
     if (pass == 2) plat::detail::forget_folders();  // cold again
     for (const Case& k : cases) EXPECT_EQ(host_of(k.dos), k.host) << k.dos << " pass " << pass;
@@ -72,6 +74,7 @@ TEST(FolderListing, AnotherProcessChangingTheFolderIsSeenAtOnce) {
   Folder f;
   const std::string data = f.c + "/Data";
   EXPECT_EQ(host_of("BROWN.RNT"), data + "/BROWN.RNT");  // kept: Brown is not there
+  // clang-format off
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -89,6 +92,7 @@ TEST(FolderListing, AnotherProcessChangingTheFolderIsSeenAtOnce) {
       {"added at the root", [&] { testsupport::write_file(f.c + "/Notes.Txt", "x"); }, "C:\\NOTES.TXT",
        f.c + "/Notes.Txt"},
   };
+  // clang-format on
   for (const Step& s : steps) {
     elsewhere(s.change);
     EXPECT_EQ(host_of(s.dos), s.host) << s.what;

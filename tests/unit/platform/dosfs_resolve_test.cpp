@@ -98,6 +98,7 @@ TEST(Resolve, Table) {
   Tree t = make_tree();
   plat::drives_init(map_of(t).c_str(), (t.c + "/Data").c_str());
   using K = plat::PathKind;
+  // clang-format off
   struct Case {
     const char* dos;
     K kind;
@@ -134,6 +135,7 @@ TEST(Resolve, Table) {
       {"", K::invalid, ""},
       {"A:B:C", K::invalid, ""},
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(k.dos);
     plat::Resolved r = plat::resolve_path(k.dos);

@@ -27,6 +27,7 @@ TEST(Video, ScrollRectangle) {
     const char* col2;  // column 2 afterwards
     const char* col8;  // column 8 (outside every rectangle but the clipped one)
   };
+  // clang-format off
   const Case cases[] = {
       {1, 0, 4, 5, 1, "0234 5", "012345"},    // up one: the freed bottom row is blank
       {1, 0, 4, 5, -2, "0  125", "012345"},   // down two
@@ -35,6 +36,7 @@ TEST(Video, ScrollRectangle) {
       {-3, -3, 2, 99, 1, "12 345", "12 345"},  // clipped to the screen
       {4, 0, 1, 5, 1, "012345", "012345"},     // an empty rectangle does nothing
   };
+  // clang-format on
   for (const Case& c : cases) {
     fill();
     plat::video_scroll(c.top, c.left, c.bottom, c.right, c.lines, 0x70);

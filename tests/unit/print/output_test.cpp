@@ -159,6 +159,7 @@ TEST_F(Output, StartOfOutputIsLeftOutWhenAJobResumes) {
 
 TEST_F(Output, FileCopySwitches) {
   testsupport::write_file(host("IN.TXT"), std::string("ab\r\ncd\x1a" "ef\n", 10));
+  // clang-format off
   struct Case {
     const char* payload;
     std::string want;
@@ -170,6 +171,7 @@ TEST_F(Output, FileCopySwitches) {
       {"C:\\IN.TXT /L", std::string("ab\r\r\ncd\x1a" "ef\r\n", 12)},  // CR before every LF
       {"C:\\IN.TXT /T /L", "ab\r\r\ncd"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payload);
     std::remove(host("prn.txt").c_str());

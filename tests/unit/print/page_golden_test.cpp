@@ -188,6 +188,7 @@ TEST(PageImage, CommentWrapsAtBlanksAndHyphens) {
 TEST(PageImage, MapstringLimits) {
   static print::PageImage image;
   print::clear_image(image);
+  // clang-format off
   struct Case {
     int row, col, width;
     bool ok;
@@ -196,6 +197,7 @@ TEST(PageImage, MapstringLimits) {
       {10, 102, 1, true},  {10, 103, 1, false}, {10, 93, 10, true}, {10, 94, 10, false},
       {10, -1, 2, false},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(print::mapstring(image, c.row, c.col, "text", c.width), c.ok)
         << c.row << " " << c.col << " " << c.width;
@@ -247,6 +249,7 @@ TEST(PhotoVariables, CodesAndThePhotoDataFile) {
     return v;
   };
   // Photo page k is report page 7 + k; fields 1..3 say which photo, 4..6 the kind.
+  // clang-format off
   struct Case {
     std::vector<int> filled;
     const char* bg;
@@ -256,6 +259,7 @@ TEST(PhotoVariables, CodesAndThePhotoDataFile) {
       {{5}, "101", ""},          {{6, 3}, "102", "106"},   {{6, 1, 2}, "102", "104"},
       {{1}, "102", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int f = 0; f <= 42; ++f) x1007::field_text(8, f)[0] = '\0';
     for (int f : c.filled) std::strcpy(x1007::field_text(8, f), "x");
