@@ -10,7 +10,9 @@ namespace form {
 namespace {
 
 // Rows of the market grid: one rating_sign row for each rated description.
+// clang-format off
 #define RATING(page, f) {page, 1, f, f, rating_sign}
+// clang-format on
 
 }  // namespace
 

@@ -54,6 +54,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The pages of the form, reached from the index screen: letter, then PgDn
 // for the further screens of the letter.
+// clang-format off
 #define X1007_FORM_PAGES(prefix, report)                                   \
   {prefix "index", "form1007", report, "{F1}{snap}", nullptr},             \
   {prefix "page_a1", "form1007", report, "{F1}A{snap}", nullptr},          \
@@ -74,6 +75,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
   {prefix "page_i3", "form1007", report, "{F1}I{PgDn*2}{snap}", nullptr},  \
   {prefix "page_j", "form1007", report, "{F1}J{snap}", nullptr},           \
   {prefix "page_k", "form1007", report, "{F1}K{snap}", nullptr}
+// clang-format on
 
 const Case kCases[] = {
     X1007_FORM_PAGES("new_", Report::none),
