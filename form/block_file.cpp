@@ -8,10 +8,8 @@ std::string encode_block(const std::vector<BlockLine>& lines) {
   std::string text;
   for (const BlockLine& l : lines) {
     text += l.text;
-    if (l.para_end)
-      text += "\r\n";
-    else if (l.text.empty() || l.text.back() != ' ')
-      text += ' ';
+    if (l.para_end) text += "\r\n";
+    else if (l.text.empty() || l.text.back() != ' ') text += ' ';
   }
   return library_bytes({Document{text}});
 }

@@ -39,7 +39,7 @@ bool same_times(const FolderTimes& a, const FolderTimes& b) {
 }
 
 bool folder_times(const std::string& dir, FolderTimes& out) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   out.mtime = st.st_mtim;
   out.ctime = st.st_ctim;
@@ -132,7 +132,8 @@ const std::vector<std::string>* plain(const std::string& dir, std::vector<std::s
   return host_ops().list_dir(dir.c_str(), &scratch) == 0 ? &scratch : nullptr;
 }
 
-const std::vector<std::string>* read_folder(const std::string& dir, std::vector<std::string>& scratch) {
+const std::vector<std::string>* read_folder(const std::string& dir,
+                                            std::vector<std::string>& scratch) {
   int fd = notify_fd();
   if (fd < 0) return plain(dir, scratch);
   if (g_listings.kept.size() >= kKeptFolders) {
@@ -162,7 +163,8 @@ const std::vector<std::string>* read_folder(const std::string& dir, std::vector<
 
 }  // namespace
 
-const std::vector<std::string>* list_folder(const std::string& dir, std::vector<std::string>& scratch) {
+const std::vector<std::string>* list_folder(const std::string& dir,
+                                            std::vector<std::string>& scratch) {
   // A test's own host calls see every listing.
   const HostOps& ops = host_ops();
   if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat)

@@ -190,7 +190,8 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
     return r;
   }
   if (!allow_outside_links && !stays_inside_drives(host)) {
-    std::string name = parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
+    std::string name =
+        parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
     fail_refused(name + " is a link that leads outside the drives");
     return r;
   }

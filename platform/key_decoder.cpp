@@ -195,7 +195,10 @@ constexpr int kEsc = 27;
 int code_for(Key key, int mods) {
   for (const KeyCodes& row : kKeyCodes) {
     if (row.key != key) continue;
-    int code = (mods & kAlt) ? row.alt : (mods & kCtrl) ? row.ctrl : (mods & kShift) ? row.shift : row.plain;
+    int code = (mods & kAlt)     ? row.alt
+               : (mods & kCtrl)  ? row.ctrl
+               : (mods & kShift) ? row.shift
+                                 : row.plain;
     return code != 0 ? code : row.plain;
   }
   return 0;
@@ -369,9 +372,7 @@ void ground_byte(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
 // One byte; returns true when the byte must be looked at again in the new state.
 bool step(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
   switch (d.state) {
-    case Ground:
-      ground_byte(d, b, out);
-      return false;
+    case Ground: ground_byte(d, b, out); return false;
 
     case Escape:
       if (b == '[' || b == 'O' || b == 'P' || b == ']' || b == '_') {
@@ -490,7 +491,7 @@ bool step(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
         return false;
       }
       reset(d);
-      d.state = Escape;              // a new sequence cuts the string off
+      d.state = Escape;  // a new sequence cuts the string off
       return true;
 
     case Utf8:
@@ -516,24 +517,20 @@ void decoder_feed(KeyDecoder& d, const uint8_t* bytes, size_t n, std::vector<int
   for (size_t i = 0; i < n; ++i) {
     // a byte is looked at again at most twice (a cut-off sequence, then the
     // state it falls back to)
-    for (int again = 0; again < 3 && step(d, bytes[i], out); ++again) {
-    }
+    for (int again = 0; again < 3 && step(d, bytes[i], out); ++again) {}
   }
 }
 
 void decoder_expire(KeyDecoder& d, std::vector<int>& out) {
   switch (d.state) {
     case Escape:
-    case EscEscape:
-      out.push_back(kEsc);
-      break;
+    case EscEscape: out.push_back(kEsc); break;
     case Csi:
     case Ss3:
     case String:
       if (d.pending_len == 0) emit_lone_introducer(d, out);
       break;
-    default:
-      break;  // an incomplete sequence or character: dropped
+    default: break;  // an incomplete sequence or character: dropped
   }
   reset(d);
 }

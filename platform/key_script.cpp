@@ -108,9 +108,9 @@ bool parse_number(std::string_view digits, int base, int max, int& out) {
   if (digits.empty() || digits.size() > 5) return false;
   int value = 0;
   for (char c : digits) {
-    int d = (c >= '0' && c <= '9') ? c - '0'
+    int d = (c >= '0' && c <= '9')                               ? c - '0'
             : (base == 16 && upper(c) >= 'A' && upper(c) <= 'F') ? upper(c) - 'A' + 10
-                                                                  : -1;
+                                                                 : -1;
     if (d < 0 || d >= base) return false;
     value = value * base + d;
   }

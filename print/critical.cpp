@@ -139,7 +139,8 @@ CriticalError critical_error_of(int host_errno, bool device, std::string_view ta
     e.attribute = 0x8000;  // a character device
     e.detail = plat::device_error_detail();
   } else {
-    char d = target.size() >= 2 && target[1] == ':' ? x1007::to_upper(target[0]) : plat::current_drive();
+    char d =
+        target.size() >= 2 && target[1] == ':' ? x1007::to_upper(target[0]) : plat::current_drive();
     e.drive = d;
   }
   std::errc err = static_cast<std::errc>(host_errno);

@@ -65,8 +65,8 @@ bool dump_step1() {
   tty_print(format("\n# of printers = %d   current = %d\n", g_pcd.count, st.printer));
   for (int p = 1; p <= kPrintersMax; ++p) {
     const ConfiguredPrinter& c = g_pcd.printers[p];
-    tty_print(format("\npconfig[%d] = %2d  %2d  %2d  %2d  <%-25.25s> >%s", p, c.definition,
-                     c.feed, c.paper, c.kind, c.name.c_str(), c.device.c_str()));
+    tty_print(format("\npconfig[%d] = %2d  %2d  %2d  %2d  <%-25.25s> >%s", p, c.definition, c.feed,
+                     c.paper, c.kind, c.name.c_str(), c.device.c_str()));
   }
   tty_print(format("\n\nstateline = <%s>\n", st.stateline.c_str()));
   tty_print(format("\nst.stage_f  = '%c' %d.", st.stage_f, st.stage_f));
@@ -78,9 +78,7 @@ bool dump_step1() {
   return true;
 }
 
-bool replaced_type(char t) {
-  return std::strchr("BDEIJKORSWZ{", t) != nullptr && t != 0;
-}
+bool replaced_type(char t) { return std::strchr("BDEIJKORSWZ{", t) != nullptr && t != 0; }
 
 // Steps 4 and 5: the blocks and commands of the current item's PAK, plain or
 // replaced. False when ESC ends the dump.
@@ -161,7 +159,6 @@ void data_dump() {
 }
 
 
-
 bool dump_menu_items() {
   x1007::clear_screen(x1007::cls::blank);
   tty_home();
@@ -182,7 +179,8 @@ bool dump_printer_definition() {
   tty_print(x1007::format("\n%2d %s", 2, d.device.c_str()));
   for (int n = 1; n <= kPrinterCommands; ++n)
     tty_print(x1007::format("\n%2d %s", n + 2, d.commands[n - 1].c_str()));
-  tty_print(x1007::format("\n14 %d   %d   %d %d", d.numbers[0], d.numbers[1], d.numbers[2], d.numbers[3]));
+  tty_print(x1007::format("\n14 %d   %d   %d %d", d.numbers[0], d.numbers[1], d.numbers[2],
+                          d.numbers[3]));
   hit_return();
   return true;
 }
@@ -199,7 +197,8 @@ bool dump_page_fields() {
     tty_home();
     tty_print(x1007::format("\n---------- page[%d]\nxxx -  row scol ecol format\n", page));
     for (int i = 0; t[i].format != kEnd; ++i)
-      tty_print(x1007::format("%3d - %4d %4d %4d %d\n", i, t[i].row, t[i].scol, t[i].ecol, t[i].format));
+      tty_print(
+          x1007::format("%3d - %4d %4d %4d %d\n", i, t[i].row, t[i].scol, t[i].ecol, t[i].format));
     hit_return();
   }
   return true;

@@ -238,8 +238,7 @@ bool ask_stop(bool take_pushed) {
 void hit_return() {
   put_text(24, 65, "* Hit RETURN *", cls::dialog);
   discard_waiting_keys();
-  while (answer_key() != key::Enter) {
-  }
+  while (answer_key() != key::Enter) {}
   clear_rect(cls::blank, 24, 0, 24, 79);
 }
 
@@ -273,8 +272,8 @@ void show_information() {
   tty_print(format("Code version: %s  Pageing: %s  Expando: %s  Hard_replace: %s\n", "1.6U",
                    "NOT ACTIVE", "NOT ACTIVE", "ACTIVE"));
   tty_print(format("Compile version: %s\n", compile_date().c_str()));
-  tty_print(format("Print version: %s\nPAK/PCD files. Version numbers that will work:\n",
-                   kPrintVersion));
+  tty_print(
+      format("Print version: %s\nPAK/PCD files. Version numbers that will work:\n", kPrintVersion));
   for (const char* v : kFileVersions) tty_print(format("\t%s", v));
   plat::MemoryFigures mem = plat::memory_figures();
   tty_print(format("\nHeap: _memavl()=%llu stackavail()=%llu _memmax()=%llu",
@@ -283,9 +282,9 @@ void show_information() {
                    static_cast<unsigned long long>(mem.largest_block)));
   std::string util = pair_drive(setting::UTILPATH);
   char drive = util.empty() ? plat::current_drive() : to_upper(util[0]);
-  if (drive == '0') drive = to_upper(pair_drive(setting::MASPATH).empty()
-                                         ? plat::current_drive()
-                                         : pair_drive(setting::MASPATH)[0]);
+  if (drive == '0')
+    drive = to_upper(pair_drive(setting::MASPATH).empty() ? plat::current_drive()
+                                                          : pair_drive(setting::MASPATH)[0]);
   long long space = plat::free_space(drive);
   tty_print(format("\nFree system memory: %lld    Free disk space: %lld",
                    static_cast<long long>(mem.system_free), space));
@@ -335,17 +334,17 @@ bool diagnostic_key(int key) {
     case 0x7E00:  // Alt-7
       st.trace = !st.trace;
       return true;
-    case key::AltS:
-      dos_shell();
-      return true;
-    case 0x7800: case 0x7900: case 0x7A00:  // Alt-1, Alt-2, Alt-3
+    case key::AltS: dos_shell(); return true;
+    case 0x7800:
+    case 0x7900:
+    case 0x7A00:  // Alt-1, Alt-2, Alt-3
       apply_colour_table((key >> 8) - 0x78);
       return true;
-    case 0x7C00: case 0x7D00:  // Alt-5, Alt-6
+    case 0x7C00:
+    case 0x7D00:  // Alt-5, Alt-6
       g_test_flags[(key >> 8) - 0x7C] = !g_test_flags[(key >> 8) - 0x7C];
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

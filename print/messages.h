@@ -10,9 +10,9 @@ namespace print {
 
 enum class MessageKind { warning, error, info };
 
-constexpr int kMessageMax = 300;    // longest formatted message
-constexpr int kFormatMax = 200;     // characters of the format that are used
-constexpr int kBoxLineWidth = 68;   // characters per line in a box
+constexpr int kMessageMax = 300;   // longest formatted message
+constexpr int kFormatMax = 200;    // characters of the format that are used
+constexpr int kBoxLineWidth = 68;  // characters per line in a box
 constexpr int kBoxLinesMax = 99;
 
 // Tests and the fuzz targets catch messages here instead of showing a box and
@@ -26,8 +26,7 @@ void info(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The text a box shows: the prefix and the formatted message, whose format is
 // cut to 200 characters and gets a '.'. Sets overflow when it passes 300.
-std::string compose_message(MessageKind kind, const char* format, va_list args,
-                            bool& overflow);
+std::string compose_message(MessageKind kind, const char* format, va_list args, bool& overflow);
 // "\n\awarning() err_msgx overflow! Hit RETURN." and its error() / info() forms.
 std::string format_overflow(MessageKind kind);
 // Breaks a text into lines of at most width characters at blanks; a longer

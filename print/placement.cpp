@@ -247,7 +247,9 @@ std::string mapstring_error(int row, int col, int width) {
 
 }  // namespace
 
-const Placement* placement_table(int page) { return page == 1 ? kPage1 : extra_placement_table(page); }
+const Placement* placement_table(int page) {
+  return page == 1 ? kPage1 : extra_placement_table(page);
+}
 
 int placement_count(int page) {
   const Placement* t = placement_table(page);
@@ -330,12 +332,19 @@ MapResult mappage(PageImage& image, int page, char check_char) {
         if (text[static_cast<size_t>(bp)] != ' ') {
           int found = -1;
           for (int k = bp - 1; k > 0; --k) {
-            if (text[static_cast<size_t>(k)] == ' ') { found = k; break; }
-            if (text[static_cast<size_t>(k)] == '-') { found = k + 1; break; }
+            if (text[static_cast<size_t>(k)] == ' ') {
+              found = k;
+              break;
+            }
+            if (text[static_cast<size_t>(k)] == '-') {
+              found = k + 1;
+              break;
+            }
           }
           if (found > 0) bp = found;
         }
-        if (!mapstring(image, t[cur].row, t[cur].scol, text.substr(0, static_cast<size_t>(bp)), w)) {
+        if (!mapstring(image, t[cur].row, t[cur].scol, text.substr(0, static_cast<size_t>(bp)),
+                       w)) {
           r.error = mapstring_error(t[cur].row, t[cur].scol, w);
           return r;
         }

@@ -90,8 +90,8 @@ const Case kCases[] = {
 
 // The screen as a golden file's text.
 std::string render(const Case& c, const e2e::Snapshot& s) {
-  std::string out = std::string("# ") + c.program + (c.report == Report::filled ? " filled" : " new") +
-                    " report: " + c.keys + "\n";
+  std::string out = std::string("# ") + c.program +
+                    (c.report == Report::filled ? " filled" : " new") + " report: " + c.keys + "\n";
   out += "cursor " + std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_col) + " shape " +
          std::to_string(s.shape_start) + "," + std::to_string(s.shape_end) + "\n";
   out += "=== text\n";
@@ -141,8 +141,8 @@ TEST_P(ScreenGolden, MatchesItsGoldenFile) {
   e2e::BlockSettings settings;
   settings.return_command = "FORM1007.EXE SMITH";
   settings.bytes.push_back({x1007::setting::COLORS, std::string(kPalette, kPalette + 16)});
-  e2e::Install inst =
-      e2e::make_filled_install(std::string("golden-") + c.name, c.report == Report::filled, settings);
+  e2e::Install inst = e2e::make_filled_install(std::string("golden-") + c.name,
+                                               c.report == Report::filled, settings);
   e2e::RunOptions options;
   options.env.push_back("X1007_TODAY=2026-03-02");
   if (c.devices) options.env.push_back(std::string("X1007_DEVICES=") + c.devices);

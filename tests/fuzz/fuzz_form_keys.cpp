@@ -99,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (x1007::key_stack_depth() == 0 && depth == 0) break;
       page_index = (page_index + (key == -1 ? x1007::kPageCount - 1 : 1)) % x1007::kPageCount;
     }
-  } catch (const fuzz::KeysRanOut&) {
-  }
+  } catch (const fuzz::KeysRanOut&) {}
   x1007::set_print_screen_handler(nullptr);
   x1007::g_print_screen_request = false;
   return 0;

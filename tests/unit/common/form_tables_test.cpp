@@ -46,8 +46,8 @@ TEST(FormTables, EveryShownFieldStaysOnTheScreen) {
       const Field& fd = field_def(t, f);
       int k = fd.kind_byte & 0x0F;
       EXPECT_EQ(fd.kind_byte >> 4, 0);
-      EXPECT_TRUE(k == 0 || k == 1 || k == 4 || k == 5 || k == 6 || k == 8 || k == 9 ||
-                  k == 11 || k == 13);
+      EXPECT_TRUE(k == 0 || k == 1 || k == 4 || k == 5 || k == 6 || k == 8 || k == 9 || k == 11 ||
+                  k == 13);
       EXPECT_GE(fd.width, 1);
       if (k == kind::hidden) continue;
       EXPECT_LE(fd.row, 24);
@@ -263,9 +263,7 @@ TEST(Customisation, EachLineShapesItsField) {
 // The files themselves, in the current directory.
 class CustomisationFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = testsupport::temp_drive_c("custom");
-  }
+  void SetUp() override { dir_ = testsupport::temp_drive_c("custom"); }
   void TearDown() override { reset_customisation(); }
   void put(const std::string& name, const std::string& text) {
     testsupport::write_file(dir_ + "/" + name, text);
@@ -287,7 +285,7 @@ TEST_F(CustomisationFile, LinesGoToTheFieldsInOrder) {
   std::string text = "\"First\",10\r\n";
   text += "not a label\n";
   text += "\"" + std::string(120, 'L') + "\",5\n";  // one long line stays one line
-  text += "\"Fourth\",8,NUMBER,2";                   // no line end at the end
+  text += "\"Fourth\",8,NUMBER,2";                  // no line end at the end
   put("1007.FRM", text);
   load_customisation();
   EXPECT_STREQ(field_def(kCustomTable, 0).label, "First");

@@ -88,7 +88,8 @@ TEST(CommandLines, NothingWithoutABlock) {
 
 TEST(Settings, BytesTextsColoursAndExtension) {
   map_block();
-  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   EXPECT_EQ(colour_attr(9), 0x19);
   EXPECT_EQ(colour_attr(16 + 2), 0x12);
   put_text(setting::RPTEXT, "RNT");

@@ -15,7 +15,8 @@ using namespace x1007;
 // Distinct attributes per colour class, so that a cell tells which class
 // painted it.
 void set_test_colours() {
-  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   // The frame class carries the blink bit, which the shadow must drop.
   set_setting_byte(setting::COLORS + cls::frame, 0x9E);
 }

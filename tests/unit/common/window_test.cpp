@@ -75,7 +75,8 @@ TEST(WindowTest, RestoreWithoutSaveChangesNothing) {
 // screen, else with 50.
 void check_overflow_screen(int code, std::string_view message) {
   bool shown = row_text(23, 0, 22) == "Window Buffer Exceeded" &&
-               row_text(24, 0, 21) == "Hit RETURN when ready" && message == "Window Buffer Exceeded";
+               row_text(24, 0, 21) == "Hit RETURN when ready" &&
+               message == "Window Buffer Exceeded";
   _exit(shown ? code : 50);
 }
 
@@ -116,7 +117,8 @@ TEST(WindowTest, DialogClosesWithoutTraceOfItsShadow) {
     SCOPED_TRACE(c.left);
     for (int i = 0; i < plat::kScreenRows * plat::kScreenCols; ++i)
       plat::video().cells[size_t(i)] = plat::Cell{uint8_t('a' + i % 26), uint8_t(i % 7 + 1)};
-    const std::vector<plat::Cell> before(std::begin(plat::video().cells), std::end(plat::video().cells));
+    const std::vector<plat::Cell> before(std::begin(plat::video().cells),
+                                         std::end(plat::video().cells));
     set_cursor(2, 3);
     Dialog d = open_dialog(c.left, c.top, c.right, c.bottom, "TITLE", cls::dialog);
     EXPECT_EQ(d.top, c.saved.top);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../../support/test_support.h"
-#include "tests/support/setting_text.h"
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -25,6 +24,7 @@
 #include "platform/dosfs.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
+#include "tests/support/setting_text.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "../../support/test_support.h"
-#include "tests/support/setting_text.h"
-#include "tests/support/fault_loop.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "form/doc_library.h"
 #include "platform/dosfs.h"
+#include "tests/support/fault_loop.h"
+#include "tests/support/setting_text.h"
 
 namespace {
 
@@ -129,7 +129,8 @@ TEST_F(DocLibrary, FileOperations) {
                        static_cast<long long>(doc_bytes(c.before[c.number - 1]).size());
       EXPECT_EQ(static_cast<long long>(file().size()), size_before + diff);
     }
-    for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(form::readDocument(lib, int(i) + 1), c.after[i]);
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_EQ(form::readDocument(lib, int(i) + 1), c.after[i]);
     EXPECT_FALSE(form::readDocument(lib, int(c.after.size()) + 1).has_value());
     EXPECT_EQ(folder(), std::vector<std::string>{"E-1-1.RND"});
   }
@@ -137,7 +138,8 @@ TEST_F(DocLibrary, FileOperations) {
 
 TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
   std::string full = header(form::kLibraryVersion, form::kMaxDocuments);
-  for (int i = 0; i < form::kMaxDocuments; ++i) full += doc_bytes(Document{"d" + std::to_string(i)});
+  for (int i = 0; i < form::kMaxDocuments; ++i)
+    full += doc_bytes(Document{"d" + std::to_string(i)});
   struct Case {
     const char* what;
     std::string bytes;
@@ -148,10 +150,11 @@ TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
       {"a bad first word", header(0x0100, 1) + doc_bytes(Document{"x"}), 0, true},
       {"a bad first word, replace", header(0x0100, 1) + doc_bytes(Document{"x"}), 1, true},
       {"a count below 0", header(form::kLibraryVersion, -1) + doc_bytes(Document{"x"}), 0, false},
-      {"a count above 512", header(form::kLibraryVersion, 513) + doc_bytes(Document{"x"}), 0, false},
-      {"a header cut short", std::string("\xff\x01\x01", 3), 0, true},
-      {"fewer documents than the count", header(form::kLibraryVersion, 3) + doc_bytes(Document{"x"}), 0,
+      {"a count above 512", header(form::kLibraryVersion, 513) + doc_bytes(Document{"x"}), 0,
        false},
+      {"a header cut short", std::string("\xff\x01\x01", 3), 0, true},
+      {"fewer documents than the count",
+       header(form::kLibraryVersion, 3) + doc_bytes(Document{"x"}), 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -76,7 +76,8 @@ TEST_F(SourceFile, OlderVersionsThroughTheConversion) {
     ASSERT_TRUE(next_source_field(src, v)) << f;
     got.push_back(v);
   }
-  EXPECT_EQ(got, (std::vector<std::string>{"v159", "", "v160", "v161", "v162", "v163", "", "v164", ""}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"v159", "", "v160", "v161", "v162", "v163", "", "v164", ""}));
   close_source_report(src);
 }
 

@@ -2,8 +2,8 @@
 // written for each exit key.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <unistd.h>
+#include <optional>
 
 #include <cstring>
 #include <string>
@@ -66,7 +66,10 @@ TEST_F(ReleaseVersionTest, EighthLineAfterTheCtrlZ) {
 TEST_F(ReleaseVersionTest, LongLinesCountInPiecesOf254) {
   // A line longer than 254 characters is read as two lines, as the file's
   // writer expects.
-  std::string file = "\x1a" "1\n2\n" + std::string(300, 'x') + "\n4\n5\n6\n7\n8th\n";
+  std::string file =
+      "\x1a"
+      "1\n2\n" +
+      std::string(300, 'x') + "\n4\n5\n6\n7\n8th\n";
   testsupport::write_file(dir_ + "/RNT_MAP.FMI", file);
   EXPECT_EQ(form::read_release_version("RNT", "1.63.??"), "7");
 }
@@ -161,7 +164,8 @@ TEST_F(ChainTest, ReviewFileKeepsDotsOfTheDirectory) {
 }
 
 TEST_F(ChainTest, ReviewCommands) {
-  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   const std::string view = "SEER.EXE C:\\DATA.V1\\SMITH.$R$ /S:3 /B /A1:23 /A2:18 /A3:21";
   form::g_ed.review_choice = form::kReviewView;
   EXPECT_EQ(form::review_command(), view);

@@ -346,11 +346,13 @@ TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
     s.change();
     at(kGridB, 0);
     std::vector<std::string> before;
-    for (int f = 0; f < x1007::table(grid_t).count; ++f) before.push_back(x1007::field_text(grid_t, f));
+    for (int f = 0; f < x1007::table(grid_t).count; ++f)
+      before.push_back(x1007::field_text(grid_t, f));
     form::recompute_comparables(false);
     std::string remembered = totals();
     // the same inputs worked out afresh
-    for (int f = 0; f < x1007::table(grid_t).count; ++f) form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
+    for (int f = 0; f < x1007::table(grid_t).count; ++f)
+      form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
     form::forget_grid_amounts();
     form::recompute_comparables(false);
     EXPECT_EQ(remembered, totals()) << s.what;

@@ -25,7 +25,8 @@ struct Folder {
     ::mkdir((c + "/Data").c_str(), 0777);
     testsupport::write_file(c + "/Data/Smith.rnt", "x");
     testsupport::write_file(c + "/Readme.TXT", "x");
-    for (int i = 0; i < 300; ++i) testsupport::write_file(c + "/Data/F" + std::to_string(i) + ".TXT", "x");
+    for (int i = 0; i < 300; ++i)
+      testsupport::write_file(c + "/Data/F" + std::to_string(i) + ".TXT", "x");
     plat::drives_init(("C=" + c).c_str(), (c + "/Data").c_str());
     plat::detail::forget_folders();
   }

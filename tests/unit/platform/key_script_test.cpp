@@ -54,7 +54,7 @@ TEST(KeyScript, EveryTokenKind) {
 
 struct ErrorCase {
   const char* text;
-  const char* token;   // as the message names it
+  const char* token;  // as the message names it
   size_t offset;
 };
 

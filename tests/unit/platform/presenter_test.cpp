@@ -253,7 +253,9 @@ TEST(AnsiWriter, NoRawControlBytesForCells) {
   TermView view;
   std::string out = plat::frame_update(nullptr, view, after, view);
   // control bytes only to move the cursor, never for a cell
-  for (unsigned char c : out) EXPECT_TRUE(c == 0x1b || c == '\r' || c == '\n' || c == '\b' || (c >= 0x20 && c != 0x7F)) << int(c);
+  for (unsigned char c : out)
+    EXPECT_TRUE(c == 0x1b || c == '\r' || c == '\n' || c == '\b' || (c >= 0x20 && c != 0x7F))
+        << int(c);
   testsupport::TermModel term;
   term.feed(out);
   EXPECT_EQ(term.differences(after), "");
@@ -266,7 +268,8 @@ TEST(AnsiWriter, ResizeOrUnknownTerminalRedrawsEverything) {
   put(v, 24, 0, "Esc", 0x70);
   TermView small{30, 100, 0};
   TermView big{40, 120, 0};
-  for (const std::string& out : {plat::frame_update(&v, small, v, big), plat::frame_update(nullptr, big, v, big)}) {
+  for (const std::string& out :
+       {plat::frame_update(&v, small, v, big), plat::frame_update(nullptr, big, v, big)}) {
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
     testsupport::TermModel term(40, 120);
     term.feed("\x1b[2;2Hgarbage");

@@ -11,7 +11,8 @@ namespace {
 void fill() {
   for (plat::Cell& c : plat::video().cells) c = plat::Cell{' ', 0x07};
   for (int r = 0; r < 6; ++r) {
-    for (int c = 0; c < 10; ++c) *plat::cell_at(r, c) = plat::Cell{static_cast<uint8_t>('0' + r), 0x07};
+    for (int c = 0; c < 10; ++c)
+      *plat::cell_at(r, c) = plat::Cell{static_cast<uint8_t>('0' + r), 0x07};
   }
 }
 

@@ -104,7 +104,8 @@ TEST_F(PrintFormat, ZeroTextOfEachStyle) {
   // clang-format on
   for (const auto& c : cases) {
     print::FieldFormat f{uint8_t(0x05 | (c.k << 4)), 0x06, 8};
-    EXPECT_EQ(print::apply_format(c.text, 13, 8, f, '*'), c.want) << "style " << c.k << " " << c.text;
+    EXPECT_EQ(print::apply_format(c.text, 13, 8, f, '*'), c.want)
+        << "style " << c.k << " " << c.text;
   }
 }
 
