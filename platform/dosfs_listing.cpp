@@ -11,7 +11,7 @@
 // Following a folder has a price: a process that watched any folder waits
 // for the kernel to let go of its watches when it ends, several milliseconds,
 // more than a short run of a program takes. A folder that has been quiet for
-// a while (its times older than the coarsest time stamp a file system keeps)
+// a while (its times older than one tick of its file system's time stamps)
 // is kept without a watch: any later change in it moves its times, so the
 // times alone tell when it must be read again. A folder changed just now is
 // followed, because a change within the same tick would leave its times as
@@ -21,6 +21,7 @@
 // of files costs one lookup, not a comparison with each of them.
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,9 +39,34 @@ namespace plat::detail {
 namespace {
 
 constexpr size_t kKeptFolders = 16;
-// A folder whose modification time is at least this old is quiet: FAT keeps
-// times in steps of two seconds, every other file system in finer ones.
-constexpr long kQuietSeconds = 2;
+// How old a folder's modification time must be before any change made from
+// now on is sure to move it, by the file system's kind: its time stamps go
+// in ticks of the kernel's clock (a few milliseconds) on local disks, in two
+// seconds on FAT. A file system not named here (a network share, whose times
+// come from another machine's clock) is always followed.
+struct TimeStampKind {
+  long magic;     // statfs f_type
+  long quiet_ms;  // the age that makes a folder quiet
+};
+constexpr TimeStampKind kTimeStamps[] = {
+    {0xEF53, 50},                         // ext2, ext3, ext4
+    {0x58465342, 50},                     // xfs
+    {static_cast<long>(0x9123683E), 50},  // btrfs
+    {0x01021994, 50},                     // tmpfs
+    {static_cast<long>(0xF2F52010), 50},  // f2fs
+    {0x794C7630, 50},                     // overlay
+    {0x4D44, 2100},                       // FAT
+    {0x2011BAB0, 2100},                   // exFAT
+};
+
+// The age in milliseconds that makes the folder quiet, or -1: always followed.
+long quiet_age_ms(const std::string& dir) {
+  struct statfs fs {};
+  if (::statfs(dir.c_str(), &fs) != 0) return -1;
+  for (const TimeStampKind& k : kTimeStamps)
+    if (static_cast<long>(fs.f_type) == k.magic) return k.quiet_ms;
+  return -1;
+}
 
 struct FolderTimes {
   timespec mtime{};
@@ -66,10 +92,14 @@ bool folder_times(const std::string& dir, FolderTimes& out) {
 }
 
 // True when a change made from now on must move the folder's times.
-bool quiet(const FolderTimes& t) {
+bool quiet(const std::string& dir, const FolderTimes& t) {
+  const long age_ms = quiet_age_ms(dir);
+  if (age_ms < 0) return false;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return now.tv_sec - t.mtime.tv_sec > kQuietSeconds;
+  const long long since_ms = (static_cast<long long>(now.tv_sec) - t.mtime.tv_sec) * 1000 +
+                             (now.tv_nsec - t.mtime.tv_nsec) / 1000000;
+  return since_ms > age_ms;
 }
 
 std::string upper(std::string_view name) {
@@ -190,7 +220,7 @@ KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratc
   FolderTimes times;
   if (!folder_times(dir, times)) return nullptr;
   int watch = -1;
-  if (!quiet(times)) {
+  if (!quiet(dir, times)) {
     int fd = notify_fd();
     if (fd < 0) return nullptr;
     // Watched before it is read: a change while it is read is reported too.
