@@ -68,6 +68,9 @@ const std::vector<std::string>* list_folder(const std::string& dir,
 // order; false when the directory cannot be read. Uses the kept listing.
 bool names_in_folder(const std::string& dir, std::string_view name,
                      std::vector<std::string>& matches);
+// The same for the names that begin with `start`, ignoring case.
+bool names_beginning(const std::string& dir, std::string_view start,
+                     std::vector<std::string>& matches);
 // Drops every kept listing.
 void forget_folders();
 

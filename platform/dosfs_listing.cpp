@@ -17,8 +17,9 @@
 // followed, because a change within the same tick would leave its times as
 // they are.
 //
-// Names are looked up by their upper-case spelling: a folder with thousands
-// of files costs one lookup, not a comparison with each of them.
+// Names are kept in the order of their upper-case spelling: finding a name,
+// or the names that begin alike, in a folder of thousands of files costs a
+// lookup, not a comparison with each of them.
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -29,8 +30,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dosfs_internal.h"
@@ -112,7 +113,7 @@ struct KeptFolder {
   std::string dir;
   int watch = -1;  // -1: kept by its times alone
   // the host names by their upper-case spelling
-  std::unordered_map<std::string, std::vector<std::string>> names;
+  std::map<std::string, std::vector<std::string>> names;
   FolderTimes times;
   bool changed = false;  // entries changed since the times were taken
   unsigned long long used = 0;
@@ -306,6 +307,24 @@ bool names_in_folder(const std::string& dir, std::string_view name,
     const std::string key = upper(name);
     for (const std::string& n : scratch)
       if (n.size() == key.size() && upper(n) == key) matches.push_back(n);
+  }
+  std::sort(matches.begin(), matches.end());
+  return true;
+}
+
+bool names_beginning(const std::string& dir, std::string_view start,
+                     std::vector<std::string>& matches) {
+  matches.clear();
+  std::vector<std::string> scratch;
+  const std::string key = upper(start);
+  if (KeptFolder* k = kept_folder(dir, scratch)) {
+    for (auto at = k->names.lower_bound(key);
+         at != k->names.end() && at->first.compare(0, key.size(), key) == 0; ++at)
+      matches.insert(matches.end(), at->second.begin(), at->second.end());
+  } else {
+    if (plain(dir, scratch) == nullptr) return false;
+    for (const std::string& n : scratch)
+      if (upper(n).compare(0, key.size(), key) == 0) matches.push_back(n);
   }
   std::sort(matches.begin(), matches.end());
   return true;
