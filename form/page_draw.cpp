@@ -36,6 +36,14 @@ void underscores(int row, int col, int n) {
   x1007::put_repeat(n, '_', cls::underscore);
 }
 
+// True when showing the text of the area writes every cell its outline
+// does: one row on a grid page (no continuation marks), the text row laid
+// over the outline's cells from the same column.
+bool covers_its_outline(const x1007::TextArea& a) {
+  return g_grid_outline && a.total > 0 && a.total <= 80 && a.first_len >= a.total &&
+         a.first_width >= a.total;
+}
+
 void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int area_count) {
   const x1007::Field& f = x1007::field_def(table_index, i);
   const char* value = x1007::field_text(table_index, i);
@@ -69,7 +77,13 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
   } else {
     area = areas[f.area];
   }
-  outline_area(area);
+  if (value != nullptr && covers_its_outline(area)) {
+    // The text row is written cell for cell over the outline: the outline
+    // is left out, the text cursor left where the outline would leave it.
+    x1007::set_text_cursor(area.row, area.col);
+  } else {
+    outline_area(area);
+  }
   if (value != nullptr) show_area_text(area, g_grid_outline, value);
 }
 

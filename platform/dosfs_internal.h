@@ -11,8 +11,9 @@ namespace plat::detail {
 
 struct Drive {
   bool mapped = false;
-  std::string root;              // host directory, no trailing '/' ("/" itself kept)
-  std::string real_root;         // root with its links followed (empty until known)
+  std::string root;       // host directory, no trailing '/' ("/" itself kept)
+  std::string real_root;  // root with its links followed (empty until known)
+  unsigned long long root_device = 0, root_inode = 0;  // the folder real_root was taken of
   std::vector<std::string> cwd;  // current directory components (host spelling)
 };
 
@@ -63,6 +64,13 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links);
 // next call; scratch holds it when it is not kept.
 const std::vector<std::string>* list_folder(const std::string& dir,
                                             std::vector<std::string>& scratch);
+// The names in a host directory equal to `name` ignoring case, in name
+// order; false when the directory cannot be read. Uses the kept listing.
+bool names_in_folder(const std::string& dir, std::string_view name,
+                     std::vector<std::string>& matches);
+// The same for the names that begin with `start`, ignoring case.
+bool names_beginning(const std::string& dir, std::string_view start,
+                     std::vector<std::string>& matches);
 // Drops every kept listing.
 void forget_folders();
 

@@ -7,14 +7,30 @@
 // any other on this machine) and those changes are applied to the kept
 // names; a folder whose times changed without such a report (a change made
 // by another machine on a shared drive) is read again.
+//
+// Following a folder has a price: a process that watched any folder waits
+// for the kernel to let go of its watches when it ends, several milliseconds,
+// more than a short run of a program takes. A folder that has been quiet for
+// a while (its times older than one tick of its file system's time stamps)
+// is kept without a watch: any later change in it moves its times, so the
+// times alone tell when it must be read again. A folder changed just now is
+// followed, because a change within the same tick would leave its times as
+// they are.
+//
+// Names are kept in the order of their upper-case spelling: finding a name,
+// or the names that begin alike, in a folder of thousands of files costs a
+// lookup, not a comparison with each of them.
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +40,34 @@ namespace plat::detail {
 namespace {
 
 constexpr size_t kKeptFolders = 16;
+// How old a folder's modification time must be before any change made from
+// now on is sure to move it, by the file system's kind: its time stamps go
+// in ticks of the kernel's clock (a few milliseconds) on local disks, in two
+// seconds on FAT. A file system not named here (a network share, whose times
+// come from another machine's clock) is always followed.
+struct TimeStampKind {
+  long magic;     // statfs f_type
+  long quiet_ms;  // the age that makes a folder quiet
+};
+constexpr TimeStampKind kTimeStamps[] = {
+    {0xEF53, 50},                         // ext2, ext3, ext4
+    {0x58465342, 50},                     // xfs
+    {static_cast<long>(0x9123683E), 50},  // btrfs
+    {0x01021994, 50},                     // tmpfs
+    {static_cast<long>(0xF2F52010), 50},  // f2fs
+    {0x794C7630, 50},                     // overlay
+    {0x4D44, 2100},                       // FAT
+    {0x2011BAB0, 2100},                   // exFAT
+};
+
+// The age in milliseconds that makes the folder quiet, or -1: always followed.
+long quiet_age_ms(const std::string& dir) {
+  struct statfs fs {};
+  if (::statfs(dir.c_str(), &fs) != 0) return -1;
+  for (const TimeStampKind& k : kTimeStamps)
+    if (static_cast<long>(fs.f_type) == k.magic) return k.quiet_ms;
+  return -1;
+}
 
 struct FolderTimes {
   timespec mtime{};
@@ -48,14 +92,45 @@ bool folder_times(const std::string& dir, FolderTimes& out) {
   return true;
 }
 
+// True when a change made from now on must move the folder's times.
+bool quiet(const std::string& dir, const FolderTimes& t) {
+  const long age_ms = quiet_age_ms(dir);
+  if (age_ms < 0) return false;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long since_ms = (static_cast<long long>(now.tv_sec) - t.mtime.tv_sec) * 1000 +
+                             (now.tv_nsec - t.mtime.tv_nsec) / 1000000;
+  return since_ms > age_ms;
+}
+
+std::string upper(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
 struct KeptFolder {
   std::string dir;
-  int watch = -1;
-  std::vector<std::string> names;
+  int watch = -1;  // -1: kept by its times alone
+  // the host names by their upper-case spelling
+  std::map<std::string, std::vector<std::string>> names;
   FolderTimes times;
   bool changed = false;  // entries changed since the times were taken
   unsigned long long used = 0;
 };
+
+void add_name(KeptFolder& k, const std::string& name) {
+  std::vector<std::string>& same = k.names[upper(name)];
+  if (std::find(same.begin(), same.end(), name) == same.end()) same.push_back(name);
+}
+
+void remove_name(KeptFolder& k, const std::string& name) {
+  auto at = k.names.find(upper(name));
+  if (at == k.names.end()) return;
+  std::vector<std::string>& same = at->second;
+  same.erase(std::remove(same.begin(), same.end(), name), same.end());
+  if (same.empty()) k.names.erase(at);
+}
 
 struct Listings {
   int notify = -2;  // -2 not tried yet, -1 not available
@@ -83,6 +158,7 @@ void drop_all() {
 }
 
 KeptFolder* by_watch(int watch) {
+  if (watch < 0) return nullptr;
   for (KeptFolder& k : g_listings.kept)
     if (k.watch == watch) return &k;
   return nullptr;
@@ -116,59 +192,73 @@ void take_events() {
       }
       if (e->len == 0) continue;
       std::string name(e->name);
-      auto at = std::find(k->names.begin(), k->names.end(), name);
       if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
-        if (at == k->names.end()) k->names.push_back(name);
+        add_name(*k, name);
       } else if (e->mask & (IN_DELETE | IN_MOVED_FROM)) {
-        if (at != k->names.end()) k->names.erase(at);
+        remove_name(*k, name);
       }
       k->changed = true;
     }
   }
 }
 
-// Reads the folder and starts following it.
+// Reads the folder plainly, keeping nothing.
 const std::vector<std::string>* plain(const std::string& dir, std::vector<std::string>& scratch) {
   return host_ops().list_dir(dir.c_str(), &scratch) == 0 ? &scratch : nullptr;
 }
 
-const std::vector<std::string>* read_folder(const std::string& dir,
-                                            std::vector<std::string>& scratch) {
-  int fd = notify_fd();
-  if (fd < 0) return plain(dir, scratch);
-  if (g_listings.kept.size() >= kKeptFolders) {
-    size_t oldest = 0;
-    for (size_t i = 1; i < g_listings.kept.size(); ++i)
-      if (g_listings.kept[i].used < g_listings.kept[oldest].used) oldest = i;
-    drop(oldest);
+void make_room() {
+  if (g_listings.kept.size() < kKeptFolders) return;
+  size_t oldest = 0;
+  for (size_t i = 1; i < g_listings.kept.size(); ++i)
+    if (g_listings.kept[i].used < g_listings.kept[oldest].used) oldest = i;
+  drop(oldest);
+}
+
+// Reads the folder into a new kept entry: by its times alone when it is
+// quiet, else followed by a watch. nullptr when it cannot be kept.
+KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratch) {
+  FolderTimes times;
+  if (!folder_times(dir, times)) return nullptr;
+  int watch = -1;
+  if (!quiet(dir, times)) {
+    int fd = notify_fd();
+    if (fd < 0) return nullptr;
+    // Watched before it is read: a change while it is read is reported too.
+    watch = ::inotify_add_watch(fd, dir.c_str(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    // No watch (or one already held under another spelling of the path):
+    // nothing is kept.
+    if (watch < 0) return nullptr;
+    if (by_watch(watch) != nullptr) return nullptr;
+    if (!folder_times(dir, times)) {
+      ::inotify_rm_watch(fd, watch);
+      return nullptr;
+    }
   }
-  // Watched before it is read: a change while it is read is reported too.
-  int watch = ::inotify_add_watch(fd, dir.c_str(),
-                                  IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+  if (host_ops().list_dir(dir.c_str(), &scratch) != 0) {
+    if (watch >= 0) ::inotify_rm_watch(g_listings.notify, watch);
+    return nullptr;
+  }
+  make_room();
   KeptFolder k;
   k.dir = dir;
   k.watch = watch;
-  if (watch < 0 || by_watch(watch) != nullptr || !folder_times(dir, k.times) ||
-      host_ops().list_dir(dir.c_str(), &k.names) != 0) {
-    // No watch (or one already held under another spelling of the path):
-    // read it plainly, keep nothing.
-    if (watch >= 0 && by_watch(watch) == nullptr) ::inotify_rm_watch(fd, watch);
-    return plain(dir, scratch);
-  }
+  k.times = times;
+  for (const std::string& n : scratch) add_name(k, n);
   k.used = ++g_listings.clock;
   g_listings.kept.push_back(std::move(k));
-  return &g_listings.kept.back().names;
+  return &g_listings.kept.back();
 }
 
-}  // namespace
-
-const std::vector<std::string>* list_folder(const std::string& dir,
-                                            std::vector<std::string>& scratch) {
+// The kept entry of a folder, up to date; nullptr when the folder cannot be
+// kept (a test's own host calls, no watch to be had, unreadable).
+KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratch) {
   // A test's own host calls see every listing.
   const HostOps& ops = host_ops();
   if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat)
-    return plain(dir, scratch);
+    return nullptr;
   take_events();
   for (size_t i = 0; i < g_listings.kept.size(); ++i) {
     KeptFolder& k = g_listings.kept[i];
@@ -176,10 +266,10 @@ const std::vector<std::string>* list_folder(const std::string& dir,
     FolderTimes now;
     if (!folder_times(dir, now)) {
       drop(i);
-      return plain(dir, scratch);
+      return nullptr;
     }
     if (!same_times(now, k.times)) {
-      if (!k.changed) {
+      if (k.watch < 0 || !k.changed) {
         // Changed without a report from the kernel: read it again.
         drop(i);
         return read_folder(dir, scratch);
@@ -188,9 +278,56 @@ const std::vector<std::string>* list_folder(const std::string& dir,
     }
     k.changed = false;
     k.used = ++g_listings.clock;
-    return &k.names;
+    return &k;
   }
   return read_folder(dir, scratch);
+}
+
+}  // namespace
+
+const std::vector<std::string>* list_folder(const std::string& dir,
+                                            std::vector<std::string>& scratch) {
+  KeptFolder* k = kept_folder(dir, scratch);
+  if (k == nullptr) return plain(dir, scratch);
+  scratch.clear();
+  for (const auto& [key, same] : k->names) scratch.insert(scratch.end(), same.begin(), same.end());
+  std::sort(scratch.begin(), scratch.end());
+  return &scratch;
+}
+
+bool names_in_folder(const std::string& dir, std::string_view name,
+                     std::vector<std::string>& matches) {
+  matches.clear();
+  std::vector<std::string> scratch;
+  if (KeptFolder* k = kept_folder(dir, scratch)) {
+    auto at = k->names.find(upper(name));
+    if (at != k->names.end()) matches = at->second;
+  } else {
+    if (plain(dir, scratch) == nullptr) return false;
+    const std::string key = upper(name);
+    for (const std::string& n : scratch)
+      if (n.size() == key.size() && upper(n) == key) matches.push_back(n);
+  }
+  std::sort(matches.begin(), matches.end());
+  return true;
+}
+
+bool names_beginning(const std::string& dir, std::string_view start,
+                     std::vector<std::string>& matches) {
+  matches.clear();
+  std::vector<std::string> scratch;
+  const std::string key = upper(start);
+  if (KeptFolder* k = kept_folder(dir, scratch)) {
+    for (auto at = k->names.lower_bound(key);
+         at != k->names.end() && at->first.compare(0, key.size(), key) == 0; ++at)
+      matches.insert(matches.end(), at->second.begin(), at->second.end());
+  } else {
+    if (plain(dir, scratch) == nullptr) return false;
+    for (const std::string& n : scratch)
+      if (upper(n).compare(0, key.size(), key) == 0) matches.push_back(n);
+  }
+  std::sort(matches.begin(), matches.end());
+  return true;
 }
 
 void forget_folders() {

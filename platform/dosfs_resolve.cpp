@@ -1,6 +1,7 @@
 // DOS paths to host paths: drive, "." and "..", case-insensitive lookup below
 // the drive root, and the DOS device names.
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 
@@ -96,7 +97,6 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
                          std::vector<std::string>* found, std::string* conflict) {
   std::string path = d.root;
   bool looking = true;  // the directory so far exists on the host
-  std::vector<std::string> names;
   if (found != nullptr) found->clear();
   for (size_t k = 0; k < parts.size(); ++k) {
     const std::string& part = parts[k];
@@ -110,11 +110,7 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
       // no choice of ours may settle silently.
       if (!exact || (last && conflict != nullptr)) {
         std::vector<std::string> matches;
-        if (const std::vector<std::string>* listed = list_folder(path, names)) {
-          for (const std::string& n : *listed)
-            if (same_ignoring_case(n, part)) matches.push_back(n);
-        }
-        std::sort(matches.begin(), matches.end());
+        names_in_folder(path, part, matches);
         // No exact match: the first case-insensitive one in name order, so
         // that the choice does not depend on the directory's order.
         if (!exact && !matches.empty()) use = matches.front();
@@ -135,7 +131,13 @@ namespace {
 const std::string& real_root_of(Drive& d) {
   if (d.real_root.empty()) {
     std::string real;
-    if (host_ops().real_path(d.root.c_str(), &real) == 0) d.real_root = real;
+    HostStat st;
+    if (host_ops().real_path(d.root.c_str(), &real) == 0 &&
+        host_ops().stat(real.c_str(), &st) == 0) {
+      d.real_root = real;
+      d.root_device = st.device;
+      d.root_inode = st.inode;
+    }
   }
   return d.real_root.empty() ? d.root : d.real_root;
 }
@@ -146,11 +148,42 @@ bool inside(const std::string& root, const std::string& path) {
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
+// True when the path below drive d's root (host, built on d.root) holds no
+// link and the root is still the folder whose real path was taken: then it
+// stays inside the drive without following anything. One lstat a component
+// instead of a readlink for every component from the host's root up; false
+// says nothing (the path is judged in full).
+bool plainly_inside(Drive& d, const std::string& host) {
+  const HostOps& ops = host_ops();
+  if (ops.stat != default_host_ops().stat || ops.real_path != default_host_ops().real_path)
+    return false;
+  if (host.size() <= d.root.size() || host.compare(0, d.root.size(), d.root) != 0) return false;
+  if (d.root.back() != '/' && host[d.root.size()] != '/') return false;
+  real_root_of(d);
+  struct stat st {};
+  if (d.real_root.empty() || ::stat(d.root.c_str(), &st) != 0 ||
+      static_cast<unsigned long long>(st.st_dev) != d.root_device ||
+      static_cast<unsigned long long>(st.st_ino) != d.root_inode)
+    return false;
+  size_t at = d.root.size();
+  while (at < host.size()) {
+    size_t next = host.find('/', at + 1);
+    if (next == std::string::npos) next = host.size();
+    const std::string part = host.substr(0, next);
+    if (::lstat(part.c_str(), &st) != 0) return errno == ENOENT;  // the rest does not exist yet
+    if (S_ISLNK(st.st_mode)) return false;
+    if (next < host.size() && !S_ISDIR(st.st_mode)) return false;
+    at = next;
+  }
+  return true;
+}
+
 // True when the host path, its links followed, stays below a mapped drive
 // root. A path that does not exist yet is judged by the part that does; a
 // link that leads nowhere is refused (creating through it would write where
 // it points).
-bool stays_inside_drives(const std::string& host) {
+bool stays_inside_drives(Drive& d, const std::string& host) {
+  if (plainly_inside(d, host)) return true;
   std::string probe = host, real;
   for (;;) {
     if (host_ops().real_path(probe.c_str(), &real) == 0) break;
@@ -189,7 +222,7 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
     fail_refused(conflict + " differ only in case");
     return r;
   }
-  if (!allow_outside_links && !stays_inside_drives(host)) {
+  if (!allow_outside_links && !stays_inside_drives(*drive(parts.drive), host)) {
     std::string name =
         parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
     fail_refused(name + " is a link that leads outside the drives");

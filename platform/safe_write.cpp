@@ -256,10 +256,9 @@ std::vector<std::string> strays_of(const std::string& target) {
   const std::string dir = parent_of(target);
   const std::string target_name = name_of(target);
   std::vector<std::string> names, strays;
-  // the kept listing of the folder, as resolving names uses it
-  const std::vector<std::string>* listed = detail::list_folder(dir, names);
-  if (listed == nullptr) return strays;
-  for (const std::string& n : *listed)
+  // from the kept listing of the folder, as resolving names uses it
+  if (!detail::names_beginning(dir, target_name + std::string(kTempMark), names)) return strays;
+  for (const std::string& n : names)
     if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
   return strays;
 }

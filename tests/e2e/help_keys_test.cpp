@@ -69,4 +69,28 @@ TEST(HelpKeys, TheLibraryBrowserPrintsTheLibrary) {
   EXPECT_EQ(testsupport::read_file(prn), "Oak Lane\r\n");
 }
 
+// Printing a library (browser Alt-P) or a block file (^K P) through a
+// printer that refuses the job says so instead of looking done.
+TEST(HelpKeys, ADocumentPrinterThatFailsIsReported) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  } cases[] = {
+      {"library browser", "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}"},
+      {"block file", "{F1}{Alt-A}{Enter}Some text{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}WBLK{Enter}"
+                     "{Ctrl-K}PBLK{Enter}{snap}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Install inst = e2e::make_install("help-print-fails");
+    const std::string printer = e2e::host_path(inst, "X1007\\doc_prnt");
+    ASSERT_EQ(::symlink((std::string(X1007_BIN_DIR) + "/doc_prnt").c_str(), printer.c_str()), 0);
+    e2e::RunOptions options;
+    options.env = {"X1007_DEVICES=PRN=|false"};
+    e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, c.keys, options);
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_TRUE(r.snaps[0].contains("Error...DOC_PRNT.COM could not print"));
+  }
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
 // Kept folder listings: a lookup gives the same host name with the listing
 // kept or read afresh, and follows what another process does in the folder
 // behind it (adds, removes, renames, a second spelling of a name).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
@@ -57,11 +60,11 @@ TEST(FolderListing, LookupsAreTheSameWithTheListingKeptOrReadAfresh) {
     const char* dos;
     std::string host;
   } cases[] = {
-      {"SMITH.RNT", f.c + "/Data/Smith.rnt"},         // another case: found
+      {"SMITH.RNT", f.c + "/Data/Smith.rnt"},  // another case: found
       {"c:\\data\\smith.RNT", f.c + "/Data/Smith.rnt"},
-      {"NEW.RNS", f.c + "/Data/NEW.RNS"},              // missing: as written
-      {"C:\\README.TXT", f.c + "/Readme.TXT"},          // in the drive root
-      {"C:\\..\\readme.txt", f.c + "/Readme.TXT"},       // never above it
+      {"NEW.RNS", f.c + "/Data/NEW.RNS"},           // missing: as written
+      {"C:\\README.TXT", f.c + "/Readme.TXT"},      // in the drive root
+      {"C:\\..\\readme.txt", f.c + "/Readme.TXT"},  // never above it
       {"C:\\DATA\\F7.txt", f.c + "/Data/F7.TXT"},
   };
   // clang-format on
@@ -71,30 +74,55 @@ TEST(FolderListing, LookupsAreTheSameWithTheListingKeptOrReadAfresh) {
   }
 }
 
+struct Step {
+  const char* what;
+  std::function<void()> change;
+  const char* dos;
+  std::string host;
+};
+
+// What another process does in the folders, one step after the other, and
+// the host name a lookup finds after each.
+std::vector<Step> changes_elsewhere(const Folder& f) {
+  const std::string data = f.c + "/Data";
+  return {
+      {"added", [=] { testsupport::write_file(data + "/Brown.rnt", "x"); }, "BROWN.RNT",
+       data + "/Brown.rnt"},
+      {"renamed", [=] { ::rename((data + "/Brown.rnt").c_str(), (data + "/brown.RNT").c_str()); },
+       "BROWN.RNT", data + "/brown.RNT"},
+      {"removed", [=] { ::unlink((data + "/brown.RNT").c_str()); }, "BROWN.RNT",
+       data + "/BROWN.RNT"},
+      {"a second spelling", [=] { testsupport::write_file(data + "/SMITH.rnt", "x"); }, "SMITH.RNT",
+       "(invalid)"},
+      {"the second spelling gone", [=] { ::unlink((data + "/SMITH.rnt").c_str()); }, "smith.rnt",
+       data + "/Smith.rnt"},
+      {"added at the root", [=] { testsupport::write_file(f.c + "/Notes.Txt", "x"); },
+       "C:\\NOTES.TXT", f.c + "/Notes.Txt"},
+  };
+}
+
 TEST(FolderListing, AnotherProcessChangingTheFolderIsSeenAtOnce) {
   Folder f;
-  const std::string data = f.c + "/Data";
-  EXPECT_EQ(host_of("BROWN.RNT"), data + "/BROWN.RNT");  // kept: Brown is not there
-  // clang-format off
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    const char* dos;
-    std::string host;
-  } steps[] = {
-      {"added", [&] { testsupport::write_file(data + "/Brown.rnt", "x"); }, "BROWN.RNT", data + "/Brown.rnt"},
-      {"renamed", [&] { ::rename((data + "/Brown.rnt").c_str(), (data + "/brown.RNT").c_str()); },
-       "BROWN.RNT", data + "/brown.RNT"},
-      {"removed", [&] { ::unlink((data + "/brown.RNT").c_str()); }, "BROWN.RNT", data + "/BROWN.RNT"},
-      {"a second spelling", [&] { testsupport::write_file(data + "/SMITH.rnt", "x"); }, "SMITH.RNT",
-       "(invalid)"},
-      {"the second spelling gone", [&] { ::unlink((data + "/SMITH.rnt").c_str()); }, "smith.rnt",
-       data + "/Smith.rnt"},
-      {"added at the root", [&] { testsupport::write_file(f.c + "/Notes.Txt", "x"); }, "C:\\NOTES.TXT",
-       f.c + "/Notes.Txt"},
+  EXPECT_EQ(host_of("BROWN.RNT"), f.c + "/Data/BROWN.RNT");  // kept: Brown is not there
+  for (const Step& s : changes_elsewhere(f)) {
+    elsewhere(s.change);
+    EXPECT_EQ(host_of(s.dos), s.host) << s.what;
+  }
+}
+
+// Folders untouched for a while are kept by their times alone: a change
+// behind the kept listing still moves them.
+TEST(FolderListing, AChangeInAQuietFolderIsSeenAtOnce) {
+  Folder f;
+  auto quieten = [&] {
+    const timespec hour_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const std::string& dir : {f.c, f.c + "/Data"})
+      ::utimensat(AT_FDCWD, dir.c_str(), hour_ago, 0);
   };
-  // clang-format on
-  for (const Step& s : steps) {
+  for (const Step& s : changes_elsewhere(f)) {
+    quieten();
+    host_of(s.dos);  // kept while quiet
+    host_of("C:\\README.TXT");
     elsewhere(s.change);
     EXPECT_EQ(host_of(s.dos), s.host) << s.what;
   }

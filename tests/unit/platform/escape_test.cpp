@@ -87,6 +87,49 @@ TEST(Escape, LinksOutOfTheRootsAreRefusedByEveryCall) {
   EXPECT_EQ(text, "inside");
 }
 
+// A folder or file found plain once and turned into a link that leads out
+// afterwards (by another program, while this one runs) is refused from then
+// on: nothing found earlier is trusted without looking again.
+TEST(Escape, NamesTurnedIntoLinksOutAfterUseAreRefused) {
+  struct Turn {
+    const char* what;
+    const char* dos;  // written to before and after the turn
+    std::function<void(const Escape&)> turn;
+  } turns[] = {
+      {"the data folder moved out and linked back", "DATA\\NEW.TXT",
+       [](const Escape& e) {
+         ::rename((e.root + "/DATA").c_str(), (e.outside + "/DATA").c_str());
+         ::symlink((e.outside + "/DATA").c_str(), (e.root + "/DATA").c_str());
+       }},
+      {"a sub-folder moved out and linked back", "DATA\\SUB\\NEW.TXT",
+       [](const Escape& e) {
+         ::rename((e.root + "/DATA/SUB").c_str(), (e.outside + "/SUB").c_str());
+         ::symlink((e.outside + "/SUB").c_str(), (e.root + "/DATA/SUB").c_str());
+       }},
+      {"a file replaced by a link out", "DATA\\INSIDE.TXT",
+       [](const Escape& e) {
+         ::unlink((e.root + "/DATA/INSIDE.TXT").c_str());
+         ::symlink((e.outside + "/victim").c_str(), (e.root + "/DATA/INSIDE.TXT").c_str());
+       }},
+      {"the drive root replaced by a link out", "DATA\\NEW.TXT",
+       [](const Escape& e) {
+         ::rename(e.root.c_str(), (e.root + ".old").c_str());
+         ::symlink(e.outside.c_str(), e.root.c_str());
+         ::mkdir((e.outside + "/DATA").c_str(), 0777);
+       }},
+  };
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.what);
+    Escape e;
+    ::mkdir((e.root + "/DATA/SUB").c_str(), 0777);
+    ASSERT_TRUE(plat::write_file_safely(t.dos, "before").ok);
+    t.turn(e);
+    EXPECT_FALSE(plat::write_file_safely(t.dos, "after").ok);
+    EXPECT_EQ(plat::host_errno(), plat::kRefusedName);
+    EXPECT_EQ(testsupport::read_file(e.outside + "/victim"), "victim");
+  }
+}
+
 TEST(Escape, NamesEqualIgnoringCaseAreAConflict) {
   Escape e;
   testsupport::write_file(e.root + "/DATA/SMITH.RNT", "upper");
