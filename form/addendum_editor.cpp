@@ -977,7 +977,9 @@ void print_block_file(const char* name) {
   if (rc != 0) {
     x1007::save_window(10, 20, 15, 61);
     x1007::put_dialog(20, 10, 60, 14, "", cls::dialog);
-    x1007::put_text(11, 23, rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM" : "Error...DOC_PRNT.COM could not print",
+    x1007::put_text(11, 23,
+                    rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM"
+                                 : "Error...DOC_PRNT.COM could not print",
                     cls::dialog);
     x1007::put_text(13, 23, "Press any key to continue", cls::dialog);
     x1007::read_key();

@@ -77,8 +77,9 @@ TEST(HelpKeys, ADocumentPrinterThatFailsIsReported) {
     const char* keys;
   } cases[] = {
       {"library browser", "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}"},
-      {"block file", "{F1}{Alt-A}{Enter}Some text{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}WBLK{Enter}"
-                     "{Ctrl-K}PBLK{Enter}{snap}"},
+      {"block file",
+       "{F1}{Alt-A}{Enter}Some text{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}WBLK{Enter}"
+       "{Ctrl-K}PBLK{Enter}{snap}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
