@@ -590,4 +590,20 @@ TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
   EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
 }
 
+// Shift-F6 with no scrap library: the message stands on the bottom row
+// until the next key, which puts the frame and the insert indicator back
+// and is typed as usual.
+TEST(AddendumE2E, NoDocumentsAvailableGivesTheFrameBackOnTheNextKey) {
+  Install inst = e2e::make_install("addendum-no-docs");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}x{snap}{Shift-F6}{snap}y{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  const Snapshot &before = r.snaps[0], &shown = r.snaps[1], &after = r.snaps[2];
+  EXPECT_TRUE(shown.contains("No Documents Available")) << shown.rows[24];
+  EXPECT_EQ(shown.attr(24, 10), 0x4E);  // class 9
+  EXPECT_EQ(after.rows[24], before.rows[24]);
+  EXPECT_EQ(after.attrs[24], before.attrs[24]);
+  EXPECT_EQ(text_row(after, 14), "xy");
+}
+
 }  // namespace
