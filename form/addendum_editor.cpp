@@ -157,9 +157,13 @@ void show_remaining() {
 
 void show_column(int col) { x1007::put_text(kWinTop, 5, x1007::format("Column: %2d", col), cls::label); }
 
+// The whole bottom row, corners included: a save blanks the row's start for
+// its "Saving..." message.
 void paint_bottom_frame() {
+  x1007::put_char_at(kWinBottom, 0, x1007::box::bottom_left, cls::frame);
   x1007::set_text_cursor(kWinBottom, 1);
   x1007::put_repeat(78, x1007::box::horizontal, cls::frame);
+  x1007::put_char_at(kWinBottom, 79, x1007::box::bottom_right, cls::frame);
   x1007::put_text(kWinBottom, 26, " <F3>,<ESC> RETURN TO FORM ", cls::label);
   show_insert_mode();
 }
@@ -958,10 +962,12 @@ void print_block_file(const char* name) {
   std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
   int rc = plat::run_program(program, name);
   x1007::restore_window(0, 0, 24, 79);
-  if (rc >= 0xFF00) {
+  // Not started, or started and the block file not printed: both are said.
+  if (rc != 0) {
     x1007::save_window(10, 20, 15, 61);
     x1007::put_dialog(20, 10, 60, 14, "", cls::dialog);
-    x1007::put_text(11, 23, "Error...Cannot Spawn DOC_PRNT.COM", cls::dialog);
+    x1007::put_text(11, 23, rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM" : "Error...DOC_PRNT.COM could not print",
+                    cls::dialog);
     x1007::put_text(13, 23, "Press any key to continue", cls::dialog);
     x1007::read_key();
     x1007::restore_window(10, 20, 15, 61);

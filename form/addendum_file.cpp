@@ -1,9 +1,9 @@
 // Reading and writing the addendum file and the DEFAULTS template.
 #include "form/addendum_file.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "common/addendum_format.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/screen.h"
@@ -19,27 +19,9 @@ namespace {
 
 namespace setting = x1007::setting;
 
-constexpr size_t kMaxFileBytes = 1u << 20;  // far beyond 400 lines of records
-constexpr int kRecordFixed = 7;             // prev, next, NUL, flags, reserved
-
-// Sections missing from a file of an older version: version 1 held only the
-// two comment sections.
-struct UpgradeRow {
-  int version;
-  int section;
-  int count;
-};
-constexpr UpgradeRow kUpgrade[] = {
-    // version  first missing section  count
-    {1, 0, 1},  // the beginning addenda
-    {1, 3, 1},  // the ending addenda
-};
-
-bool missing_in(int version, int section) {
-  for (const UpgradeRow& r : kUpgrade)
-    if (r.version == version && section >= r.section && section < r.section + r.count) return true;
-  return false;
-}
+namespace fmt = x1007::addendum;
+static_assert(kSectionCount == fmt::kSectionCount && kLineKeep == static_cast<int>(fmt::kLineKeep) &&
+              lineflag::RULER == fmt::kRulerFlag && kAddendumVersion == fmt::kVersion);
 
 std::string file_name_for(std::string_view report_name) {
   return std::string(x1007::cut_at_dot(report_name)) + "." + x1007::derived_extension('A');
@@ -55,27 +37,12 @@ std::string defaults_read_path() {
 
 bool read_file(const std::string& path, std::string& out) {
   if (path.empty() || !plat::file_exists(path)) return false;
-  return plat::read_whole_file(path, out, kMaxFileBytes);
-}
-
-int16_t word_at(std::string_view b, size_t at) {
-  return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-
-void put_word(std::string& out, int v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
+  return plat::read_whole_file(path, out, fmt::kMaxFileBytes);
 }
 
 void put_record(std::string& out, const AddendumLine& l) {
-  size_t n = strnlen(l.text, kLineKeep);
-  out += static_cast<char>(kRecordFixed + n);
-  put_word(out, l.prev);
-  put_word(out, l.next);
-  out.append(l.text, n);
-  out += '\0';
-  out += static_cast<char>(l.flags);
-  out += static_cast<char>(l.reserved);
+  fmt::append_record(out, l.prev, l.next, std::string_view(l.text, strnlen(l.text, kLineKeep)), l.flags,
+                     l.reserved);
 }
 
 void load_template_section(int section, int into) { readAddendum(kReadExplicit, section, nullptr, into); }
@@ -98,10 +65,10 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
     read_addendum_bytes(kReadExplicit, true, -1, t, have);
     return;
   }
-  int version = have_file && !b.empty() ? static_cast<uint8_t>(b[0]) : kAddendumVersion;
+  int version = have_file ? fmt::file_version(b) : kAddendumVersion;
   // A missing other addendum reads as one empty record per section.
   bool no_records = !have_file || b.empty();
-  size_t pos = 1;
+  fmt::RecordReader reader = fmt::record_reader(b);
   bool broken = no_records;
   // A whole read gives every old line back first.
   if (section < 0)
@@ -111,31 +78,18 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
     const int dest = want && into >= 0 ? into : s;  // the head the lines go to
     uint8_t mask = template_mode ? (lineflag::TEMPLATE | lineflag::MARK_M) : 0;
     if (want) free_chain(dest);
-    if (missing_in(version, s) || (no_records && !template_mode)) {
+    if (fmt::section_missing(version, s) || (no_records && !template_mode)) {
       if (want && !template_mode) load_template_section(s, into);
       continue;
     }
     int last_added = -1;
     while (!broken) {
-      if (pos >= b.size()) {
-        broken = true;
-        break;
-      }
-      int len = static_cast<uint8_t>(b[pos]);
-      if (len < kRecordFixed || pos + 1 + static_cast<size_t>(len) > b.size()) {
+      fmt::Record rec;
+      if (!fmt::read_record(reader, rec)) {
         broken = true;  // a short record: nothing after it can be trusted
         break;
       }
-      std::string_view rec = b.substr(pos + 1, static_cast<size_t>(len));
-      pos += 1 + static_cast<size_t>(len);
-      int16_t prev = word_at(rec, 0);
-      int16_t next = word_at(rec, 2);
-      size_t tlen = static_cast<size_t>(len - kRecordFixed);
-      std::string_view text = rec.substr(4, tlen);
-      text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kLineKeep)));
-      uint8_t flags = static_cast<uint8_t>(rec[4 + tlen + 1]);
-      uint8_t reserved = static_cast<uint8_t>(rec[4 + tlen + 2]);
-      if (tlen == 0 && prev == -1 && next == -1) {
+      if (fmt::is_empty_section(rec)) {
         if (want && !template_mode) load_template_section(s, into);
         break;
       }
@@ -146,19 +100,19 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
         int n = allocLine();
         if (n >= 0) {
           AddendumLine& l = line_at(n);
-          std::memcpy(l.text, text.data(), text.size());
-          l.text[text.size()] = '\0';
-          l.flags = flags;
-          l.reserved = reserved;
+          std::memcpy(l.text, rec.text.data(), rec.text.size());
+          l.text[rec.text.size()] = '\0';
+          l.flags = rec.flags;
+          l.reserved = rec.reserved;
           if (template_mode) {
             l.flags |= mask;
-            if ((flags & lineflag::PARA_END) != 0) mask = lineflag::TEMPLATE;
+            if ((rec.flags & lineflag::PARA_END) != 0) mask = lineflag::TEMPLATE;
           }
           link_after(dest, last_added >= 0 ? last_added : last_line(dest), n);
           last_added = n;
         }
       }
-      if (next == -1) break;
+      if (rec.next == -1) break;
     }
     if (mode == kReadExplicit && last_added >= 0) line_at(last_added).flags |= lineflag::PARA_END;
     if (want && g_pool.head[dest] < 0) append_empty_line(dest);

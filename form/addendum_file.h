@@ -1,7 +1,8 @@
-// The addendum file beside the report: its name and place, its byte format
-// (a version byte, then the records of the four sections in order), the
-// DEFAULTS template the empty sections take their heading from, reading and
-// writing.
+// The addendum file beside the report: its name and place, the DEFAULTS
+// template the empty sections take their heading from, reading it into the
+// line pool and writing the pool back. The bytes themselves (a version byte,
+// then the records of the four sections in order) are decoded and encoded by
+// common/addendum_format.h, which the print program reads them with too.
 #pragma once
 #include <string>
 #include <string_view>

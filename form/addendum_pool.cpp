@@ -61,6 +61,18 @@ void drop_trailing_blank(AddendumLine& c) {
   if (n > 0 && c.text[n - 1] == ' ') c.text[n - 1] = '\0';
 }
 
+// Whether a line follows c: at the end of the section, with append, an
+// empty one is added (and c then ends its paragraph).
+bool line_follows(int section, int c, bool append) {
+  if (g_pool.line[c].next >= 0) return true;
+  if (!append) return false;
+  int n = allocLine();
+  if (n < 0) return false;
+  link_after(section, c, n);
+  g_pool.line[c].flags |= lineflag::PARA_END;
+  return true;
+}
+
 }  // namespace
 
 void allocPool() {
@@ -188,23 +200,11 @@ int sectionFirstLine(int section, bool skip_heading, bool append) {
   int c = g_pool.head[section];
   if (c < 0) return -1;
   while (is_ruler(c)) {
-    if (g_pool.line[c].next < 0) {
-      if (!append) return -1;
-      int n = allocLine();
-      if (n < 0) return -1;
-      link_after(section, c, n);
-      g_pool.line[c].flags |= lineflag::PARA_END;
-    }
+    if (!line_follows(section, c, append)) return -1;
     c = g_pool.line[c].next;
   }
   while ((g_pool.line[c].flags & lineflag::TEMPLATE) != 0 && !is_ruler(c)) {
-    if (g_pool.line[c].next < 0) {
-      if (!append) return -1;
-      int n = allocLine();
-      if (n < 0) return -1;
-      link_after(section, c, n);
-      g_pool.line[c].flags |= lineflag::PARA_END;
-    }
+    if (!line_follows(section, c, append)) return -1;
     if (skip_heading && (g_pool.line[c].flags & lineflag::PARA_END) != 0) {
       for (int d = g_pool.line[c].next; d >= 0; d = g_pool.line[d].next)
         if (g_pool.line[d].text[0] != '\0' && !is_ruler(d)) return d;

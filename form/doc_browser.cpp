@@ -266,6 +266,9 @@ void print_library(const Browser& b) {
   release_library_claims();
   int rc = plat::run_program(program, name);
   if (rc >= 0xFF00) error_box("Error...Cannot Spawn DOC_PRNT.COM", "Press any key to continue");
+  // The printer refused the job or the library could not be read: the
+  // appraiser is told rather than left to think it printed.
+  else if (rc != 0) error_box("Error...DOC_PRNT.COM could not print", "Press any key to continue");
 }
 
 bool is_list_key(int k) { return x1007::is_digit(k) || k == ',' || k == Backspace; }

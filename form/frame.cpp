@@ -21,6 +21,7 @@
 #include "form/sketch_menu.h"
 #include "form/state.h"
 #include "platform/dosfs.h"
+#include "platform/memory_info.h"
 #include "platform/session.h"
 
 namespace form {
@@ -270,6 +271,7 @@ ChainCommand chain_command(int exit_key) {
 }
 
 int run(int argc, char** argv) {
+  plat::note_stack_base();
   plat::session_start(argc, argv);
   install_print_screen();
   x1007::exit_hooks().on_exit = restore_print_screen;

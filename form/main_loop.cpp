@@ -21,6 +21,7 @@
 #include "form/page_editor.h"
 #include "form/state.h"
 #include "platform/dosfs.h"
+#include "platform/memory_info.h"
 
 namespace form {
 
@@ -91,13 +92,20 @@ void paint_index() {
 
 void information_screen() {
   x1007::clear_screen(cls::blank);
-  // The memory figures of the information screen describe a segmented
-  // heap that this program does not have; they are shown as 0.
+  // The memory lines carry this program's own figures: the heap's free
+  // bytes, the stack left, the largest block it could still get (in the
+  // place of the heap's break) and the host's free memory. The segment
+  // registers have no counterpart and stay 0.
+  const plat::MemoryFigures mem = plat::memory_figures();
   std::string text = x1007::format("Form: %s", kFormTitle);
   text += x1007::format("\nCompile version: %s", x1007::compile_version());
   text += x1007::format("\nRelease version: %s", g_ed.release_version.c_str());
-  text += x1007::format("\n\nHeap: \n_memavl()=%u \nstackavail()=%u \nsbrk(0)=%u", 0u, 0u, 0u);
-  text += x1007::format("\n\nFree system memory: %ld   \nds=%u \ncs=%u", 0L, 0u, 0u);
+  text += x1007::format("\n\nHeap: \n_memavl()=%llu \nstackavail()=%llu \nsbrk(0)=%llu",
+                        static_cast<unsigned long long>(mem.heap_free),
+                        static_cast<unsigned long long>(mem.stack_free),
+                        static_cast<unsigned long long>(mem.largest_block));
+  text += x1007::format("\n\nFree system memory: %llu   \nds=%u \ncs=%u",
+                        static_cast<unsigned long long>(mem.system_free), 0u, 0u);
   int row = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -164,6 +172,8 @@ int index_screen() {
       case AltD:
         sketch_menu_key();
         g_ed.save_on_exit = true;
+        // The save before a sketch program blanks the key line's start.
+        paint_index();
         break;
       case AltA:
         addendum_sections_key();

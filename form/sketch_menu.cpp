@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "common/exit.h"
 #include "common/form_tables.h"
@@ -29,10 +31,6 @@ namespace {
 
 namespace setting = x1007::setting;
 namespace cls = x1007::cls;
-
-// The key every installation hands the plot program unless PLOTTOKEN says
-// otherwise.
-constexpr const char kDefaultPlotToken[] = "-[Q]+Vormbladquixen+Hestrupal+7702";
 
 // An error window of one sketch program.
 struct ErrorBox {
@@ -86,6 +84,13 @@ std::string current_drive_dir() {
   return s;
 }
 
+// The pieces of a command line, one after the other.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string line;
+  for (std::string_view p : pieces) line += p;
+  return line;
+}
+
 }  // namespace
 
 std::string report_stem(std::string_view report_name) {
@@ -127,34 +132,18 @@ std::string defaults_picture_path() {
 
 std::string plot_token() {
   const char* token = std::getenv("PLOTTOKEN");
-  return token != nullptr && token[0] != '\0' ? token : kDefaultPlotToken;
+  return token != nullptr ? token : "";
 }
 
 std::string plot_command(std::string_view program, std::string_view picture,
                          std::string_view defaults_picture, std::string_view token) {
-  std::string line(program);
-  line += ' ';
-  line += picture;
-  line += ' ';
-  line += defaults_picture;
-  line += ' ';
-  line += token;
-  return line;
+  return joined({program, " ", picture, " ", defaults_picture, " ", token});
 }
 
 std::string vrtx_command(std::string_view program, std::string_view name, std::string_view rptext,
                          std::string_view current_dir) {
   char ext[3] = {rptext.size() > 0 ? rptext[0] : ' ', rptext.size() > 1 ? rptext[1] : ' ', '\0'};
-  std::string line(program);
-  line += ' ';
-  line += name;
-  line += "._";
-  line += ext;
-  line += " -x ";
-  line += current_dir;
-  line += " NUL ";
-  line += name;
-  return line;
+  return joined({program, " ", name, "._", ext, " -x ", current_dir, " NUL ", name});
 }
 
 std::string vrtx_description() {
@@ -197,7 +186,13 @@ void run_plot() {
     error_window(kPlotBox, "Error...Cannot find Plot program", "");
     return;
   }
-  std::string next = plot_command(program, picture, defaults_picture_path(), plot_token());
+  const std::string token = plot_token();
+  // The plot program refuses to run without its key: better said here.
+  if (token.empty()) {
+    error_window(kPlotBox, "Error...No plot token set", "(PLOTTOKEN in the settings)");
+    return;
+  }
+  std::string next = plot_command(program, picture, defaults_picture_path(), token);
   std::string back = return_command() + " PLOT";
   // A line cut to fit would lose the key or a file name.
   if (picture.empty() || !fits(next) || !fits(back)) {

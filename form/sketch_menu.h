@@ -32,7 +32,8 @@ std::string report_picture_path(std::string_view report_name);
 // DEFAULTS.<ext P> in DEFPATH when it exists there, else in PIMPATH.
 std::string defaults_picture_path();
 // The key the plot program expects as its last argument: PLOTTOKEN from the
-// environment, else the one every installation ships with.
+// environment (the launcher hands it on from the installation's settings);
+// empty when there is none, and then the plot program is not started.
 std::string plot_token();
 // "PROGRAM PICTURE DEFAULTS-PICTURE" and the token.
 std::string plot_command(std::string_view program, std::string_view picture,

@@ -1,8 +1,7 @@
 // Reading the addendum file for printing and composing its pages.
 #include "print/addendum_pages.h"
 
-#include <algorithm>
-
+#include "common/addendum_format.h"
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "common/text.h"
@@ -16,15 +15,8 @@ namespace print {
 
 namespace {
 
-// The file's records: a length byte (7 + text length), the previous and
-// next line (16-bit), the text, a NUL, the flags and a reserved byte. A
-// section ends with the record whose next line is -1; an empty section is
-// one empty record. Version 1 files hold only the two comment sections.
-constexpr int kRecordFixed = 7;
-constexpr int kSections = 4;
-constexpr uint8_t kRulerFlag = 0x10;
-constexpr size_t kAddendumMax = 1u << 20;
-constexpr int kLineMax = 78;
+namespace fmt = x1007::addendum;
+constexpr int kSections = fmt::kSectionCount;
 
 constexpr const char* kCaptions[kSections] = {"Addenda", "Comments on Rental Data",
                                               "Final Reconciliation of Market Rent",
@@ -47,33 +39,21 @@ std::vector<AddendumSectionText> parse_addendum(std::string_view b, std::string&
   std::vector<AddendumSectionText> out;
   damage.clear();
   if (b.empty()) return out;
-  int version = static_cast<unsigned char>(b[0]);
-  size_t pos = 1;
+  int version = fmt::file_version(b);
+  fmt::RecordReader reader = fmt::record_reader(b);
   for (int s = 0; s < kSections; ++s) {
-    if (version == 1 && (s == 0 || s == 3)) continue;  // not in files of version 1
+    if (fmt::section_missing(version, s)) continue;
     AddendumSectionText sec;
     sec.caption = kCaptions[s];
     bool ended = false;
     while (!ended) {
-      if (pos >= b.size()) {
-        damage = "the file ends inside a section";
+      fmt::Record rec;
+      if (!fmt::read_record(reader, rec)) {
+        damage = reader.damage;
         break;
       }
-      int len = static_cast<unsigned char>(b[pos]);
-      if (len < kRecordFixed || pos + 1 + static_cast<size_t>(len) > b.size()) {
-        damage = x1007::format("a damaged line record at byte %zu", pos);
-        break;
-      }
-      std::string_view rec = b.substr(pos + 1, static_cast<size_t>(len));
-      pos += 1 + static_cast<size_t>(len);
-      size_t tlen = static_cast<size_t>(len - kRecordFixed);
-      int16_t next = static_cast<int16_t>(static_cast<unsigned char>(rec[2]) |
-                                          (static_cast<unsigned char>(rec[3]) << 8));
-      std::string_view text = rec.substr(4, tlen);
-      text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kLineMax)));
-      uint8_t flags = static_cast<uint8_t>(rec[4 + tlen + 1]);
-      if ((flags & kRulerFlag) == 0) sec.lines.emplace_back(text);
-      ended = next == -1;
+      if ((rec.flags & fmt::kRulerFlag) == 0) sec.lines.emplace_back(rec.text);
+      ended = rec.next == -1;
     }
     while (!sec.lines.empty() && x1007::trim(sec.lines.back()).empty()) sec.lines.pop_back();
     if (has_text(sec.lines)) out.push_back(std::move(sec));
@@ -123,7 +103,7 @@ std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionTex
 void print_addendum_pages(int extra_margin) {
   std::string path = report_addendum_path();
   std::string bytes;
-  if (!plat::file_exists(path) || !plat::read_whole_file(path, bytes, kAddendumMax)) return;
+  if (!plat::file_exists(path) || !plat::read_whole_file(path, bytes, fmt::kMaxFileBytes)) return;
   std::string damage;
   std::vector<AddendumSectionText> sections = parse_addendum(bytes, damage);
   if (!damage.empty())

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/launcher.h"
 #include "form/block_file.h"
 #include "platform/dosfs.h"
 #include "platform/printer_device.h"
@@ -52,6 +53,15 @@ std::string printer_lines(const std::string& s) {
   return out;
 }
 
+// The library browser names a library without its folder: a bare name that
+// is not in the current folder is the one in the documents folder of the
+// launcher block.
+std::string file_to_print(const std::string& name) {
+  const bool bare = name.find_first_of("\\/:") == std::string::npos;
+  if (!bare || plat::file_exists(name) || !x1007::have_block()) return name;
+  return x1007::build_path(x1007::setting::DOCPATH, name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,11 +69,12 @@ int main(int argc, char** argv) {
   char cwd[4096];
   if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
   plat::drives_init(std::getenv("XSHELL_DRIVES"), cwd);
+  const std::string path = file_to_print(argv[1]);
   std::string bytes;
-  if (!plat::file_exists(argv[1]) || !plat::read_whole_file(argv[1], bytes, 16u << 20))
-    return fail("cannot read", argv[1]);
+  if (!plat::file_exists(path) || !plat::read_whole_file(path, bytes, 16u << 20))
+    return fail("cannot read", path);
   std::vector<std::vector<std::string>> docs;
-  if (!form::decode_library(bytes, docs)) return fail("not a document file:", argv[1]);
+  if (!form::decode_library(bytes, docs)) return fail("not a document file:", path);
   std::string out;
   for (size_t d = 0; d < docs.size(); ++d) {
     if (d > 0) out += "\r\n";

@@ -11,6 +11,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -20,38 +21,11 @@ using e2e::Install;
 using e2e::RunResult;
 using e2e::Snapshot;
 
-void dump(const RunResult& r) {
-  if (std::getenv("GRID_DUMP") == nullptr) return;
-  for (const Snapshot& s : r.snaps) {
-    std::fprintf(stderr, "--- %d %s cursor %d,%d bells %d\n", s.number, s.reason.c_str(),
-                 s.cursor_row, s.cursor_col, s.bells);
-    for (const std::string& row : s.rows) std::fprintf(stderr, "%s|\n", row.c_str());
-  }
-}
+int rent_field(int f) { return e2e::report_field(0, f); }
+int grid_field(int f) { return e2e::report_field(1, f); }
 
-std::string tag(const Snapshot& s) {
-  if (s.rows.empty()) return "";
-  std::string t = s.rows[0].substr(0, 10);
-  return t.substr(0, t.find(' '));
-}
-
-std::string report_bytes(const Install& inst) {
-  std::string path = e2e::host_path(inst, "DATA\\SMITH.RNT");
-  return testsupport::file_exists(path) ? testsupport::read_file(path) : "";
-}
-
-std::string value_at(const std::string& bytes, int i) {
-  size_t at = 129;
-  for (int k = 0; k < i && at < bytes.size(); ++k) at = bytes.find('\0', at) + 1;
-  if (at >= bytes.size()) return "";
-  return bytes.substr(at, bytes.find('\0', at) - at);
-}
-
-int rent_field(int f) { return x1007::table(x1007::page(0).table).first_report_field + f; }
-int grid_field(int f) { return x1007::table(x1007::page(1).table).first_report_field + f; }
-
-std::string rent(const std::string& bytes, int f) { return value_at(bytes, rent_field(f)); }
-std::string grid(const std::string& bytes, int f) { return value_at(bytes, grid_field(f)); }
+std::string rent(const std::string& bytes, int f) { return e2e::saved_value(bytes, rent_field(f)); }
+std::string grid(const std::string& bytes, int f) { return e2e::saved_value(bytes, grid_field(f)); }
 
 std::string abbrevs(const std::vector<std::string>& entries) {
   std::string bytes(11 * 15, '\0');
@@ -98,9 +72,9 @@ TEST(ColumnCommands, ShortcutsInOneField) {
   // "=" in an adjustment of Comparable No. 2's grid: the subject has none.
   keys += comp('C') + kToGrid + "{Enter}={Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  std::string b = report_bytes(inst);
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 20), "Avenue");             // the first entry of key A wins
   EXPECT_EQ(rent(b, 22), "=");                  // Proximity has no subject row
   EXPECT_EQ(rent(b, 24), "01/95");
@@ -127,14 +101,6 @@ std::string comp1_filled() {
          "None{Enter}50{Enter}{Enter*2}Urban{Enter}-20{Enter}";
 }
 
-struct Totals {
-  std::string net, gross, net_pct, after;
-};
-Totals totals(const std::string& b, int comp) {
-  int t = 104 + 4 * (comp - 1);
-  return {grid(b, t), grid(b, t + 1), grid(b, t + 2), grid(b, t + 3)};
-}
-
 }  // namespace
 
 // "==" from the subject and "==N" from a comparable, with UPCASE on: only
@@ -148,9 +114,9 @@ TEST(ColumnCommands, FillWholeColumn) {
     keys += "C==1{Enter}{F1}";
     keys += "B{Ctrl-Y}a{Enter}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-    dump(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-    std::string b = report_bytes(inst);
+    std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
     // Comparable No. 3 from the subject: texts as typed, numbers in the
     // comparable's width, no proximity, concessions or adjustments.
     EXPECT_EQ(rent(b, 31), "12 Oak St") << upcase;
@@ -168,7 +134,7 @@ TEST(ColumnCommands, FillWholeColumn) {
         EXPECT_EQ(grid(b, f), "") << f;
       }
     EXPECT_EQ(grid(b, 95), "");  // the GLA adjustment is not recomputed
-    Totals t3 = totals(b, 3);
+    e2e::GridTotals t3 = e2e::grid_totals(b, 3);
     EXPECT_EQ(t3.after, "     700");
     EXPECT_EQ(t3.net_pct, "0.00");
     // Comparable No. 2 from Comparable No. 1, exactly (upper-cased with UPCASE).
@@ -177,7 +143,7 @@ TEST(ColumnCommands, FillWholeColumn) {
     EXPECT_EQ(rent(b, 26), rent(b, 15));
     EXPECT_EQ(grid(b, 44), upcase ? "NONE" : "None");
     EXPECT_EQ(grid(b, 45), grid(b, 15));
-    Totals t1 = totals(b, 1), t2 = totals(b, 2);
+    e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2);
     EXPECT_EQ(t2.net, t1.net);
     EXPECT_EQ(t2.after, "     830");
     // A single letter in a text field after all this: its abbreviation.
@@ -197,7 +163,7 @@ TEST(ColumnCommands, SwapClearAndJump) {
   // From the end-of-page prompt of Comparable No. 1's rent screen.
   keys += "B{Enter*11}{snap}{Ctrl-F3}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 10u);
   // Exchanged: Comparable No. 2 shows No. 1's address, No. 1 is empty, and
@@ -209,11 +175,11 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(r.snaps[2].bells, r.snaps[1].bells);      // Alt-1 on No. 1: silent
   EXPECT_EQ(r.snaps[3].bells, r.snaps[2].bells + 1);  // Alt-4: one bell
   EXPECT_TRUE(r.snaps[4].contains("ZAP Comp <Y/N>? N"));
-  EXPECT_EQ(tag(r.snaps[6]), "C-1-21");
-  EXPECT_EQ(tag(r.snaps[7]), "C-1-21");  // Ctrl-F4: no fourth comparable
+  EXPECT_EQ(e2e::page_tag(r.snaps[6]), "C-1-21");
+  EXPECT_EQ(e2e::page_tag(r.snaps[7]), "C-1-21");  // Ctrl-F4: no fourth comparable
   EXPECT_TRUE(r.snaps[8].contains("Are these OK <Y/N>? Y"));
-  EXPECT_EQ(tag(r.snaps[9]), "D-1-32");
-  std::string b = report_bytes(inst);
+  EXPECT_EQ(e2e::page_tag(r.snaps[9]), "D-1-32");
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   for (int f = 31; f <= 41; ++f) {
     bool computed = (x1007::field_def(x1007::page(0).table, f).kind_byte & 0x0F) == 6;
     if (!computed) {
@@ -221,7 +187,7 @@ TEST(ColumnCommands, SwapClearAndJump) {
     }
   }
   for (int f = 74; f <= 103; ++f) EXPECT_EQ(grid(b, f), "") << f;
-  Totals t1 = totals(b, 1), t2 = totals(b, 2), t3 = totals(b, 3);
+  e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2), t3 = e2e::grid_totals(b, 3);
   EXPECT_EQ(t1.net, "      30");
   EXPECT_EQ(t1.after, "     830");
   EXPECT_EQ(t2.after, "       0");
@@ -235,7 +201,7 @@ TEST(ColumnCommands, SubjectTakesOnlyAbbreviations) {
   Install inst = e2e::make_install("col-subject", settings());
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "a{Enter}={Enter}=2{Enter}=={Enter}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  std::string b = report_bytes(inst);
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 0), "Avenue");
   EXPECT_EQ(rent(b, 1), "=");
   EXPECT_EQ(rent(b, 2), "=2");
@@ -249,8 +215,8 @@ TEST(ColumnCommands, TotalsFollowAnExchange) {
   std::string keys = std::string(kSubject) + comp1_filled() + "{F1}D=={Enter}{F1}B{Alt-3}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  std::string b = report_bytes(inst);
-  Totals t1 = totals(b, 1), t2 = totals(b, 2), t3 = totals(b, 3);
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
+  e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2), t3 = e2e::grid_totals(b, 3);
   EXPECT_EQ(rent(b, 9), "12 Oak St");  // No. 3 (from the subject) is now No. 1
   EXPECT_EQ(t1.net, "       0");
   EXPECT_EQ(t1.after, "     700");
@@ -265,7 +231,7 @@ TEST(ColumnCommands, EmptySubjectNumbersStayEmpty) {
   Install inst = e2e::make_install("col-empty-subject", settings());
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}C{Enter*6}={Enter}{F1}B=={Enter}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  std::string b = report_bytes(inst);
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 26), "");  // "=" in Comparable No. 2's Monthly Rental
   for (int f : {15, 16}) EXPECT_EQ(rent(b, f), "") << f;
   for (int f : {30, 31, 34}) EXPECT_EQ(grid(b, f), "") << f;

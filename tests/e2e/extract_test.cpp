@@ -13,6 +13,7 @@
 #include "common/launcher.h"
 #include "common/text.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -22,32 +23,9 @@ using e2e::Install;
 using e2e::RunResult;
 using e2e::Snapshot;
 
-void dump(const RunResult& r) {
-  if (std::getenv("GRID_DUMP") == nullptr) return;
-  for (const Snapshot& s : r.snaps) {
-    std::fprintf(stderr, "--- %d %s cursor %d,%d bells %d\n", s.number, s.reason.c_str(),
-                 s.cursor_row, s.cursor_col, s.bells);
-    for (const std::string& row : s.rows) std::fprintf(stderr, "%s|\n", row.c_str());
-  }
-}
-
-std::string bytes_of(const Install& inst, const char* name) {
-  std::string path = e2e::host_path(inst, std::string("DATA\\") + name);
-  return testsupport::file_exists(path) ? testsupport::read_file(path) : "";
-}
-
-// Value i of a report's bytes (version 5 layout).
-std::string value_at(const std::string& bytes, int i) {
-  size_t at = 129;
-  for (int k = 0; k < i && at < bytes.size(); ++k) at = bytes.find('\0', at) + 1;
-  if (at >= bytes.size()) return "";
-  return bytes.substr(at, bytes.find('\0', at) - at);
-}
-
-int first_of(int page_index) { return x1007::table(x1007::page(page_index).table).first_report_field; }
-std::string rent(const std::string& b, int f) { return value_at(b, first_of(0) + f); }
-std::string grid(const std::string& b, int f) { return value_at(b, first_of(1) + f); }
-std::string invoice(const std::string& b, int f) { return value_at(b, first_of(11) + f); }
+std::string rent(const std::string& b, int f) { return e2e::saved_value(b, e2e::report_field(0, f)); }
+std::string grid(const std::string& b, int f) { return e2e::saved_value(b, e2e::report_field(1, f)); }
+std::string invoice(const std::string& b, int f) { return e2e::saved_value(b, e2e::report_field(11, f)); }
 
 BlockSettings settings() {
   BlockSettings s;
@@ -81,41 +59,16 @@ Install make_pair(const std::string& tag) {
   return inst;
 }
 
-// The cells of a snapshot row from a column (rows are UTF-8).
-std::string cells(const std::string& line, int col, int width) {
-  std::string out;
-  int column = 0;
-  for (size_t i = 0; i < line.size();) {
-    size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
-    if (column >= col && column < col + width) out += line.substr(i, n);
-    ++column;
-    i += n;
-  }
-  return out;
-}
-
-struct Totals {
-  std::string net, gross, net_pct, after;
-};
-Totals totals(const std::string& b, int comp) {
-  int t = 104 + 4 * (comp - 1);
-  return {grid(b, t), grid(b, t + 1), grid(b, t + 2), grid(b, t + 3)};
-}
-
 }  // namespace
 
 TEST(Extract, OneComparableWithAndWithoutAdjustments) {
   for (bool adjustments : {true, false}) {
     Install inst = make_pair(adjustments ? "extract-adj" : "extract-noadj");
-    const std::string other_before = bytes_of(inst, "OTHER.RNT");
+    const std::string other_before = e2e::data_file_bytes(inst, "OTHER.RNT");
     std::string answer = adjustments ? "{Enter}" : "n{Enter}";
     std::string keys = "{F1}D{Alt-X}{snap}OTHER{Enter}{snap}2{Enter}{snap}" + answer + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-    dump(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 4u);
     // The window, its title and the questions at their places.
@@ -126,12 +79,12 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
     // Back on the page, the copied comparable is shown.
     EXPECT_NE(r.snaps[3].rows[4].find("7 Maple"), std::string::npos) << r.snaps[3].rows[4];
 
-    std::string b = bytes_of(inst, "SMITH.RNT");
+    std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
     EXPECT_EQ(rent(b, 31), "7 Maple");
     EXPECT_EQ(rent(b, 33), "2 miles");
     EXPECT_EQ(grid(b, 74), "None");
     EXPECT_EQ(grid(b, 78), "Quiet");
-    Totals t = totals(b, 3);
+    e2e::GridTotals t = e2e::grid_totals(b, 3);
     if (adjustments) {
       EXPECT_EQ(grid(b, 75), "      40");
       EXPECT_EQ(t.net, "      30");
@@ -147,20 +100,20 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
       EXPECT_EQ(t.after, "    1000");  // the adjusted monthly rent
       EXPECT_EQ(rent(b, 39), std::string(16, ' ') + "1000");
     }
-    EXPECT_EQ(bytes_of(inst, "OTHER.RNT"), other_before);
+    EXPECT_EQ(e2e::data_file_bytes(inst, "OTHER.RNT"), other_before);
   }
 }
 
 TEST(Extract, SubjectIntoAComparableAndAllThreeFromTheSubject) {
   Install inst = make_pair("extract-subject");
-  const std::string other_before = bytes_of(inst, "OTHER.RNT");
+  const std::string other_before = e2e::data_file_bytes(inst, "OTHER.RNT");
   // S into Comparable No. 2 (which first gets a proximity to lose), then
   // all three from the Subject column.
   std::string keys = "{F1}C{Enter*2}near{Enter}{F1}C{Alt-X}OTHER{Enter}S{Enter}{Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  std::string b = bytes_of(inst, "SMITH.RNT");
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 20), "9 Pine Rd");
   EXPECT_EQ(rent(b, 21), "Shelbyville");
   EXPECT_EQ(rent(b, 22), "");  // no proximity for the subject
@@ -171,30 +124,30 @@ TEST(Extract, SubjectIntoAComparableAndAllThreeFromTheSubject) {
 
   keys = "{F1}A{Alt-X}{snap}OTHER{Enter}{Enter}{F1}{F3}";
   r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_NE(r.snaps[0].rows[10].find("Extract All Comps From Report"), std::string::npos);
-  b = bytes_of(inst, "SMITH.RNT");
+  b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 9), "");          // OTHER's Comparable No. 1 is empty
   EXPECT_EQ(rent(b, 20), "7 Maple");  // its No. 2
   EXPECT_EQ(rent(b, 31), "");         // SMITH's "Old comp" replaced by OTHER's empty No. 3
-  EXPECT_EQ(totals(b, 2).after, "    1030");
+  EXPECT_EQ(e2e::grid_totals(b, 2).after, "    1030");
   EXPECT_EQ(rent(b, 0), "");          // SMITH's subject untouched
-  EXPECT_EQ(bytes_of(inst, "OTHER.RNT"), other_before);
+  EXPECT_EQ(e2e::data_file_bytes(inst, "OTHER.RNT"), other_before);
 }
 
 TEST(Extract, InvoicePageIsRecalculated) {
   Install inst = make_pair("extract-invoice");
   std::string keys = "{F1}G{Alt-X}{snap}OTHER{Enter}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_NE(r.snaps[0].rows[10].find("Extract Section From Report"), std::string::npos);
   EXPECT_NE(r.snaps[1].rows[9].find("Appraisal"), std::string::npos);
   EXPECT_NE(r.snaps[1].rows[14].find("450.00"), std::string::npos) << r.snaps[1].rows[14];
-  std::string b = bytes_of(inst, "SMITH.RNT");
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(invoice(b, 6), "Appraisal");
   EXPECT_EQ(invoice(b, 8), "Travel");
   EXPECT_EQ(x1007::trim(invoice(b, 16)), "450.00");
@@ -206,7 +159,7 @@ TEST(Extract, InvoicePageIsRecalculated) {
 TEST(Extract, ErrorTexts) {
   Install inst = make_pair("extract-errors");
   testsupport::write_file(e2e::host_path(inst, "DATA\\BAD.RNT"), std::string(300, 'x'));
-  const std::string before = bytes_of(inst, "SMITH.RNT").substr(129);
+  const std::string before = e2e::data_file_bytes(inst, "SMITH.RNT").substr(129);
   struct Case {
     const char* keys;  // from the index screen
     int row, col;
@@ -222,16 +175,16 @@ TEST(Extract, ErrorTexts) {
   for (const Case& c : cases) {
     std::string keys = std::string("{F1}") + c.keys + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-    dump(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.exit_code, 0) << c.keys << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u) << c.keys;
     const std::string& row = r.snaps[0].rows[static_cast<size_t>(c.row)];
-    EXPECT_EQ(cells(row, c.col, static_cast<int>(std::string(c.text).size())), c.text) << c.keys;
+    EXPECT_EQ(e2e::row_cells(row, c.col, static_cast<int>(std::string(c.text).size())), c.text) << c.keys;
     EXPECT_NE(row.find(c.text), std::string::npos) << c.keys << "\n" << row;
     EXPECT_EQ(r.snaps[0].bells, 1) << c.keys;
     // Back on the page: no window left, nothing copied.
     EXPECT_EQ(r.snaps[1].rows[10].find("Extract"), std::string::npos) << c.keys;
-    EXPECT_EQ(bytes_of(inst, "SMITH.RNT").substr(129), before) << c.keys;
+    EXPECT_EQ(e2e::data_file_bytes(inst, "SMITH.RNT").substr(129), before) << c.keys;
   }
 }
 
@@ -239,7 +192,7 @@ TEST(Extract, ErrorTexts) {
 // the screen.
 TEST(Extract, CancelAtEachQuestion) {
   Install inst = make_pair("extract-cancel");
-  const std::string before = bytes_of(inst, "SMITH.RNT").substr(129);
+  const std::string before = e2e::data_file_bytes(inst, "SMITH.RNT").substr(129);
   const char* cases[] = {
       "D{snap}{Alt-X}{Esc}",
       "D{snap}{Alt-X}{Enter}",
@@ -257,7 +210,7 @@ TEST(Extract, CancelAtEachQuestion) {
     ASSERT_EQ(r.exit_code, 0) << c << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u) << c;
     for (size_t row = 0; row < 24; ++row) EXPECT_EQ(r.snaps[1].rows[row], r.snaps[0].rows[row]) << c << " row " << row;
-    EXPECT_EQ(bytes_of(inst, "SMITH.RNT").substr(129), before) << c;
+    EXPECT_EQ(e2e::data_file_bytes(inst, "SMITH.RNT").substr(129), before) << c;
   }
 }
 
@@ -265,7 +218,7 @@ TEST(Extract, CancelAtEachQuestion) {
 // Custom page) is copied from (the missing fields themselves: the unit test).
 TEST(Extract, FromAVersion4Report) {
   Install inst = make_pair("extract-v4");
-  std::string v5 = bytes_of(inst, "OTHER.RNT");
+  std::string v5 = e2e::data_file_bytes(inst, "OTHER.RNT");
   size_t at = 129;
   for (int k = 0; k < 374; ++k) at = v5.find('\0', at) + 1;
   std::string v4 = v5.substr(0, at);
@@ -274,14 +227,14 @@ TEST(Extract, FromAVersion4Report) {
   // The name typed in lower case and with the extension: still OLD4.RNT.
   std::string keys = "{F1}D{Alt-X}old4.rnt{Enter}2{Enter}{Enter}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  std::string b = bytes_of(inst, "SMITH.RNT");
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 31), "7 Maple");
-  EXPECT_EQ(totals(b, 3).after, "    1030");
+  EXPECT_EQ(e2e::grid_totals(b, 3).after, "    1030");
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(r.snaps[0].bells, 0);  // no error on the way
-  EXPECT_EQ(bytes_of(inst, "OLD4.RNT"), v4);
+  EXPECT_EQ(e2e::data_file_bytes(inst, "OLD4.RNT"), v4);
 }
 
 // A section of two screens: both are copied, only the one on display is
@@ -292,15 +245,15 @@ TEST(Extract, SectionOfTwoScreens) {
                              "{F1}FValue well supported{Enter}{Enter}F-1234{Enter}{F1}{F3}");
   ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}n{Enter}{snap}{F1}{F3}");
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("Value well supported"));
   EXPECT_FALSE(r.snaps[0].contains("F-1234"));  // on the screen not shown
-  std::string b = bytes_of(inst, "SMITH.RNT");
-  const int recon = first_of(x1007::find_page_of_letter('F'));
-  EXPECT_EQ(value_at(b, recon), "Value well supported");
-  EXPECT_EQ(value_at(b, first_of(x1007::find_page_of_letter('F') + 1)), "F-1234");
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
+  const int recon = e2e::report_field(x1007::find_page_of_letter('F'), 0);
+  EXPECT_EQ(e2e::saved_value(b, recon), "Value well supported");
+  EXPECT_EQ(e2e::saved_value(b, e2e::report_field(x1007::find_page_of_letter('F') + 1, 0)), "F-1234");
 }
 
 // A report cut short in the middle of the invoice: what was read stays and
@@ -308,18 +261,18 @@ TEST(Extract, SectionOfTwoScreens) {
 // was.
 TEST(Extract, SourceCutShortInTheSection) {
   Install inst = make_pair("extract-cut");
-  std::string other = bytes_of(inst, "OTHER.RNT");
+  std::string other = e2e::data_file_bytes(inst, "OTHER.RNT");
   size_t at = 129;
-  for (int k = 0; k < first_of(11) + 8; ++k) at = other.find('\0', at) + 1;  // through the first amount
+  for (int k = 0; k < e2e::report_field(11, 8); ++k) at = other.find('\0', at) + 1;  // through the first amount
   testsupport::write_file(e2e::host_path(inst, "DATA\\CUT.RNT"), other.substr(0, at));
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}G{Enter*3}{Alt-X}CUT{Enter}{snap}x{snap}{F1}{F3}");
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Error...Incompatible or Bad Report!"));
   EXPECT_EQ(r.snaps[1].rows[0].substr(0, 5), "G-1-4");  // the field Alt-X was pressed in
   EXPECT_NE(r.snaps[1].rows[14].find("305.00"), std::string::npos) << r.snaps[1].rows[14];
-  std::string b = bytes_of(inst, "SMITH.RNT");
+  std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(invoice(b, 6), "Appraisal");
   EXPECT_EQ(invoice(b, 8), "Old travel");  // not reached: SMITH's own line stays
   EXPECT_EQ(x1007::trim(invoice(b, 16)), "305.00");

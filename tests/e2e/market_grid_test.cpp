@@ -12,6 +12,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -24,58 +25,19 @@ using e2e::Snapshot;
 // Colour class 9 (values over their limit) in the test installation.
 constexpr int kLimitAttr = 0x4E;
 
-std::string tag(const Snapshot& s) {
-  if (s.rows.empty()) return "";
-  std::string t = s.rows[0].substr(0, 10);
-  return t.substr(0, t.find(' '));
-}
-
 // The cells of a field on the screen (rows are UTF-8: one column may take
 // several bytes).
 std::string cells(const Snapshot& s, int row, int col, int width) {
   if (row >= static_cast<int>(s.rows.size())) return "";
-  const std::string& line = s.rows[static_cast<size_t>(row)];
-  std::string out;
-  int column = 0;
-  for (size_t i = 0; i < line.size();) {
-    size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
-    if (column >= col && column < col + width) out += line.substr(i, n);
-    ++column;
-    i += n;
-  }
-  return out;
-}
-
-void dump(const RunResult& r) {
-  if (std::getenv("GRID_DUMP") == nullptr) return;
-  for (const Snapshot& s : r.snaps) {
-    std::fprintf(stderr, "--- %d %s cursor %d,%d bells %d\n", s.number, s.reason.c_str(), s.cursor_row, s.cursor_col, s.bells);
-    for (const std::string& row : s.rows) std::fprintf(stderr, "%s|\n", row.c_str());
-  }
-}
-
-std::string report_bytes(const Install& inst) {
-  std::string path = e2e::host_path(inst, "DATA\\SMITH.RNT");
-  return testsupport::file_exists(path) ? testsupport::read_file(path) : "";
-}
-
-std::string report_value(const std::string& bytes, int i) {
-  size_t at = 129;
-  for (int k = 0; k < i && at < bytes.size(); ++k) at = bytes.find('\0', at) + 1;
-  if (at >= bytes.size()) return "";
-  return bytes.substr(at, bytes.find('\0', at) - at);
+  return e2e::row_cells(s.rows[static_cast<size_t>(row)], col, width);
 }
 
 // Report numbers of a field of the rent screen, the grid, the invoice and
 // the options page.
-int rent_field(int f) { return x1007::table(x1007::page(0).table).first_report_field + f; }
-int grid_field(int f) { return x1007::table(x1007::page(1).table).first_report_field + f; }
-int invoice_field(int f) { return x1007::table(x1007::page(11).table).first_report_field + f; }
-int option_field(int f) { return x1007::table(x1007::page(16).table).first_report_field + f; }
+int rent_field(int f) { return e2e::report_field(0, f); }
+int grid_field(int f) { return e2e::report_field(1, f); }
+int invoice_field(int f) { return e2e::report_field(11, f); }
+int option_field(int f) { return e2e::report_field(16, f); }
 
 BlockSettings limits(bool signadj = false) {
   BlockSettings s;
@@ -115,11 +77,11 @@ TEST(MarketGrid, AdjustedRentAndTotalsOnIt) {
   std::string keys = comp_rent('B', "800", "50") + "{snap}" + kRentToGrid + "{snap}";
   keys += "{Enter}75{Enter}{snap}{Enter}76{Enter}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 5u);
-  EXPECT_EQ(tag(r.snaps[0]), "B-1-18");
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "B-1-18");
   EXPECT_EQ(cells(r.snaps[0], 12, 15, 20), std::string(17, ' ') + "750");
-  EXPECT_EQ(tag(r.snaps[1]), "B-2-15");
+  EXPECT_EQ(e2e::page_tag(r.snaps[1]), "B-2-15");
 
   // 75 is at the limit: not marked, no bell.
   const Snapshot& at = r.snaps[2];
@@ -142,10 +104,10 @@ TEST(MarketGrid, AdjustedRentAndTotalsOnIt) {
   EXPECT_EQ(over.attr(20, 20), kLimitAttr);
   EXPECT_NE(over.attr(20, 14), kLimitAttr);
 
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, rent_field(17)), std::string(17, ' ') + "750");
-  EXPECT_EQ(report_value(bytes, grid_field(104)), "     151");
-  EXPECT_EQ(report_value(bytes, grid_field(107)), "     901");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, rent_field(17)), std::string(17, ' ') + "750");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(104)), "     151");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(107)), "     901");
 }
 
 TEST(MarketGrid, RentTypedInThousandsKeepsItsHundreds) {
@@ -158,10 +120,10 @@ TEST(MarketGrid, RentTypedInThousandsKeepsItsHundreds) {
   EXPECT_EQ(cells(r.snaps[0], 10, 15, 20), std::string(16, ' ') + "1450");
   EXPECT_EQ(cells(r.snaps[0], 12, 15, 20), std::string(16, ' ') + "1400");
   EXPECT_EQ(cells(r.snaps[1], 10, 37, 20), std::string(17, ' ') + "12K");
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, rent_field(15)), std::string(16, ' ') + "1450");
-  EXPECT_EQ(report_value(bytes, rent_field(17)), std::string(16, ' ') + "1400");
-  EXPECT_EQ(report_value(bytes, rent_field(26)), std::string(17, ' ') + "12K");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, rent_field(15)), std::string(16, ' ') + "1450");
+  EXPECT_EQ(e2e::saved_value(bytes, rent_field(17)), std::string(16, ' ') + "1400");
+  EXPECT_EQ(e2e::saved_value(bytes, rent_field(26)), std::string(17, ' ') + "12K");
 }
 
 TEST(MarketGrid, NetAndGrossAdjustments) {
@@ -169,7 +131,7 @@ TEST(MarketGrid, NetAndGrossAdjustments) {
   std::string keys = comp_rent('B', "800", "0") + kRentToGrid;
   keys += "{Enter}+50{Enter}{Enter}-20{Enter}{Enter}10{Enter}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 2u);
   const Snapshot& s = r.snaps[0];
   EXPECT_EQ(cells(s, 19, 27, 8), "      40");
@@ -177,11 +139,11 @@ TEST(MarketGrid, NetAndGrossAdjustments) {
   EXPECT_EQ(cells(s, 20, 20, 4), "5.00");
   EXPECT_EQ(cells(s, 20, 27, 8), "     840");
   EXPECT_EQ(s.bells, 0);
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, grid_field(104)), "      40");
-  EXPECT_EQ(report_value(bytes, grid_field(105)), "10.0");
-  EXPECT_EQ(report_value(bytes, grid_field(106)), "5.00");
-  EXPECT_EQ(report_value(bytes, grid_field(107)), "     840");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(104)), "      40");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(105)), "10.0");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(106)), "5.00");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(107)), "     840");
 }
 
 TEST(MarketGrid, PercentLineBecomesItsDollarAmount) {
@@ -193,14 +155,14 @@ TEST(MarketGrid, PercentLineBecomesItsDollarAmount) {
     Install inst = e2e::make_install(c.signadj ? "percent-sign" : "percent", limits(c.signadj));
     std::string keys = comp_rent('B', "800", "50") + kRentToGrid + "{Enter}5%{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(cells(r.snaps[0], line_row(15), kAdjCol, 8), c.shown) << c.signadj;
     EXPECT_EQ(cells(r.snaps[0], 20, 27, 8), "     788") << c.signadj;
-    std::string bytes = report_bytes(inst);
-    EXPECT_EQ(report_value(bytes, grid_field(15)), c.shown);
+    std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+    EXPECT_EQ(e2e::saved_value(bytes, grid_field(15)), c.shown);
     // The net total is written without a sign.
-    EXPECT_EQ(report_value(bytes, grid_field(104)), "      38");
+    EXPECT_EQ(e2e::saved_value(bytes, grid_field(104)), "      38");
   }
 }
 
@@ -214,11 +176,11 @@ TEST(MarketGrid, GlaAdjustmentFromTheOptions) {
     std::string keys = options(c.factor, "25") + subject_gla("1200") + comp_grid('B');
     keys += "{Enter*20}1050{Enter}{snap}{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 3u) << c.factor;
     // Entering the adjustment line shows the square-foot difference.
     const Snapshot& in = r.snaps[0];
-    EXPECT_EQ(tag(in), "B-2-36");
+    EXPECT_EQ(e2e::page_tag(in), "B-2-36");
     EXPECT_EQ(cells(in, 13, kAdjCol, 8), c.expected) << c.factor;
     EXPECT_EQ(cells(in, 24, 43, 28), "     +150 Sq. Ft. Difference");
     EXPECT_EQ(in.attr(24, 43 + 5), kLimitAttr);
@@ -226,9 +188,9 @@ TEST(MarketGrid, GlaAdjustmentFromTheOptions) {
     const Snapshot& out = r.snaps[1];
     EXPECT_EQ(cells(out, 24, 43, 28).find("Sq. Ft."), std::string::npos);
     EXPECT_EQ(cells(out, 19, 27, 8), c.expected);
-    std::string bytes = report_bytes(inst);
-    EXPECT_EQ(report_value(bytes, grid_field(35)), c.expected);
-    EXPECT_EQ(report_value(bytes, grid_field(104)), c.expected);
+    std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+    EXPECT_EQ(e2e::saved_value(bytes, grid_field(35)), c.expected);
+    EXPECT_EQ(e2e::saved_value(bytes, grid_field(104)), c.expected);
   }
 }
 
@@ -241,12 +203,12 @@ TEST(MarketGrid, GlaAdjustmentTypedAsFactor) {
     Install inst = e2e::make_install(c.signadj ? "x15-sign" : "x15", limits(c.signadj));
     std::string keys = subject_gla("1200") + comp_grid('B') + "{Enter*20}1050{Enter}x15{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), c.expected);
     EXPECT_EQ(cells(r.snaps[0], 19, 27, 8), "    2250");
-    std::string bytes = report_bytes(inst);
-    EXPECT_EQ(report_value(bytes, grid_field(35)), c.expected);
+    std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+    EXPECT_EQ(e2e::saved_value(bytes, grid_field(35)), c.expected);
   }
 }
 
@@ -259,17 +221,17 @@ TEST(MarketGrid, RatingPutsTheSignAndTheCursorAfterIt) {
   keys += "Inferior{Enter}{snap}15{Enter}";
   keys += "{Enter}{Enter}Inferior{Up}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 4u);
-  EXPECT_EQ(tag(r.snaps[0]), "B-2-20");
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "B-2-20");
   EXPECT_EQ(cells(r.snaps[0], line_row(19), kAdjCol, 8).substr(0, 1), "-");
   EXPECT_EQ(r.snaps[0].cursor_row, line_row(19));
   EXPECT_EQ(r.snaps[0].cursor_col, kAdjCol + 1);
   EXPECT_EQ(cells(r.snaps[1], line_row(21), kAdjCol, 8).substr(0, 1), "+");
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, grid_field(19)), "     -25");
-  EXPECT_EQ(report_value(bytes, grid_field(21)), "      15");
-  EXPECT_EQ(report_value(bytes, grid_field(25)), "");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(19)), "     -25");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(21)), "      15");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(25)), "");
 }
 
 TEST(MarketGrid, SubjectGlaRecomputesAllThreeComparables) {
@@ -280,10 +242,10 @@ TEST(MarketGrid, SubjectGlaRecomputesAllThreeComparables) {
   keys += comp_grid('D') + "{Enter*20}1200{Enter}";
   keys += subject_gla("1300") + "{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 2u);
   const Snapshot& s = r.snaps[0];
-  EXPECT_EQ(tag(s), "A-2-11");
+  EXPECT_EQ(e2e::page_tag(s), "A-2-11");
   // The subject's grid shows all three columns.
   EXPECT_EQ(cells(s, 13, 27, 8), "    4000");
   EXPECT_EQ(cells(s, 13, 49, 8), "    6000");
@@ -291,12 +253,12 @@ TEST(MarketGrid, SubjectGlaRecomputesAllThreeComparables) {
   EXPECT_EQ(cells(s, 19, 27, 8), "    4000");
   EXPECT_EQ(cells(s, 19, 49, 8), "    6000");
   EXPECT_EQ(cells(s, 19, 71, 8), "    2000");
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, grid_field(35)), "    4000");
-  EXPECT_EQ(report_value(bytes, grid_field(65)), "    6000");
-  EXPECT_EQ(report_value(bytes, grid_field(95)), "    2000");
-  EXPECT_EQ(report_value(bytes, grid_field(108)), "    6000");
-  EXPECT_EQ(report_value(bytes, grid_field(112)), "    2000");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(35)), "    4000");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(65)), "    6000");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(95)), "    2000");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(108)), "    6000");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(112)), "    2000");
 }
 
 TEST(MarketGrid, OptionsMenuChangesTheFactor) {
@@ -304,7 +266,7 @@ TEST(MarketGrid, OptionsMenuChangesTheFactor) {
   std::string keys = options("20", "0") + subject_gla("1200") + comp_grid('B') + "{Enter*20}1100{Enter}{snap}";
   keys += "{Alt-O}{snap}{Enter}{snap}{Ctrl-Y}25{Enter}{snap}{Esc}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 6u);
   EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), "    2000");
   EXPECT_TRUE(r.snaps[1].contains("Market Grid Options"));
@@ -326,13 +288,13 @@ TEST(MarketGrid, OptionsMenuChangesTheFactor) {
   EXPECT_EQ(r.snaps[3].attr(7, 26), r.snaps[1].attr(7, 26));
   const Snapshot& done = r.snaps[4];
   EXPECT_FALSE(done.contains("Market Grid Options"));
-  EXPECT_EQ(tag(done), "B-2-36");
+  EXPECT_EQ(e2e::page_tag(done), "B-2-36");
   EXPECT_EQ(cells(done, 13, kAdjCol, 8), "    2500");
   EXPECT_EQ(cells(done, 19, 27, 8), "    2500");
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, option_field(3)), " 25.00");
-  EXPECT_EQ(report_value(bytes, grid_field(35)), "    2500");
-  EXPECT_EQ(report_value(bytes, grid_field(107)), "    2500");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, option_field(3)), " 25.00");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(35)), "    2500");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(107)), "    2500");
 }
 
 TEST(MarketGrid, OptionsMenuOffTheGridDoesNothing) {
@@ -351,25 +313,25 @@ TEST(MarketGrid, TotalsOnTheScreenAndInTheReportAgree) {
   keys += comp_rent('B', "1000", "100") + kRentToGrid + "{snap}";
   keys += "{F1}A{Enter*10}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 5u);
-  std::string bytes = report_bytes(inst);
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
   const int cols[3] = {27, 49, 71};
   for (int k = 0; k < 2; ++k) {
     const Snapshot& s = r.snaps[3];
     const int t = 104 + 4 * k;
-    EXPECT_EQ(cells(s, 19, cols[k], 8), report_value(bytes, grid_field(t))) << k;
-    EXPECT_EQ(cells(s, 20, cols[k] - 13, 4), report_value(bytes, grid_field(t + 1))) << k;
-    EXPECT_EQ(cells(s, 20, cols[k] - 7, 4), report_value(bytes, grid_field(t + 2))) << k;
-    EXPECT_EQ(cells(s, 20, cols[k], 8), report_value(bytes, grid_field(t + 3))) << k;
+    EXPECT_EQ(cells(s, 19, cols[k], 8), e2e::saved_value(bytes, grid_field(t))) << k;
+    EXPECT_EQ(cells(s, 20, cols[k] - 13, 4), e2e::saved_value(bytes, grid_field(t + 1))) << k;
+    EXPECT_EQ(cells(s, 20, cols[k] - 7, 4), e2e::saved_value(bytes, grid_field(t + 2))) << k;
+    EXPECT_EQ(cells(s, 20, cols[k], 8), e2e::saved_value(bytes, grid_field(t + 3))) << k;
   }
   // 10 % of 800, then the rent raised to 900: the line stays the 80 it
   // became, the totals follow the new rent.
   EXPECT_EQ(cells(r.snaps[0], line_row(15), kAdjCol, 8), "      80");
   EXPECT_EQ(cells(r.snaps[0], 19, 27, 8), "      50");
   EXPECT_EQ(cells(r.snaps[0], 20, 27, 8), "     850");
-  EXPECT_EQ(report_value(bytes, grid_field(107)), "     950");
-  EXPECT_EQ(report_value(bytes, grid_field(111)), "    1120");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(107)), "     950");
+  EXPECT_EQ(e2e::saved_value(bytes, grid_field(111)), "    1120");
   EXPECT_EQ(cells(r.snaps[2], 20, 27, 8), "     950");
 }
 
@@ -397,13 +359,13 @@ TEST(MarketGrid, OptionsDialogsEscSameValueRoundingAndPercentages) {
   for (const Case& c : cases) {
     Install inst = e2e::make_install(std::string("dialog-") + c.name, limits());
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, start + c.keys + "{snap}{F1}{F3}");
-    dump(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 2u) << c.name;
     EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), c.line) << c.name;
     EXPECT_FALSE(r.snaps[0].contains("Market Grid Options")) << c.name;
-    std::string bytes = report_bytes(inst);
-    EXPECT_EQ(report_value(bytes, grid_field(35)), c.line) << c.name;
-    EXPECT_EQ(report_value(bytes, option_field(c.option)), c.value) << c.name;
+    std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+    EXPECT_EQ(e2e::saved_value(bytes, grid_field(35)), c.line) << c.name;
+    EXPECT_EQ(e2e::saved_value(bytes, option_field(c.option)), c.value) << c.name;
   }
 }
 
@@ -430,7 +392,7 @@ TEST(MarketGrid, ALineTypedBeforeACommandStillCounts) {
     ASSERT_EQ(r.snaps.size(), 2u) << command;
     EXPECT_EQ(cells(r.snaps[0], line_row(15), kAdjCol, 8), "      40") << command;
     EXPECT_EQ(cells(r.snaps[0], 19, 27, 8), "      40") << command;
-    EXPECT_EQ(report_value(report_bytes(inst), grid_field(107)), "     840") << command;
+    EXPECT_EQ(e2e::saved_value(e2e::data_file_bytes(inst, "SMITH.RNT"), grid_field(107)), "     840") << command;
   }
 }
 
@@ -439,24 +401,24 @@ TEST(Invoice, TotalTaxAndAmountDue) {
   std::string keys = "{F1}G{Enter*6}Appraisal{Enter}300{Enter}Review{Enter}150{Enter}{snap}";
   keys += "{Enter}{snap}{Enter}5{Enter}{Enter}100{Enter}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  dump(r);
+  e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 4u);
   EXPECT_EQ(cells(r.snaps[0], 14, 59, 10), "    450.00");
   // Enter on the blank third line goes to the Invoice Total.
-  EXPECT_EQ(tag(r.snaps[1]), "G-1-17");
+  EXPECT_EQ(e2e::page_tag(r.snaps[1]), "G-1-17");
   EXPECT_EQ(cells(r.snaps[2], 15, 59, 10), "     22.50");
   EXPECT_EQ(cells(r.snaps[2], 17, 59, 10), "    372.50");
-  std::string bytes = report_bytes(inst);
-  EXPECT_EQ(report_value(bytes, invoice_field(16)), "    450.00");
-  EXPECT_EQ(report_value(bytes, invoice_field(18)), "     22.50");
-  EXPECT_EQ(report_value(bytes, invoice_field(20)), "    372.50");
+  std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
+  EXPECT_EQ(e2e::saved_value(bytes, invoice_field(16)), "    450.00");
+  EXPECT_EQ(e2e::saved_value(bytes, invoice_field(18)), "     22.50");
+  EXPECT_EQ(e2e::saved_value(bytes, invoice_field(20)), "    372.50");
 }
 
 TEST(Invoice, TabDoesNotSkipTheBlankLine) {
   Install inst = e2e::make_install("invoice-tab", limits());
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}G{Enter*6}{Tab}{snap}{F1}{F3}");
   ASSERT_EQ(r.snaps.size(), 2u);
-  EXPECT_EQ(tag(r.snaps[0]), "G-1-8");
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "G-1-8");
 }
 
 }  // namespace

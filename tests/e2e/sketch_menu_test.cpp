@@ -24,6 +24,13 @@ using e2e::Snapshot;
 
 constexpr const char* kToken = "-[Q]+Vormbladquixen+Hestrupal+7702";
 
+// The plot program's key, as the launcher hands it on from its settings.
+RunOptions with_token() {
+  RunOptions opt;
+  opt.env.push_back(std::string("PLOTTOKEN=") + kToken);
+  return opt;
+}
+
 BlockSettings settings() {
   BlockSettings s;
   s.paths.push_back({x1007::setting::PIMPATH, "C:", "\\PICS\\"});
@@ -62,7 +69,8 @@ TEST(SketchMenu, PlotCommandLines) {
     Install inst = e2e::make_install(c.defaults_picture_in_defpath ? "plot-def" : "plot", settings());
     program(inst, "X1007/PLOT.EXE");
     if (c.defaults_picture_in_defpath) testsupport::write_file(inst.root + "/DATA/DEFAULTS.RNP", "x");
-    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{snap}{Enter}");
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                           std::string(kTyped) + "{Alt-D}{snap}{Enter}", with_token());
     ASSERT_EQ(r.exit_code, 0) << c.why << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u);
     EXPECT_TRUE(r.snaps[0].contains("PLOT MENU"));
@@ -100,20 +108,28 @@ TEST(SketchMenu, VrtxCommandLinesAndDescription) {
   EXPECT_TRUE(r.snaps[0].contains("Please Make a Selection"));
 }
 
-// A missing program: its error window over the index screen, the report
-// already saved, the launcher's lines untouched, the index screen again.
+// A missing program, or the plot program without its key: an error window
+// over the index screen, the report already saved, the launcher's lines
+// untouched, the index screen again.
 TEST(SketchMenu, ErrorWindows) {
   struct Case {
     const char* menu_keys;
     const char* env;
+    bool plot_installed;
     std::vector<const char*> texts;
   } cases[] = {
-      {"{Enter}", nullptr, {"Error...Cannot find Plot program"}},
-      {"2{Enter}", nullptr, {"Error...Cannot find VRTX II program", "\\VRTX\\VRTX.EXE"}},
-      {"2{Enter}", "VRTX3=dir:d:\\sketch", {"Error...Cannot find VRTX II program", "D:\\SKETCH\\VRTX.EXE"}},
+      {"{Enter}", "PLOTTOKEN=x", false, {"Error...Cannot find Plot program"}},
+      {"{Enter}", nullptr, true, {"Error...No plot token set", "(PLOTTOKEN in the settings)"}},
+      {"{Enter}", "PLOTTOKEN=", true, {"Error...No plot token set"}},
+      {"2{Enter}", nullptr, false, {"Error...Cannot find VRTX II program", "\\VRTX\\VRTX.EXE"}},
+      {"2{Enter}",
+       "VRTX3=dir:d:\\sketch",
+       false,
+       {"Error...Cannot find VRTX II program", "D:\\SKETCH\\VRTX.EXE"}},
   };
   for (const Case& c : cases) {
     Install inst = e2e::make_install("sketch-missing", settings());
+    if (c.plot_installed) program(inst, "X1007/PLOT.EXE");
     RunOptions opt;
     if (c.env != nullptr) opt.env.push_back(c.env);
     std::string keys = std::string(kTyped) + "{Alt-D}" + c.menu_keys + "{snap}x{snap}";
@@ -136,7 +152,8 @@ TEST(SketchMenu, CommandLineTooLong) {
   s.paths[0] = {x1007::setting::PIMPATH, "C:", "\\PICTURES-OF-EVERY-SKETCHED-HOUSE\\IN-THE-COUNTY\\1995\\"};
   Install inst = e2e::make_install("plot-long", s);
   program(inst, "X1007/PLOT.EXE");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{Enter}{snap}x{snap}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         std::string(kTyped) + "{Alt-D}{Enter}{snap}x{snap}{F3}", with_token());
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Error...Command line too long"));

@@ -2,7 +2,10 @@
 // settings file and exit codes, headless with key scripts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/test_support.h"
@@ -95,6 +98,162 @@ TEST(Xshell, AProgramEndingWithAnErrorCodeEndsTheLoop) {
   // The key script runs out inside the form program: code 97 comes back.
   e2e::RunResult r = sh.run("", {"SMITH"});
   EXPECT_EQ(r.exit_code, 97);
+}
+
+// ---- Sibling programs ----
+
+// A stand-in sibling installed the Linux way (UTIL/plot for C:\UTIL\PLOT.EXE):
+// it writes each of its arguments on a line of ARGS in the root, then ends as
+// `ending` says.
+void install_sibling(const Shell& sh, const std::string& host_rel, const std::string& ending) {
+  ::mkdir(sh.root().c_str(), 0777);
+  size_t slash = host_rel.rfind('/');
+  if (slash != std::string::npos)
+    ::mkdir((sh.root() + "/" + host_rel.substr(0, slash)).c_str(), 0777);
+  std::string path = sh.root() + "/" + host_rel;
+  testsupport::write_file(
+      path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + sh.root() + "/ARGS'\n" + ending + "\n");
+  ::chmod(path.c_str(), 0755);
+}
+
+std::vector<std::string> recorded_args(const Shell& sh) {
+  std::vector<std::string> lines = e2e::lines_of(read_file(sh.root() + "/ARGS"));
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The snapshots the script asked for ({snap}), leaving out the programs' exit
+// snapshots.
+std::vector<const e2e::Snapshot*> snaps_taken(const e2e::RunResult& r) {
+  std::vector<const e2e::Snapshot*> snaps;
+  for (const e2e::Snapshot& s : r.snaps)
+    if (s.reason == "snap") snaps.push_back(&s);
+  return snaps;
+}
+
+// The subject's address, then the index screen.
+const char* kAddress = "12 Oak St{Enter}Springfield{Enter}";
+const std::string kTyped = std::string(kAddress) + "{F1}";
+
+// Alt-D, Enter: form1007 chains to the plot program; xshell runs it with the
+// words of the command line, then the return command brings form1007 back
+// with PLOT on the saved report, where the appraiser left it (A-1-3), and
+// F3 leads to the selector.
+TEST(XshellSiblings, ThePlotProgramRunsWithItsArgumentsAndTheReportComesBack) {
+  Shell sh;
+  install_sibling(sh, "UTIL/plot", "exit 0");
+  e2e::RunResult r = sh.run(kTyped + "{Alt-D}{Enter}{snap}{F3}Y{snap}{Esc}", {"SMITH"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
+                                      "-[Q]+Vormbladquixen+Hestrupal+7702"}));
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0]->rows[0].substr(0, 5), "A-1-3");  // form1007 again, where it was left
+  EXPECT_TRUE(snaps[0]->contains("12 Oak St"));
+  EXPECT_FALSE(snaps[0]->contains("press a key"));
+  EXPECT_TRUE(snaps[1]->contains("*** REPORTS ***"));
+  EXPECT_TRUE(snaps[1]->contains("SMITH"));
+  EXPECT_NE(read_file(sh.root() + "/DATA/SMITH.RNT").find("12 Oak St"), std::string::npos);
+}
+
+// The second sketch program runs in its own folder, where form1007 left its
+// description file, and gets the report's name and the folder of the data.
+TEST(XshellSiblings, TheSecondSketchProgramRunsInItsFolder) {
+  Shell sh;
+  install_sibling(sh, "VRTX/vrtx", "pwd > '" + sh.root() + "/PWD'; test -f SMITH.VXI || exit 5");
+  e2e::RunResult r = sh.run(kTyped + "{Alt-D}2{Enter}{snap}{F3}Y{Esc}", {"SMITH"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"SMITH._RN", "-x", "C:\\PROG", "NUL", "SMITH"}));
+  EXPECT_EQ(read_file(sh.root() + "/PWD"), sh.root() + "/VRTX\n");
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_FALSE(snaps[0]->contains("press a key")) << snaps[0]->rows[24];
+  EXPECT_EQ(snaps[0]->rows[0].substr(0, 5), "A-1-3");
+}
+
+// A sibling that fails, or cannot be found: a notice, then the return
+// command as after a good end; the report was saved before it ran.
+TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
+  const struct {
+    const char* why;
+    const char* program;  // host file installed, or nullptr
+    const char* ending;
+    const char* keys;  // after the subject's address
+    const char* notice;
+  } cases[] = {
+      {"exit code", "UTIL/plot", "exit 3", "{F1}{Alt-D}{Enter}",
+       "PLOT.EXE ended with code 3; press a key to go back."},
+      {"signal", "UTIL/plot", "kill -KILL $$", "{F1}{Alt-D}{Enter}",
+       "PLOT.EXE was stopped (signal 9); press a key to go back."},
+      {"not executable", "UTIL/plot", "chmod", "{F1}{Alt-D}{Enter}",
+       "Cannot start PLOT.EXE (DOS error"},
+      {"data service installed", "PROG/dsv", "exit 0", "{Alt-M}Y", nullptr},
+      {"data service missing", nullptr, "", "{Alt-M}Y",
+       "C:\\PROG\\DSV.EXE is not installed here; press a key to go back."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Shell sh;
+    if (c.program != nullptr) install_sibling(sh, c.program, c.ending);
+    if (std::string(c.ending) == "chmod") ::chmod((sh.root() + "/" + c.program).c_str(), 0644);
+    // The notice takes a key; form1007 comes back where it was left.
+    std::string after = c.notice != nullptr ? "{snap}x{snap}" : "{snap}";
+    e2e::RunResult r = sh.run(std::string(kAddress) + c.keys + after + "{F3}Y{Esc}", {"SMITH"});
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+    std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+    ASSERT_EQ(snaps.size(), c.notice != nullptr ? 2u : 1u);
+    const e2e::Snapshot& back = *snaps.back();
+    EXPECT_EQ(back.rows[0].substr(0, 5), "A-1-3");
+    EXPECT_TRUE(back.contains("12 Oak St"));
+    EXPECT_FALSE(back.contains("press a key"));
+    if (c.notice != nullptr) {
+      EXPECT_NE(snaps[0]->rows[24].find(c.notice), std::string::npos) << snaps[0]->rows[24];
+    } else {
+      EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH.RNT", "A"}));
+    }
+    EXPECT_NE(read_file(sh.root() + "/DATA/SMITH.RNT").find("12 Oak St"), std::string::npos);
+  }
+}
+
+// Without the plot program's key in the settings the plot program is not
+// started: its error window, and form1007 stays.
+TEST(XshellSiblings, WithoutAPlotTokenThePlotProgramIsNotStarted) {
+  Shell sh;
+  sh.run("{Esc}");  // first run writes the settings file
+  std::string cfg = read_file(sh.root() + "/XSHELL.CFG");
+  size_t at = cfg.find("PLOTTOKEN = ");
+  ASSERT_NE(at, std::string::npos);
+  cfg.replace(at, cfg.find('\n', at) - at, "PLOTTOKEN =");
+  testsupport::write_file(sh.root() + "/XSHELL.CFG", cfg);
+  install_sibling(sh, "UTIL/plot", "exit 0");
+  e2e::RunResult r = sh.run(kTyped + "{Alt-D}{Enter}{snap}x{snap}{F3}Y{Esc}", {"SMITH"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_TRUE(r.snaps[0].contains("Error...No plot token set"));
+  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+  EXPECT_FALSE(file_exists(sh.root() + "/ARGS"));
+  EXPECT_EQ(read_file(sh.root() + "/XSHELL.CFG"), cfg);  // an empty line is not "missing"
+}
+
+// An installation from before the key was a setting: its settings file gets
+// the line, the rest of it untouched, and the plot program its key.
+TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
+  Shell sh;
+  ::mkdir(sh.root().c_str(), 0777);
+  const std::string old = "# mine\nBACKUP = 0\n";
+  testsupport::write_file(sh.root() + "/XSHELL.CFG", old);
+  install_sibling(sh, "UTIL/plot", "exit 0");
+  e2e::RunResult r = sh.run(kTyped + "{Alt-D}{Enter}{F3}Y{Esc}", {"SMITH"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string cfg = read_file(sh.root() + "/XSHELL.CFG");
+  EXPECT_EQ(cfg.substr(0, old.size()), old);
+  EXPECT_NE(cfg.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos)
+      << cfg;
+  std::vector<std::string> args = recorded_args(sh);
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_EQ(args[2], "-[Q]+Vormbladquixen+Hestrupal+7702");
 }
 
 TEST(Xshell, HelpExplainsTheOptions) {

@@ -5,29 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
 #include "common/keyboard.h"
 #include "form/doc_library.h"
 #include "platform/dosfs.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-std::string g_host_file;
-
-void set_up() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
-  const char* dir = ::mkdtemp(dir_template);
-  if (dir == nullptr) std::abort();
-  plat::drives_init((std::string("C=") + dir).c_str(), dir);
-  g_host_file = std::string(dir) + "/FUZZ.RND";
+// The file the bytes are written to, on drive C:.
+const std::string& host_file() {
+  static const std::string path = fuzz::drive_c() + "/FUZZ.RND";
+  return path;
 }
 
 void write_host(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(g_host_file.c_str(), "wb");
+  FILE* f = std::fopen(host_file().c_str(), "wb");
   if (f == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
@@ -42,7 +34,6 @@ void keys_for_notices() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  set_up();
   if (size == 0) return 0;
   // The first byte chooses the number written and whether the file gets the
   // right version word (most damage lies behind a sound header).

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
@@ -17,15 +16,11 @@
 #include "common/window.h"
 #include "form/page_editor.h"
 #include "form/state.h"
-#include "platform/dosfs.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace x1007::key;
-
-struct KeysRanOut {};
-
-void keys_ran_out() { throw KeysRanOut{}; }
 
 // Keys without a character, for the bytes that are not printable.
 constexpr int kKeys[] = {
@@ -47,12 +42,8 @@ void reset() {
     x1007::set_setting_byte(x1007::setting::INSERTMODE, 1);
     x1007::set_setting_byte(x1007::setting::ZEROTEXT, '0');
     // The document keys write their libraries in a folder of the run's own.
-    char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(dir_template);
-    if (dir == nullptr) std::abort();
-    plat::drives_init((std::string("C=") + dir).c_str(), dir);
-    x1007::set_setting_byte(x1007::setting::DOCPATH, 'C');
-    x1007::set_setting_byte(x1007::setting::DOCPATH + 1, ':');
+    fuzz::drive_c();
+    fuzz::documents_on_drive_c();
   }
   while (x1007::window_level() >= 0) x1007::restore_window(0, 0, 24, 79);
   x1007::clear_keys();
@@ -91,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codes[n++] = b >= 32 && b <= 126 ? b : kKeys[b % (sizeof kKeys / sizeof kKeys[0])];
   }
   for (int i = n; i > 0; --i) x1007::push_key(codes[i - 1]);
-  x1007::set_print_screen_handler(keys_ran_out);
+  x1007::set_print_screen_handler(fuzz::keys_ran_out);
   x1007::g_print_screen_request = true;
   try {
     // Page after page, as the main loop turns them, until the keys run out.
@@ -106,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (x1007::key_stack_depth() == 0 && depth == 0) break;
       page_index = (page_index + (key == -1 ? x1007::kPageCount - 1 : 1)) % x1007::kPageCount;
     }
-  } catch (const KeysRanOut&) {
+  } catch (const fuzz::KeysRanOut&) {
   }
   x1007::set_print_screen_handler(nullptr);
   x1007::g_print_screen_request = false;

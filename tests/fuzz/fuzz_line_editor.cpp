@@ -6,34 +6,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/window.h"
 #include "form/line_editor.h"
-#include "platform/dosfs.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 // The document keys may open the library browser, which reads keys of its
-// own: when the stack runs dry the print-screen request is served first, and
-// its handler unwinds back here, so no input ever reaches the keyboard.
-struct KeysRanOut {};
-void keys_ran_out() { throw KeysRanOut{}; }
-
-// Libraries the document keys write go to a folder of the run's own.
+// own (fuzz::keys_ran_out ends them). Libraries the document keys write go
+// to a folder of the run's own.
 void set_up() {
   static bool done = false;
   if (done) return;
   done = true;
-  char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
-  const char* dir = ::mkdtemp(dir_template);
-  if (dir == nullptr) std::abort();
-  plat::drives_init((std::string("C=") + dir).c_str(), dir);
-  x1007::set_setting_byte(x1007::setting::DOCPATH, 'C');
-  x1007::set_setting_byte(x1007::setting::DOCPATH + 1, ':');
+  fuzz::drive_c();
+  fuzz::documents_on_drive_c();
 }
 
 // The keys the editor knows, and a few it does not.
@@ -81,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   codes[n++] = x1007::key::Enter;  // the last key always ends the editing
   for (int i = n; i > 0; --i) x1007::push_key(codes[i - 1]);
-  x1007::set_print_screen_handler(keys_ran_out);
+  x1007::set_print_screen_handler(fuzz::keys_ran_out);
   x1007::g_print_screen_request = true;
   try {
   while (x1007::key_stack_depth() > 0) {
@@ -98,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (x1007::key_stack_depth() > before) std::abort();  // at least one key was used
     x1007::read_key();
   }
-  } catch (const KeysRanOut&) {
+  } catch (const fuzz::KeysRanOut&) {
   }
   x1007::set_print_screen_handler(nullptr);
   x1007::g_print_screen_request = false;

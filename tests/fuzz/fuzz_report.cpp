@@ -5,32 +5,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
-
 #include "common/form_tables.h"
 #include "common/numfmt.h"
 #include "common/report.h"
-#include "platform/dosfs.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-std::string g_host_file;
-
-void set_up() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
-  const char* dir = ::mkdtemp(dir_template);
-  if (dir == nullptr) std::abort();
-  plat::drives_init((std::string("C=") + dir).c_str(), dir);
-  g_host_file = std::string(dir) + "/FUZZ.RNT";
+// The file the bytes are written to, on drive C:.
+const std::string& host_file() {
+  static const std::string path = fuzz::drive_c() + "/FUZZ.RNT";
+  return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  set_up();
   // The first byte chooses: a report file, or a number text.
   if (size > 0 && data[0] < 32) {
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::strlen(out) > size_t(width)) std::abort();
     return 0;
   }
-  FILE* f = std::fopen(g_host_file.c_str(), "wb");
+  FILE* f = std::fopen(host_file().c_str(), "wb");
   if (f == nullptr) return 0;
   std::fwrite(data, 1, size, f);
   std::fclose(f);

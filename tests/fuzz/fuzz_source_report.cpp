@@ -1,8 +1,6 @@
 // Any bytes as the other report of an extraction: positioning at any field
 // and reading to the end must neither crash nor keep a value longer than
 // the reader's limit, and a refused file is left closed.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,31 +8,23 @@
 
 #include "common/form_tables.h"
 #include "form/extract.h"
-#include "platform/dosfs.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-std::string g_host_file;
-
-void set_up() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  char dir_template[] = "/tmp/x1007-fuzz-XXXXXX";
-  const char* dir = ::mkdtemp(dir_template);
-  if (dir == nullptr) std::abort();
-  plat::drives_init((std::string("C=") + dir).c_str(), dir);
-  g_host_file = std::string(dir) + "/OTHER.RNT";
+// The file the bytes are written to, on drive C:.
+const std::string& host_file() {
+  static const std::string path = fuzz::drive_c() + "/OTHER.RNT";
+  return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  set_up();
   if (size < 2) return 0;
   // The first two bytes choose the field to start at, the rest is the file.
   const int index = (data[0] | (data[1] << 8)) % (x1007::kFieldCount + 8);
-  FILE* f = std::fopen(g_host_file.c_str(), "wb");
+  FILE* f = std::fopen(host_file().c_str(), "wb");
   if (f == nullptr) return 0;
   std::fwrite(data + 2, 1, size - 2, f);
   std::fclose(f);

@@ -16,10 +16,11 @@ namespace testsupport {
 struct HostFaults {
   static inline int calls = 0;
   static inline int fail_at = 0;
+  static inline int open_errno = EACCES;  // what a failing open reports
   static bool hit() { return ++calls == fail_at; }
 
   static int open(const char* path, int flags, unsigned mode) {
-    if (hit()) return errno = EACCES, -1;
+    if (hit()) return errno = open_errno, -1;
     return plat::default_host_ops().open(path, flags, mode);
   }
   static long write(int fd, const void* buf, size_t n) {
@@ -51,17 +52,24 @@ struct HostFaults {
     return plat::default_host_ops().unlink(path);
   }
 
-  static void install(int at) {
+  // Which calls are counted and may fail: every call above, or only the
+  // ones that write one file (open, write, fsync, close, rename).
+  enum class Calls { all, file_writes };
+
+  static void install(int at, Calls which = Calls::all, int open_fails_with = EACCES) {
     calls = 0;
     fail_at = at;
+    open_errno = open_fails_with;
     plat::HostOps& ops = plat::host_ops();
     ops.open = open;
     ops.write = write;
     ops.fsync = fsync;
     ops.close = close;
     ops.rename = rename;
-    ops.link = link;
-    ops.unlink = unlink;
+    if (which == Calls::all) {
+      ops.link = link;
+      ops.unlink = unlink;
+    }
   }
   static void remove() { plat::host_ops() = plat::default_host_ops(); }
 };

@@ -94,6 +94,9 @@ static std::string data_dir(const std::string& bin_dir) {
   return configured;
 }
 
+// The settings without a compiled-in default, one "NAME = value" line each.
+static const char* const kShippedSettings = "settings.cfg";
+
 static const char* const kPakFiles[] = {"morv.pcd",    "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK", "1007-Q.PAK",
                                          "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG"};
 
@@ -105,17 +108,28 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
     error = "cannot create the installation folder " + root;
     return false;
   }
+  std::string data = data_dir(bin_dir);
+  std::string shipped;
+  if (!read_text(data + "/" + kShippedSettings, shipped))
+    warnings.push_back(std::string("cannot read the installation defaults ") + kShippedSettings);
+  // A new installation gets every setting; an older one the lines it lacks,
+  // added once: the appraiser's own lines stay as they are.
   std::string cfg_path = root + "/" + kSettingsFile;
   std::string cfg;
-  if (read_text(cfg_path, cfg)) {
-    out.settings = parse_settings(cfg, warnings);
-  } else {
-    out.settings = default_settings();
-    if (!write_text(cfg_path, format_settings(out.settings))) {
-      error = "cannot write " + cfg_path;
-      return false;
+  const bool had_settings = read_text(cfg_path, cfg);
+  if (!had_settings) cfg = format_settings(default_settings());
+  std::string full = add_missing_settings(cfg, shipped);
+  if (!had_settings || full != cfg) {
+    if (!write_text(cfg_path, full)) {
+      if (!had_settings) {
+        error = "cannot write " + cfg_path;
+        return false;
+      }
+      // The added lines are in force for this run all the same.
+      warnings.push_back("cannot add the new settings to the file");
     }
   }
+  out.settings = parse_settings(full, warnings);
   for (const auto& d : setting_defs()) {
     if (d.kind != SettingKind::path_pair) continue;
     std::string v = setting_value(out.settings, d.name);
@@ -130,7 +144,6 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
       return false;
     }
   }
-  std::string data = data_dir(bin_dir);
   std::string pak = host_dir_of(out, setting_value(out.settings, "PAKPATH"));
   for (const char* f : kPakFiles)
     if (!copy_if_missing(data + "/pak/" + f, pak + "/" + f))

@@ -6,6 +6,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "platform/dosfs.h"
 #include "platform/process.h"
 #include "tools/xshell/selector.h"
 
@@ -38,8 +39,43 @@ Command classify(const std::string& line, const Settings& s) {
   else if (same_program(file, "FQ.EXE") || same_program(file, "PICKR.EXE"))
     c.target = Target::selector;
   else
-    c.target = Target::missing;
+    c.target = plat::program_exists(c.program) ? Target::sibling : Target::missing;
   return c;
+}
+
+// How a sibling ended, for the notice before the return command; empty when
+// it ended well.
+static std::string sibling_end_text(const std::string& program, int code) {
+  std::string name = file_part(program);
+  if (name.empty() || name.size() > 12) name = program.substr(0, 30);
+  if (code >= 0xFF00)
+    return x1007::format("Cannot start %s (DOS error %d); press a key to go back.", name.c_str(),
+                         code & 0xFF);
+  if (code >= 0x100)
+    return x1007::format("%s was stopped (signal %d); press a key to go back.", name.c_str(),
+                         code & 0xFF);
+  if (code != 0)
+    return x1007::format("%s ended with code %d; press a key to go back.", name.c_str(), code);
+  return {};
+}
+
+// A sibling runs with its own folder current, as the chaining program leaves
+// it for the second sketch program, which finds its description file there;
+// the launcher's own folder is current again afterwards.
+static int run_sibling(const Command& c) {
+  const char drive = plat::current_drive();
+  const std::string before = std::string(1, drive) + ":\\" + plat::current_directory(0);
+  size_t cut = c.program.find_last_of("\\/");
+  if (cut != std::string::npos) {
+    std::string folder = c.program.substr(0, cut);
+    if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) folder += '\\';  // a root
+    if (folder.size() >= 2 && folder[1] == ':') plat::set_current_drive(x1007::to_upper(folder[0]));
+    plat::change_directory(folder);
+  }
+  int code = plat::run_program(c.program, c.tail);
+  plat::set_current_drive(drive);
+  plat::change_directory(before);
+  return code;
 }
 
 // The command line that starts the form program on a report.
@@ -75,6 +111,16 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
         if (code >= 0x100) return 128 + (code & 0xFF);
         if (code != 0) return code;
         messages.clear();  // a program that ended well leaves nothing to show
+        break;
+      }
+      case Target::sibling: {
+        // The way back is taken before the sibling runs: it shares the block
+        // and may leave anything there.
+        std::string back = x1007::get_return_command();
+        int code = run_sibling(c);
+        std::string ended = sibling_end_text(c.program, code);
+        if (!ended.empty()) x1007::show_notice(ended);
+        x1007::set_next_command(back);
         break;
       }
       case Target::missing: {

@@ -93,6 +93,13 @@ int main(int argc, char** argv) {
   }
 
   ::setenv("XSHELL_BLOCK", inst.block_file.c_str(), 1);
+  // The settings the programs read from their environment. A variable the
+  // user has set already stands: it replaces the installation's value.
+  for (const auto& d : xshell::env_setting_defs()) {
+    std::string v = xshell::setting_value(inst.settings, d.name);
+    const char* set = std::getenv(d.variable);
+    if (!v.empty() && (set == nullptr || *set == '\0')) ::setenv(d.variable, v.c_str(), 1);
+  }
   ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
   std::string prog = xshell::host_dir_of(inst, xshell::setting_value(inst.settings, "PROGPATH"));
   if (::chdir(prog.c_str()) != 0) {

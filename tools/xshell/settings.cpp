@@ -1,6 +1,7 @@
 // The installation's settings file and the launcher block built from it.
 #include "tools/xshell/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -69,6 +70,14 @@ const std::vector<SettingDef>& setting_defs() {
   return defs;
 }
 
+const std::vector<EnvSettingDef>& env_setting_defs() {
+  static const std::vector<EnvSettingDef> defs = {
+      // name        variable     size
+      {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
+  };
+  return defs;
+}
+
 Settings default_settings() {
   Settings s;
   for (const auto& d : setting_defs()) s.values.emplace_back(d.name, d.default_value);
@@ -78,6 +87,8 @@ Settings default_settings() {
 std::string setting_value(const Settings& s, const std::string& name) {
   for (const auto& kv : s.values)
     if (kv.first == name) return kv.second;
+  for (const auto& kv : s.environment)
+    if (kv.first == name) return kv.second;
   return {};
 }
 
@@ -85,6 +96,43 @@ static const SettingDef* find_def(const std::string& name) {
   for (const auto& d : setting_defs())
     if (x1007::equals_nocase(d.name, name)) return &d;
   return nullptr;
+}
+
+static const EnvSettingDef* find_env_def(const std::string& name) {
+  for (const auto& d : env_setting_defs())
+    if (x1007::equals_nocase(d.name, name)) return &d;
+  return nullptr;
+}
+
+// An environment setting is one word: it is handed on as one argument of a
+// command line that is split at blanks.
+static std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
+  if (static_cast<int>(v.size()) >= d.size) return "text too long";
+  for (char c : v)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+      return "one word without blanks is needed";
+  return {};
+}
+
+// The name of a setting line ("NAME = value"); empty for comments, blank
+// lines and lines without '='.
+static std::string line_name(std::string_view line) {
+  std::string_view body = x1007::trim(line);
+  if (body.empty() || body[0] == '#') return {};
+  size_t eq = body.find('=');
+  if (eq == std::string_view::npos) return {};
+  return std::string(x1007::trim(body.substr(0, eq)));
+}
+
+static std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    lines.push_back(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+    pos = nl == std::string::npos ? text.size() : nl + 1;
+  }
+  return lines;
 }
 
 // True when the ".." of a directory text reach above the drive root, as in
@@ -175,6 +223,21 @@ Settings parse_settings(const std::string& text, std::vector<std::string>& error
     }
     std::string name(x1007::trim(body.substr(0, eq)));
     std::string value(x1007::trim(body.substr(eq + 1)));
+    if (const EnvSettingDef* e = find_env_def(name)) {
+      std::string problem = check_env_value(*e, value);
+      if (!problem.empty()) {
+        errors.push_back(x1007::format("line %d: %s: %s", line_no, e->name, problem.c_str()));
+        continue;
+      }
+      auto at = std::find_if(s.environment.begin(), s.environment.end(),
+                             [&](const auto& kv) { return kv.first == e->name; });
+      if (at == s.environment.end()) {
+        s.environment.emplace_back(e->name, value);
+      } else {
+        at->second = value;
+      }
+      continue;
+    }
     const SettingDef* d = find_def(name);
     if (!d) {
       errors.push_back(x1007::format("line %d: unknown setting %s", line_no, name.c_str()));
@@ -196,7 +259,36 @@ std::string format_settings(const Settings& s) {
       "# Launcher settings of this installation: NAME = value.\n"
       "# Paths are a drive and a directory ending in '\\'; 0: stands for MASPATH.\n";
   for (const auto& kv : s.values) out += kv.first + " = " + kv.second + "\n";
+  for (const auto& kv : s.environment) out += kv.first + " = " + kv.second + "\n";
   return out;
+}
+
+std::string add_missing_settings(const std::string& text, const std::string& shipped) {
+  std::vector<std::string> have;
+  for (const std::string& line : lines_of(text)) {
+    std::string name = line_name(line);
+    if (!name.empty()) have.push_back(x1007::upper(name));
+  }
+  std::string added;
+  std::string comments;  // the comment lines above the next setting line
+  for (const std::string& line : lines_of(shipped)) {
+    std::string_view body = x1007::trim(line);
+    if (!body.empty() && body[0] == '#') {
+      comments += std::string(body) + "\n";
+      continue;
+    }
+    std::string name = x1007::upper(line_name(line));
+    if (!name.empty() && std::find(have.begin(), have.end(), name) == have.end()) {
+      added += comments + std::string(body) + "\n";
+      have.push_back(name);
+    }
+    comments.clear();
+  }
+  if (added.empty()) return text;
+  std::string out = text;
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  if (!out.empty()) out += '\n';  // the added lines stand apart
+  return out + added;
 }
 
 static void put_text(uint8_t* at, int size, const std::string& v) {

@@ -20,9 +20,21 @@ struct SettingDef {
 };
 const std::vector<SettingDef>& setting_defs();
 
+// Settings that reach the programs through their environment, not the
+// block. They have no compiled-in default: an installation gets their lines
+// from the installation defaults (data/settings.cfg), added to its settings
+// file at start when it lacks them (add_missing_settings).
+struct EnvSettingDef {
+  const char* name;      // in the settings file
+  const char* variable;  // the environment variable the programs read
+  int size;              // longest value + 1
+};
+const std::vector<EnvSettingDef>& env_setting_defs();
+
 // Settings by name, as texts; starts with the defaults.
 struct Settings {
-  std::vector<std::pair<std::string, std::string>> values;  // in setting_defs order
+  std::vector<std::pair<std::string, std::string>> values;       // in setting_defs order
+  std::vector<std::pair<std::string, std::string>> environment;  // the env settings the file gives
 };
 Settings default_settings();
 
@@ -32,12 +44,19 @@ Settings default_settings();
 Settings parse_settings(const std::string& text, std::vector<std::string>& errors);
 std::string format_settings(const Settings& s);
 
+// The settings text with every setting line of `shipped` whose name it lacks
+// appended, each with the comment lines just above it in `shipped`; the text
+// is returned unchanged when it lacks none. Names are compared ignoring case;
+// a line naming a setting counts even when its value is empty or malformed.
+std::string add_missing_settings(const std::string& text, const std::string& shipped);
+
 // Writes the settings into a 2048-byte block (signature and class byte set,
 // command lines empty). False and a message when a value does not fit.
 bool fill_block(const Settings& s, uint8_t* block, std::string& error);
 // The settings as the block holds them (for the round trip).
 Settings read_block(const uint8_t* block);
 
+// The value of a block or environment setting; empty when it has none.
 std::string setting_value(const Settings& s, const std::string& name);
 
 }  // namespace xshell

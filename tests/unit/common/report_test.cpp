@@ -13,6 +13,7 @@
 #include "common/numfmt.h"
 #include "common/report.h"
 #include "platform/dosfs.h"
+#include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -477,65 +478,6 @@ TEST_F(ReportFile, OtherWriteErrorsNameTheirReason) {
 
 // ---- The fault loop: every failing host call leaves one whole report ----
 
-struct Faults {
-  static inline int calls = 0;
-  static inline int fail_at = 0;
-  static bool hit() { return ++calls == fail_at; }
-};
-
-long failing_write(int fd, const void* buf, size_t n) {
-  if (Faults::hit()) {
-    plat::default_host_ops().write(fd, buf, n / 2);  // half of it reached the disk
-    errno = ENOSPC;
-    return -1;
-  }
-  return plat::default_host_ops().write(fd, buf, n);
-}
-int failing_fsync(int fd) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().fsync(fd);
-}
-int failing_rename(const char* from, const char* to) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().rename(from, to);
-}
-int failing_open(const char* path, int flags, unsigned mode) {
-  if (Faults::hit()) {
-    errno = EACCES;
-    return -1;
-  }
-  return plat::default_host_ops().open(path, flags, mode);
-}
-int failing_close(int fd) {
-  int rc = plat::default_host_ops().close(fd);
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return rc;
-}
-
-int failing_link(const char* from, const char* to) {
-  if (Faults::hit()) {
-    errno = EPERM;  // links refused: the backup is copied instead
-    return -1;
-  }
-  return plat::default_host_ops().link(from, to);
-}
-int failing_unlink(const char* path) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().unlink(path);
-}
-
 // Names in the folder other than the ones a save may leave.
 std::vector<std::string> strays_in(const std::string& dir) {
   std::vector<std::string> names;
@@ -563,19 +505,10 @@ TEST_F(ReportFile, FaultLoopLeavesTheOldOrTheNewReport) {
       for (int n = 0; n < kFieldCount; ++n) std::strcpy(report_value(n), sample(n).c_str());
       std::strcpy(report_value(158), std::string(864, 'n').c_str());
 
-      Faults::calls = 0;
-      Faults::fail_at = fail_at;
-      plat::HostOps& ops = plat::host_ops();
-      ops.write = failing_write;
-      ops.fsync = failing_fsync;
-      ops.rename = failing_rename;
-      ops.open = failing_open;
-      ops.close = failing_close;
-      ops.link = failing_link;
-      ops.unlink = failing_unlink;
+      testsupport::HostFaults::install(fail_at);
       int rc = save_report("C:\\SMITH.RNT", ResumePosition{'E', 0, 0}, "", backup);
-      plat::host_ops() = plat::default_host_ops();
-      const bool injected = Faults::calls >= fail_at;
+      testsupport::HostFaults::remove();
+      const bool injected = testsupport::HostFaults::calls >= fail_at;
 
       std::string now = testsupport::read_file(host("SMITH.RNT"));
       bool is_old = now == old_bytes;
@@ -591,7 +524,7 @@ TEST_F(ReportFile, FaultLoopLeavesTheOldOrTheNewReport) {
         }
       }
       // Only a failing removal may leave a temporary file behind.
-      if (rc == 0 || ops.unlink == plat::default_host_ops().unlink) {
+      if (rc == 0 || plat::host_ops().unlink == plat::default_host_ops().unlink) {
         std::vector<std::string> left = strays_in(dir_);
         if (!left.empty()) {
           settle_interrupted_save("C:\\SMITH.RNT");

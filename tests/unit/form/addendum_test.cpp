@@ -17,6 +17,7 @@
 #include "form/extract_addendum.h"
 #include "form/state.h"
 #include "platform/dosfs.h"
+#include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -321,61 +322,6 @@ TEST_F(Addendum, ReadingAgainFreesTheOldChainAndAFullPoolDropsRecords) {
 
 // ---- Fault loop over both writers ----
 
-struct Faults {
-  static inline int calls = 0;
-  static inline int fail_at = 0;
-  static bool hit() { return ++calls == fail_at; }
-};
-long failing_write(int fd, const void* buf, size_t n) {
-  if (Faults::hit()) {
-    plat::default_host_ops().write(fd, buf, n / 2);
-    errno = ENOSPC;
-    return -1;
-  }
-  return plat::default_host_ops().write(fd, buf, n);
-}
-int failing_fsync(int fd) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().fsync(fd);
-}
-int failing_rename(const char* from, const char* to) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().rename(from, to);
-}
-int failing_open(const char* path, int flags, unsigned mode) {
-  if (Faults::hit()) {
-    errno = EACCES;
-    return -1;
-  }
-  return plat::default_host_ops().open(path, flags, mode);
-}
-int failing_close(int fd) {
-  int rc = plat::default_host_ops().close(fd);
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return rc;
-}
-
-void install_faults(int at) {
-  Faults::calls = 0;
-  Faults::fail_at = at;
-  plat::HostOps ops = plat::default_host_ops();
-  ops.write = failing_write;
-  ops.fsync = failing_fsync;
-  ops.rename = failing_rename;
-  ops.open = failing_open;
-  ops.close = failing_close;
-  plat::host_ops() = ops;
-}
-
 TEST_F(Addendum, FaultLoopLeavesTheOldOrTheNewFile) {
   struct Writer {
     const char* what;
@@ -406,10 +352,10 @@ TEST_F(Addendum, FaultLoopLeavesTheOldOrTheNewFile) {
     fill(0, {"new text, longer than the old one<"});
     bool injected = true;
     for (int at = 1; injected; ++at) {
-      install_faults(at);
+      testsupport::HostFaults::install(at, testsupport::HostFaults::Calls::file_writes);
       bool ok = w.write();
-      injected = Faults::calls >= at;
-      plat::host_ops() = plat::default_host_ops();
+      injected = testsupport::HostFaults::calls >= at;
+      testsupport::HostFaults::remove();
       std::string now = testsupport::read_file(host(w.file));
       EXPECT_TRUE(now == old_bytes || now == new_bytes) << "failing call " << at;
       if (injected) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../support/test_support.h"
+#include "tests/support/setting_text.h"
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -30,11 +31,6 @@ namespace {
 using namespace x1007::key;
 using form::Document;
 
-void put_setting_text(int offset, const std::string& text, int size) {
-  for (int i = 0; i < size; ++i)
-    x1007::set_setting_byte(offset + i, i < static_cast<int>(text.size()) ? uint8_t(text[i]) : 0);
-}
-
 
 std::string row_text(int row, int col, int n) {
   std::string s;
@@ -49,9 +45,9 @@ class DocKeys : public ::testing::Test {
     root = testsupport::make_temp_dir("dockeys");
     ::mkdir((root + "/DOCS").c_str(), 0755);
     plat::drives_init(("C=" + root).c_str(), root.c_str());
-    put_setting_text(x1007::setting::DOCPATH, "C:", 3);
-    put_setting_text(x1007::setting::DOCPATH + 3, "\\DOCS\\", 64);
-    put_setting_text(x1007::setting::RPTEXT, "RNT", 4);
+    testsupport::put_setting_text(x1007::setting::DOCPATH, "C:", 3);
+    testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\DOCS\\", 64);
+    testsupport::put_setting_text(x1007::setting::RPTEXT, "RNT", 4);
     x1007::clear_keys();
     form::g_doc_request = form::DocRequest{};
   }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../../support/test_support.h"
+#include "tests/support/setting_text.h"
+#include "tests/support/fault_loop.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "form/doc_library.h"
@@ -22,11 +24,6 @@
 namespace {
 
 using form::Document;
-
-void put_setting_text(int offset, const std::string& text, int size) {
-  for (int i = 0; i < size; ++i)
-    x1007::set_setting_byte(offset + i, i < static_cast<int>(text.size()) ? uint8_t(text[i]) : 0);
-}
 
 std::string header(int version, int count) {
   std::string h(4, '\0');
@@ -55,9 +52,9 @@ class DocLibrary : public ::testing::Test {
     root = testsupport::make_temp_dir("doclib");
     ::mkdir((root + "/DOCS").c_str(), 0755);
     plat::drives_init(("C=" + root).c_str(), root.c_str());
-    put_setting_text(x1007::setting::DOCPATH, "C:", 3);
-    put_setting_text(x1007::setting::DOCPATH + 3, "\\DOCS\\", 64);
-    put_setting_text(x1007::setting::RPTEXT, "RNT", 4);
+    testsupport::put_setting_text(x1007::setting::DOCPATH, "C:", 3);
+    testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\DOCS\\", 64);
+    testsupport::put_setting_text(x1007::setting::RPTEXT, "RNT", 4);
     lib = form::library_path("E-1-1");
     host = root + "/DOCS/E-1-1.RND";
     x1007::clear_keys();
@@ -201,7 +198,7 @@ TEST_F(DocLibrary, DamagedFilesRead) {
 
 TEST_F(DocLibrary, AnOpenErrorIsANoticeNotAnExit) {
   // No DOCS folder: the write fails with the DOS error shown, the program goes on.
-  put_setting_text(x1007::setting::DOCPATH + 3, "\\NOWHERE\\", 64);
+  testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\NOWHERE\\", 64);
   std::string where = form::library_path("E-1-1");
   x1007::push_key('\r');
   EXPECT_EQ(form::writeDocument(where, Document{"text"}, 0), -2);
@@ -259,49 +256,6 @@ TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {
 
 // ---- Every writer under failing host calls ----
 
-struct Faults {
-  static inline int calls = 0;
-  static inline int fail_at = 0;
-  static bool hit() { return ++calls == fail_at; }
-};
-long fault_write(int fd, const void* buf, size_t n) {
-  if (Faults::hit()) {
-    plat::default_host_ops().write(fd, buf, n / 2);  // half of it reached the disk
-    errno = ENOSPC;
-    return -1;
-  }
-  return plat::default_host_ops().write(fd, buf, n);
-}
-int fault_fsync(int fd) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().fsync(fd);
-}
-int fault_rename(const char* from, const char* to) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().rename(from, to);
-}
-int fault_open(const char* path, int flags, unsigned mode) {
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return plat::default_host_ops().open(path, flags, mode);
-}
-int fault_close(int fd) {
-  int rc = plat::default_host_ops().close(fd);
-  if (Faults::hit()) {
-    errno = EIO;
-    return -1;
-  }
-  return rc;
-}
-
 TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
   const std::vector<Document> old_docs{{"beta"}, {"", "", "", ""}, {"Alpha"}, {"alpha2"}};
   struct Writer {
@@ -325,19 +279,12 @@ TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
       SCOPED_TRACE(std::string(w.what) + " failing call " + std::to_string(fail_at));
       form::release_library_claims();
       testsupport::write_file(host, library_of(old_docs));
-      Faults::calls = 0;
-      Faults::fail_at = fail_at;
-      plat::HostOps& ops = plat::host_ops();
-      ops.write = fault_write;
-      ops.fsync = fault_fsync;
-      ops.rename = fault_rename;
-      ops.open = fault_open;
-      ops.close = fault_close;
+      testsupport::HostFaults::install(fail_at, testsupport::HostFaults::Calls::file_writes, EIO);
       x1007::clear_keys();
       for (int i = 0; i < 4; ++i) x1007::push_key('\r');  // for a notice
       int rc = w.run(lib);
-      plat::host_ops() = plat::default_host_ops();
-      injected = Faults::calls >= fail_at;
+      testsupport::HostFaults::remove();
+      injected = testsupport::HostFaults::calls >= fail_at;
       std::vector<Document> now = docs();
       EXPECT_TRUE(now == old_docs || now == w.expected) << "rc " << rc;
       // Success means the new library; a failure may come after the rename

@@ -9,17 +9,13 @@
 #include "common/launcher.h"
 #include "form/extract.h"
 #include "platform/dosfs.h"
+#include "tests/support/setting_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using namespace form;
 namespace setting = x1007::setting;
-
-void set_text(int offset, const std::string& text, int size) {
-  for (int i = 0; i < size; ++i)
-    x1007::set_setting_byte(offset + i, i < static_cast<int>(text.size()) ? uint8_t(text[i]) : 0);
-}
 
 // A report file: header "CRS:" with the version, 0x1A, the values.
 std::string report(int version, int count, char sep = 0x1A) {
@@ -36,9 +32,9 @@ class SourceFile : public ::testing::Test {
   void SetUp() override {
     dir_ = testsupport::make_temp_dir("extract");
     ASSERT_TRUE(plat::drives_init(("C=" + dir_).c_str(), dir_.c_str()));
-    set_text(setting::RPTEXT, "RNT", 4);
-    set_text(setting::DATPATH, "C:", 3);
-    set_text(setting::DATPATH + 3, "\\DATA\\", 64);
+    testsupport::put_setting_text(setting::RPTEXT, "RNT", 4);
+    testsupport::put_setting_text(setting::DATPATH, "C:", 3);
+    testsupport::put_setting_text(setting::DATPATH + 3, "\\DATA\\", 64);
   }
   void put(const std::string& name, const std::string& bytes) {
     testsupport::write_file(dir_ + "/" + name, bytes);

@@ -14,16 +14,12 @@
 #include "form/frame.h"
 #include "form/state.h"
 #include "platform/dosfs.h"
+#include "tests/support/setting_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using namespace x1007;
-
-void put_setting_text(int offset, const std::string& text, int size) {
-  for (int i = 0; i < size; ++i)
-    set_setting_byte(offset + i, i < static_cast<int>(text.size()) ? uint8_t(text[i]) : 0);
-}
 
 // Runs with the current DOS directory (and the host one) in a fresh folder.
 class InTempDir : public ::testing::Test {
@@ -103,14 +99,14 @@ TEST(StartTest, WhereTheEditorStarts) {
 class ChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    put_setting_text(setting::PROGPATH, "C:", 3);
-    put_setting_text(setting::PROGPATH + 3, "\\X1007\\", 64);
-    put_setting_text(setting::PRINTPATH, "D:", 3);
-    put_setting_text(setting::PRINTPATH + 3, "\\PRINT\\", 64);
-    put_setting_text(setting::SELFNAME, "FORM1007.EXE", 34);
-    put_setting_text(setting::PRINTNAME, "K1007.EXE", 34);
-    put_setting_text(setting::DATPATH, "C:", 3);
-    put_setting_text(setting::DATPATH + 3, "\\DATA.V1\\", 64);
+    testsupport::put_setting_text(setting::PROGPATH, "C:", 3);
+    testsupport::put_setting_text(setting::PROGPATH + 3, "\\X1007\\", 64);
+    testsupport::put_setting_text(setting::PRINTPATH, "D:", 3);
+    testsupport::put_setting_text(setting::PRINTPATH + 3, "\\PRINT\\", 64);
+    testsupport::put_setting_text(setting::SELFNAME, "FORM1007.EXE", 34);
+    testsupport::put_setting_text(setting::PRINTNAME, "K1007.EXE", 34);
+    testsupport::put_setting_text(setting::DATPATH, "C:", 3);
+    testsupport::put_setting_text(setting::DATPATH + 3, "\\DATA.V1\\", 64);
     set_setting_byte(setting::ALTSELECT, 0);
     form::g_ed.report_name = "SMITH.RNT";
     form::g_ed.report_path = "C:\\DATA.V1\\SMITH.RNT";

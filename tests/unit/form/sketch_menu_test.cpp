@@ -11,6 +11,7 @@
 #include "form/sketch_menu.h"
 #include "platform/dosfs.h"
 #include "tests/support/fault_loop.h"
+#include "tests/support/setting_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -18,17 +19,12 @@ namespace {
 using namespace form;
 namespace setting = x1007::setting;
 
-void set_text(int offset, const std::string& text, int size) {
-  for (int i = 0; i < size; ++i)
-    x1007::set_setting_byte(offset + i, i < static_cast<int>(text.size()) ? uint8_t(text[i]) : 0);
-}
-
 class SketchFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = testsupport::make_temp_dir("sketch");
     ASSERT_TRUE(plat::drives_init(("C=" + dir_).c_str(), dir_.c_str()));
-    set_text(setting::RPTEXT, "RNT", 4);
+    testsupport::put_setting_text(setting::RPTEXT, "RNT", 4);
   }
   std::string dir_;
 };
@@ -58,10 +54,10 @@ TEST(SketchPieces, CommandLines) {
 }
 
 TEST_F(SketchFiles, PicturePaths) {
-  set_text(setting::PIMPATH, "C:", 3);
-  set_text(setting::PIMPATH + 3, "\\PICS\\", 64);
-  set_text(setting::DEFPATH, "C:", 3);
-  set_text(setting::DEFPATH + 3, "\\DEF\\", 64);
+  testsupport::put_setting_text(setting::PIMPATH, "C:", 3);
+  testsupport::put_setting_text(setting::PIMPATH + 3, "\\PICS\\", 64);
+  testsupport::put_setting_text(setting::DEFPATH, "C:", 3);
+  testsupport::put_setting_text(setting::DEFPATH + 3, "\\DEF\\", 64);
   EXPECT_EQ(report_picture_path("SMITH.RNT"), "C:\\PICS\\SMITH.RNP");
   EXPECT_EQ(report_picture_path("defaults.RNT"), "C:\\DEF\\defaults.RNP");
   // The DEFAULTS picture: in DEFPATH when it is there, else in PIMPATH.

@@ -26,7 +26,11 @@ TEST(XshellInstall, SettingsFileIsWrittenWholeOrNotAtAll) {
     std::string error;
     ASSERT_TRUE(xshell::prepare_installation(base + "/first", bin, inst, warnings, error)) << error;
     expected = testsupport::read_file(base + "/first/" + xshell::kSettingsFile);
-    ASSERT_EQ(expected, xshell::format_settings(xshell::default_settings()));
+    // Every block setting, then the ones from the installation defaults.
+    const std::string block_settings = xshell::format_settings(xshell::default_settings());
+    ASSERT_EQ(expected.substr(0, block_settings.size()), block_settings);
+    ASSERT_NE(expected.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"),
+              std::string::npos);
   }
   testsupport::fault_loop([&] { root = base + "/run" + std::to_string(++run); },
                           [&] {
@@ -41,6 +45,49 @@ TEST(XshellInstall, SettingsFileIsWrittenWholeOrNotAtAll) {
                               EXPECT_EQ(testsupport::read_file(cfg), expected);
                             }
                           });
+}
+
+// An installation's settings file from before a setting existed gets its
+// line at start, written whole: at every fault the file is the old one or
+// the old one with the line added, and the setting is in force either way.
+TEST(XshellInstall, AMissingSettingLineIsAddedWholeOrNotAtAll) {
+  const std::string base = testsupport::make_temp_dir("install-upgrade");
+  const std::string bin = testsupport::make_temp_dir("install-bin3");
+  const std::string old = "# my own settings\nBACKUP = 0\r\nAUTOSAVE = 2";
+  int run = 0;
+  std::string root;
+  testsupport::fault_loop(
+      [&] {
+        root = base + "/run" + std::to_string(++run);
+        ASSERT_EQ(::mkdir(root.c_str(), 0777), 0);
+        testsupport::write_file(root + "/" + xshell::kSettingsFile, old);
+      },
+      [&] {
+        xshell::Installation inst;
+        std::vector<std::string> warnings;
+        std::string error;
+        bool ok = xshell::prepare_installation(root, bin, inst, warnings, error);
+        if (ok) {
+          EXPECT_EQ(xshell::setting_value(inst.settings, "PLOTTOKEN"),
+                    "-[Q]+Vormbladquixen+Hestrupal+7702");
+          EXPECT_EQ(xshell::setting_value(inst.settings, "AUTOSAVE"), "2");
+        }
+        return ok;
+      },
+      [&](bool, bool) {
+        const std::string cfg = testsupport::read_file(root + "/" + xshell::kSettingsFile);
+        if (cfg == old) return;
+        EXPECT_EQ(cfg.substr(0, old.size() + 2), old + "\n\n");
+        EXPECT_NE(cfg.find("\nPLOTTOKEN = -[Q]+Vormbladquixen+Hestrupal+7702\n"), std::string::npos)
+            << cfg;
+      });
+  // Once added, the line is not added again.
+  xshell::Installation inst;
+  std::vector<std::string> warnings;
+  std::string error;
+  const std::string cfg = testsupport::read_file(root + "/" + xshell::kSettingsFile);
+  ASSERT_TRUE(xshell::prepare_installation(root, bin, inst, warnings, error)) << error;
+  EXPECT_EQ(testsupport::read_file(root + "/" + xshell::kSettingsFile), cfg);
 }
 
 TEST(XshellInstall, PathsThatClimbOutOfTheRootAreRefusedWithTheirLine) {

@@ -33,6 +33,31 @@ TEST(XshellLaunch, CommandLinesNameTheirPrograms) {
   }
 }
 
+// A sibling is installed when the child-program lookup finds a file: the
+// DOS path itself, or its lower-case name without extension.
+TEST(XshellLaunch, SiblingsAreInstalledWhenTheirFileIsThere) {
+  std::string dir = testsupport::make_temp_dir("launch-siblings");
+  for (const char* d : {"/UTIL", "/PROG", "/PROG/pscan"}) ::mkdir((dir + d).c_str(), 0777);
+  testsupport::write_file(dir + "/UTIL/plot", "#!/bin/sh\n");
+  testsupport::write_file(dir + "/PROG/CMPDB.EXE", "#!/bin/sh\n");
+  ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), (dir + "/PROG").c_str()));
+  xshell::Settings s = xshell::default_settings();
+  const struct {
+    const char* line;
+    xshell::Target target;
+  } cases[] = {
+      {"C:\\UTIL\\PLOT.EXE C:\\PICTURES\\SMITH.RNP C:\\PICTURES\\DEFAULTS.RNP -K",
+       xshell::Target::sibling},
+      {"c:\\util\\plot.exe X", xshell::Target::sibling},
+      {"C:\\PROG\\CMPDB.EXE SMITH.RNT -A", xshell::Target::sibling},
+      {"CMPDB.EXE SMITH.RNT", xshell::Target::sibling},  // in the current directory
+      {"C:\\VRTX\\VRTX.EXE SMITH._RN -x C:\\ NUL SMITH", xshell::Target::missing},
+      {"C:\\PROG\\PSCAN.EXE /i:URAR.SCF", xshell::Target::missing},  // a folder is no program
+      {"C:\\PROG\\DSV.EXE SMITH.RNT A", xshell::Target::missing},
+  };
+  for (const auto& c : cases) EXPECT_EQ(xshell::classify(c.line, s).target, c.target) << c.line;
+}
+
 TEST(XshellLaunch, AMissingSiblingLeadsBackThroughTheReturnLine) {
   std::string dir = testsupport::make_temp_dir("launch");
   xshell::Installation inst;

@@ -54,6 +54,7 @@ TEST(XshellSettings, MalformedLinesAreNamedAndDefaultsStay) {
       {"DATPATH = C:\\DATA", "must end in a backslash"},
       {"RPTEXT = ABCD", "line 1: RPTEXT: text too long"},
       {"COLORS = 01 02", "16 hexadecimal bytes"},
+      {"PLOTTOKEN = two words", "line 1: PLOTTOKEN: one word without blanks is needed"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> errors;
@@ -69,6 +70,36 @@ TEST(XshellSettings, CommentsAndBlankLinesAreSkipped) {
   xshell::Settings s = xshell::parse_settings("# a comment\n\n   \nBACKUP = 0\n", errors);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(xshell::setting_value(s, "BACKUP"), "0");
+}
+
+TEST(XshellSettings, EnvironmentSettingsAreReadByNameAndMayBeEmpty) {
+  std::vector<std::string> errors;
+  xshell::Settings s = xshell::parse_settings("plottoken = -[Q]+K\n", errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(xshell::setting_value(s, "PLOTTOKEN"), "-[Q]+K");
+  s = xshell::parse_settings("PLOTTOKEN =\n", errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(xshell::setting_value(s, "PLOTTOKEN"), "");
+}
+
+TEST(XshellSettings, MissingLinesAreAddedFromTheShippedDefaults) {
+  const std::string shipped = "# header\n\n# the key\nPLOTTOKEN = K1\n";
+  const struct {
+    const char* why;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"line missing", "BACKUP = 0\n", "BACKUP = 0\n\n# the key\nPLOTTOKEN = K1\n"},
+      {"no line end at the end", "BACKUP = 0", "BACKUP = 0\n\n# the key\nPLOTTOKEN = K1\n"},
+      {"empty file", "", "# the key\nPLOTTOKEN = K1\n"},
+      {"present", "PLOTTOKEN = MINE\n", "PLOTTOKEN = MINE\n"},
+      {"present, other case", "plottoken=MINE\n", "plottoken=MINE\n"},
+      {"present but empty", "PLOTTOKEN =\n", "PLOTTOKEN =\n"},
+      {"present but malformed", "PLOTTOKEN = a b\n", "PLOTTOKEN = a b\n"},
+      {"only in a comment", "# PLOTTOKEN = X\n", "# PLOTTOKEN = X\n\n# the key\nPLOTTOKEN = K1\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(xshell::add_missing_settings(c.text, shipped), c.result) << c.why;
 }
 
 }  // namespace
