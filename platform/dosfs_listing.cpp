@@ -285,16 +285,6 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
 
 }  // namespace
 
-const std::vector<std::string>* list_folder(const std::string& dir,
-                                            std::vector<std::string>& scratch) {
-  KeptFolder* k = kept_folder(dir, scratch);
-  if (k == nullptr) return plain(dir, scratch);
-  scratch.clear();
-  for (const auto& [key, same] : k->names) scratch.insert(scratch.end(), same.begin(), same.end());
-  std::sort(scratch.begin(), scratch.end());
-  return &scratch;
-}
-
 bool names_in_folder(const std::string& dir, std::string_view name,
                      std::vector<std::string>& matches) {
   matches.clear();
