@@ -67,6 +67,9 @@ bool names_in_folder(const std::string& dir, std::string_view name,
 // The same for the names that begin with `start`, ignoring case.
 bool names_beginning(const std::string& dir, std::string_view start,
                      std::vector<std::string>& matches);
+// Before the program changes a folder: a listing kept by its times alone
+// is followed from now on, so that the change does not cost reading it again.
+void follow_folder(const std::string& dir);
 // Drops every kept listing.
 void forget_folders();
 
