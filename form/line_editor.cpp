@@ -470,7 +470,10 @@ bool place_text(const FieldLayout& layout, const char* text, int len, TextPlace*
 
 void buildFieldLayout(const x1007::TextArea& area, bool grid_page) {
   FieldLayout& l = g_line.layout;
-  l = FieldLayout{};
+  // Only the first count segments are ever read: the rest stay as they are.
+  l.count = 0;
+  l.max_len = 0;
+  l.marks = true;
   l.marks = !grid_page;
   int remaining = area.total;
   l.max_len = area.total;
@@ -520,12 +523,12 @@ void paintField(bool) {
   // screen: typing repaints the row it changes, not the whole field.
   const uint8_t value = x1007::colour_attr(cls::value);
   const uint8_t outline = x1007::colour_attr(cls::underscore);
+  const uint8_t mark = x1007::colour_attr(cls::highlight);
   x1007::CellText row[81];
   for (int s = 0; s < l.count; ++s) {
     const Segment& seg = l.seg[s];
     int width = std::clamp(seg.width, 0, 80);
     int n = std::min(g_place.seg_len[s], width);
-    const uint8_t mark = x1007::colour_attr(cls::highlight);
     for (int i = 0; i < n; ++i) {
       int at = g_place.seg_start[s] + i;
       bool marked = at == g_line.scrap_mark[0] || at == g_line.scrap_mark[1];

@@ -22,15 +22,26 @@ bool g_grid_outline = false;  // the page being painted is a grid page
 
 int kind_of(const x1007::Field& f) { return f.kind_byte & 0x0F; }
 
-bool skipped_kind(int k) { return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden; }
+bool skipped_kind(int k) {
+  return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden;
+}
 
 void mark(int row, int col, char m) {
-  if (!g_grid_outline && col > 0) x1007::put_char_at(row, col - 1, static_cast<uint8_t>(m), cls::underscore);
+  if (!g_grid_outline && col > 0)
+    x1007::put_char_at(row, col - 1, static_cast<uint8_t>(m), cls::underscore);
 }
 
 void underscores(int row, int col, int n) {
   x1007::set_text_cursor(row, col);
   x1007::put_repeat(n, '_', cls::underscore);
+}
+
+// True when showing the text of the area writes every cell its outline
+// does: one row on a grid page (no continuation marks), the text row laid
+// over the outline's cells from the same column.
+bool covers_its_outline(const x1007::TextArea& a) {
+  return g_grid_outline && a.total > 0 && a.total <= 80 && a.first_len >= a.total &&
+         a.first_width >= a.total;
 }
 
 void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int area_count) {
@@ -40,10 +51,8 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
     case kind::check:
     case kind::continuation:
     case kind::choice:
-      if (value != nullptr && value[0] != '\0')
-        x1007::put_text(f.row, f.col, value, cls::value);
-      else
-        x1007::put_char_at(f.row, f.col, '_', cls::underscore);
+      if (value != nullptr && value[0] != '\0') x1007::put_text(f.row, f.col, value, cls::value);
+      else x1007::put_char_at(f.row, f.col, '_', cls::underscore);
       return;
     case kind::computed: {
       int colour = f.style & 0x0F;
@@ -52,8 +61,7 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
       if (value != nullptr) x1007::put_text(f.row, f.col, value, colour);
       return;
     }
-    case kind::hidden:
-      return;
+    case kind::hidden: return;
     case 12:
     case 14:
     case 15: {
@@ -61,8 +69,7 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
       plat::console_out(kBad, sizeof kBad - 1);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   x1007::TextArea area{};
   if (f.area == 0 || f.area >= area_count || areas == nullptr) {
@@ -70,7 +77,19 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
   } else {
     area = areas[f.area];
   }
-  outline_area(area);
+  if (value != nullptr && value[0] == '\0' && covers_its_outline(area)) {
+    // An empty text shows as the outline alone: nothing to lay out. The
+    // line editor lays out the field again when it is edited.
+    outline_area(area);
+    return;
+  }
+  if (value != nullptr && covers_its_outline(area)) {
+    // The text row is written cell for cell over the outline: the outline
+    // is left out, the text cursor left where the outline would leave it.
+    x1007::set_text_cursor(area.row, area.col);
+  } else {
+    outline_area(area);
+  }
   if (value != nullptr) show_area_text(area, g_grid_outline, value);
 }
 
@@ -148,8 +167,7 @@ void show_page(int page_index) {
   if (is_grid_page(page_index)) {
     // The column of the page letter, started at its first field.
     int column = x1007::g_grid_column;
-    if (column >= 1 && column <= 4)
-      g_ed.start_field = x1007::column_first(column, p.screen);
+    if (column >= 1 && column <= 4) g_ed.start_field = x1007::column_first(column, p.screen);
   }
   paint_page(p.labels, p.table, p.areas, p.area_count);
   g_ed.field_bound = g_ed.last_field;

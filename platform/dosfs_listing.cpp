@@ -17,8 +17,9 @@
 // followed, because a change within the same tick would leave its times as
 // they are.
 //
-// Names are looked up by their upper-case spelling: a folder with thousands
-// of files costs one lookup, not a comparison with each of them.
+// Names are kept in the order of their upper-case spelling: finding a name,
+// or the names that begin alike, in a folder of thousands of files costs a
+// lookup, not a comparison with each of them.
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -29,8 +30,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dosfs_internal.h"
@@ -112,7 +113,7 @@ struct KeptFolder {
   std::string dir;
   int watch = -1;  // -1: kept by its times alone
   // the host names by their upper-case spelling
-  std::unordered_map<std::string, std::vector<std::string>> names;
+  std::map<std::string, std::vector<std::string>> names;
   FolderTimes times;
   bool changed = false;  // entries changed since the times were taken
   unsigned long long used = 0;
@@ -284,16 +285,6 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
 
 }  // namespace
 
-const std::vector<std::string>* list_folder(const std::string& dir,
-                                            std::vector<std::string>& scratch) {
-  KeptFolder* k = kept_folder(dir, scratch);
-  if (k == nullptr) return plain(dir, scratch);
-  scratch.clear();
-  for (const auto& [key, same] : k->names) scratch.insert(scratch.end(), same.begin(), same.end());
-  std::sort(scratch.begin(), scratch.end());
-  return &scratch;
-}
-
 bool names_in_folder(const std::string& dir, std::string_view name,
                      std::vector<std::string>& matches) {
   matches.clear();
@@ -309,6 +300,46 @@ bool names_in_folder(const std::string& dir, std::string_view name,
   }
   std::sort(matches.begin(), matches.end());
   return true;
+}
+
+bool names_beginning(const std::string& dir, std::string_view start,
+                     std::vector<std::string>& matches) {
+  matches.clear();
+  std::vector<std::string> scratch;
+  const std::string key = upper(start);
+  if (KeptFolder* k = kept_folder(dir, scratch)) {
+    for (auto at = k->names.lower_bound(key);
+         at != k->names.end() && at->first.compare(0, key.size(), key) == 0; ++at)
+      matches.insert(matches.end(), at->second.begin(), at->second.end());
+  } else {
+    if (plain(dir, scratch) == nullptr) return false;
+    for (const std::string& n : scratch)
+      if (upper(n).compare(0, key.size(), key) == 0) matches.push_back(n);
+  }
+  std::sort(matches.begin(), matches.end());
+  return true;
+}
+
+void follow_folder(const std::string& dir) {
+  const HostOps& ops = host_ops();
+  if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat) return;
+  take_events();
+  for (size_t i = 0; i < g_listings.kept.size(); ++i) {
+    KeptFolder& k = g_listings.kept[i];
+    if (k.dir != dir || k.watch >= 0) continue;
+    int fd = notify_fd();
+    if (fd < 0) return;
+    int watch = ::inotify_add_watch(fd, dir.c_str(),
+                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                        IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    if (watch < 0 || by_watch(watch) != nullptr) return;  // read again when it changes
+    // Watched from now on; still the folder that was read when its times
+    // are those it was read with: a change since would have moved them.
+    k.watch = watch;
+    FolderTimes now;
+    if (!folder_times(dir, now) || !same_times(now, k.times)) drop(i);
+    return;
+  }
 }
 
 void forget_folders() {

@@ -211,6 +211,7 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   }
 
   std::string temp;
+  detail::follow_folder(parent_of(target));
   int fd = create_temporary(target, temp);
   if (fd < 0) return result;
   // The new file keeps the old one's permissions (a report kept private
@@ -256,10 +257,9 @@ std::vector<std::string> strays_of(const std::string& target) {
   const std::string dir = parent_of(target);
   const std::string target_name = name_of(target);
   std::vector<std::string> names, strays;
-  // the kept listing of the folder, as resolving names uses it
-  const std::vector<std::string>* listed = detail::list_folder(dir, names);
-  if (listed == nullptr) return strays;
-  for (const std::string& n : *listed)
+  // from the kept listing of the folder, as resolving names uses it
+  if (!detail::names_beginning(dir, target_name + std::string(kTempMark), names)) return strays;
+  for (const std::string& n : names)
     if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
   return strays;
 }
