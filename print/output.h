@@ -30,6 +30,7 @@ struct OutputState {
   std::string pending;    // stream bytes not yet written to the file
   bool stop = false;      // the PAK run's stop flag: the job ends at the next command
   std::string name;       // what was opened, for messages
+  bool utf8 = false;      // a text file for plain paper: code page 437 goes out as UTF-8
 };
 extern OutputState g_output;
 

@@ -590,6 +590,21 @@ TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
   EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
 }
 
+// A block copied to the end of a line follows that line's text: the line
+// is not split into an empty remainder.
+TEST(AddendumE2E, ABlockCopiedAtALinesEndAddsNoEmptyLine) {
+  Install inst = e2e::make_install("addendum-copy-end");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
+                         "{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Down}{End}{Ctrl-K}C{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(text_row(r.snaps[0], 16), "Alpha line.");
+  EXPECT_EQ(text_row(r.snaps[0], 17), std::string(78, ' '));  // below the section's end
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<"}));
+}
+
 // Shift-F6 with no scrap library: the message stands on the bottom row
 // until the next key, which puts the frame and the insert indicator back
 // and is typed as usual.
