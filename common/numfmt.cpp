@@ -3,6 +3,8 @@
 // explicit '+', asterisks), scaled styles and the per-style zero texts.
 #include "common/numfmt.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,31 @@ std::string print(const char* fmt, Args... args) {
   if (n < 0) return std::string();
   if (n >= int(sizeof buf)) return std::string(size_t(n), '*');
   return std::string(buf, size_t(n));
+}
+
+// "%*.*lf" of a whole number below 10^15 (every field's figure once
+// rounded to no decimals, and zero), written without the formatter: the
+// digits, the places as zeros, blanks in front up to the width. Anything
+// else goes through printf.
+std::string fixed(int width, int places, double value) {
+  const double whole = std::trunc(value);
+  if (whole != value || std::fabs(value) >= 1e15 || width < 0 || width > 1000 || places < 0 ||
+      places > kMaxPlaces)
+    return print("%*.*lf", width, places, value);
+  char digits[32];
+  const long long n = static_cast<long long>(std::fabs(value));
+  const int len = static_cast<int>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+  std::string text;
+  text.reserve(static_cast<size_t>(std::max(width, len + places + 2)));
+  if (std::signbit(value)) text += '-';
+  text.append(digits, static_cast<size_t>(len));
+  if (places > 0) {
+    text += '.';
+    text.append(static_cast<size_t>(places), '0');
+  }
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
 }
 
 void fill_asterisks(char* out, int width) {
@@ -170,7 +197,7 @@ void format_into(double value, char* out, int width, uint8_t style, uint8_t kind
   if (value == 0.0) {
     std::string_view z = zero_text(kind_byte >> 4);
     if (z == "0") {
-      text = print("%*.*lf", W, places, 0.0);  // never "-0.00"
+      text = fixed(W, places, 0.0);  // never "-0.00"
     } else if (!skip_white(z).empty()) {
       text = print("%*s", W, std::string(skip_white(z)).c_str());
     }
@@ -184,7 +211,7 @@ void format_into(double value, char* out, int width, uint8_t style, uint8_t kind
     } else if (sign && k) {
       text = print("%+*.0lfK", W - 1, round_half_away(value / 1000.0, 0));
     } else {
-      text = print("%*.*lf", W, places, round_half_away(value, places));
+      text = fixed(W, places, round_half_away(value, places));
     }
     if (scaled) {
       // The rounded figure, read back with the flags of its text, is

@@ -709,6 +709,15 @@ std::vector<Piece> block_pieces(const AddendumEditor& ed, bool with_rulers) {
 void link_at_cursor(AddendumEditor& ed, const std::vector<int>& lines, int split) {
   int c = ed.cur;
   int after = -1;  // the line the new ones follow (-1: they go before c)
+  if (split >= 0 && ed.col >= line_length(c) && !lines.empty()) {
+    // At the line's end there is no remainder to split off: the new lines
+    // follow the line and the last of them closes its paragraph.
+    freeLine(split);
+    split = -1;
+    if ((flags(c) & PARA_END) != 0) flags(lines.back()) |= PARA_END;
+    flags(c) &= static_cast<uint8_t>(~PARA_END);
+    after = c;
+  }
   if (split >= 0) {
     int len = line_length(c);
     int at = std::min(ed.col, len);

@@ -5,11 +5,17 @@
 namespace form {
 
 std::string encode_block(const std::vector<BlockLine>& lines) {
+  // The blank after a line without a paragraph end joins it to the next
+  // line; after the block's last line there is nothing to join, and the
+  // block ends at its text.
   std::string text;
-  for (const BlockLine& l : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const BlockLine& l = lines[i];
     text += l.text;
-    if (l.para_end) text += "\r\n";
-    else if (l.text.empty() || l.text.back() != ' ') text += ' ';
+    if (l.para_end)
+      text += "\r\n";
+    else if (i + 1 < lines.size() && (l.text.empty() || l.text.back() != ' '))
+      text += ' ';
   }
   return library_bytes({Document{text}});
 }

@@ -125,8 +125,13 @@ std::string choose_documents(bool scraps, std::string_view section_id, int promp
   const bool exists = library_state(library) != LibraryState::none;
   release_library_claims();
   if (!exists) {
-    // The message stays on the row until the editor's next key.
+    // The message stands on the frame until the next key, which puts the
+    // frame back and then goes to the editor as typed.
+    x1007::save_window(prompt_row, 0, prompt_row, 79);
     x1007::put_text(prompt_row, 10, "No Documents Available", cls::message);
+    int k = x1007::read_key();
+    x1007::restore_window(prompt_row, 0, prompt_row, 79);
+    x1007::push_key(k);
     return {};
   }
   // The prompt row is the window's frame: it is put back as it was, and

@@ -39,9 +39,9 @@ std::string documents_text(const std::string& library, const std::vector<int>& n
 // addendum: asks for the numbers on the window's bottom row prompt_row (or
 // in the browser, which leaves line_row in sight, on Enter with none) and
 // returns their text, empty when nothing is to be inserted; the row is put
-// back as it was, except for "No Documents Available" when the library does
-// not exist. section_id names the library ("E-1-1", "1").
-std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row,
-                             int line_row);
+// back as it was; "No Documents Available" when the library does not exist
+// stays there until the next key, which is pushed back for the editor.
+// section_id names the library ("E-1-1", "1").
+std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row, int line_row);
 
 }  // namespace form

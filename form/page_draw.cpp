@@ -77,6 +77,12 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
   } else {
     area = areas[f.area];
   }
+  if (value != nullptr && value[0] == '\0' && covers_its_outline(area)) {
+    // An empty text shows as the outline alone: nothing to lay out. The
+    // line editor lays out the field again when it is edited.
+    outline_area(area);
+    return;
+  }
   if (value != nullptr && covers_its_outline(area)) {
     // The text row is written cell for cell over the outline: the outline
     // is left out, the text cursor left where the outline would leave it.

@@ -57,20 +57,19 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
 // leads out of the drives is followed (the launcher links its programs in).
 Resolved resolve(std::string_view dos_path, bool allow_outside_links);
 
-// The names in a host directory, as list_dir gives them ("." and ".."
-// left out), nullptr when it cannot be read. A listing is kept between calls
-// and follows the changes the kernel reports in the folder; a folder whose
-// times changed otherwise is read again. The result stays valid until the
-// next call; scratch holds it when it is not kept.
-const std::vector<std::string>* list_folder(const std::string& dir,
-                                            std::vector<std::string>& scratch);
 // The names in a host directory equal to `name` ignoring case, in name
-// order; false when the directory cannot be read. Uses the kept listing.
+// order; false when the directory cannot be read. A folder's listing is kept
+// between calls: a quiet folder by its times, a folder changed just now
+// following the changes the kernel reports in it; a folder whose times
+// changed otherwise is read again.
 bool names_in_folder(const std::string& dir, std::string_view name,
                      std::vector<std::string>& matches);
 // The same for the names that begin with `start`, ignoring case.
 bool names_beginning(const std::string& dir, std::string_view start,
                      std::vector<std::string>& matches);
+// Before the program changes a folder: a listing kept by its times alone
+// is followed from now on, so that the change does not cost reading it again.
+void follow_folder(const std::string& dir);
 // Drops every kept listing.
 void forget_folders();
 

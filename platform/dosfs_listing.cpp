@@ -285,16 +285,6 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
 
 }  // namespace
 
-const std::vector<std::string>* list_folder(const std::string& dir,
-                                            std::vector<std::string>& scratch) {
-  KeptFolder* k = kept_folder(dir, scratch);
-  if (k == nullptr) return plain(dir, scratch);
-  scratch.clear();
-  for (const auto& [key, same] : k->names) scratch.insert(scratch.end(), same.begin(), same.end());
-  std::sort(scratch.begin(), scratch.end());
-  return &scratch;
-}
-
 bool names_in_folder(const std::string& dir, std::string_view name,
                      std::vector<std::string>& matches) {
   matches.clear();
@@ -328,6 +318,28 @@ bool names_beginning(const std::string& dir, std::string_view start,
   }
   std::sort(matches.begin(), matches.end());
   return true;
+}
+
+void follow_folder(const std::string& dir) {
+  const HostOps& ops = host_ops();
+  if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat) return;
+  take_events();
+  for (size_t i = 0; i < g_listings.kept.size(); ++i) {
+    KeptFolder& k = g_listings.kept[i];
+    if (k.dir != dir || k.watch >= 0) continue;
+    int fd = notify_fd();
+    if (fd < 0) return;
+    int watch = ::inotify_add_watch(fd, dir.c_str(),
+                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                        IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    if (watch < 0 || by_watch(watch) != nullptr) return;  // read again when it changes
+    // Watched from now on; still the folder that was read when its times
+    // are those it was read with: a change since would have moved them.
+    k.watch = watch;
+    FolderTimes now;
+    if (!folder_times(dir, now) || !same_times(now, k.times)) drop(i);
+    return;
+  }
 }
 
 void forget_folders() {

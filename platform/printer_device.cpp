@@ -58,17 +58,23 @@ std::string command_word(const std::string& command) {
   return slash == std::string::npos ? w : w.substr(slash + 1);
 }
 
-// The first line of what the command wrote to its error output.
-std::string first_error_line(int fd) {
+// What the command wrote into a scratch file, up to a few kilobytes.
+std::string whole_text(int fd) {
   std::string text;
   char buf[512];
   ::lseek(fd, 0, SEEK_SET);
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || text.size() > 4096) break;
+    if (n <= 0 || text.size() > 8192) break;
     text.append(buf, static_cast<size_t>(n));
   }
+  return text;
+}
+
+// The first line of what the command wrote to its error output.
+std::string first_error_line(int fd) {
+  std::string text = whole_text(fd);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -97,19 +103,6 @@ int scratch_file() {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
   return fd;
-}
-
-std::string whole_text(int fd) {
-  std::string text;
-  char buf[512];
-  ::lseek(fd, 0, SEEK_SET);
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || text.size() > 8192) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  return text;
 }
 
 // What a program prints on its standard output (its error output dropped).

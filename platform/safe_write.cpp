@@ -211,6 +211,7 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   }
 
   std::string temp;
+  detail::follow_folder(parent_of(target));
   int fd = create_temporary(target, temp);
   if (fd < 0) return result;
   // The new file keeps the old one's permissions (a report kept private

@@ -10,7 +10,13 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/keys.h"
+#include "platform/cp437.h"
 #include "print/config.h"
+#include "print/form_background.h"
+#include "print/pdf_output.h"
+#include "print/queue_job.h"
+#include "print/program.h"
+#include "print/report_paths.h"
 #include "print/job_report.h"
 #include "print/messages.h"
 #include "print/pak.h"
@@ -40,8 +46,28 @@ std::string system_error_text(bool device_side) {
   return e != 0 ? std::strerror(e) : "write failed";
 }
 
+// A plain-paper text file is read in an editor of this system: its box
+// characters and accented letters are written as UTF-8. Control bytes and
+// ASCII stay as they are.
+std::string file_text_utf8(const void* bytes, size_t n) {
+  std::string out;
+  out.reserve(n);
+  const auto* b = static_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < n; ++i) {
+    if (b[i] < 0x80) out += static_cast<char>(b[i]);
+    else out += plat::cp437_utf8(b[i]);
+  }
+  return out;
+}
+
 // Writes the bytes to whatever is open; false on a write error.
 bool raw_write(const void* bytes, size_t n) {
+  std::string converted;
+  if (g_output.utf8 && !g_output.device) {
+    converted = file_text_utf8(bytes, n);
+    bytes = converted.data();
+    n = converted.size();
+  }
   for (;;) {
     bool device = static_cast<bool>(g_output.device);
     bool ok = device ? plat::device_write(g_output.device, bytes, n)
@@ -227,6 +253,7 @@ void prtopen() {
   g_output.name = name;
   g_output.pending.clear();
   g_output.queue_shaped = false;
+  g_output.utf8 = false;
   if (x1007::equals_nocase(name, kPdfQueueDevice)) {
     g_output.output_f = 'P';
     g_output.pdf_job.clear();
@@ -255,6 +282,7 @@ void prtopen() {
     } else {
       g_output.file = plat::file_open(name, plat::OpenMode::append);
       if (!g_output.file) output_device_error("prtopen() fopen error", false);
+      g_output.utf8 = !preprinted_paper();
       note_destination(name, false);
     }
   }

@@ -132,8 +132,7 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\BLK.RND"));
-  EXPECT_EQ(blk,
-            std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma " + std::string("\0\x1A", 2));
+  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma" + std::string("\0\x1A", 2));
   ASSERT_GE(r.snaps.size(), 3u);
   // The shown block in class 9, the rest of its rows as before.
   EXPECT_EQ(r.snaps[0].attr(14, 1), 0x4E);
@@ -143,10 +142,9 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   EXPECT_TRUE(r.snaps[1].contains("BLK"));  // listed
   EXPECT_EQ(text_row(r.snaps[2], 14), "alpha beta");
   EXPECT_EQ(text_row(r.snaps[2], 16), "alpha beta");
-  EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma \r\n");
+  EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma\r\n");
   auto sec = sections_of(addendum_file(inst));
-  EXPECT_EQ(sec[1],
-            (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma ", ""}));
+  EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma", ""}));
 }
 
 TEST(AddendumE2E, PrintingWithoutTheDocumentPrinterSaysSo) {
@@ -601,6 +599,63 @@ TEST(AddendumE2E, EnterCarriesParagraphMarksOnlyFromInsideALine) {
   EXPECT_EQ(f[0], 0x01 | 0x02 | 0x20);  // PARA_END, MARK_M, MARK_C
   EXPECT_EQ(f[1], 0x01 | 0x02 | 0x20);  // the middle of the line: both marks carried
   EXPECT_EQ(f[2], 0x00);                // the end of the line: neither
+}
+
+}  // namespace
+
+namespace {
+
+// A block whose end was marked with the cursor past the end of its last
+// line ends at that line's text: no blank is written after it, and reading
+// the file back at a line's end adds no empty line.
+TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
+  Install inst = e2e::make_install("addendum-block-end");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
+                         "{Ctrl-Home}{Ctrl-K}B{Down}{End}{Ctrl-K}K{Ctrl-K}WMYBLOCK{Enter}"
+                         "{Ctrl-End}{Ctrl-K}RMYBLOCK{Enter}{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\MYBLOCK.RND"));
+  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "Alpha line.\r\nBeta line." + std::string("\0\x1A", 2));
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(text_row(r.snaps[0], 14), "Alpha line.");
+  EXPECT_EQ(text_row(r.snaps[0], 15), "Beta line.");
+  EXPECT_EQ(text_row(r.snaps[0], 16), "Alpha line.");
+  EXPECT_EQ(text_row(r.snaps[0], 17), "Beta line.");
+  EXPECT_EQ(text_row(r.snaps[0], 18), std::string(78, ' '));  // below the section's end
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
+}
+
+// A block copied to the end of a line follows that line's text: the line
+// is not split into an empty remainder.
+TEST(AddendumE2E, ABlockCopiedAtALinesEndAddsNoEmptyLine) {
+  Install inst = e2e::make_install("addendum-copy-end");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
+                         "{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Down}{End}{Ctrl-K}C{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(text_row(r.snaps[0], 16), "Alpha line.");
+  EXPECT_EQ(text_row(r.snaps[0], 17), std::string(78, ' '));  // below the section's end
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<"}));
+}
+
+// Shift-F6 with no scrap library: the message stands on the bottom row
+// until the next key, which puts the frame and the insert indicator back
+// and is typed as usual.
+TEST(AddendumE2E, NoDocumentsAvailableGivesTheFrameBackOnTheNextKey) {
+  Install inst = e2e::make_install("addendum-no-docs");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}x{snap}{Shift-F6}{snap}y{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  const Snapshot &before = r.snaps[0], &shown = r.snaps[1], &after = r.snaps[2];
+  EXPECT_TRUE(shown.contains("No Documents Available")) << shown.rows[24];
+  EXPECT_EQ(shown.attr(24, 10), 0x4E);  // class 9
+  EXPECT_EQ(after.rows[24], before.rows[24]);
+  EXPECT_EQ(after.attrs[24], before.attrs[24]);
+  EXPECT_EQ(text_row(after, 14), "xy");
 }
 
 }  // namespace

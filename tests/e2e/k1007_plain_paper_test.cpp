@@ -67,6 +67,46 @@ TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
   EXPECT_NE(got[70].find("Appraiser   Pat Appraiser"), std::string::npos) << got[70];
 }
 
+// The text-file printer on plain paper writes UTF-8, read as it is by an
+// editor: the fixture's page. A device, or the text file on pre-printed
+// paper, gets the code page 437 bytes as always.
+TEST(K1007PlainPaper, OnlyAPlainPaperTextFileIsUtf8) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool preprinted;
+    bool utf8;
+  } cases[] = {
+      {"text file, plain paper", "{Alt-C}1{F3}Y", false, true},
+      {"text file, pre-printed paper", "{Alt-C}1{F3}Y", true, false},
+      {"PRN mapped to a file", "{Alt-C}{Alt-A}1{F3}Y", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Install inst = install("pp-utf8");
+    if (c.preprinted) {
+      std::string pcd = testsupport::read_file(e2e::host_path(inst, "PAK\\morv.pcd"));
+      pcd.replace(pcd.find("N 1 0 0 1"), 9, "N 1 0 1 1");
+      testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), pcd);
+    }
+    std::string device = inst.dir + "/prn.txt";
+    e2e::RunOptions o;
+    o.env.push_back("X1007_DEVICES=PRN=" + device);
+    e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, c.keys, o);
+    ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+    std::string text = e2e::host_path(inst, "DATA\\PRINTOUT.TXT");
+    std::string out = testsupport::read_file(testsupport::file_exists(device) ? device : text);
+    EXPECT_EQ(out.find("\xE2\x94\x82") != std::string::npos, c.utf8);  // the box line, as UTF-8
+    if (c.preprinted) EXPECT_NE(out.find("412 Elm St"), std::string::npos);
+    else EXPECT_EQ(out.find('\xB3') != std::string::npos, !c.utf8);  // the box line in code page 437
+    if (c.utf8) {
+      std::vector<std::string> pages = split(out, "\x0C");
+      ASSERT_EQ(pages.size(), 2u) << out;
+      EXPECT_EQ(pages[0], testsupport::read_file(fixture("plain_page1.txt")));
+    }
+  }
+}
+
 TEST(K1007PlainPaper, PreprintedFormGetsTheValuesAlone) {
   // The same printer set to the pre-printed paper: the page image as it
   // always was, every row of the table, and no form feed of a page.

@@ -296,6 +296,16 @@ TEST(K1007Print, InfiniteCopiesStopWithP) {
   EXPECT_NE(out.find("*** PRINTING STOPPED ***"), std::string::npos) << out;
 }
 
+// The progress line of infinite copies does not claim a count of 9.
+TEST(K1007Print, InfiniteCopiesShowNoCount) {
+  e2e::Install inst = install("kp-inf-progress", pak({"N 1 1 0 0 0\nC \"a\"\n"}));
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-0}{busy}{snap}P{Enter}{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(r.snaps[0].contains("PRINTING COPY 1 OF ∞")) << e2e::run_dump(r);
+  EXPECT_FALSE(r.snaps[0].contains(" OF 9")) << e2e::run_dump(r);
+}
+
 TEST(K1007Print, CustomPakOfTwoPagesLoadsAgain) {
   e2e::Install inst = install(
       "kp-custom",

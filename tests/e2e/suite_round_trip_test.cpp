@@ -39,15 +39,16 @@ TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
   EXPECT_TRUE(form_again);
   EXPECT_TRUE(selector);
 
-  // The first printer writes to C:\DATA\PRINTOUT.TXT: the form on plain
-  // paper with the subject's address at column 15 of lines 8 and 9 and the
-  // adjusted rent the form computed right-aligned at columns 15-26 of line 19.
+  // The first printer writes to C:\DATA\PRINTOUT.TXT, in UTF-8 (the box
+  // line '│' is three bytes): the form on plain paper with the subject's
+  // address at column 15 of lines 8 and 9 and the adjusted rent the form
+  // computed right-aligned at columns 15-26 of line 19.
   std::vector<std::string> out = e2e::lines_of(testsupport::read_file(root + "/DATA/PRINTOUT.TXT"));
   ASSERT_GE(out.size(), 24u);
   const std::string* page = &out[0];
-  EXPECT_EQ(page[7].substr(0, 26), "Address     \xB3 12 Oak Stree");
-  EXPECT_EQ(page[8].substr(14, 11), "Springfield");
-  EXPECT_EQ(page[18].substr(0, 26), "Adj. Rent   \xB3$         750");
+  EXPECT_EQ(page[7].substr(0, 28), "Address     │ 12 Oak Stree");
+  EXPECT_EQ(page[8].substr(16, 11), "Springfield");
+  EXPECT_EQ(page[18].substr(0, 28), "Adj. Rent   │$         750");
   // The print data file is gone again; the report kept what was typed.
   EXPECT_FALSE(testsupport::file_exists(root + "/DATA/GREEN.RNS"));
   EXPECT_NE(testsupport::read_file(root + "/DATA/GREEN.RNT").find("12 Oak Stree"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -134,6 +135,27 @@ TEST(FormatNumber, TableOfCases) {
     EXPECT_STREQ(out, c.expected);
   }
   set_zero_text(0, "0");
+}
+
+// Whole figures are written without printf: each must read exactly as
+// printf writes it, sign, places and padding included.
+TEST(FormatNumber, WholeFiguresReadAsPrintfWritesThem) {
+  set_zero_text(0, "0");
+  const double values[] = {0, 1, -1, 7, -42, 999, -1000, 123456, -9876543, 99999999999999.0, 1e15};
+  for (int width = 0; width <= 20; ++width) {
+    for (int places = 0; places <= 8; ++places) {
+      for (double v : values) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%*.*f", width, places, v);
+        char out[64];
+        std::memset(out, 'X', sizeof out);
+        x1007::format_number(v, out, width, uint8_t(places << 4), 0, kNone);
+        if (std::strlen(want) <= size_t(width)) {
+          EXPECT_STREQ(out, want) << v << " width " << width << " places " << places;
+        }
+      }
+    }
+  }
 }
 
 TEST(FormatNumber, NeverWritesPastTheWidth) {

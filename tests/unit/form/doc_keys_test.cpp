@@ -319,8 +319,12 @@ TEST_F(DocKeys, DocumentsTextForTheAddendum) {
   for (int k : std::vector<int>{Esc, '2'}) x1007::push_key(k);
   EXPECT_EQ(form::choose_documents(false, "E-1-1", 24, 14), "");
   EXPECT_EQ(row_text(24, 0, 80), std::string(80, 'x'));  // the row as it was
+  // No scrap library: the message waits for a key, the row comes back and
+  // the key is left for the editor.
+  x1007::push_key('q');
   EXPECT_EQ(form::choose_documents(true, "E-1-1", 24, 14), "");
-  EXPECT_EQ(row_text(24, 10, 22), "No Documents Available");
+  EXPECT_EQ(row_text(24, 0, 80), std::string(80, 'x'));
+  EXPECT_EQ(x1007::read_key(), 'q');
   EXPECT_EQ(form::library_claims_held(), 0);
 }
 

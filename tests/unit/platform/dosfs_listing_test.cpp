@@ -15,6 +15,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
+#include "platform/safe_write.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -124,6 +125,30 @@ TEST(FolderListing, AChangeInAQuietFolderIsSeenAtOnce) {
     host_of(s.dos);  // kept while quiet
     host_of("C:\\README.TXT");
     elsewhere(s.change);
+    EXPECT_EQ(host_of(s.dos), s.host) << s.what;
+  }
+}
+
+// A quiet folder the program writes into is followed from then on: its own
+// files and what another process does afterwards are both seen.
+TEST(FolderListing, AQuietFolderWrittenIntoFollowsEveryChange) {
+  Folder f;
+  const std::string data = f.c + "/Data";
+  const timespec hour_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ::utimensat(AT_FDCWD, data.c_str(), hour_ago, 0);
+  EXPECT_EQ(host_of("OWN.TXT"), data + "/OWN.TXT");  // kept while quiet
+  const Step steps[] = {
+      {"written by the program", [] { plat::write_file_safely("C:\\DATA\\Own.Txt", "x"); }, "OWN.TXT",
+       data + "/Own.Txt"},
+      {"added elsewhere", [=] { elsewhere([=] { testsupport::write_file(data + "/Brown.rnt", "x"); }); },
+       "BROWN.RNT", data + "/Brown.rnt"},
+      {"replaced by the program", [] { plat::write_file_safely("C:\\DATA\\OWN.TXT", "y"); }, "own.txt",
+       data + "/Own.Txt"},
+      {"removed elsewhere", [=] { elsewhere([=] { ::unlink((data + "/Brown.rnt").c_str()); }); },
+       "BROWN.RNT", data + "/BROWN.RNT"},
+  };
+  for (const Step& s : steps) {
+    s.change();
     EXPECT_EQ(host_of(s.dos), s.host) << s.what;
   }
 }
