@@ -42,6 +42,7 @@ std::string documents_text(const std::string& library, const std::vector<int>& n
 // back as it was; "No Documents Available" when the library does not exist
 // stays there until the next key, which is pushed back for the editor.
 // section_id names the library ("E-1-1", "1").
-std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row, int line_row);
+std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row,
+                             int line_row);
 
 }  // namespace form

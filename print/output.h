@@ -25,12 +25,12 @@ struct OutputState {
   std::string pdf_path;       // DOS path of the PDF, empty when it goes to the queue
   bool queue_shaped = false;  // the queue job's text and lp arguments are set
   bool open = false;
-  plat::Device device;    // a printer device (host file or command)
-  plat::File file;        // an output file
-  std::string pending;    // stream bytes not yet written to the file
-  bool stop = false;      // the PAK run's stop flag: the job ends at the next command
-  std::string name;       // what was opened, for messages
-  bool utf8 = false;      // a text file for plain paper: code page 437 goes out as UTF-8
+  plat::Device device;  // a printer device (host file or command)
+  plat::File file;      // an output file
+  std::string pending;  // stream bytes not yet written to the file
+  bool stop = false;    // the PAK run's stop flag: the job ends at the next command
+  std::string name;     // what was opened, for messages
+  bool utf8 = false;    // a text file for plain paper: code page 437 goes out as UTF-8
 };
 extern OutputState g_output;
 

@@ -132,7 +132,8 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\BLK.RND"));
-  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma" + std::string("\0\x1A", 2));
+  EXPECT_EQ(blk,
+            std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma" + std::string("\0\x1A", 2));
   ASSERT_GE(r.snaps.size(), 3u);
   // The shown block in class 9, the rest of its rows as before.
   EXPECT_EQ(r.snaps[0].attr(14, 1), 0x4E);
@@ -144,7 +145,8 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   EXPECT_EQ(text_row(r.snaps[2], 16), "alpha beta");
   EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma\r\n");
   auto sec = sections_of(addendum_file(inst));
-  EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma", ""}));
+  EXPECT_EQ(sec[1],
+            (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma", ""}));
 }
 
 TEST(AddendumE2E, PrintingWithoutTheDocumentPrinterSaysSo) {
@@ -616,7 +618,8 @@ TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
                          "{Ctrl-End}{Ctrl-K}RMYBLOCK{Enter}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\MYBLOCK.RND"));
-  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "Alpha line.\r\nBeta line." + std::string("\0\x1A", 2));
+  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "Alpha line.\r\nBeta line." +
+                     std::string("\0\x1A", 2));
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(text_row(r.snaps[0], 14), "Alpha line.");
   EXPECT_EQ(text_row(r.snaps[0], 15), "Beta line.");
@@ -624,16 +627,18 @@ TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
   EXPECT_EQ(text_row(r.snaps[0], 17), "Beta line.");
   EXPECT_EQ(text_row(r.snaps[0], 18), std::string(78, ' '));  // below the section's end
   auto sec = sections_of(addendum_file(inst));
-  EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
+  EXPECT_EQ(sec[0],
+            (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
 }
 
 // A block copied to the end of a line follows that line's text: the line
 // is not split into an empty remainder.
 TEST(AddendumE2E, ABlockCopiedAtALinesEndAddsNoEmptyLine) {
   Install inst = e2e::make_install("addendum-copy-end");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
-                         "{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Down}{End}{Ctrl-K}C{snap}{F3}{Esc}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"},
+               "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
+               "{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Down}{End}{Ctrl-K}C{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(text_row(r.snaps[0], 16), "Alpha line.");
@@ -647,7 +652,8 @@ TEST(AddendumE2E, ABlockCopiedAtALinesEndAddsNoEmptyLine) {
 // and is typed as usual.
 TEST(AddendumE2E, NoDocumentsAvailableGivesTheFrameBackOnTheNextKey) {
   Install inst = e2e::make_install("addendum-no-docs");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}x{snap}{Shift-F6}{snap}y{snap}{F3}{Esc}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}{Alt-A}{Enter}x{snap}{Shift-F6}{snap}y{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   const Snapshot &before = r.snaps[0], &shown = r.snaps[1], &after = r.snaps[2];

@@ -138,12 +138,13 @@ TEST(FolderListing, AQuietFolderWrittenIntoFollowsEveryChange) {
   ::utimensat(AT_FDCWD, data.c_str(), hour_ago, 0);
   EXPECT_EQ(host_of("OWN.TXT"), data + "/OWN.TXT");  // kept while quiet
   const Step steps[] = {
-      {"written by the program", [] { plat::write_file_safely("C:\\DATA\\Own.Txt", "x"); }, "OWN.TXT",
-       data + "/Own.Txt"},
-      {"added elsewhere", [=] { elsewhere([=] { testsupport::write_file(data + "/Brown.rnt", "x"); }); },
-       "BROWN.RNT", data + "/Brown.rnt"},
-      {"replaced by the program", [] { plat::write_file_safely("C:\\DATA\\OWN.TXT", "y"); }, "own.txt",
-       data + "/Own.Txt"},
+      {"written by the program", [] { plat::write_file_safely("C:\\DATA\\Own.Txt", "x"); },
+       "OWN.TXT", data + "/Own.Txt"},
+      {"added elsewhere",
+       [=] { elsewhere([=] { testsupport::write_file(data + "/Brown.rnt", "x"); }); }, "BROWN.RNT",
+       data + "/Brown.rnt"},
+      {"replaced by the program", [] { plat::write_file_safely("C:\\DATA\\OWN.TXT", "y"); },
+       "own.txt", data + "/Own.Txt"},
       {"removed elsewhere", [=] { elsewhere([=] { ::unlink((data + "/Brown.rnt").c_str()); }); },
        "BROWN.RNT", data + "/BROWN.RNT"},
   };
