@@ -38,7 +38,8 @@ void BM_AddendumBytesRoundTrip(benchmark::State& state) {
     form::read_addendum_bytes(form::kReadExplicit, true, -1, bytes, true);
     benchmark::DoNotOptimize(form::addendum_bytes(any));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_AddendumBytesRoundTrip);
 

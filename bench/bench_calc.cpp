@@ -25,7 +25,8 @@ void BM_AllComparableTotals(benchmark::State& state) {
   const int rent = form::rent_table(), grid = form::grid_table();
   for (int k = 0; k < 3; ++k) {
     form::table_store_text(rent, 17 + 11 * k, "800");
-    for (int line = 1; line < 30; line += 2) form::table_store_text(grid, 14 + 30 * k + line, line % 4 ? "5%" : "-25");
+    for (int line = 1; line < 30; line += 2)
+      form::table_store_text(grid, 14 + 30 * k + line, line % 4 ? "5%" : "-25");
   }
   form::g_screen_output = false;
   form::g_ed.page_index = 1;

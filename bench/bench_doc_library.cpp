@@ -3,9 +3,9 @@
 // again) and alphabetizing the lot.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "form/doc_library.h"
 #include "platform/dosfs.h"

@@ -45,7 +45,8 @@ void set_up() {
       int kind = d.kind_byte & 0x0F;
       bool number = kind == 5 || kind == 6 || kind == 9 || kind == 13;
       std::string v = number ? std::to_string(1000 + 37 * f) : std::string();
-      for (int i = 0; !number && i < d.width; ++i) v += (i % 7 == 6) ? ' ' : char('a' + (f + i) % 26);
+      for (int i = 0; !number && i < d.width; ++i)
+        v += (i % 7 == 6) ? ' ' : char('a' + (f + i) % 26);
       if (static_cast<int>(v.size()) > d.width) v.resize(static_cast<size_t>(d.width));
       std::strcpy(x1007::field_text(t, f), v.c_str());
     }
@@ -90,7 +91,8 @@ void BM_ComposeAndSendPage(benchmark::State& state) {
   print::prtclose();
   std::remove(file.c_str());
   state.SetItemsProcessed(state.iterations());
-  state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ComposeAndSendPage);
 

@@ -84,7 +84,8 @@ Setup make_setup(int reports) {
     header.replace(0, 4, "CRS:");
     header[6] = 5;
     std::string report = header + "\x1A";
-    for (int v = 0; v < 394; ++v) report += "VALUE " + std::to_string(v % 50) + std::string(1, '\0');
+    for (int v = 0; v < 394; ++v)
+      report += "VALUE " + std::to_string(v % 50) + std::string(1, '\0');
     std::string name = "REP" + std::to_string(i);
     write_file(s.root + "/DATA/" + name + ".RNT", report);
     queue += name + "\r\n";
@@ -98,9 +99,10 @@ Setup make_setup(int reports) {
 
 void BM_PrintQueueToDevice(benchmark::State& state) {
   static Setup s = make_setup(40);
-  std::string cmd = "cd '" + s.root + "' && XSHELL_BLOCK='" + s.block + "' XSHELL_DRIVES='C=" +
-                    s.root + "' X1007_KEYS='" + s.keys + "' X1007_DEVICES='PRN=" + s.out + "' '" +
-                    bin_dir() + "/k1007' JOBS.Q >/dev/null 2>&1";
+  std::string cmd = "cd '" + s.root + "' && XSHELL_BLOCK='" + s.block +
+                    "' XSHELL_DRIVES='C=" + s.root + "' X1007_KEYS='" + s.keys +
+                    "' X1007_DEVICES='PRN=" + s.out + "' '" + bin_dir() +
+                    "/k1007' JOBS.Q >/dev/null 2>&1";
   for (auto _ : state) {
     write_file(s.out, "");
     std::remove((s.keys + ".pos").c_str());

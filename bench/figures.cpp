@@ -61,7 +61,8 @@ std::string source_root() {
 }
 
 // Runs argv in cwd with env added, output dropped; the exit status.
-int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd) {
+int run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const std::string& cwd) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
@@ -93,7 +94,8 @@ long long instructions(const std::vector<std::string>& argv, const std::vector<s
   std::string line;
   long long total = -1;
   while (std::getline(in, line)) {
-    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0) total = std::atoll(line.c_str() + 8);
+    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0)
+      total = std::atoll(line.c_str() + 8);
   }
   return total;
 }
@@ -169,7 +171,8 @@ Install make_install(const std::string& tag) {
   inst.dir = ::mkdtemp(name.data());
   inst.root = inst.dir + "/root";
   write_file(inst.dir + "/esc.keys", "{Esc}");
-  run({bin_dir() + "/xshell", "--root", inst.root}, {"X1007_KEYS=" + inst.dir + "/esc.keys"}, inst.dir);
+  run({bin_dir() + "/xshell", "--root", inst.root}, {"X1007_KEYS=" + inst.dir + "/esc.keys"},
+      inst.dir);
   inst.prog = inst.root + "/PROG";
   inst.block = inst.root + "/XSHELL.BLK";
   return inst;
@@ -215,12 +218,15 @@ size_t reference_bytes(const plat::Video& before, const plat::Video& after) {
     for (int c = 0; c < plat::kScreenCols; ++c) {
       const plat::Cell& a = before.cells[r * 80 + c];
       const plat::Cell& b = after.cells[r * 80 + c];
-      bool blanks = (a.ch == ' ' || a.ch == 0) && (b.ch == ' ' || b.ch == 0) && ((a.attr ^ b.attr) & 0x70) == 0;
+      bool blanks = (a.ch == ' ' || a.ch == 0) && (b.ch == ' ' || b.ch == 0) &&
+                    ((a.attr ^ b.attr) & 0x70) == 0;
       if ((a.ch == b.ch && a.attr == b.attr) || blanks) {
         in_run = false;
         continue;
       }
-      if (!in_run) bytes += std::string("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
+      if (!in_run)
+        bytes +=
+            std::string("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H").size();
       in_run = true;
       if (b.attr != attr) {
         bool fg = attr < 0 || (attr & 0x0F) != (b.attr & 0x0F);
@@ -249,8 +255,8 @@ void terminal_figures() {
     typed += bytes.size();
   }
   double per_char = static_cast<double>(typed) / static_cast<double>(text.size());
-  g_rows.push_back({"bytes per typed character in a field", num(per_char, 2), "1", num(per_char, 2) + "x",
-                    "<= 2x", per_char <= 2.0});
+  g_rows.push_back({"bytes per typed character in a field", num(per_char, 2), "1",
+                    num(per_char, 2) + "x", "<= 2x", per_char <= 2.0});
 
   term.feed(pty.key("\x1bOP"));
   term.feed(pty.key("b"));
@@ -267,8 +273,9 @@ void terminal_figures() {
   pty.resize(25, 80);
   std::string repaint = pty.settle(300);
   double per_cell = static_cast<double>(repaint.size()) / 2000.0;
-  g_rows.push_back({"bytes for a full repaint of a grid page", num(static_cast<double>(repaint.size())),
-                    "2000 cells", num(per_cell, 2) + " per cell", "<= 1.5 per cell", per_cell <= 1.5});
+  g_rows.push_back({"bytes for a full repaint of a grid page",
+                    num(static_cast<double>(repaint.size())), "2000 cells",
+                    num(per_cell, 2) + " per cell", "<= 1.5 per cell", per_cell <= 1.5});
 }
 
 // ---- Instructions ----
@@ -296,7 +303,8 @@ void instruction_figures() {
   long long b1 = form_instructions(inst, "{F1}b");
   long long b2 = form_instructions(inst, "{F1}b{PgDn}");
   double show = static_cast<double>(b2 - b1);
-  g_rows.push_back({"instructions to show a grid page", num(show), "-", "-", "<= 100,000", show <= 100000});
+  g_rows.push_back(
+      {"instructions to show a grid page", num(show), "-", "-", "<= 100,000", show <= 100000});
 
   // start-up: the process to its first wait for a key, 20 starts a repetition
   std::string script = inst.dir + "/start.keys";
@@ -328,7 +336,8 @@ void save_figure() {
   std::string dir = ::mkdtemp(tmpl);
   plat::drives_init(("C=" + dir).c_str(), dir.c_str());
   const char ext[4] = {'R', 'N', 'T', '\0'};
-  for (int i = 0; i < 4; ++i) x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
+  for (int i = 0; i < 4; ++i)
+    x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
   x1007::init_new_report();
   for (int n = 0; n < x1007::kFieldCount; ++n) {
     int t = 0, f = 0;
@@ -402,7 +411,8 @@ Queue make_queue(int reports, int extra_files) {
   std::string data = source_root() + "/data/pak/";
   if (DIR* d = ::opendir(data.c_str())) {
     while (dirent* e = ::readdir(d)) {
-      if (e->d_name[0] != '.') write_file(q.root + "/PAK/" + e->d_name, read_file(data + e->d_name));
+      if (e->d_name[0] != '.')
+        write_file(q.root + "/PAK/" + e->d_name, read_file(data + e->d_name));
     }
     ::closedir(d);
   }
@@ -412,12 +422,14 @@ Queue make_queue(int reports, int extra_files) {
     header.replace(0, 4, "CRS:");
     header[6] = 5;
     std::string report = header + "\x1A";
-    for (int v = 0; v < 394; ++v) report += "VALUE " + std::to_string(v % 50) + std::string(1, '\0');
+    for (int v = 0; v < 394; ++v)
+      report += "VALUE " + std::to_string(v % 50) + std::string(1, '\0');
     std::string name = "REP" + std::to_string(i);
     write_file(q.root + "/DATA/" + name + ".RNT", report);
     queue += name + "\r\n";
   }
-  for (int i = 0; i < extra_files; ++i) write_file(q.root + "/DATA/X" + std::to_string(i) + ".TXT", "x");
+  for (int i = 0; i < extra_files; ++i)
+    write_file(q.root + "/DATA/X" + std::to_string(i) + ".TXT", "x");
   write_file(q.root + "/DATA/JOBS.Q", queue);
   q.keys = q.dir + "/keys.txt";
   write_file(q.keys, "");
@@ -444,7 +456,8 @@ void queue_figures() {
   Timing a = print_queue(small);
   Timing b = print_queue(crowded);
   if (a.min < 0 || b.min < 0) {
-    g_rows.push_back({"100-report queue, 5,100 files in DATA", "print run failed", "-", "-", "<= 1.1x", false});
+    g_rows.push_back(
+        {"100-report queue, 5,100 files in DATA", "print run failed", "-", "-", "<= 1.1x", false});
     return;
   }
   double ratio = b.min / a.min;
@@ -455,20 +468,23 @@ void queue_figures() {
   Queue big = make_queue(1000, 0);
   Timing c = print_queue(big);
   if (c.min < 0) {
-    g_rows.push_back({"1,000-report queue to a file device", "print run failed", "-", "-", "<= 0.5 s", false});
+    g_rows.push_back(
+        {"1,000-report queue to a file device", "print run failed", "-", "-", "<= 0.5 s", false});
     return;
   }
   double linear = c.min / (10 * a.min);
   g_rows.push_back({"1,000-report queue to a file device (min / median s)",
-                    num(c.min, 2) + " / " + num(c.median, 2), num(10 * a.min, 2) + " (10 x 100 reports)",
-                    num(linear, 2) + "x", "<= 0.5 s", c.min <= 0.5});
+                    num(c.min, 2) + " / " + num(c.median, 2),
+                    num(10 * a.min, 2) + " (10 x 100 reports)", num(linear, 2) + "x", "<= 0.5 s",
+                    c.min <= 0.5});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc) g_repeats = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc)
+      g_repeats = std::max(1, std::atoi(argv[++i]));
   }
   terminal_figures();
   instruction_figures();

@@ -33,7 +33,9 @@ void put_word(std::string& out, int v) {
 
 }  // namespace
 
-bool is_empty_section(const Record& r) { return r.stored_length == 0 && r.prev == -1 && r.next == -1; }
+bool is_empty_section(const Record& r) {
+  return r.stored_length == 0 && r.prev == -1 && r.next == -1;
+}
 
 int file_version(std::string_view bytes) {
   return bytes.empty() ? kVersion : static_cast<uint8_t>(bytes[0]);

@@ -14,18 +14,18 @@
 
 namespace x1007::addendum {
 
-constexpr int kVersion = 2;               // the version written
-constexpr int kSectionCount = 4;          // beginning, rental data, reconciliation, ending
-constexpr int kRecordFixed = 7;           // prev, next, NUL, flags, reserved
-constexpr size_t kLineKeep = 78;          // characters of a line taken from a record
+constexpr int kVersion = 2;                 // the version written
+constexpr int kSectionCount = 4;            // beginning, rental data, reconciliation, ending
+constexpr int kRecordFixed = 7;             // prev, next, NUL, flags, reserved
+constexpr size_t kLineKeep = 78;            // characters of a line taken from a record
 constexpr size_t kMaxFileBytes = 1u << 20;  // far beyond 400 lines of records
-constexpr uint8_t kRulerFlag = 0x10;      // a tab-stop line, never printed
+constexpr uint8_t kRulerFlag = 0x10;        // a tab-stop line, never printed
 
 struct Record {
-  int16_t prev = -1;      // previous line of the section, -1 at the first
-  int16_t next = -1;      // next line of the section, -1 at the last
+  int16_t prev = -1;         // previous line of the section, -1 at the first
+  int16_t next = -1;         // next line of the section, -1 at the last
   size_t stored_length = 0;  // text bytes in the record, before the NUL cut
-  std::string_view text;  // up to the first NUL, at most kLineKeep characters
+  std::string_view text;     // up to the first NUL, at most kLineKeep characters
   uint8_t flags = 0;
   uint8_t reserved = 0;
 };

@@ -51,8 +51,7 @@ uint8_t message_attr() {
     put_text_attr(rows > 23 ? 0 : 24 - rows, 0, text, message_attr());
     if (code != kExitOk) {
       put_text_attr(24, 0, "Hit RETURN when ready", message_attr());
-      while (read_key() != key::Enter) {
-      }
+      while (read_key() != key::Enter) {}
     }
   }
   set_print_screen_handler(nullptr);

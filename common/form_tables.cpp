@@ -34,10 +34,10 @@ constexpr int text_length(const char* s) {
 }
 
 // A field of the comparable grid: its label is the hint centred on row 23.
-constexpr Field hint(const char* label, uint8_t kind_byte, uint8_t row, uint8_t col,
-                     uint16_t width, uint8_t style) {
-  return Field{23, uint8_t((80 - text_length(label)) / 2), label, kind_byte, row, col, width,
-               style, 0};
+constexpr Field hint(const char* label, uint8_t kind_byte, uint8_t row, uint8_t col, uint16_t width,
+                     uint8_t style) {
+  return Field{23, uint8_t((80 - text_length(label)) / 2), label, kind_byte, row, col, width, style,
+               0};
 }
 // A field without a label (computed totals).
 constexpr Field unlabelled(uint8_t kind_byte, uint8_t row, uint8_t col, uint16_t width,
@@ -615,13 +615,15 @@ constexpr bool subject_has_hint(const Field* fields, int first, int last, const 
   return false;
 }
 constexpr bool subject_mapping_agrees(const Field* fields, int screen) {
-  const int first = column_first(kSubjectColumn, screen), last = column_last(kSubjectColumn, screen);
+  const int first = column_first(kSubjectColumn, screen),
+            last = column_last(kSubjectColumn, screen);
   for (int c = kFirstComp; c <= kLastComp; ++c) {
     for (int r = 0; r < column_rows(screen); ++r) {
       const Field& comp = fields[column_field(c, screen, r)];
       const int s = subject_field(screen, r);
       if (s < 0) {
-        if (comp.kind_byte != ADJUST && subject_has_hint(fields, first, last, comp.label)) return false;
+        if (comp.kind_byte != ADJUST && subject_has_hint(fields, first, last, comp.label))
+          return false;
         continue;
       }
       if (s > last - first || !same_text(fields[first + s].label, comp.label)) return false;
@@ -636,6 +638,7 @@ static_assert(subject_mapping_agrees(kGrid2, kGridScreen));
 
 // ---- Data tables, in report order ----
 
+// clang-format off
 constinit Table g_tables[kTableCount] = {
     // fields           count            first report field
     {kGrid1, rows(kGrid1), 0},
@@ -651,12 +654,15 @@ constinit Table g_tables[kTableCount] = {
     {kOptions, rows(kOptions), 349},
     {g_custom.field, rows(kCustomDefault.field), 374},
 };
+// clang-format on
 
 // The compiled-in records of every table (the Custom one before any file).
+// clang-format off
 constexpr const Field* kCompiled[kTableCount] = {
     kGrid1, kGrid2, kComments, kRecon1, kRecon2, kInvoice,
     kLetter, kPhotos, kPhotos, kPhotos, kOptions, kCustomDefault.field,
 };
+// clang-format on
 constexpr int kCounts[kTableCount] = {42, 116, 1, 1, 8, 35, 17, 43, 43, 43, 25, 20};
 constexpr int kFirst[kTableCount] = {0, 42, 158, 159, 160, 168, 203, 220, 263, 306, 349, 374};
 
@@ -740,13 +746,9 @@ Label* grid_labels(int page_index) {
 
 int g_grid_column = 0;
 
-const Page& page(int index) {
-  return g_pages[valid_page(index) ? index : 0];
-}
+const Page& page(int index) { return g_pages[valid_page(index) ? index : 0]; }
 
-const Table& table(int index) {
-  return g_tables[valid_table(index) ? index : 0];
-}
+const Table& table(int index) { return g_tables[valid_table(index) ? index : 0]; }
 
 int report_field(int table_index, int field) {
   if (!valid_table(table_index)) return -1;
@@ -818,7 +820,8 @@ int bind_page(int page_index) {
 void unbind_page(int page_index) {
   if (!is_grid_page(page_index)) return;
   Label* labels = grid_labels(page_index);
-  for (int c = kSubjectColumn; c <= kLastComp; ++c) labels[kCompColumns[c].heading_label].colour = kHeadingClass;
+  for (int c = kSubjectColumn; c <= kLastComp; ++c)
+    labels[kCompColumns[c].heading_label].colour = kHeadingClass;
 }
 
 void reset_customisation() {

@@ -45,12 +45,12 @@ struct TextArea {
 // report_value); the Custom page's records change with the customisation.
 struct Field {
   uint8_t label_row, label_col;
-  const char* label;   // "" for unlabelled fields
-  uint8_t kind_byte;   // low nibble kind, high nibble number style (0 here)
-  uint8_t row, col;    // value position
-  uint16_t width;      // value buffer holds width + 1 bytes
-  uint8_t style;       // low nibble colour class, high nibble decimal code
-  uint8_t area;        // text-area index, or a choice field's continuation count
+  const char* label;  // "" for unlabelled fields
+  uint8_t kind_byte;  // low nibble kind, high nibble number style (0 here)
+  uint8_t row, col;   // value position
+  uint16_t width;     // value buffer holds width + 1 bytes
+  uint8_t style;      // low nibble colour class, high nibble decimal code
+  uint8_t area;       // text-area index, or a choice field's continuation count
 };
 
 struct Table {
@@ -61,12 +61,12 @@ struct Table {
 
 struct Page {
   char letter;
-  int screen;             // screen of the letter, 0-based
+  int screen;  // screen of the letter, 0-based
   const char* title;
-  int table;              // data table index 0..11
-  const Label* labels;    // ends with colour 0xFE
+  int table;            // data table index 0..11
+  const Label* labels;  // ends with colour 0xFE
   Frame frame;
-  const Line* lines;      // count given by line_count
+  const Line* lines;  // count given by line_count
   int line_count;
   const TextArea* areas;  // static records from index 1; record 0 is rebuilt
   int area_count;         // static records, record 0 included

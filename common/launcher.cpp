@@ -69,7 +69,9 @@ std::string setting_text(int offset, int max) {
   return std::string(p, strnlen(p, limit));
 }
 
-uint8_t colour_attr(int colour_class) { return setting_byte(setting::COLORS + (colour_class & 15)); }
+uint8_t colour_attr(int colour_class) {
+  return setting_byte(setting::COLORS + (colour_class & 15));
+}
 
 void set_next_command(std::string_view text) { write_command(kNextCommand, text); }
 void set_return_command(std::string_view text) { write_command(kReturnCommand, text); }

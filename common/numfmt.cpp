@@ -26,8 +26,8 @@ constexpr int kMaxPlaces = 8;
 // the host's tie rule. Past 10^15 the value is left to the printer: no
 // double there has digits below the places a field can show.
 double round_half_away(double value, int places) {
-  static constexpr long double kPow10[kMaxPlaces + 1] = {1.0L,   1e1L,  1e2L,  1e3L, 1e4L,
-                                                          1e5L,   1e6L,  1e7L,  1e8L};
+  static constexpr long double kPow10[kMaxPlaces + 1] = {1.0L, 1e1L, 1e2L, 1e3L, 1e4L,
+                                                         1e5L, 1e6L, 1e7L, 1e8L};
   if (!std::isfinite(value)) return value;
   long double scaled = static_cast<long double>(value) * kPow10[places];
   if (std::fabs(scaled) >= 1e15L) return value;

@@ -10,10 +10,10 @@ namespace x1007 {
 // writer honours sign, thousands and trailing of the flags it is handed, so
 // that a number typed as "+3K" can be written back in the same form.
 struct NumberFlags {
-  bool valid = false;     // the text held only a number
-  bool sign = false;      // explicit '+' or '-'
-  bool thousands = false; // trailing 'K'
-  bool trailing = false;  // other text followed the number
+  bool valid = false;      // the text held only a number
+  bool sign = false;       // explicit '+' or '-'
+  bool thousands = false;  // trailing 'K'
+  bool trailing = false;   // other text followed the number
 };
 
 // A number read from a text, with the flags of that text.

@@ -41,6 +41,7 @@ constexpr int kCommandBuffer = 1000;  // longest value text read, NUL included
 struct Insertion {
   int version, position, count;
 };
+// clang-format off
 constexpr Insertion kInsertions[] = {
     // version position count
     {3, 160, 1},
@@ -49,6 +50,7 @@ constexpr Insertion kInsertions[] = {
     {4, 374, 20},
     {0, 0, 0},
 };
+// clang-format on
 
 uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 void put16(uint8_t* p, uint16_t v) {
@@ -121,7 +123,9 @@ std::string damaged_keep_name(std::string_view path) {
 
 namespace {
 
-void blank_row(int row, int col, int n) { put_text(row, col, std::string(size_t(n), ' '), cls::blank); }
+void blank_row(int row, int col, int n) {
+  put_text(row, col, std::string(size_t(n), ' '), cls::blank);
+}
 
 // The claim form1007 and k1007 hold on the report they have open.
 plat::SharedClaim g_claim;
@@ -172,8 +176,7 @@ ConversionList conversion_list(int version) {
   int first = 0;
   while (kInsertions[first].version != 0 && kInsertions[first].version < version) ++first;
   if (kInsertions[first].version != version) return list;
-  for (int r = first; kInsertions[r].version != 0 && kInsertions[r].version < kReportVersion;
-       ++r) {
+  for (int r = first; kInsertions[r].version != 0 && kInsertions[r].version < kReportVersion; ++r) {
     const Insertion& row = kInsertions[r];
     int group = r;
     while (group > 0 && kInsertions[group - 1].version == row.version) --group;
@@ -410,7 +413,8 @@ int save_state_line(std::string_view dos_path, std::string_view state_line) {
   g_fail_reason.clear();
   std::string bytes;
   if (!plat::read_whole_file(dos_path, bytes, size_t(64) << 20)) return 1;
-  if (bytes.size() < size_t(kHeaderSize + 1) || !has_form_code(reinterpret_cast<const uint8_t*>(bytes.data()))) {
+  if (bytes.size() < size_t(kHeaderSize + 1) ||
+      !has_form_code(reinterpret_cast<const uint8_t*>(bytes.data()))) {
     g_fail_reason = "the file is no report";
     return 1;
   }

@@ -14,10 +14,10 @@ constexpr int kHeaderSize = 128;
 struct ReportState {
   uint8_t header[kHeaderSize] = {};  // header of the opened report
   uint16_t client = 0, appraiser = 0, review_appraiser = 0;
-  uint8_t checksum = 0;              // accumulator of the last read
+  uint8_t checksum = 0;  // accumulator of the last read
   bool loaded_from_file = false;
-  bool damaged_file = false;         // a file existed but could not be read
-  bool folder_warning = false;       // last save: in place, folder not flushed
+  bool damaged_file = false;    // a file existed but could not be read
+  bool folder_warning = false;  // last save: in place, folder not flushed
 };
 extern ReportState g_report;
 

@@ -44,7 +44,8 @@ bool device_base(std::string_view base) {
   static constexpr std::string_view kDevices[] = {"CON", "NUL", "PRN", "AUX", "CLOCK$"};
   for (std::string_view d : kDevices)
     if (equals_nocase(base, d)) return true;
-  if (base.size() == 4 && (equals_nocase(base.substr(0, 3), "COM") || equals_nocase(base.substr(0, 3), "LPT")))
+  if (base.size() == 4 &&
+      (equals_nocase(base.substr(0, 3), "COM") || equals_nocase(base.substr(0, 3), "LPT")))
     return base[3] >= '1' && base[3] <= '9';
   return false;
 }
@@ -86,8 +87,7 @@ std::string check_report_name(std::string_view name, std::string_view rptext) {
   if (!bad.empty()) return bad;
   size_t n = base_length(name);
   bool ok = n >= 1 && n <= kBaseMax &&
-            (n == name.size() ||
-             (name[n] == '.' && equals_nocase(name.substr(n + 1), rptext)));
+            (n == name.size() || (name[n] == '.' && equals_nocase(name.substr(n + 1), rptext)));
   if (ok) return {};
   return "Invalid report name \"" + shown(name) + "\": use " + report_name_rule(rptext);
 }

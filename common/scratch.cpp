@@ -22,9 +22,9 @@ char* get_buf(size_t size) {
   // Every buffer holds at least its terminating NUL.
   if (size == 0) size = 1;
   if (size > kScratchSize - g_pool.used) {
-    std::string message = format("\a\r\nBuffer allocation error.\r\nget_buf()=%u, size=%d\n",
-                                 static_cast<unsigned>(kScratchSize - g_pool.used),
-                                 static_cast<int>(size));
+    std::string message =
+        format("\a\r\nBuffer allocation error.\r\nget_buf()=%u, size=%d\n",
+               static_cast<unsigned>(kScratchSize - g_pool.used), static_cast<int>(size));
     // The report is saved whatever the editor was doing: an exhausted pool
     // is the program's fault, never the appraiser's.
     if (exit_hooks().save_work != nullptr) exit_hooks().save_work();

@@ -74,7 +74,8 @@ bool put_cells(int row, int col, const CellText* cells, int n) {
   if (row < 0 || row >= plat::kScreenRows) return false;
   int from = std::max(col, 0), to = std::min(col + n, plat::kScreenCols);
   if (from >= to) return false;
-  static_assert(sizeof(CellText) == sizeof(plat::Cell) && offsetof(plat::Cell, ch) == offsetof(CellText, ch) &&
+  static_assert(sizeof(CellText) == sizeof(plat::Cell) &&
+                offsetof(plat::Cell, ch) == offsetof(CellText, ch) &&
                 offsetof(plat::Cell, attr) == offsetof(CellText, attr));
   plat::Cell* screen = &plat::video().cells[cell_index(row, from)];
   const CellText* want = cells + (from - col);

@@ -12,8 +12,8 @@ namespace x1007 {
 
 // Colour classes used throughout.
 namespace cls {
-constexpr int heading = 0;      // page headings and box titles
-constexpr int label = 1;        // page labels and status tags
+constexpr int heading = 0;  // page headings and box titles
+constexpr int label = 1;    // page labels and status tags
 constexpr int empty_addendum = 2;
 constexpr int frame = 3;        // frames and lines
 constexpr int field_label = 4;  // field labels and the position tag
@@ -38,17 +38,16 @@ struct CellText {
 };
 bool put_cells(int row, int col, const CellText* cells, int n);
 void put_text_cut(int row, int col, std::string_view text, int colour_class, int n);
-void put_char(uint8_t ch, int colour_class);              // at the text cursor; advances
-void put_repeat(int n, uint8_t ch, int colour_class);     // at the text cursor; stays
-void put_underscores(int n);                              // class 6 at the text cursor
-void put_box(int top, int left, int bottom, int right);   // class 3 single frame
+void put_char(uint8_t ch, int colour_class);                   // at the text cursor; advances
+void put_repeat(int n, uint8_t ch, int colour_class);          // at the text cursor; stays
+void put_underscores(int n);                                   // class 6 at the text cursor
+void put_box(int top, int left, int bottom, int right);        // class 3 single frame
 void put_line(int row, int col, int orientation, int length);  // 1 horizontal, 0 vertical
 // A framed box, cleared in the class, with its title centred on its second
 // row and, when dialog_has_shadow, a shadow one row below and one column to
 // the right. Open it through open_dialog (common/window.h), which saves the
 // shadow's cells too.
-void put_dialog(int left, int top, int right, int bottom, std::string_view title,
-                int colour_class);
+void put_dialog(int left, int top, int right, int bottom, std::string_view title, int colour_class);
 // A box that ends above row 24 and left of column 79 casts a shadow.
 constexpr bool dialog_has_shadow(int bottom, int right) { return bottom < 24 && right < 79; }
 void clear_screen(int colour_class);
@@ -63,7 +62,7 @@ void put_text_attr(int row, int col, std::string_view text, uint8_t attr);
 void set_cursor(int row, int col);       // hardware cursor and text cursor
 void set_text_cursor(int row, int col);  // text cursor only
 void get_text_cursor(int& row, int& col);
-void read_cursor();                      // hardware cursor into the text cursor
+void read_cursor();  // hardware cursor into the text cursor
 void set_cursor_shape(int start, int end);
 void get_cursor_shape(int& start, int& end);
 

@@ -17,10 +17,10 @@ constexpr bool is_white(int c) { return c == '\t' || c == '\n' || c == ' '; }
 std::string upper(std::string_view s);
 bool equals_nocase(std::string_view a, std::string_view b);
 bool starts_with_nocase(std::string_view s, std::string_view prefix);
-std::string_view skip_white(std::string_view s);   // leading tab, LF, blank
-std::string_view trim_right(std::string_view s);   // trailing tab, LF, CR, blank
+std::string_view skip_white(std::string_view s);  // leading tab, LF, blank
+std::string_view trim_right(std::string_view s);  // trailing tab, LF, CR, blank
 std::string_view trim(std::string_view s);
-std::string_view cut_at_dot(std::string_view s);   // up to the first '.'
+std::string_view cut_at_dot(std::string_view s);  // up to the first '.'
 // The file name of a path: what follows its last '\\', '/' or ':'.
 std::string_view file_name_of(std::string_view path);
 

@@ -20,9 +20,9 @@
 #include "form/file_picker.h"
 #include "form/line_editor.h"
 #include "form/page_editor.h"
-#include "platform/safe_write.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
+#include "platform/safe_write.h"
 
 namespace form {
 
@@ -104,14 +104,10 @@ void margin_marker(int row, int line) {
   }
   uint8_t f = flags(line);
   int marked = (f & MARK_M) != 0 ? 2 : 1;
-  if ((f & RULER) != 0)
-    x1007::put_char_at(row, 79, kRulerDot, 1);
-  else if ((f & MARK_C) != 0)
-    x1007::put_char_at(row, 79, (f & PARA_END) != 0 ? '*' : '+', marked);
-  else if ((f & PARA_END) != 0)
-    x1007::put_char_at(row, 79, '<', marked);
-  else
-    x1007::put_char_at(row, 79, x1007::box::vertical, (f & MARK_M) != 0 ? 2 : 3);
+  if ((f & RULER) != 0) x1007::put_char_at(row, 79, kRulerDot, 1);
+  else if ((f & MARK_C) != 0) x1007::put_char_at(row, 79, (f & PARA_END) != 0 ? '*' : '+', marked);
+  else if ((f & PARA_END) != 0) x1007::put_char_at(row, 79, '<', marked);
+  else x1007::put_char_at(row, 79, x1007::box::vertical, (f & MARK_M) != 0 ? 2 : 3);
 }
 
 void paint_line(const AddendumEditor& ed, int row, int line) {
@@ -135,9 +131,9 @@ void paint_line(const AddendumEditor& ed, int row, int line) {
   }
   for (int c = 0; c < kTextCols; ++c) {
     if (c < n)
-      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]), c >= from && c <= to ? cls::message : cls::value);
-    else
-      x1007::put_char_at(row, 1 + c, '_', cls::underscore);
+      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]),
+                         c >= from && c <= to ? cls::message : cls::value);
+    else x1007::put_char_at(row, 1 + c, '_', cls::underscore);
   }
   margin_marker(row, line);
 }
@@ -152,10 +148,13 @@ void show_ruler_bar(int line) {
 }
 
 void show_remaining() {
-  x1007::put_text(kWinTop, 54, x1007::format("Remaining Lines: %3d", g_pool.free_count), cls::label);
+  x1007::put_text(kWinTop, 54, x1007::format("Remaining Lines: %3d", g_pool.free_count),
+                  cls::label);
 }
 
-void show_column(int col) { x1007::put_text(kWinTop, 5, x1007::format("Column: %2d", col), cls::label); }
+void show_column(int col) {
+  x1007::put_text(kWinTop, 5, x1007::format("Column: %2d", col), cls::label);
+}
 
 // The whole bottom row, corners included: a save blanks the row's start for
 // its "Saving..." message.
@@ -385,7 +384,8 @@ void key_enter(AddendumEditor& ed, int) {
   flags(n) = flags(c);
   if (at >= len) flags(n) &= static_cast<uint8_t>(~(MARK_M | MARK_C));
   flags(c) |= PARA_END;
-  x1007::copy_text(L(n).text, kLineTextSize, std::string_view(L(c).text + at, static_cast<size_t>(len - at)));
+  x1007::copy_text(L(n).text, kLineTextSize,
+                   std::string_view(L(c).text + at, static_cast<size_t>(len - at)));
   L(c).text[at] = '\0';
   link_after(ed.section, c, n);
   to_line(ed, n, +1);
@@ -453,7 +453,8 @@ void key_tab(AddendumEditor& ed, int) {
   }
   ed.col = at + std::max(add, 0);
   if (prev_of(ed.cur) >= 0 && !is_ruler(prev_of(ed.cur))) flags(prev_of(ed.cur)) |= PARA_END;
-  if (line_length(ed.cur) > kReflowWidth) ed.cur = reflowParagraph(ed.section, ed.cur, 1, &ed.marks);
+  if (line_length(ed.cur) > kReflowWidth)
+    ed.cur = reflowParagraph(ed.section, ed.cur, 1, &ed.marks);
   if (kind == 'R' || kind == 'D') start_aligned_typing(kind == 'D');
 }
 
@@ -515,7 +516,8 @@ bool insert_library_text(AddendumEditor& ed, bool scraps) {
   std::vector<int> all = {c};
   for (size_t i = 0; i < fresh.size(); ++i) {
     int n = fresh[i];
-    x1007::copy_text(L(n).text, kLineTextSize, std::string_view(f.lines[i + 1]).substr(0, kLineKeep));
+    x1007::copy_text(L(n).text, kLineTextSize,
+                     std::string_view(f.lines[i + 1]).substr(0, kLineKeep));
     flags(n) = others;
     link_after(ed.section, at, n);
     at = n;
@@ -525,7 +527,8 @@ bool insert_library_text(AddendumEditor& ed, bool scraps) {
     flags(c) &= static_cast<uint8_t>(~PARA_END);
     flags(at) |= para;
   }
-  int line = all[static_cast<size_t>(std::clamp(f.cursor_line, 0, static_cast<int>(all.size()) - 1))];
+  int line =
+      all[static_cast<size_t>(std::clamp(f.cursor_line, 0, static_cast<int>(all.size()) - 1))];
   jump(ed, line);
   ed.col = f.cursor_col;
   clamp_col(ed);
@@ -539,8 +542,9 @@ void key_documents(AddendumEditor& ed, int k) {
     return;
   }
   bool scraps = k == ShiftF6;
-  bool changed = g_addendum_hooks.insert_documents != nullptr ? g_addendum_hooks.insert_documents(ed, scraps)
-                                                              : insert_library_text(ed, scraps);
+  bool changed = g_addendum_hooks.insert_documents != nullptr
+                     ? g_addendum_hooks.insert_documents(ed, scraps)
+                     : insert_library_text(ed, scraps);
   if (changed) {
     ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
     if (ed.marks.begin_line < 0) ed.block_state = 0;
@@ -662,8 +666,10 @@ const AddendumKey* find_key(int k) {
 
 bool leaves_vertically(int k) {
   switch (k) {
+    // clang-format off
     case Up: case Down: case PgUp: case PgDn: case Home: case End: case CtrlEnd: case CtrlPgDn:
     case CtrlHome: case CtrlPgUp: case F5: case F9:
+      // clang-format on
       return true;
     default:
       return k == ctrl('B') || k == ctrl('C') || k == ctrl('E') || k == ctrl('R') || k == ctrl('X');
@@ -690,7 +696,8 @@ std::vector<Piece> block_pieces(const AddendumEditor& ed, bool with_rulers) {
     uint8_t f = flags(c);
     if (to < len) f &= static_cast<uint8_t>(~PARA_END);
     if (with_rulers || !is_ruler(c))
-      out.push_back(Piece{std::string(L(c).text + from, static_cast<size_t>(std::max(to - from, 0))), f});
+      out.push_back(
+          Piece{std::string(L(c).text + from, static_cast<size_t>(std::max(to - from, 0))), f});
     if (c == m.end_line) break;
   }
   return out;
@@ -714,7 +721,8 @@ void link_at_cursor(AddendumEditor& ed, const std::vector<int>& lines, int split
   if (split >= 0) {
     int len = line_length(c);
     int at = std::min(ed.col, len);
-    x1007::copy_text(L(split).text, kLineTextSize, std::string_view(L(c).text + at, static_cast<size_t>(len - at)));
+    x1007::copy_text(L(split).text, kLineTextSize,
+                     std::string_view(L(c).text + at, static_cast<size_t>(len - at)));
     flags(split) = flags(c);
     L(c).text[at] = '\0';
     flags(c) &= static_cast<uint8_t>(~PARA_END);
@@ -730,7 +738,8 @@ void link_at_cursor(AddendumEditor& ed, const std::vector<int>& lines, int split
   if (!lines.empty()) {
     int first = lines.front(), last = lines.back();
     if (is_ruler(next_of(last)) && !is_ruler(last)) flags(last) |= PARA_END;
-    if (is_ruler(first) && prev_of(first) >= 0 && !is_ruler(prev_of(first))) flags(prev_of(first)) |= PARA_END;
+    if (is_ruler(first) && prev_of(first) >= 0 && !is_ruler(prev_of(first)))
+      flags(prev_of(first)) |= PARA_END;
   }
 }
 
@@ -883,13 +892,15 @@ bool delete_block(AddendumEditor& ed) {
 
 bool write_block_file(AddendumEditor& ed, const char* dos_path) {
   std::vector<BlockLine> lines;
-  for (const Piece& p : block_pieces(ed, false)) lines.push_back(BlockLine{p.text, (p.flags & PARA_END) != 0});
+  for (const Piece& p : block_pieces(ed, false))
+    lines.push_back(BlockLine{p.text, (p.flags & PARA_END) != 0});
   return plat::write_file_safely(dos_path, encode_block(lines)).ok;
 }
 
 bool read_block_file(AddendumEditor& ed, const char* dos_path) {
   std::string bytes;
-  if (!plat::file_exists(dos_path) || !plat::read_whole_file(dos_path, bytes, 1u << 20)) return false;
+  if (!plat::file_exists(dos_path) || !plat::read_whole_file(dos_path, bytes, 1u << 20))
+    return false;
   std::vector<BlockLine> lines;
   if (!decode_block(bytes, lines) || lines.empty()) return false;
   bool split = ed.col >= 1 && !is_ruler(ed.cur);
@@ -975,7 +986,9 @@ void print_block_file(const char* name) {
   if (rc != 0) {
     x1007::save_window(10, 20, 15, 61);
     x1007::put_dialog(20, 10, 60, 14, "", cls::dialog);
-    x1007::put_text(11, 23, rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM" : "Error...DOC_PRNT.COM could not print",
+    x1007::put_text(11, 23,
+                    rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM"
+                                 : "Error...DOC_PRNT.COM could not print",
                     cls::dialog);
     x1007::put_text(13, 23, "Press any key to continue", cls::dialog);
     x1007::read_key();
@@ -986,9 +999,13 @@ void print_block_file(const char* name) {
 void information_box(AddendumEditor& ed) {
   x1007::save_window(kInfoTop, kInfoLeft, kInfoBottom + 1, kInfoRight + 1);
   x1007::put_dialog(kInfoLeft, kInfoTop, kInfoRight, kInfoBottom, "", cls::dialog);
-  x1007::put_text(10, 15, x1007::format("Current Section Uses %d Buffer Lines.", bufferLineCount(ed.section)), cls::dialog);
+  x1007::put_text(
+      10, 15, x1007::format("Current Section Uses %d Buffer Lines.", bufferLineCount(ed.section)),
+      cls::dialog);
   x1007::put_text(13, 15, "This Section will be Printed on Separate Sheet.", cls::dialog);
-  x1007::put_text(14, 15, x1007::format("Current Section Contains %d Print Lines.", printLineCount(ed.section)), cls::dialog);
+  x1007::put_text(
+      14, 15, x1007::format("Current Section Contains %d Print Lines.", printLineCount(ed.section)),
+      cls::dialog);
   x1007::read_key();
   x1007::restore_window(kInfoTop, kInfoLeft, kInfoBottom + 1, kInfoRight + 1);
 }
@@ -997,7 +1014,8 @@ void block_command(AddendumEditor& ed, int) {
   x1007::put_text(kWinTop, 2, "^K ", cls::message);
   x1007::set_cursor(kWinTop, 4);
   int k = x1007::read_key();
-  int letter = k >= 1 && k <= 26 ? 'A' + k - 1 : (k > 0 && k < 128 ? x1007::to_upper(static_cast<char>(k)) : 0);
+  int letter = k >= 1 && k <= 26 ? 'A' + k - 1
+                                 : (k > 0 && k < 128 ? x1007::to_upper(static_cast<char>(k)) : 0);
   if (letter != 0) x1007::put_char_at(kWinTop, 4, static_cast<uint8_t>(letter), cls::message);
   char name[kPickResultSize] = {};
   const bool shown = ed.block_state == 2;
@@ -1061,12 +1079,8 @@ void block_command(AddendumEditor& ed, int) {
     case 'P':
       if (pick_file(name, "Print Block Name:", false) > 0) print_block_file(name);
       break;
-    case '?':
-      information_box(ed);
-      break;
-    default:
-      x1007::beep();
-      break;
+    case '?': information_box(ed); break;
+    default: x1007::beep(); break;
   }
   paint_top_frame();
   paint_bottom_frame();
@@ -1096,7 +1110,8 @@ void block_line_pass(AddendumEditor& ed) {
 void commit_addendum_line_in_edit() {
   AddendumEditor& ed = g_aed;
   if (!ed.running || !g_line.addendum_mode || ed.block_state != 0 || !line_at(ed.cur).taken) return;
-  x1007::copy_text(L(ed.cur).text, static_cast<size_t>(kLineKeep + 1), std::string_view(g_line.line, static_cast<size_t>(g_line.len)));
+  x1007::copy_text(L(ed.cur).text, static_cast<size_t>(kLineKeep + 1),
+                   std::string_view(g_line.line, static_cast<size_t>(g_line.len)));
 }
 
 void runEditor(char*, int section, int line, int col) {
@@ -1139,8 +1154,12 @@ void runEditor(char*, int section, int line, int col) {
         int flen = line_length(first);
         // What went to the next line starts after the first line's text and
         // the blank dropped at the break.
-        int consumed = flen + (flen < static_cast<int>(before.size()) && before[static_cast<size_t>(flen)] == ' ' ? 1 : 0);
-        const bool typed_blank = at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
+        int consumed = flen + (flen < static_cast<int>(before.size()) &&
+                                       before[static_cast<size_t>(flen)] == ' '
+                                   ? 1
+                                   : 0);
+        const bool typed_blank =
+            at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
         if (typed_blank && at > flen) {
           // A blank typed at the end of a full line: the next word starts on
           // the next line of the paragraph (a new one when there is none).

@@ -15,10 +15,10 @@ constexpr uint8_t kRulerDot = 0xF9;
 // The editor's state while it runs.
 struct AddendumEditor {
   int section = 0;
-  int cur = -1;          // current line
+  int cur = -1;  // current line
   int row = kFirstTextRow;
-  int col = 0;           // wanted cursor column
-  int block_state = 0;   // 0 none, 1 beginning marked, 2 block shown
+  int col = 0;          // wanted cursor column
+  int block_state = 0;  // 0 none, 1 beginning marked, 2 block shown
   BlockMarks marks;
   bool leave = false;    // Esc or F3 ended the loop
   bool running = false;  // runEditor is on

@@ -10,8 +10,8 @@
 #include "common/text.h"
 #include "form/addendum_pool.h"
 #include "form/state.h"
-#include "platform/safe_write.h"
 #include "platform/dosfs.h"
+#include "platform/safe_write.h"
 
 namespace form {
 
@@ -20,8 +20,9 @@ namespace {
 namespace setting = x1007::setting;
 
 namespace fmt = x1007::addendum;
-static_assert(kSectionCount == fmt::kSectionCount && kLineKeep == static_cast<int>(fmt::kLineKeep) &&
-              lineflag::RULER == fmt::kRulerFlag && kAddendumVersion == fmt::kVersion);
+static_assert(kSectionCount == fmt::kSectionCount &&
+              kLineKeep == static_cast<int>(fmt::kLineKeep) && lineflag::RULER == fmt::kRulerFlag &&
+              kAddendumVersion == fmt::kVersion);
 
 std::string file_name_for(std::string_view report_name) {
   return std::string(x1007::cut_at_dot(report_name)) + "." + x1007::derived_extension('A');
@@ -41,11 +42,13 @@ bool read_file(const std::string& path, std::string& out) {
 }
 
 void put_record(std::string& out, const AddendumLine& l) {
-  fmt::append_record(out, l.prev, l.next, std::string_view(l.text, strnlen(l.text, kLineKeep)), l.flags,
-                     l.reserved);
+  fmt::append_record(out, l.prev, l.next, std::string_view(l.text, strnlen(l.text, kLineKeep)),
+                     l.flags, l.reserved);
 }
 
-void load_template_section(int section, int into) { readAddendum(kReadExplicit, section, nullptr, into); }
+void load_template_section(int section, int into) {
+  readAddendum(kReadExplicit, section, nullptr, into);
+}
 
 }  // namespace
 
@@ -131,8 +134,8 @@ void readAddendum(int mode, int section, const char* path, int into) {
   std::string p = mode == kReadReport ? (x1007::is_defaults_name(g_ed.report_name)
                                              ? defaults_read_path()
                                              : addendum_path_of(g_ed.report_name))
-                  : template_mode ? defaults_read_path()
-                                  : std::string(path);
+                  : template_mode     ? defaults_read_path()
+                                      : std::string(path);
   bool have = read_file(p, bytes);
   read_addendum_bytes(mode, template_mode, section, bytes, have, into);
 }
@@ -165,7 +168,8 @@ bool writeAddendum() {
 
 void write_addendum_with_retry() {
   while (!writeAddendum()) {
-    std::string prompt = "Error writing " + addendum_path_of(g_ed.report_name) + ":  A=Abort/R=Retry ";
+    std::string prompt =
+        "Error writing " + addendum_path_of(g_ed.report_name) + ":  A=Abort/R=Retry ";
     x1007::put_text(23, 4, prompt, x1007::cls::message);
     int key = x1007::get_choice_key("AR\r", true);
     x1007::set_text_cursor(23, 2);

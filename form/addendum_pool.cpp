@@ -127,13 +127,16 @@ AddendumLine& line_at(int line) {
   return g_pool.line[line];
 }
 
-int line_length(int line) { return valid(line) ? static_cast<int>(strnlen(g_pool.line[line].text, kLineTextSize - 1)) : 0; }
+int line_length(int line) {
+  return valid(line) ? static_cast<int>(strnlen(g_pool.line[line].text, kLineTextSize - 1)) : 0;
+}
 
 bool is_ruler(int line) { return valid(line) && (g_pool.line[line].flags & lineflag::RULER) != 0; }
 
 int last_line(int section) {
   int c = g_pool.head[section];
-  for (int guard = 0; c >= 0 && g_pool.line[c].next >= 0 && guard < kPoolLines; ++guard) c = g_pool.line[c].next;
+  for (int guard = 0; c >= 0 && g_pool.line[c].next >= 0 && guard < kPoolLines; ++guard)
+    c = g_pool.line[c].next;
   return c;
 }
 
@@ -293,7 +296,8 @@ int reflowParagraph(int section, int line, int count, BlockMarks* marks) {
         split = false;
         continue;
       }
-      cl->flags = static_cast<uint8_t>((cl->flags & ~lineflag::PARA_END) | (nl.flags & lineflag::PARA_END));
+      cl->flags =
+          static_cast<uint8_t>((cl->flags & ~lineflag::PARA_END) | (nl.flags & lineflag::PARA_END));
       clear_marks_on(marks, n);
       unlink_line(section, n);
       freeLine(n);

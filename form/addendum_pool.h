@@ -6,12 +6,12 @@
 
 namespace form {
 
-constexpr int kPoolLines = 400;     // lines in the pool
-constexpr int kLineTextSize = 80;   // bytes of a line's text buffer
-constexpr int kReflowWidth = 77;    // columns a reflowed line holds at most
-constexpr int kLineKeep = 78;       // characters a line may hold at all
-constexpr int kSectionCount = 4;    // the sections of the addendum file
-constexpr int kHiddenSection = 4;   // extraction reads another report's section here
+constexpr int kPoolLines = 400;    // lines in the pool
+constexpr int kLineTextSize = 80;  // bytes of a line's text buffer
+constexpr int kReflowWidth = 77;   // columns a reflowed line holds at most
+constexpr int kLineKeep = 78;      // characters a line may hold at all
+constexpr int kSectionCount = 4;   // the sections of the addendum file
+constexpr int kHiddenSection = 4;  // extraction reads another report's section here
 constexpr int kSectionHeads = 5;
 
 // Line flags.
@@ -28,20 +28,20 @@ struct AddendumLine {
   int16_t next = -1;              // next line of the section, -1 at the last
   char text[kLineTextSize] = {};  // NUL-terminated, at most 78 characters
   uint8_t flags = 0;
-  uint8_t reserved = 0;           // kept and stored in the file
-  bool taken = false;             // handed out and not freed yet (linked or not)
+  uint8_t reserved = 0;  // kept and stored in the file
+  bool taken = false;    // handed out and not freed yet (linked or not)
 };
 
 struct AddendumSection {
-  char id[10];          // "1", "E-1-1", "F-1-1", "2"
-  char caption[32];     // menu text; its second character is the text marker
+  char id[10];       // "1", "E-1-1", "F-1-1", "2"
+  char caption[32];  // menu text; its second character is the text marker
 };
 
 struct LinePool {
   AddendumLine line[kPoolLines];
   int16_t head[kSectionHeads] = {-1, -1, -1, -1, -1};
   int16_t free_count = kPoolLines;
-  int16_t rover = -1;   // the index handed out last
+  int16_t rover = -1;  // the index handed out last
 };
 extern LinePool g_pool;
 
@@ -58,7 +58,7 @@ struct BlockMarks {
 
 void allocPool();  // every line free, every head -1
 void freePool();
-int allocLine();   // a free line index, or -1 when the pool is exhausted
+int allocLine();  // a free line index, or -1 when the pool is exhausted
 void freeLine(int line);
 int countFreeLines();  // recomputes and stores the free count
 
@@ -74,7 +74,7 @@ int chain_length(int section);
 void link_after(int section, int at, int line);   // at -1: the line becomes the head
 void link_before(int section, int at, int line);  // at -1: appended
 void unlink_line(int section, int line);
-void free_chain(int section);                      // frees every line, head -1
+void free_chain(int section);  // frees every line, head -1
 // Appends a new empty line; -1 when the pool is exhausted.
 int append_empty_line(int section);
 

@@ -31,7 +31,7 @@ namespace setting = x1007::setting;
 constexpr const char* kSeeAttached = "See Attached Addendum.";
 constexpr int kWrapLook = 10;  // a field's text breaks at a blank within 10 columns
 
-int g_menu_choice = 0;  // the bar of the sections menu, for the rest of the run
+int g_menu_choice = 0;   // the bar of the sections menu, for the rest of the run
 int g_field_visits = 0;  // visits from a comment field now running
 
 // Marks a visit from a field for as long as it runs.
@@ -214,7 +214,8 @@ void openSection(char* scratch, int section, bool from_menu) {
   closeAddendumWindow();
   if (!from_menu) {
     // The field's tag tells again whether its section holds text.
-    x1007::put_text(24, 74, "ADDEND", section_holds_text(section) ? cls::label : cls::empty_addendum);
+    x1007::put_text(24, 74, "ADDEND",
+                    section_holds_text(section) ? cls::label : cls::empty_addendum);
     g_line = saved_line;
     g_line.cursor = 0;
     loadFieldText(x1007::field_text(f.table, f.field));

@@ -12,10 +12,8 @@ std::string encode_block(const std::vector<BlockLine>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const BlockLine& l = lines[i];
     text += l.text;
-    if (l.para_end)
-      text += "\r\n";
-    else if (i + 1 < lines.size() && (l.text.empty() || l.text.back() != ' '))
-      text += ' ';
+    if (l.para_end) text += "\r\n";
+    else if (i + 1 < lines.size() && (l.text.empty() || l.text.back() != ' ')) text += ' ';
   }
   return library_bytes({Document{text}});
 }

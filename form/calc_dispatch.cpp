@@ -77,8 +77,12 @@ int current_table() { return x1007::page(g_ed.page_index).table; }
 
 // The current page's table through the one set of field operations.
 double field_value(int field) { return table_value(current_table(), field); }
-void field_store_number(int field, double value) { table_store_number(current_table(), field, value); }
-void field_store_text(int field, const char* text) { table_store_text(current_table(), field, text); }
+void field_store_number(int field, double value) {
+  table_store_number(current_table(), field, value);
+}
+void field_store_text(int field, const char* text) {
+  table_store_text(current_table(), field, text);
+}
 void field_show(int field) { table_show(current_table(), field); }
 
 void calc_print(int row, int col, const char* text, int colour_class) {

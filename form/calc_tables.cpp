@@ -10,7 +10,9 @@ namespace form {
 namespace {
 
 // Rows of the market grid: one rating_sign row for each rated description.
+// clang-format off
 #define RATING(page, f) {page, 1, f, f, rating_sign}
+// clang-format on
 
 }  // namespace
 
@@ -125,8 +127,8 @@ constexpr PageHook calc_page_table[] = {
 };
 // clang-format on
 
-static_assert(sizeof calc_exit_table / sizeof calc_exit_table[0] == 5 + 5 + 6 + 12 + 7 + 6 + 12 +
-                                                                    7 + 6 + 12 + 7 + 1 + 12 + 1 + 1,
+static_assert(sizeof calc_exit_table / sizeof calc_exit_table[0] ==
+                  5 + 5 + 6 + 12 + 7 + 6 + 12 + 7 + 6 + 12 + 7 + 1 + 12 + 1 + 1,
               "exit table rows: A0 A1 B0 B1 C0 C1 D0 D1 E G J and the terminator");
 
 // The GLA rows of each comparable sit on its GLA field and the line after it.

@@ -178,11 +178,10 @@ void column_clear() {
   if (column == x1007::kNoColumn) return;
   for (int screen : {x1007::kRentScreen, x1007::kGridScreen}) {
     const int t = screen_table(screen);
-    for (int f = x1007::column_first(column, screen); f <= x1007::column_last(column, screen); ++f) {
-      if (kind_of(t, f) == kind::computed)
-        table_store_number(t, f, 0.0);
-      else
-        table_store_text(t, f, "");
+    for (int f = x1007::column_first(column, screen); f <= x1007::column_last(column, screen);
+         ++f) {
+      if (kind_of(t, f) == kind::computed) table_store_number(t, f, 0.0);
+      else table_store_text(t, f, "");
     }
   }
   recompute_comparables(true);

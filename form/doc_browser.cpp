@@ -21,15 +21,15 @@ namespace {
 using namespace x1007::key;
 namespace cls = x1007::cls;
 
-constexpr int kListMax = 40;       // characters of the number list
-constexpr int kFindMax = 40;       // characters of a find string
-constexpr int kOneRowMax = 65;     // a field up to this long is shown on one row
-constexpr int kExtraColumns = 9;   // frame, margins and "%3d: "
+constexpr int kListMax = 40;      // characters of the number list
+constexpr int kFindMax = 40;      // characters of a find string
+constexpr int kOneRowMax = 65;    // a field up to this long is shown on one row
+constexpr int kExtraColumns = 9;  // frame, margins and "%3d: "
 constexpr int kMinWidth = 40, kMaxWidth = 79;
-constexpr int kFrameRows = 4;      // top frame, blank row, prompt row, bottom frame
-constexpr int kLowestRow = 23;     // row 24 keeps the status line
-constexpr int kBelowLimit = 13;    // a field starting above this row gets the window below it
-constexpr int kTextColumn = 6;     // entry text from the window's left edge
+constexpr int kFrameRows = 4;    // top frame, blank row, prompt row, bottom frame
+constexpr int kLowestRow = 23;   // row 24 keeps the status line
+constexpr int kBelowLimit = 13;  // a field starting above this row gets the window below it
+constexpr int kTextColumn = 6;   // entry text from the window's left edge
 constexpr const char* kPrompt = "Enter Document Number:";
 
 // ---- The browser's state ----
@@ -40,9 +40,9 @@ struct Browser {
   std::vector<Document> docs;  // the library as last read
   int count = 0;               // the library's count
   int page = 0;
-  std::string list;            // the number list
-  int found = 0;               // document of the last search, 0 none
-  std::string find;            // the last find string, upper case
+  std::string list;  // the number list
+  int found = 0;     // document of the last search, 0 none
+  std::string find;  // the last find string, upper case
 };
 
 void load(Browser& b) {
@@ -83,14 +83,16 @@ void draw_part(const EntryPart& part, int row, int col, const std::string& text)
   l.marks = false;
   l.max_len = part.max_len;
   int rows = part.rows > 1 ? part.rows + 1 : 1;  // a long text may wrap into the spare row
-  for (int r = 0; r < rows && r < 2 * kLayoutPairs; ++r) l.seg[l.count++] = Segment{row + r, col, part.width};
+  for (int r = 0; r < rows && r < 2 * kLayoutPairs; ++r)
+    l.seg[l.count++] = Segment{row + r, col, part.width};
   std::string t = text.substr(0, static_cast<size_t>(std::min(part.max_len, kTextLimit)));
   static TextPlace places[kEditLineSize + 1];
   place_text(l, t.c_str(), static_cast<int>(t.size()), places);
   for (size_t i = 0; i < t.size(); ++i) {
     const TextPlace& p = places[i];
     if (p.seg >= l.count) break;
-    x1007::put_char_at(l.seg[p.seg].row, l.seg[p.seg].col + p.col, static_cast<uint8_t>(t[i]), cls::value);
+    x1007::put_char_at(l.seg[p.seg].row, l.seg[p.seg].col + p.col, static_cast<uint8_t>(t[i]),
+                       cls::value);
   }
 }
 
@@ -114,7 +116,8 @@ void draw_page(Browser& b) {
   for (int i = 0; i < g.entries; ++i, row += g.rows_per_entry) {
     int n = b.page * g.entries + i + 1;
     if (n > b.count) break;
-    x1007::put_text(row, g.left + 1, x1007::format("%3d:", n), n == b.found ? cls::empty_addendum : cls::label);
+    x1007::put_text(row, g.left + 1, x1007::format("%3d:", n),
+                    n == b.found ? cls::empty_addendum : cls::label);
     const Document& d = b.docs[static_cast<size_t>(n - 1)];
     int r = row;
     for (size_t s = 0; s < b.view->parts.size() && s < d.size(); ++s) {
@@ -240,14 +243,16 @@ void show_progress(int done, int) {
 
 void rebuild(Browser& b, bool alphabetical) {
   const char* wait = alphabetical ? "Alphabetizing, Please wait..." : "Renumbering, Please wait...";
-  const char* error = alphabetical ? "Alphabetizing, Error........." : "Renumbering, Error.........";
+  const char* error =
+      alphabetical ? "Alphabetizing, Error........." : "Renumbering, Error.........";
   Progress p{wait, open_box(40, 3)};
   g_progress = &p;
   show_progress(0, b.count);
   Rebuild r = rebuild_library(b.view->library, alphabetical, show_progress);
   g_progress = nullptr;
   if (r.error != 0) {
-    x1007::put_text(p.box.top + 1, p.box.left + 2, x1007::format("%s(%4d)", error, r.error), cls::dialog);
+    x1007::put_text(p.box.top + 1, p.box.left + 2, x1007::format("%s(%4d)", error, r.error),
+                    cls::dialog);
     x1007::beep();
     x1007::read_key();
   }
@@ -297,7 +302,8 @@ void show_empty(const BrowseGeometry& g) {
 
 EntryPart field_part(int total, int row_width) {
   total = std::max(total, 1);
-  if (total <= kOneRowMax || row_width <= 0) return EntryPart{total, std::min(total, kOneRowMax), 1};
+  if (total <= kOneRowMax || row_width <= 0)
+    return EntryPart{total, std::min(total, kOneRowMax), 1};
   int w = std::min(row_width, kOneRowMax);
   return EntryPart{total, w, (total + w - 1) / w};
 }
@@ -323,7 +329,8 @@ BrowseGeometry browse_geometry(const BrowseView& view) {
   }
   text_rows = std::max(text_rows, 1);
   g.rows_per_entry = text_rows == 1 ? 1 : text_rows + 1;
-  int width = view.width > 0 ? std::min(view.width, 80) : std::clamp(widest + kExtraColumns, kMinWidth, kMaxWidth);
+  int width = view.width > 0 ? std::min(view.width, 80)
+                             : std::clamp(widest + kExtraColumns, kMinWidth, kMaxWidth);
   g.left = (80 - width) / 2;
   g.right = g.left + width - 1;
 

@@ -18,12 +18,12 @@ struct EntryPart {
 
 // What the browser shows and where it must not cover the screen.
 struct BrowseView {
-  std::string library;          // DOS path of the library
-  std::string id;               // identifier shown in the title ("E-1-1")
+  std::string library;  // DOS path of the library
+  std::string id;       // identifier shown in the title ("E-1-1")
   bool scraps = false;
-  std::vector<EntryPart> parts; // one per string of a document
-  int width = 0;                // window width; 0: from the parts
-  int avoid_top = 0;            // rows of the field the window leaves free
+  std::vector<EntryPart> parts;  // one per string of a document
+  int width = 0;                 // window width; 0: from the parts
+  int avoid_top = 0;             // rows of the field the window leaves free
   int avoid_bottom = -1;
 };
 

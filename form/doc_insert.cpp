@@ -32,7 +32,8 @@ BrowseView section_view(bool scraps, std::string_view id, int line_row) {
   if (scraps) return scrap_view(line_row, line_row);
   char letter = 0;
   int screen = 0, field = 0;
-  if (id.size() >= 5 && std::sscanf(std::string(id).c_str(), "%c-%d-%d", &letter, &screen, &field) == 3) {
+  if (id.size() >= 5 &&
+      std::sscanf(std::string(id).c_str(), "%c-%d-%d", &letter, &screen, &field) == 3) {
     int first = x1007::find_page_of_letter(letter);
     int page_index = first + screen - 1;
     if (first >= 0 && page_index < x1007::kPageCount && x1007::page(page_index).letter == letter &&
@@ -53,7 +54,8 @@ BrowseView section_view(bool scraps, std::string_view id, int line_row) {
 void show_list(int row, const std::string& list) {
   x1007::put_text(row, kListCol, list, cls::highlight);
   x1007::set_text_cursor(row, kListCol + static_cast<int>(list.size()));
-  x1007::put_repeat(kListEnd - kListCol - static_cast<int>(list.size()) + 1, x1007::box::horizontal, cls::frame);
+  x1007::put_repeat(kListEnd - kListCol - static_cast<int>(list.size()) + 1, x1007::box::horizontal,
+                    cls::frame);
   x1007::set_cursor(row, kListCol + static_cast<int>(list.size()));
 }
 
@@ -117,7 +119,8 @@ std::string documents_text(const std::string& library, const std::vector<int>& n
   return text;
 }
 
-std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row, int line_row) {
+std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row,
+                             int line_row) {
   const std::string library = scraps ? scrap_library_path() : library_path(section_id);
   const bool exists = library_state(library) != LibraryState::none;
   release_library_claims();
@@ -134,7 +137,8 @@ std::string choose_documents(bool scraps, std::string_view section_id, int promp
   // The prompt row is the window's frame: it is put back as it was, and
   // before the browser opens, so that the two never hold two window levels.
   x1007::save_window(prompt_row, 0, prompt_row, 79);
-  x1007::put_text(prompt_row, 1, scraps ? "   Scraps Available: " : "Documents Available: ", cls::highlight);
+  x1007::put_text(prompt_row, 1,
+                  scraps ? "   Scraps Available: " : "Documents Available: ", cls::highlight);
   std::string list;
   for (;;) {
     show_list(prompt_row, list);

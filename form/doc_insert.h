@@ -17,7 +17,7 @@ constexpr int kInsertLineMax = 77;  // characters an inserted line holds
 // lines take the current line's other flags.
 struct FilledLines {
   std::vector<std::string> lines;
-  int cursor_line = 0;     // the line the cursor ends on, after the text
+  int cursor_line = 0;  // the line the cursor ends on, after the text
   int cursor_col = 0;
   bool rest_line = false;  // the last entry holds the rest of the old line
   bool stopped = false;    // no line was free for the whole text
@@ -42,6 +42,7 @@ std::string documents_text(const std::string& library, const std::vector<int>& n
 // back as it was; "No Documents Available" when the library does not exist
 // stays there until the next key, which is pushed back for the editor.
 // section_id names the library ("E-1-1", "1").
-std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row, int line_row);
+std::string choose_documents(bool scraps, std::string_view section_id, int prompt_row,
+                             int line_row);
 
 }  // namespace form

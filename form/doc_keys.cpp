@@ -41,12 +41,14 @@ DocKeys g_keys;
 
 bool is_cursor_key(int k) {
   switch (k) {
+    // clang-format off
     case F5: case F7: case F8: case F9: case Up: case Down: case Left: case Right:
     case CtrlLeft: case CtrlRight:
+      // clang-format on
       return true;
     default:
-      return k == ctrl('A') || k == ctrl('D') || k == ctrl('E') || k == ctrl('F') || k == ctrl('S') ||
-             k == ctrl('X');
+      return k == ctrl('A') || k == ctrl('D') || k == ctrl('E') || k == ctrl('F') ||
+             k == ctrl('S') || k == ctrl('X');
   }
 }
 
@@ -131,7 +133,8 @@ void save_scrap() {
     return;
   }
   clearLibraryState();
-  x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Scrap saved as %d>", at + 1), cls::underscore);
+  x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Scrap saved as %d>", at + 1),
+                  cls::underscore);
 }
 
 // ---- Recall without a number: the browser ----
@@ -148,7 +151,8 @@ int browse_for_number() {
     }
     n = browseLibrary(scrap_view(top, bottom));
   } else {
-    n = browseLibrary(field_view(g_ed.page_index, x1007::page(g_ed.page_index).table, g_ed.current_field));
+    n = browseLibrary(
+        field_view(g_ed.page_index, x1007::page(g_ed.page_index).table, g_ed.current_field));
   }
   g_line = saved;
   return n;
@@ -231,8 +235,7 @@ HookAct on_idle(int k) {
 
 HookAct document_field_key(int& k) {
   switch (g_keys.state) {
-    case kIdle:
-      return on_idle(k);
+    case kIdle: return on_idle(k);
     case kPending:
       if (is_f6(k)) {
         if (!insert_shown("~")) {
@@ -305,8 +308,7 @@ HookAct document_field_key(int& k) {
         return HookAct::stay;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // Any other key ends the command and is handled as usual.
   finish(true);

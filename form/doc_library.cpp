@@ -23,7 +23,8 @@ constexpr size_t kCompareMax = 1000;            // alphabetizing looks this far 
 constexpr int kStateRow = 24, kStateCol = 50, kStateWidth = 22;
 
 uint16_t word_at(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
+                               (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 
 void put_word(std::string& b, size_t at, uint16_t v) {
@@ -319,10 +320,9 @@ std::vector<Document> alphabetized(const std::vector<Document>& docs) {
   for (const Document& d : docs)
     if (!is_deleted(d)) entries.push_back(Entry{sort_text(d), &d});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
-                                        [](char x, char y) {
-                                          return static_cast<uint8_t>(x) < static_cast<uint8_t>(y);
-                                        });
+    return std::lexicographical_compare(
+        a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+        [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
   });
   std::vector<Document> out;
   out.reserve(entries.size());

@@ -45,8 +45,8 @@ struct LibraryImage {
   bool readable = false;  // the file was read and holds a whole header
   int version = 0;
   int count = 0;
-  bool bad = false;       // version or count out of order
-  std::string bytes;      // the whole file
+  bool bad = false;   // version or count out of order
+  std::string bytes;  // the whole file
 };
 LibraryImage parse_library(std::string bytes);
 // The library file read and parsed; not readable when it is missing or
@@ -103,7 +103,8 @@ struct Rebuild {
 constexpr int kRebuildUnreadable = 4, kRebuildHeader = 3, kRebuildVersion = 2;
 constexpr int kRebuildInUse = 5, kRebuildWrite = 6;
 // progress (may be null) is called with the steps done and the steps in all.
-Rebuild rebuild_library(std::string_view library, bool alphabetical, void (*progress)(int done, int all));
+Rebuild rebuild_library(std::string_view library, bool alphabetical,
+                        void (*progress)(int done, int all));
 
 // The documents in alphabetical order: first the first byte of the document
 // that is not 0x00, upper-cased, then the text from there up to its first

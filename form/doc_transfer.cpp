@@ -64,7 +64,8 @@ void show_field(int table_index, int field) {
 }
 
 void recall_into_fields(int table_index, int field, int number, int cursor) {
-  std::optional<Document> d = readDocument(library_path(position_tag(g_ed.page_index, field)), number);
+  std::optional<Document> d =
+      readDocument(library_path(position_tag(g_ed.page_index, field)), number);
   if (!d || is_deleted(*d)) {
     x1007::beep();
     return;
@@ -72,13 +73,16 @@ void recall_into_fields(int table_index, int field, int number, int cursor) {
   // A document with fewer strings than the group empties the rest of it.
   int n = group_size(g_ed.page_index, field);
   for (int i = 0; i < n; ++i) {
-    const std::string& text = i < static_cast<int>(d->size()) ? (*d)[static_cast<size_t>(i)] : std::string();
+    const std::string& text =
+        i < static_cast<int>(d->size()) ? (*d)[static_cast<size_t>(i)] : std::string();
     int width = x1007::field_width(table_index, field + i);
-    x1007::copy_text(x1007::field_text(table_index, field + i), static_cast<size_t>(width) + 1, text);
+    x1007::copy_text(x1007::field_text(table_index, field + i), static_cast<size_t>(width) + 1,
+                     text);
     show_field(table_index, field + i);
   }
   // Editing goes on where the cursor stood.
-  g_ed.start_offset = std::min(cursor, static_cast<int>(std::strlen(x1007::field_text(table_index, field))));
+  g_ed.start_offset =
+      std::min(cursor, static_cast<int>(std::strlen(x1007::field_text(table_index, field))));
 }
 
 void save_fields(int table_index, int field, int number, int cursor) {
@@ -88,14 +92,16 @@ void save_fields(int table_index, int field, int number, int cursor) {
     return;
   }
   Document d;
-  for (int i = 0; i < group_size(g_ed.page_index, field); ++i) d.emplace_back(x1007::field_text(table_index, field + i));
+  for (int i = 0; i < group_size(g_ed.page_index, field); ++i)
+    d.emplace_back(x1007::field_text(table_index, field + i));
   int at = writeDocument(lib, d, number);
   if (at < 0) {
     x1007::beep();
     return;
   }
   clearLibraryState();
-  x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Document saved as %d>", at + 1), cls::underscore);
+  x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Document saved as %d>", at + 1),
+                  cls::underscore);
   g_ed.start_offset = cursor;
 }
 
@@ -128,10 +134,8 @@ void document_transfer_key(int table_index, int field) {
   DocRequest r = g_doc_request;
   g_doc_request = DocRequest{};
   if (!r.pending || field < 0) return;
-  if (r.save)
-    save_fields(table_index, field, r.number, r.cursor);
-  else
-    recall_into_fields(table_index, field, r.number, r.cursor);
+  if (r.save) save_fields(table_index, field, r.number, r.cursor);
+  else recall_into_fields(table_index, field, r.number, r.cursor);
   release_library_claims();
 }
 

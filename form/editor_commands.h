@@ -9,12 +9,12 @@
 namespace form {
 
 // Index screen.
-void sketch_menu_key();           // Alt-D
-void addendum_sections_key();     // Alt-A
+void sketch_menu_key();        // Alt-D
+void addendum_sections_key();  // Alt-A
 
 // Page editor.
-void extract_key(bool grid_page); // Alt-X: a comparable (grid) or a section
-void grid_options_key();          // Alt-O
+void extract_key(bool grid_page);  // Alt-X: a comparable (grid) or a section
+void grid_options_key();           // Alt-O
 // Alt-=: the calculator over the field; true with a result text in out.
 bool calculator_key(int table_index, int field, char* out, int cap);
 // Alt-1..Alt-6, Ctrl-F1..Ctrl-F6 on the grid pages: true when the command

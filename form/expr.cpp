@@ -40,7 +40,7 @@ Scanned expr_scan(std::string_view s, size_t& pos) {
     case '+': return {Token::plus, 0};
     case '-': return {Token::minus, 0};
     case '/': return {Token::divide, 0};
-    default:  return {Token::times, 0};  // '*' or 'X'
+    default: return {Token::times, 0};  // '*' or 'X'
   }
 }
 
@@ -81,11 +81,12 @@ bool operand_state(int s) { return s == 0 || s == 9 || s == 12 || s == 13 || s =
 int goto_state(Sym sym, int from) {
   switch (sym) {
     case Sym::expression: return from == 0 ? 1 : from == 9 ? 19 : -1;
-    case Sym::term:
-      return (from == 0 || from == 9) ? 2 : from == 12 ? 21 : from == 13 ? 22 : -1;
+    case Sym::term: return (from == 0 || from == 9) ? 2 : from == 12 ? 21 : from == 13 ? 22 : -1;
     case Sym::factor:
       return (from == 0 || from == 9 || from == 12 || from == 13) ? 3
-             : from == 14 ? 23 : from == 15 ? 24 : -1;
+             : from == 14                                         ? 23
+             : from == 15                                         ? 24
+                                                                  : -1;
     case Sym::signed_primary: return operand_state(from) ? 4 : -1;
     case Sym::primary: return operand_state(from) ? 6 : from == 5 ? 17 : -1;
     case Sym::atom: return (operand_state(from) || from == 5) ? 8 : -1;

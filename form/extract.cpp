@@ -313,18 +313,12 @@ bool extract_prompt(int question, ExtractAnswers& a) {
   switch (question) {
     case kWindowComps:
       show_window(x1007::g_grid_column == x1007::kSubjectColumn ? "Extract All Comps From Report"
-                                                                 : "Extract Comp From Report");
+                                                                : "Extract Comp From Report");
       return true;
-    case kWindowSection:
-      show_window("Extract Section From Report");
-      return true;
-    case kAskReportName:
-      return ask_report_name(a);
-    case kAskCompNumber:
-      return ask_comp_number(a);
-    case kBadReport:
-      show_error(kBadReportText);
-      return true;
+    case kWindowSection: show_window("Extract Section From Report"); return true;
+    case kAskReportName: return ask_report_name(a);
+    case kAskCompNumber: return ask_comp_number(a);
+    case kBadReport: show_error(kBadReportText); return true;
     case kAskAdjustments: {
       char c = ask_letter(kAskAdjustments, "YN");
       a.adjustments = c == 'Y';
@@ -337,8 +331,7 @@ bool extract_prompt(int question, ExtractAnswers& a) {
       // Esc or nothing typed counts as no.
       a.addendum = ask_letter(kAskAddendum, "YN") == 'Y';
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -377,7 +370,8 @@ void extract_comps() {
   }
   bool ok = true;
   for (int screen : {x1007::kRentScreen, x1007::kGridScreen})
-    for (int i = 0; ok && i < count; ++i) ok = copy_column(a, screen, pairs[i].target, pairs[i].source);
+    for (int i = 0; ok && i < count; ++i)
+      ok = copy_column(a, screen, pairs[i].target, pairs[i].source);
   // What was copied stays; its totals are brought up to date either way.
   recompute_comparables(true);
   if (!ok) show_bad_report(kWindowComps);
@@ -405,8 +399,8 @@ void extract_page() {
   SourceReport src;
   bool ok = open_source_report(src, a.path, x1007::report_field(x1007::page(first_page).table, 0));
   AddendumLink link{a.path};
-  for (int s = 0; ok && first_page + s < x1007::kPageCount &&
-                  x1007::page(first_page + s).letter == letter;
+  for (int s = 0;
+       ok && first_page + s < x1007::kPageCount && x1007::page(first_page + s).letter == letter;
        ++s) {
     const int pi = first_page + s;
     const int t = x1007::page(pi).table;
@@ -453,10 +447,8 @@ void extract_page() {
 // ---- Call point of the page editor ----
 
 void extract_key(bool grid_page) {
-  if (grid_page)
-    extract_comps();
-  else
-    extract_page();
+  if (grid_page) extract_comps();
+  else extract_page();
 }
 
 }  // namespace form

@@ -49,23 +49,23 @@ void close_source_report(SourceReport& src);
 // ---- The window and its questions ----
 
 enum ExtractQuestion : int {
-  kWindowComps = 0,       // window, "Extract Comp From Report" / "Extract All Comps ..."
-  kWindowSection = 1,     // window, "Extract Section From Report"
+  kWindowComps = 0,    // window, "Extract Comp From Report" / "Extract All Comps ..."
+  kWindowSection = 1,  // window, "Extract Section From Report"
   kAskReportName = 2,
   kAskCompNumber = 3,
-  kBadReport = 4,         // "Error...Incompatible or Bad Report!", waits for a key
+  kBadReport = 4,  // "Error...Incompatible or Bad Report!", waits for a key
   kAskAdjustments = 5,
-  kAskInsertMode = 6,     // insert, append, replace (the addendum editor)
+  kAskInsertMode = 6,  // insert, append, replace (the addendum editor)
   kAskAddendum = 7,
 };
 
 // What the questions answered.
 struct ExtractAnswers {
-  std::string path;          // the other report (question 2)
-  int comparable = -1;       // 0 its Subject, 1..3 (question 3)
-  bool adjustments = true;   // question 5
-  char insert_mode = 0;      // 'I', 'A', 'R' (question 6)
-  bool addendum = false;     // question 7
+  std::string path;         // the other report (question 2)
+  int comparable = -1;      // 0 its Subject, 1..3 (question 3)
+  bool adjustments = true;  // question 5
+  char insert_mode = 0;     // 'I', 'A', 'R' (question 6)
+  bool addendum = false;    // question 7
 };
 
 // Shows the window (questions 0 and 1), asks a question until it has a

@@ -106,7 +106,8 @@ int extract_addendum_from(const char* path, ExtractMode mode, int section, int& 
   if (split) {
     AddendumLine& cur = line_at(line);
     AddendumLine& r = line_at(rest);
-    x1007::copy_text(r.text, kLineTextSize, std::string_view(cur.text + col, static_cast<size_t>(len - col)));
+    x1007::copy_text(r.text, kLineTextSize,
+                     std::string_view(cur.text + col, static_cast<size_t>(len - col)));
     r.flags = cur.flags;
     cur.text[col] = '\0';
     cur.flags &= static_cast<uint8_t>(~lineflag::PARA_END);

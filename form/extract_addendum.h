@@ -15,7 +15,8 @@ int extract_addendum(int section, int& line, int& col);
 
 // The work itself, once the other addendum file is known (missing: the
 // section comes from the DEFAULTS template).
-int extract_addendum_from(const char* addendum_path, ExtractMode mode, int section, int& line, int& col);
+int extract_addendum_from(const char* addendum_path, ExtractMode mode, int section, int& line,
+                          int& col);
 
 // The other report's addendum: its path with the last character made 'A';
 // when that file is missing and no directory was typed, the same name in

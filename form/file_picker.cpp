@@ -39,7 +39,8 @@ std::string_view extension_of(std::string_view pattern) {
 
 std::string directory_of(std::string_view pattern) {
   size_t slash = pattern.find_last_of('\\');
-  return slash == std::string_view::npos ? std::string() : std::string(pattern.substr(0, slash + 1));
+  return slash == std::string_view::npos ? std::string()
+                                         : std::string(pattern.substr(0, slash + 1));
 }
 
 std::string document_extension() { return x1007::derived_extension('D'); }
@@ -76,7 +77,8 @@ void show_list(Picker& p) {
     const std::string& n = p.names[static_cast<size_t>(p.first + i)];
     size_t dot = n.find('.');
     x1007::put_text(kListTop + i, kListCol, n.substr(0, dot), cls::value);
-    if (p.show_ext && dot != std::string::npos) x1007::put_text(kListTop + i, kExtCol, n.substr(dot + 1), cls::value);
+    if (p.show_ext && dot != std::string::npos)
+      x1007::put_text(kListTop + i, kExtCol, n.substr(dot + 1), cls::value);
   }
 }
 
@@ -90,7 +92,8 @@ void show_input(const Picker& p) {
 void show_box(Picker& p, const char* title) {
   std::string shown = p.pattern;
   int room = kBoxRight - kBoxLeft - 3;
-  if (static_cast<int>(shown.size()) > room) shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
+  if (static_cast<int>(shown.size()) > room)
+    shown = "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3));
   x1007::put_dialog(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, shown, cls::blank);
   int tlen = static_cast<int>(std::strlen(title));
   x1007::put_text(10, kBoxLeft + (kBoxRight - kBoxLeft + 1 - tlen) / 2, title, cls::frame);
@@ -98,8 +101,8 @@ void show_box(Picker& p, const char* title) {
   p.names.clear();
   plat::FindState st;
   plat::FindEntry e;
-  for (bool ok = plat::find_first(p.pattern, st, e); ok && static_cast<int>(p.names.size()) < kMaxNames;
-       ok = plat::find_next(st, e))
+  for (bool ok = plat::find_first(p.pattern, st, e);
+       ok && static_cast<int>(p.names.size()) < kMaxNames; ok = plat::find_next(st, e))
     if (listable(e.name, p.names_only)) p.names.push_back(e.name);
   std::sort(p.names.begin(), p.names.end(), [](const std::string& a, const std::string& b) {
     return x1007::upper(a) < x1007::upper(b);
@@ -155,17 +158,17 @@ std::string resolve_pick(std::string_view pattern, std::string_view input, std::
   std::string base;
   if (input.find('\\') != std::string_view::npos || (input.size() >= 2 && input[1] == ':'))
     base = input;
-  else if (!pattern.empty())
-    base = directory_of(pattern) + std::string(input);
-  else
-    base = std::string(docpath) + std::string(input);
+  else if (!pattern.empty()) base = directory_of(pattern) + std::string(input);
+  else base = std::string(docpath) + std::string(input);
   std::string_view pext = extension_of(pattern);
   std::string fallback = pext.empty() ? std::string(".??D") : std::string(pext);
   // A name of its own never takes a wildcard: it gets the document extension.
-  std::string for_name = has_wildcard(pext) || pext.empty() ? "." + std::string(doc_ext) : std::string(pext);
+  std::string for_name =
+      has_wildcard(pext) || pext.empty() ? "." + std::string(doc_ext) : std::string(pext);
   if (pattern.empty()) for_name = fallback;
   size_t slash = base.find_last_of('\\');
-  size_t last_start = slash == std::string::npos ? (base.size() >= 2 && base[1] == ':' ? 2 : 0) : slash + 1;
+  size_t last_start =
+      slash == std::string::npos ? (base.size() >= 2 && base[1] == ':' ? 2 : 0) : slash + 1;
   size_t dot = base.find('.', last_start);
   if (dot == std::string::npos) {
     if (!base.empty() && base.back() == '\\') return base + "*" + fallback;
@@ -174,7 +177,8 @@ std::string resolve_pick(std::string_view pattern, std::string_view input, std::
   }
   std::string_view ext = std::string_view(base).substr(dot + 1);
   if (!ext.empty() && x1007::to_upper(ext.back()) == 'D') return base;
-  if (has_wildcard(std::string_view(base).substr(last_start))) return base.substr(0, dot) + fallback;
+  if (has_wildcard(std::string_view(base).substr(last_start)))
+    return base.substr(0, dot) + fallback;
   return base.substr(0, dot) + for_name;
 }
 
@@ -203,7 +207,8 @@ int pick_file(char* result, const char* title, bool names_only) {
       int count = static_cast<int>(p.names.size());
       if (k == PgUp && p.first > 0) p.first = std::max(p.first - kListRows, 0);
       if (k == PgDn && p.first < count)
-        p.first = p.first + 2 * kListRows >= count ? std::max(count - kListRows, 0) : p.first + kListRows;
+        p.first =
+            p.first + 2 * kListRows >= count ? std::max(count - kListRows, 0) : p.first + kListRows;
       show_list(p);
       show_input(p);
       continue;
@@ -222,7 +227,8 @@ int pick_file(char* result, const char* title, bool names_only) {
       if (in.find('*') != std::string::npos || in.back() == '\\' ||
           (is_dir && !anything_matches(resolved))) {
         if (is_dir && base.back() != '\\') base += '\\';
-        std::string next = resolve_pick("", base.find('\\') != std::string::npos ? base : in, dp, ext);
+        std::string next =
+            resolve_pick("", base.find('\\') != std::string::npos ? base : in, dp, ext);
         if (next.size() >= kPickResultSize) {
           x1007::beep();
         } else {

@@ -17,8 +17,8 @@ int pick_file(char* result, const char* title, bool names_only);
 // Turns an input into a full name or pattern against a pattern (empty: no
 // pattern). docpath is the DOCPATH directory ("C:\DOCS\"), doc_ext the
 // document extension ("RND").
-std::string resolve_pick(std::string_view pattern, std::string_view input,
-                         std::string_view docpath, std::string_view doc_ext);
+std::string resolve_pick(std::string_view pattern, std::string_view input, std::string_view docpath,
+                         std::string_view doc_ext);
 
 // The input state of the picker: whether a key may be added to the input.
 bool pick_accepts(std::string_view input, char c, bool names_only);

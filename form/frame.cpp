@@ -15,9 +15,9 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
-#include "form/page_editor.h"
 #include "form/addendum.h"
 #include "form/main_loop.h"
+#include "form/page_editor.h"
 #include "form/sketch_menu.h"
 #include "form/state.h"
 #include "platform/dosfs.h"
@@ -150,8 +150,7 @@ void claim_the_report(const std::string& path) {
     plat::File probe = plat::file_open(path, plat::OpenMode::read);
     if (!probe && plat::host_errno() == plat::kNotAFile)
       refused = std::string(x1007::file_name_of(path)) + " is not a regular file";
-    else if (!probe && plat::host_errno() == plat::kRefusedName)
-      refused = plat::error_text();
+    else if (!probe && plat::host_errno() == plat::kRefusedName) refused = plat::error_text();
   }
   if (!refused.empty()) {
     x1007::show_notice(refused);
@@ -242,9 +241,9 @@ ChainCommand chain_command(int exit_key) {
       c.message = "Loading Comps Export Program...";
       break;
     case key::AltP:
-      c.next = format("%s%s %s", pair_prefix(setting::PRINTPATH).c_str(),
-                      x1007::setting_text(setting::PRINTNAME, 34).c_str(),
-                      g_ed.report_name.c_str());
+      c.next =
+          format("%s%s %s", pair_prefix(setting::PRINTPATH).c_str(),
+                 x1007::setting_text(setting::PRINTNAME, 34).c_str(), g_ed.report_name.c_str());
       c.message = "Loading Print Program...";
       break;
     case key::AltI: {

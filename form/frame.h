@@ -30,10 +30,10 @@ void restore_print_screen();
 // (or "create") starts at section A; an existing one at the page it was left
 // on when that position was restored, else on the index screen.
 struct StartChoice {
-  int key = 0;               // start key handed to the main loop
-  bool menu_start = false;   // start on the index screen
-  bool resume_flag = false;  // the first dispatch resumes the stored position
-  bool clear_resume = false; // the stored position is dropped
+  int key = 0;                // start key handed to the main loop
+  bool menu_start = false;    // start on the index screen
+  bool resume_flag = false;   // the first dispatch resumes the stored position
+  bool clear_resume = false;  // the stored position is dropped
 };
 StartChoice choose_start(bool existing, bool create, bool resumed, int resume_letter);
 

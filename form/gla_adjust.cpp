@@ -129,7 +129,8 @@ int16_t gla_adjust_field(int16_t next, int16_t key) {
       // with it stays.
       x1007::Number typed = table_number(t, cur);
       if (!typed.flags.valid && typed.value == 0)
-        x1007::accept_zero_text(x1007::field_text(t, cur), x1007::field_def(t, cur).kind_byte, typed.flags);
+        x1007::accept_zero_text(x1007::field_text(t, cur), x1007::field_def(t, cur).kind_byte,
+                                typed.flags);
       if (typed.flags.valid && key == x1007::key::Enter) {
         typed.flags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
         format_into_field(cur, typed.value, typed.flags);

@@ -1,8 +1,8 @@
 // Arithmetic of the market grid adjustments: percent or dollar entries, and
 // rounding to the adjustment step.
 #pragma once
-#include "common/numfmt.h"
 #include <string_view>
+#include "common/numfmt.h"
 
 namespace form {
 

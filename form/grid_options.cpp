@@ -31,7 +31,7 @@ constexpr int kTop = 5, kLeft = 19, kBottom = 9, kRight = 59;
 constexpr int kEntryRow = 7;
 
 struct Dialog {
-  int field;            // option field of page J
+  int field;  // option field of page J
   const char* label;
   int entry_col;
   const char* indicator;
@@ -39,7 +39,8 @@ struct Dialog {
 
 constexpr Dialog kFactor{kOptionFactor, "GLA Adjustment Factor:", 45, "NUMBER"};
 constexpr Dialog kRounding{kOptionRounding, "Auto Adjustment Rounding:", 47, "NUMBER"};
-constexpr Dialog kPercentages{kOptionPercentages, "Print Adjustment Percentages (y/n):", 57, "CHECK"};
+constexpr Dialog kPercentages{kOptionPercentages, "Print Adjustment Percentages (y/n):", 57,
+                              "CHECK"};
 
 bool yes_no(char c) { return c == 'N' || c == 'n' || c == 'Y' || c == 'y'; }
 

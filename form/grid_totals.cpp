@@ -138,10 +138,13 @@ void store_total(int grid_t, int field, double value, const ZeroTexts& zeros) {
   const char* zero = zeros.for_field(f);
   const char* now = x1007::field_text(grid_t, field);
   const bool fits = field >= 0 && field < kMemoLines && now != nullptr &&
-                    std::strlen(zero) < sizeof TotalMemo{}.zero && std::strlen(now) < sizeof TotalMemo{}.text;
+                    std::strlen(zero) < sizeof TotalMemo{}.zero &&
+                    std::strlen(now) < sizeof TotalMemo{}.text;
   if (fits) {
     const TotalMemo& m = g_total_memo[field];
-    if (m.valid && m.value == value && std::strcmp(m.zero, zero) == 0 && std::strcmp(m.text, now) == 0) return;
+    if (m.valid && m.value == value && std::strcmp(m.zero, zero) == 0 &&
+        std::strcmp(m.text, now) == 0)
+      return;
   }
   table_store_number(grid_t, field, value);
   now = x1007::field_text(grid_t, field);

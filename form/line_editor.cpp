@@ -24,8 +24,8 @@ namespace {
 using namespace x1007::key;
 namespace cls = x1007::cls;
 
-constexpr uint8_t kRulerDot = 0xF9;   // an empty ruler position
-constexpr int kWrapLook = 10;         // a row breaks at a blank within its last 10 columns
+constexpr uint8_t kRulerDot = 0xF9;  // an empty ruler position
+constexpr int kWrapLook = 10;        // a row breaks at a blank within its last 10 columns
 
 // ---- Placing the text on the segments ----
 
@@ -86,10 +86,8 @@ void place_all(const FieldLayout& layout, const char* text, int len, Placement& 
     p.at[0] = TextPlace{0, 0};
   } else {
     TextPlace last = p.at[len - 1];
-    if (last.col + 1 < layout.seg[last.seg].width)
-      p.at[len] = TextPlace{last.seg, last.col + 1};
-    else
-      p.at[len] = TextPlace{last.seg + 1, 0};  // count when the field is full
+    if (last.col + 1 < layout.seg[last.seg].width) p.at[len] = TextPlace{last.seg, last.col + 1};
+    else p.at[len] = TextPlace{last.seg + 1, 0};  // count when the field is full
   }
 }
 
@@ -113,7 +111,8 @@ void set_text(std::string_view text) {
 void erase(int at, int n) {
   n = std::min(n, g_line.len - at);
   if (n <= 0) return;
-  std::memmove(g_line.line + at, g_line.line + at + n, static_cast<size_t>(g_line.len - at - n + 1));
+  std::memmove(g_line.line + at, g_line.line + at + n,
+               static_cast<size_t>(g_line.len - at - n + 1));
   g_line.len -= n;
 }
 
@@ -252,18 +251,20 @@ void insert_date() {
   std::string date = x1007::format("%2d/%2d/%2s", d.month, d.day, year);
   // An addendum line never grows past its 78 characters: the date is cut
   // to the room left.
-  if (g_line.addendum_mode) date.resize(static_cast<size_t>(std::clamp(kAddendumLineMax - g_line.len, 0, 8)));
+  if (g_line.addendum_mode)
+    date.resize(static_cast<size_t>(std::clamp(kAddendumLineMax - g_line.len, 0, 8)));
   insert_string(date);
 }
 
 // Keys that always end editing and go back to the caller.
 bool always_returned(int k) {
   switch (k) {
+    // clang-format off
     case Tab: case ShiftTab: case Esc: case PgUp: case PgDn: case F1: case F2: case F3:
     case F4: case F10: case ShiftF1: case AltE: case AltR: case AltO: case AltX: case AltZ:
+      // clang-format on
       return true;
-    default:
-      break;
+    default: break;
   }
   if (k == x1007::key::ctrl('C') || k == x1007::key::ctrl('R')) return true;
   if (k >= CtrlF1 && k <= CtrlF6) return true;
@@ -274,12 +275,13 @@ bool always_returned(int k) {
 // The addendum editor's own keys.
 bool addendum_key(int k) {
   switch (k) {
+    // clang-format off
     case AltC: case AltM: case F6: case ShiftF6: case AltI: case CtrlEnd: case CtrlPgDn:
     case CtrlHome: case CtrlPgUp:
+      // clang-format on
       return true;
     default:
-      return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') ||
-             k == x1007::key::ctrl('K');
+      return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') || k == x1007::key::ctrl('K');
   }
 }
 
@@ -290,10 +292,8 @@ Act on_printable(int k) {
   if (g_line.ruler) {
     char u = x1007::to_upper(c);
     if (u == 'L' || u == 'D' || u == 'R') {
-      if (g_line.cursor < g_line.len)
-        g_line.line[g_line.cursor++] = u;
-      else
-        type_char(u);
+      if (g_line.cursor < g_line.len) g_line.line[g_line.cursor++] = u;
+      else type_char(u);
     }
     return Act::stay;
   }
@@ -364,10 +364,8 @@ Act on_key(int k) {
     end_aligned();
     if (g_line.cursor == 0) return Act::stay;
     --g_line.cursor;
-    if (g_line.ruler)
-      g_line.line[g_line.cursor] = static_cast<char>(kRulerDot);
-    else
-      erase(g_line.cursor, 1);
+    if (g_line.ruler) g_line.line[g_line.cursor] = static_cast<char>(kRulerDot);
+    else erase(g_line.cursor, 1);
     return Act::stay;
   }
   if (k == Del || k == x1007::key::ctrl('G')) {
@@ -436,8 +434,8 @@ Act on_key(int k) {
     }
     if (k == AltC || k == AltM) return Act::end;
     x1007::beep();
-    if (k == x1007::key::ctrl('K') || k == AltI || k == CtrlEnd || k == CtrlPgDn ||
-        k == CtrlHome || k == CtrlPgUp)
+    if (k == x1007::key::ctrl('K') || k == AltI || k == CtrlEnd || k == CtrlPgDn || k == CtrlHome ||
+        k == CtrlPgUp)
       x1007::beep();
     return Act::stay;
   }
@@ -508,7 +506,8 @@ void build_line_layout(int row, int col, int width) {
 
 void loadFieldText(const char* text) {
   size_t n = text == nullptr ? 0 : std::strlen(text);
-  if (n > static_cast<size_t>(kLoadLimit)) x1007::fatal_exit(x1007::kExitFormat, "INIT_TEXT: String too long");
+  if (n > static_cast<size_t>(kLoadLimit))
+    x1007::fatal_exit(x1007::kExitFormat, "INIT_TEXT: String too long");
   g_line.cursor = 0;
   g_line.scrap_mark[0] = g_line.scrap_mark[1] = -1;
   set_text(text == nullptr ? "" : std::string_view(text, n));
@@ -575,11 +574,13 @@ const char* editText(int start, bool prompt) {
 }
 
 bool insert_text_at(int at, std::string_view text) {
-  if (at < 0 || at > g_line.len || g_line.len + static_cast<int>(text.size()) > kTextLimit) return false;
+  if (at < 0 || at > g_line.len || g_line.len + static_cast<int>(text.size()) > kTextLimit)
+    return false;
   char saved[kEditLineSize];
   std::memcpy(saved, g_line.line, static_cast<size_t>(g_line.len + 1));
   int saved_len = g_line.len;
-  std::memmove(g_line.line + at + text.size(), g_line.line + at, static_cast<size_t>(g_line.len - at + 1));
+  std::memmove(g_line.line + at + text.size(), g_line.line + at,
+               static_cast<size_t>(g_line.len - at + 1));
   std::memcpy(g_line.line + at, text.data(), text.size());
   g_line.len += static_cast<int>(text.size());
   if (!fits_current()) {
@@ -610,9 +611,7 @@ void show_area_text(const x1007::TextArea& area, bool grid_page, const char* tex
 
 bool insert_mode() { return x1007::setting_byte(x1007::setting::INSERTMODE) != 0; }
 
-void set_insert_mode(bool on) {
-  x1007::set_setting_byte(x1007::setting::INSERTMODE, on ? 1 : 0);
-}
+void set_insert_mode(bool on) { x1007::set_setting_byte(x1007::setting::INSERTMODE, on ? 1 : 0); }
 
 void show_insert_mode() {
   x1007::put_text(24, 1, insert_mode() ? " INSERT  " : "OVERTYPE ", cls::label);

@@ -10,11 +10,11 @@
 
 namespace form {
 
-constexpr int kEditLineSize = 1000;  // bytes of the edit line
-constexpr int kTextLimit = 998;      // characters a text may hold
-constexpr int kLoadLimit = 999;      // longest text that may be loaded
-constexpr int kLayoutPairs = 12;     // a layout needing the 12th pair is fatal
-constexpr int kAddendumLineMax = 78; // an addendum line is handed back here
+constexpr int kEditLineSize = 1000;   // bytes of the edit line
+constexpr int kTextLimit = 998;       // characters a text may hold
+constexpr int kLoadLimit = 999;       // longest text that may be loaded
+constexpr int kLayoutPairs = 12;      // a layout needing the 12th pair is fatal
+constexpr int kAddendumLineMax = 78;  // an addendum line is handed back here
 
 // One screen segment: a row, a start column and a width (0 ends the list).
 struct Segment {
@@ -27,21 +27,21 @@ struct Segment {
 // row r and one on row r + 1 (the continuation of the same line).
 struct FieldLayout {
   Segment seg[2 * kLayoutPairs] = {};
-  int count = 0;     // segments in use
-  int max_len = 0;   // characters the field holds
-  bool marks = true; // '+' / '-' marks left of continuation rows (not on the grid)
+  int count = 0;      // segments in use
+  int max_len = 0;    // characters the field holds
+  bool marks = true;  // '+' / '-' marks left of continuation rows (not on the grid)
 };
 
 // Where each character of the text stands on the screen.
 struct TextPlace {
-  int seg = 0;   // segment index; count when beyond the layout
-  int col = 0;   // offset within the segment
+  int seg = 0;  // segment index; count when beyond the layout
+  int col = 0;  // offset within the segment
 };
 
 struct LineEditor {
   char line[kEditLineSize] = {};  // the edit line, NUL-terminated
   int len = 0;
-  int cursor = 0;                 // index into the line, 0..len
+  int cursor = 0;  // index into the line, 0..len
   FieldLayout layout;
   bool prompt = false;            // a prompt or one-line dialogue input
   bool addendum_mode = false;     // editing one line of the addendum

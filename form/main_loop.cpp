@@ -68,12 +68,15 @@ constexpr IndexText kIndexTexts[] = {
     {24, 55, "<Alt> A - ADDENDUM", cls::label},
 };
 
-bool in(const char* letters, int k) { return k > 0 && k < 128 && std::strchr(letters, k) != nullptr; }
+bool in(const char* letters, int k) {
+  return k > 0 && k < 128 && std::strchr(letters, k) != nullptr;
+}
 bool is_section(int k) { return in(kSections, k); }
 bool is_extra(int k) { return in(kExtraLetters, k); }
 
 bool ends_run(int k) {
-  return k == F3 || k == Esc || k == AltC || k == AltE || k == AltI || k == AltM || k == AltP || k == AltR;
+  return k == F3 || k == Esc || k == AltC || k == AltE || k == AltI || k == AltM || k == AltP ||
+         k == AltR;
 }
 
 void blank_row24() {
@@ -158,17 +161,14 @@ int index_screen() {
     if (k >= 'A' && k <= 'K') return k;
     switch (k) {
       case F3:
-      case F4:
-        return k;
+      case F4: return k;
       case Esc:
         if (exit_warning()) {
           g_ed.save_on_exit = false;
           return F3;
         }
         break;
-      case AltP:
-        g_ed.save_on_exit = true;
-        return k;
+      case AltP: g_ed.save_on_exit = true; return k;
       case AltD:
         sketch_menu_key();
         g_ed.save_on_exit = true;
@@ -192,8 +192,7 @@ int index_screen() {
         information_screen();
         paint_index();
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -248,12 +247,11 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
       // A page turn: the column's range is set for the new page at once.
       // (Handing F10 to the first field instead would end that field with
       // F10 and stop at the end-of-page prompt.)
-      x1007::put_text(0, 0, x1007::format("%c-%d-%c", g_ed.page_letter, g_ed.screen + 1, '1'), cls::field_label);
+      x1007::put_text(0, 0, x1007::format("%c-%d-%c", g_ed.page_letter, g_ed.screen + 1, '1'),
+                      cls::field_label);
       if (is_grid_page(g_ed.page_index) && x1007::g_grid_column != 0) {
-        if (g_ed.screen == 0)
-          column_range_rent(-1, F10);
-        else
-          column_range_grid(-1, F10);
+        if (g_ed.screen == 0) column_range_rent(-1, F10);
+        else column_range_grid(-1, F10);
         g_ed.start_field = g_ed.column_first;
       }
     }
@@ -261,8 +259,7 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
     const x1007::Page& p = x1007::page(g_ed.page_index);
     r = edit_page(p.table, p.areas, p.area_count, menu_mode);
     if (r == AltZ) {
-      if (on_grid_page())
-        clear_comp_column();
+      if (on_grid_page()) clear_comp_column();
       else
         for (int i = 0; i < x1007::table(p.table).count; ++i) {
           char* v = x1007::field_text(p.table, i);
@@ -327,7 +324,8 @@ int end_of_page(int& k) {
   const int last = grid ? std::min(g_ed.field_bound, g_ed.last_field) : g_ed.last_field;
   int answer = -2;  // -2: ask again
   while (answer == -2) {
-    x1007::put_text(24, 0, k == F3 ? "Are you sure <Y/N>? Y" : "Are these OK <Y/N>? Y", cls::highlight);
+    x1007::put_text(24, 0, k == F3 ? "Are you sure <Y/N>? Y" : "Are these OK <Y/N>? Y",
+                    cls::highlight);
     x1007::set_cursor(24, 20);
     int c = x1007::read_key();
     if (c > 0 && c < 128) c = x1007::to_upper(static_cast<char>(c));
@@ -403,7 +401,8 @@ int exchange_prompt(int key) {
   if (key == AltC) text = "Import Market Grid Data from Comps? Y", col = l + 6, cursor = l + 42;
   if (key == AltE) text = "Export Market Grid Data to Comps? Y", col = l + 7, cursor = l + 41;
   if (key == AltI) text = "Scan Data Into Form? Y", col = l + 14, cursor = l + 35;
-  if (key == AltM) text = "Import Market Grid Data from Data Service? Y", col = l + 3, cursor = l + 46;
+  if (key == AltM)
+    text = "Import Market Grid Data from Data Service? Y", col = l + 3, cursor = l + 46;
   x1007::put_text(11, col, text, cls::dialog);
   x1007::set_cursor(11, cursor);
   int c = x1007::get_choice_key("YN\r", true);

@@ -69,22 +69,29 @@ void show_column_heading(int column, bool highlighted) {
   if (column < x1007::kSubjectColumn || column > x1007::kLastComp) return;
   const x1007::Page& p = x1007::page(g_ed.page_index);
   const x1007::Label& heading = p.labels[x1007::comp_column(column).heading_label];
-  calc_print(heading.row, heading.col, heading.text, highlighted ? x1007::cls::highlight : heading.colour);
+  calc_print(heading.row, heading.col, heading.text,
+             highlighted ? x1007::cls::highlight : heading.colour);
 }
 
-int16_t column_select_rent(int16_t next, int16_t key) { return select_sideways(next, key, 0, PgUp, 1); }
+int16_t column_select_rent(int16_t next, int16_t key) {
+  return select_sideways(next, key, 0, PgUp, 1);
+}
 
-int16_t column_select_grid(int16_t next, int16_t key) { return select_sideways(next, key, 1, PgDn, 4); }
+int16_t column_select_grid(int16_t next, int16_t key) {
+  return select_sideways(next, key, 1, PgDn, 4);
+}
 
-int16_t column_range_rent(int16_t next, int16_t key) { return set_range(next, key, x1007::kRentScreen); }
+int16_t column_range_rent(int16_t next, int16_t key) {
+  return set_range(next, key, x1007::kRentScreen);
+}
 
-int16_t column_range_grid(int16_t next, int16_t key) { return set_range(next, key, x1007::kGridScreen); }
+int16_t column_range_grid(int16_t next, int16_t key) {
+  return set_range(next, key, x1007::kGridScreen);
+}
 
 int16_t column_end(int16_t next, int16_t key) {
-  if (g_ed.screen == 0)
-    column_range_rent(next, F10);
-  else
-    column_range_grid(next, F10);
+  if (g_ed.screen == 0) column_range_rent(next, F10);
+  else column_range_grid(next, F10);
   return is_down_key(key) ? -1 : next;
 }
 
@@ -132,10 +139,8 @@ int16_t column_back(int16_t next, int16_t key) {
 
 void column_page_key(int key) {
   if (on_rent_schedule()) {
-    if (g_ed.screen == 0)
-      column_select_rent(-1, static_cast<int16_t>(key));
-    else
-      column_select_grid(-1, static_cast<int16_t>(key));
+    if (g_ed.screen == 0) column_select_rent(-1, static_cast<int16_t>(key));
+    else column_select_grid(-1, static_cast<int16_t>(key));
   } else if (g_ed.page_letter == 'E' && g_ed.screen == 0) {
     column_back(-1, static_cast<int16_t>(key));
   }

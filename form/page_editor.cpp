@@ -26,14 +26,20 @@ using namespace x1007::key;
 namespace cls = x1007::cls;
 namespace kind = x1007::kind;
 
+// clang-format off
 constexpr const char* kChoiceKeys[] = {
     "YNyn",     "12",      "123", "1234",  "12345",  "123456",
     "1234567", "12345678", "123456789", "12N", "1234N", "1234NUP",
 };
+// clang-format on
 
 int kind_of(const x1007::Field& f) { return f.kind_byte & 0x0F; }
-bool skipped_kind(int k) { return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden; }
-bool is_text_kind(int k) { return k == kind::text || k == kind::number || k == kind::adjust || k == kind::rtext; }
+bool skipped_kind(int k) {
+  return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden;
+}
+bool is_text_kind(int k) {
+  return k == kind::text || k == kind::number || k == kind::adjust || k == kind::rtext;
+}
 bool formats_on(int key) { return key == Enter || key == Tab || key == ShiftTab; }
 
 struct PageCtx {
@@ -114,7 +120,8 @@ void show_kind_tag(int f) {
 
 void show_label(int f, int colour) {
   const x1007::Field& d = def(f);
-  if (d.label != nullptr && d.label[0] != '\0') x1007::put_text(d.label_row, d.label_col, d.label, colour);
+  if (d.label != nullptr && d.label[0] != '\0')
+    x1007::put_text(d.label_row, d.label_col, d.label, colour);
 }
 
 x1007::TextArea area_of(int f) {
@@ -191,10 +198,8 @@ int positions_of(int f) {
 void set_position(int f, const char* text, int colour) {
   const x1007::Field& d = def(f);
   x1007::copy_text(value(f), d.width + 1u, text);
-  if (text[0] == '\0')
-    x1007::put_char_at(d.row, d.col, '_', cls::underscore);
-  else
-    x1007::put_text(d.row, d.col, text, colour);
+  if (text[0] == '\0') x1007::put_char_at(d.row, d.col, '_', cls::underscore);
+  else x1007::put_text(d.row, d.col, text, colour);
 }
 
 void clear_group(int f, int n, bool numbers) {
@@ -208,9 +213,9 @@ void clear_group(int f, int n, bool numbers) {
 }
 
 bool passes_silently(int k) {
-  return k == ctrl('A') || k == ctrl('E') || k == ctrl('F') || k == Enter || k == ctrl('X') || k == F5 ||
-         k == F7 || k == F8 || k == F9 || k == Up || k == Left || k == Right || k == Down ||
-         k == CtrlLeft || k == CtrlRight;
+  return k == ctrl('A') || k == ctrl('E') || k == ctrl('F') || k == Enter || k == ctrl('X') ||
+         k == F5 || k == F7 || k == F8 || k == F9 || k == Up || k == Left || k == Right ||
+         k == Down || k == CtrlLeft || k == CtrlRight;
 }
 
 // The check box and choice keys; true when the editor moves on past the field.
@@ -265,7 +270,9 @@ bool in_list(std::string_view code, std::initializer_list<const char*> list) {
 
 // ---- Leaving a field ----
 
-bool leaves_at_once(int k) { return k == F1 || k == ShiftF1 || k == F4 || k == -1 || k == PgUp || k == PgDn; }
+bool leaves_at_once(int k) {
+  return k == F1 || k == ShiftF1 || k == F4 || k == -1 || k == PgUp || k == PgDn;
+}
 
 struct Step {
   bool leave = false;  // the page is left with key
@@ -274,7 +281,8 @@ struct Step {
 };
 
 Step leave_field(int f, int next, int key) {
-  if (g_pg.grid && kind_of(def(f)) != kind::computed && def(f).label != nullptr && def(f).label[0] != '\0') {
+  if (g_pg.grid && kind_of(def(f)) != kind::computed && def(f).label != nullptr &&
+      def(f).label[0] != '\0') {
     x1007::set_text_cursor(def(f).label_row, 2);
     x1007::put_repeat(76, ' ', cls::blank);
   } else {
@@ -293,8 +301,8 @@ Step leave_field(int f, int next, int key) {
 }
 
 // Form codes whose exchange keys work from inside a page.
-constexpr std::initializer_list<const char*> kDataServiceForms = {"URA:", "1073:", "704:", "LFR:",
-                                                                  "1025:", "CRS:", "RPUD:", "UPA:"};
+constexpr std::initializer_list<const char*> kDataServiceForms = {
+    "URA:", "1073:", "704:", "LFR:", "1025:", "CRS:", "RPUD:", "UPA:"};
 constexpr std::initializer_list<const char*> kScanForms = {"URA:"};
 constexpr std::initializer_list<const char*> kAnalysisForms = {"URA:", "1073:"};
 
@@ -309,8 +317,8 @@ bool end_page_for_exchange(bool allowed, int& next) {
 // The key table after a field's edit: true when the cursor leaves the field
 // towards next (the key may be replaced), false to edit the field again.
 bool act_on_key(int f, int& k, bool text_kind, int& next) {
-  const bool leaving_key = k == F1 || k == F3 || k == F10 || k == PgUp || k == PgDn || k == ShiftF1 ||
-                           k == AltZ || k == Esc || (k == F4 && g_pg.menu_mode);
+  const bool leaving_key = k == F1 || k == F3 || k == F10 || k == PgUp || k == PgDn ||
+                           k == ShiftF1 || k == AltZ || k == Esc || (k == F4 && g_pg.menu_mode);
   // The grid options menu keeps row 24 whole itself (it blanks the row for
   // the menu and puts it back afterwards).
   if (!leaving_key && k != AltO) {
@@ -347,15 +355,12 @@ bool act_on_key(int f, int& k, bool text_kind, int& next) {
     case ctrl('D'):
       if (!text_kind) choice_handler(f, k);
       return false;
-    case F4:
-      return false;
+    case F4: return false;
     case F2:
       save_once();
       blank_row24(0, 22);
       return false;
-    case F6:
-      document_transfer_key(g_pg.table, f);
-      return false;
+    case F6: document_transfer_key(g_pg.table, f); return false;
     case AltEquals: {
       char out[81] = {};
       if (calculator_key(g_pg.table, f, out, sizeof out)) {
@@ -364,23 +369,16 @@ bool act_on_key(int f, int& k, bool text_kind, int& next) {
       }
       return false;
     }
-    case AltO:
-      grid_options_key();
-      return false;
-    case AltX:
-      extract_key(g_pg.grid);
-      return false;
+    case AltO: grid_options_key(); return false;
+    case AltX: extract_key(g_pg.grid); return false;
     case AltC:
-    case AltE:
-      return false;  // the comparables database runs as a child only for other forms
+    case AltE: return false;  // the comparables database runs as a child only for other forms
     case AltM:
-      return end_page_for_exchange(g_pg.grid && in_list(report_form_code(), kDataServiceForms), next);
-    case AltI:
-      return end_page_for_exchange(in_list(report_form_code(), kScanForms), next);
-    case AltR:
-      return end_page_for_exchange(in_list(report_form_code(), kAnalysisForms), next);
-    default:
-      break;
+      return end_page_for_exchange(g_pg.grid && in_list(report_form_code(), kDataServiceForms),
+                                   next);
+    case AltI: return end_page_for_exchange(in_list(report_form_code(), kScanForms), next);
+    case AltR: return end_page_for_exchange(in_list(report_form_code(), kAnalysisForms), next);
+    default: break;
   }
   if (k >= Alt1 && k <= Alt1 + 0x500 && (k & 0xFF) == 0) {
     if (g_pg.grid) column_command_key(k);
@@ -439,7 +437,11 @@ std::string finish_rtext(const std::string& typed, int width, int key) {
 }
 
 int edit_page(int table_index, const x1007::TextArea* areas, int area_count, bool menu_mode) {
-  g_pg = PageCtx{table_index, areas, area_count, menu_mode, x1007::g_grid_column != 0,
+  g_pg = PageCtx{table_index,
+                 areas,
+                 area_count,
+                 menu_mode,
+                 x1007::g_grid_column != 0,
                  x1007::table(table_index).count};
   g_ed.page_editor_active = true;
   g_ed.menu_mode = menu_mode;
@@ -523,7 +525,8 @@ void commit_field_in_edit() {
   const int f = g_field_in_edit;
   g_field_in_edit = -1;
   const x1007::Field& d = def(f);
-  std::string text = finished_text(d, std::string(g_line.line, size_t(std::max(g_line.len, 0))), Enter);
+  std::string text =
+      finished_text(d, std::string(g_line.line, size_t(std::max(g_line.len, 0))), Enter);
   x1007::copy_text(value(f), d.width + 1u, text);
 }
 

@@ -23,7 +23,9 @@ constexpr int kMaxItems = 20;
 int popup_menu(int left, int top, int right, int bottom, const char* title,
                const char* const* items, int first) {
   int count = 0;
-  while (count < kMaxItems && items != nullptr && items[count] != nullptr && items[count][0] != '\0') ++count;
+  while (count < kMaxItems && items != nullptr && items[count] != nullptr &&
+         items[count][0] != '\0')
+    ++count;
   if (count == 0) return -1;
   const int width = std::max(right - left - 3, 0);
   auto show_item = [&](int i, int colour) {

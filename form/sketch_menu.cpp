@@ -68,7 +68,8 @@ bool fits(const std::string& line) { return !line.empty() && line.size() <= kLau
 
 const char* value_of(char letter, int screen, int field) {
   int first = x1007::find_page_of_letter(letter);
-  if (first < 0 || first + screen >= x1007::kPageCount || x1007::page(first + screen).letter != letter)
+  if (first < 0 || first + screen >= x1007::kPageCount ||
+      x1007::page(first + screen).letter != letter)
     return "";
   int t = x1007::page(first + screen).table;
   if (field < 0 || field >= x1007::table(t).count) return "";
@@ -117,8 +118,7 @@ std::string report_picture_path(std::string_view report_name) {
   size_t dot = name.find('.');
   if (dot == std::string::npos || dot + 1 == name.size())
     name += (dot == std::string::npos ? ".P" : "P");
-  else
-    name.back() = 'P';
+  else name.back() = 'P';
   int pair = x1007::is_defaults_name(report_name) ? setting::DEFPATH : setting::PIMPATH;
   return x1007::build_path(pair, name);
 }
@@ -147,6 +147,7 @@ std::string vrtx_command(std::string_view program, std::string_view name, std::s
 }
 
 std::string vrtx_description() {
+  // clang-format off
   const char* lines[9] = {
       value_of('F', 1, 0),   // File Number
       value_of('G', 0, 25),  // Borrower
@@ -156,6 +157,7 @@ std::string vrtx_description() {
       value_of('H', 0, 2),   // Client name
       "",
   };
+  // clang-format on
   std::string text;
   for (const char* line : lines) {
     text += line;

@@ -40,8 +40,8 @@ std::string plot_command(std::string_view program, std::string_view picture,
                          std::string_view defaults_picture, std::string_view token);
 // "PROGRAM NAME._XY -x CURRENT NUL NAME" (XY: the first two characters of
 // RPTEXT, CURRENT: drive and directory, at most 79 characters).
-std::string vrtx_command(std::string_view program, std::string_view name,
-                         std::string_view rptext, std::string_view current_dir);
+std::string vrtx_command(std::string_view program, std::string_view name, std::string_view rptext,
+                         std::string_view current_dir);
 // The description file for the second sketch program: nine lines, CR LF.
 std::string vrtx_description();
 // Writes it whole (beside, flushed, renamed); false when it could not be.

@@ -12,14 +12,14 @@ struct EditorState {
   std::string report_name;  // argument 1: file name with extension
   std::string report_path;  // DOS path built from the launcher pair
   // Position.
-  int page_index = 0;       // 0..17
-  char page_letter = 'A';   // letter of that page
-  int screen = 0;           // screen of the letter, 0-based
-  int current_field = -1;   // field of the page's table, -1 none
-  int start_field = -1;     // start-field override, -1 none
-  int resume_field = -1;    // field to start at when returning, -1 none
-  int field_bound = 0;      // highest field a hook may return
-  int column_first = -1;    // first field of the grid column
+  int page_index = 0;      // 0..17
+  char page_letter = 'A';  // letter of that page
+  int screen = 0;          // screen of the letter, 0-based
+  int current_field = -1;  // field of the page's table, -1 none
+  int start_field = -1;    // start-field override, -1 none
+  int resume_field = -1;   // field to start at when returning, -1 none
+  int field_bound = 0;     // highest field a hook may return
+  int column_first = -1;   // first field of the grid column
   // Resume position (page letter -1: none) and the flag that the next
   // dispatch starts there.
   x1007::ResumePosition resume;

@@ -192,7 +192,8 @@ std::string changed_cells(const Video& previous, const Video& next, const TermVi
         while (end < kScreenCols && !same(row[end], old[end])) ++end;
         put_cells(cells, t, row, c, end);
         int next_changed = end;
-        while (next_changed < kScreenCols && same(row[next_changed], old[next_changed])) ++next_changed;
+        while (next_changed < kScreenCols && same(row[next_changed], old[next_changed]))
+          ++next_changed;
         c = next_changed;
         if (next_changed >= kScreenCols) break;
         std::string hop;
@@ -244,8 +245,8 @@ int window_top(int previous_top, int cursor_row, int term_rows) {
   return top;
 }
 
-std::string frame_update(const Video* previous, const TermView& previous_view,
-                         const Video& next, const TermView& view, TermState& t) {
+std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
+                         const TermView& view, TermState& t) {
   std::string out;
   bool full = previous == nullptr || previous_view.rows != view.rows ||
               previous_view.cols != view.cols || previous_view.top != view.top;
@@ -291,8 +292,8 @@ std::string frame_update(const Video* previous, const TermView& previous_view,
   // it stands (typing), where it only walks along.
   bool hide_first = !cells.empty() && t.visible != 0 && (full || moves > 0);
   if (!shown && t.visible != 0) hide_first = true;
-  if (cells.empty() && !hide_first && (!shown || (t.visible == 1 && t.look == look && t.row == row &&
-                                                   t.col == col))) {
+  if (cells.empty() && !hide_first &&
+      (!shown || (t.visible == 1 && t.look == look && t.row == row && t.col == col))) {
     return out;
   }
   if (hide_first) {
@@ -318,8 +319,8 @@ std::string frame_update(const Video* previous, const TermView& previous_view,
   return out;
 }
 
-std::string frame_update(const Video* previous, const TermView& previous_view,
-                         const Video& next, const TermView& view) {
+std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
+                         const TermView& view) {
   // The terminal shows previous with its cursor; its colour is not known.
   TermState t;
   if (previous != nullptr) {

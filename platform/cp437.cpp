@@ -7,6 +7,7 @@ namespace plat {
 namespace {
 
 // One row per 16 bytes, as the code page chart shows them.
+// clang-format off
 constexpr char32_t kGlyphs[256] = {
     // 0x00: blank, then the control-code glyphs
     U' ', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -47,6 +48,7 @@ constexpr char32_t kGlyphs[256] = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 struct Utf8Glyph {
   char bytes[4] = {};

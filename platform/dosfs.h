@@ -56,8 +56,8 @@ std::string error_text();
 bool drives_init(const char* drive_map, const char* host_cwd);
 
 bool drive_mapped(char letter);
-char current_drive();                  // 'A'..'Z'
-bool set_current_drive(char letter);   // false for an unmapped drive
+char current_drive();                 // 'A'..'Z'
+bool set_current_drive(char letter);  // false for an unmapped drive
 // Current directory of a drive without drive and leading backslash, DOS form:
 // "" at the root, "DATA\SUB" below it. letter 0 means the current drive.
 std::string current_directory(char letter);
@@ -115,10 +115,10 @@ long file_tell(File& f);
 bool file_sync(File& f);   // flush to the disk
 bool file_close(File& f);  // false when closing reports an error
 
-bool file_exists(std::string_view dos_path);       // a regular file
+bool file_exists(std::string_view dos_path);  // a regular file
 bool directory_exists(std::string_view dos_path);
-long long file_size(std::string_view dos_path);    // -1 when missing
-time_t file_mtime(std::string_view dos_path);      // 0 when missing
+long long file_size(std::string_view dos_path);  // -1 when missing
+time_t file_mtime(std::string_view dos_path);    // 0 when missing
 bool file_delete(std::string_view dos_path);
 // DOS rename: fails when the target exists.
 bool file_rename(std::string_view from, std::string_view to);
@@ -218,7 +218,7 @@ struct HostOps {
   // ELOOP for a link that leads nowhere or in a circle.
   int (*real_path)(const char* path, std::string* out);
 };
-HostOps& host_ops();            // the table in force
+HostOps& host_ops();  // the table in force
 const HostOps& default_host_ops();
 
 // Printer devices (PRN, LPT1, ...) are opened by the print output layer; until

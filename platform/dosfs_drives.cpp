@@ -41,8 +41,7 @@ std::string normalise_root(std::string_view dir) {
 
 // The components of host path `path` below `root`, when root is a prefix of it
 // on a component boundary.
-bool below_root(const std::string& root, const std::string& path,
-                std::vector<std::string>& rest) {
+bool below_root(const std::string& root, const std::string& path, std::vector<std::string>& rest) {
   if (root == "/") {
   } else if (path.compare(0, root.size(), root) != 0 ||
              (path.size() > root.size() && path[root.size()] != '/')) {
@@ -100,7 +99,8 @@ bool drives_init(const char* drive_map, const char* host_cwd) {
     i = j + 1;
     if (entry.empty()) continue;
     int letter = std::toupper(static_cast<unsigned char>(entry[0]));
-    std::string root = entry.size() > 2 && entry[1] == '=' ? detail::normalise_root(entry.substr(2)) : "";
+    std::string root =
+        entry.size() > 2 && entry[1] == '=' ? detail::normalise_root(entry.substr(2)) : "";
     if (letter < 'A' || letter > 'Z' || root.empty()) {
       ok = false;  // a malformed entry maps nothing
       continue;
@@ -180,7 +180,8 @@ std::string current_directory(char letter) {
 
 bool change_directory(std::string_view dos_path) {
   // A folder reached through a link out of the drives is refused like a file.
-  if (resolve_path(dos_path).kind == PathKind::invalid && host_errno() == kRefusedName) return false;
+  if (resolve_path(dos_path).kind == PathKind::invalid && host_errno() == kRefusedName)
+    return false;
   detail::DosParts parts = detail::split_dos_path(dos_path);
   if (!parts.ok) return false;
   Drive* d = detail::drive(parts.drive);

@@ -45,7 +45,8 @@ bool valid_83_name(std::string_view name) {
   std::string_view base = name.substr(0, dot);
   std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string_view::npos && ext.empty()) return false;  // "NAME." is no host name of a DOS file
+  if (dot != std::string_view::npos && ext.empty())
+    return false;  // "NAME." is no host name of a DOS file
   for (char c : base)
     if (!valid_83_char(static_cast<unsigned char>(c))) return false;
   for (char c : ext)
@@ -91,12 +92,13 @@ bool find_first(std::string_view dos_pattern, FindState& st, FindEntry& out,
     if (r.kind != PathKind::invalid) detail::fail(kErrPathNotFound);
     return false;
   }
-  for (char c : pattern) st.pattern += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char c : pattern)
+    st.pattern += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   st.host_dir = r.host;
   std::vector<std::string> names;
   if (host_ops().list_dir(r.host.c_str(), &names) != 0) {
     detail::fail(errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound
-                                                      : detail::dos_code_for(errno),
+                                                     : detail::dos_code_for(errno),
                  errno);
     return false;
   }

@@ -101,11 +101,13 @@ int host_list_dir(const char* path, std::vector<std::string>* names) {
   return 0;
 }
 
+// clang-format off
 constexpr HostOps kDefaultOps = {
     host_open,  host_read,  host_write, host_close, host_fsync,
     host_rename, host_unlink, host_free_bytes, host_stat, host_lseek,
     host_mkdir, host_lock,  host_list_dir, host_link, host_fstat, host_real_path,
 };
+// clang-format on
 HostOps g_ops = kDefaultOps;
 
 }  // namespace

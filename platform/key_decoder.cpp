@@ -11,11 +11,13 @@ namespace {
 // Modifier bits, as the xterm parameter m - 1 carries them.
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 
+// clang-format off
 enum Key : uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
   Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,
   ShiftTab, KeypadEnter,
 };
+// clang-format on
 
 // The BIOS code of each key with each modifier. When several modifiers are
 // held, Alt wins, then Ctrl, then Shift. The Ctrl and Alt forms of the
@@ -24,6 +26,7 @@ struct KeyCodes {
   Key key;
   int plain, shift, ctrl, alt;
 };
+// clang-format off
 constexpr KeyCodes kKeyCodes[] = {
     // key         plain   shift   ctrl    alt
     {F1,          0x3B00, 0x5400, 0x5E00, 0x6800},
@@ -49,6 +52,7 @@ constexpr KeyCodes kKeyCodes[] = {
     {ShiftTab,    0x0F00, 0x0F00, 0x9400, 0xA500},
     {KeypadEnter, 13,     13,     10,     0xA600},
 };
+// clang-format on
 
 // CSI number ~ (and the rxvt suffixes ^ $ @). 23 to 34 are the Shift-F keys
 // of the Linux console and rxvt; xterm's F11 and F12 share 23 and 24 and are
@@ -58,6 +62,7 @@ struct NumberRow {
   Key key;
   int mods;
 };
+// clang-format off
 constexpr NumberRow kNumberKeys[] = {
     // number key    mods
     {1,  Home, 0},      {2,  Ins, 0},      {3,  Del, 0},     {4,  End, 0},
@@ -69,6 +74,7 @@ constexpr NumberRow kNumberKeys[] = {
     {28, F5, kShift},   {29, F6, kShift},  {31, F7, kShift}, {32, F8, kShift},
     {33, F9, kShift},   {34, F10, kShift},
 };
+// clang-format on
 
 // The final byte after a CSI number: '~' everywhere, rxvt's '^' (Ctrl),
 // '$' (Shift) and '@' (Ctrl and Shift).
@@ -76,9 +82,11 @@ struct SuffixRow {
   char final;
   int mods;
 };
+// clang-format off
 constexpr SuffixRow kNumberSuffixes[] = {
     {'~', 0}, {'^', kCtrl}, {'$', kShift}, {'@', kCtrl | kShift},
 };
+// clang-format on
 
 // CSI [1;m] letter.
 struct FinalRow {
@@ -86,6 +94,7 @@ struct FinalRow {
   Key key;
   int mods;
 };
+// clang-format off
 constexpr FinalRow kCsiLetters[] = {
     // final key       mods
     {'A', Up, 0},     {'B', Down, 0},    {'C', Right, 0},   {'D', Left, 0},
@@ -95,14 +104,17 @@ constexpr FinalRow kCsiLetters[] = {
     // rxvt Shift-arrows
     {'a', Up, kShift}, {'b', Down, kShift}, {'c', Right, kShift}, {'d', Left, kShift},
 };
+// clang-format on
 
 // CSI letter without parameters where st differs from the xterm forms: its
 // Delete is CSI P (so F1 in the CSI form needs its parameters, CSI 1;m P),
 // its Ctrl-End CSI J.
+// clang-format off
 constexpr FinalRow kCsiBareLetters[] = {
     // final key       mods
     {'P', Del, 0},    {'J', End, kCtrl},
 };
+// clang-format on
 
 // CSI number letter: st's Insert outside keypad mode is CSI 4 h.
 struct NumberLetterRow {
@@ -110,14 +122,17 @@ struct NumberLetterRow {
   char final;
   Key key;
 };
+// clang-format off
 constexpr NumberLetterRow kCsiNumberLetters[] = {
     // number final key
     {4,      'h',  Ins},
 };
+// clang-format on
 
 // ESC O [m] letter. Cursor keys are never switched to application mode, so
 // ESC O C / D come from PuTTY's Ctrl-Right / Ctrl-Left; rxvt sends the
 // lower-case forms for Ctrl-arrows.
+// clang-format off
 constexpr FinalRow kSs3Letters[] = {
     // final key       mods
     {'A', Up, 0},      {'B', Down, 0},      {'C', Right, kCtrl}, {'D', Left, kCtrl},
@@ -126,6 +141,7 @@ constexpr FinalRow kSs3Letters[] = {
     {'a', Up, kCtrl},  {'b', Down, kCtrl},  {'c', Right, kCtrl}, {'d', Left, kCtrl},
     {'M', KeypadEnter, 0},
 };
+// clang-format on
 
 // The Linux console's F1-F5: CSI [ letter.
 constexpr FinalRow kLinuxConsoleLetters[] = {
@@ -148,6 +164,7 @@ struct AltCharRow {
   int byte;
   int code;
 };
+// clang-format off
 constexpr AltCharRow kAltChars[] = {
     {'-', 0x8200},  {'_', 0x8200},  {'=', 0x8300},  {'+', 0x8300},
     {'[', 0x1A00},  {']', 0x1B00},  {';', 0x2700},  {'\'', 0x2800},
@@ -157,6 +174,7 @@ constexpr AltCharRow kAltChars[] = {
     {0x7F, 0x0E00},  {0x08, 0x0E00},  // Alt-Backspace
     {0x0D, 0x1C00},  // Alt-Enter
 };
+// clang-format on
 
 // Introducers after ESC that open a sequence; on their own (the deadline
 // passes) they are Alt keys.
@@ -177,7 +195,10 @@ constexpr int kEsc = 27;
 int code_for(Key key, int mods) {
   for (const KeyCodes& row : kKeyCodes) {
     if (row.key != key) continue;
-    int code = (mods & kAlt) ? row.alt : (mods & kCtrl) ? row.ctrl : (mods & kShift) ? row.shift : row.plain;
+    int code = (mods & kAlt)     ? row.alt
+               : (mods & kCtrl)  ? row.ctrl
+               : (mods & kShift) ? row.shift
+                                 : row.plain;
     return code != 0 ? code : row.plain;
   }
   return 0;
@@ -351,9 +372,7 @@ void ground_byte(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
 // One byte; returns true when the byte must be looked at again in the new state.
 bool step(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
   switch (d.state) {
-    case Ground:
-      ground_byte(d, b, out);
-      return false;
+    case Ground: ground_byte(d, b, out); return false;
 
     case Escape:
       if (b == '[' || b == 'O' || b == 'P' || b == ']' || b == '_') {
@@ -472,7 +491,7 @@ bool step(KeyDecoder& d, uint8_t b, std::vector<int>& out) {
         return false;
       }
       reset(d);
-      d.state = Escape;              // a new sequence cuts the string off
+      d.state = Escape;  // a new sequence cuts the string off
       return true;
 
     case Utf8:
@@ -498,24 +517,20 @@ void decoder_feed(KeyDecoder& d, const uint8_t* bytes, size_t n, std::vector<int
   for (size_t i = 0; i < n; ++i) {
     // a byte is looked at again at most twice (a cut-off sequence, then the
     // state it falls back to)
-    for (int again = 0; again < 3 && step(d, bytes[i], out); ++again) {
-    }
+    for (int again = 0; again < 3 && step(d, bytes[i], out); ++again) {}
   }
 }
 
 void decoder_expire(KeyDecoder& d, std::vector<int>& out) {
   switch (d.state) {
     case Escape:
-    case EscEscape:
-      out.push_back(kEsc);
-      break;
+    case EscEscape: out.push_back(kEsc); break;
     case Csi:
     case Ss3:
     case String:
       if (d.pending_len == 0) emit_lone_introducer(d, out);
       break;
-    default:
-      break;  // an incomplete sequence or character: dropped
+    default: break;  // an incomplete sequence or character: dropped
   }
   reset(d);
 }

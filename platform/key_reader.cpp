@@ -109,7 +109,7 @@ bool read_text_file(const std::string& path, std::string& out, bool& missing,
     missing = errno == ENOENT;
     return failed(std::strerror(errno));
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return failed("not a regular file");
@@ -143,12 +143,15 @@ bool read_text_file(const std::string& path, std::string& out, bool& missing,
 bool parse_position(const std::string& text, size_t& offset, int& skip) {
   size_t i = 0;
   auto blanks = [&] {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+      ++i;
   };
   auto number = [&](unsigned long long& v) {
     size_t from = i;
     v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < 15) v = v * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - from < 15)
+      v = v * 10 + (text[i++] - '0');
     return i > from && !(i < text.size() && text[i] >= '0' && text[i] <= '9');
   };
   blanks();
@@ -243,7 +246,8 @@ int input_fd() { return term::terminal_open() ? term::terminal_fd() : 0; }
 
 int ms_to_deadline() {
   auto deadline = g_term.last_byte + std::chrono::milliseconds(kEscapeDeadlineMs);
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
 }
 

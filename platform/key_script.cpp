@@ -14,6 +14,7 @@ struct NamedKey {
 };
 
 // Keys named one by one.
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"Enter", 13},          {"Esc", 27},            {"Tab", 9},
     {"Backspace", 8},       {"Space", 32},          {"Shift-Tab", 0x0F00},
@@ -24,6 +25,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Ctrl-Home", 0x7700},  {"Ctrl-End", 0x7500},   {"Ctrl-PgUp", 0x8400},
     {"Ctrl-PgDn", 0x7600},  {"Alt-=", 0x8300},      {"Alt-Minus", 0x8200},
 };
+// clang-format on
 
 // Function keys: prefix, then 1..12. F1-F10 of each family have consecutive
 // scan codes; F11 and F12 come from the enhanced keyboard.
@@ -106,9 +108,9 @@ bool parse_number(std::string_view digits, int base, int max, int& out) {
   if (digits.empty() || digits.size() > 5) return false;
   int value = 0;
   for (char c : digits) {
-    int d = (c >= '0' && c <= '9') ? c - '0'
+    int d = (c >= '0' && c <= '9')                               ? c - '0'
             : (base == 16 && upper(c) >= 'A' && upper(c) <= 'F') ? upper(c) - 'A' + 10
-                                                                  : -1;
+                                                                 : -1;
     if (d < 0 || d >= base) return false;
     value = value * base + d;
   }

@@ -46,7 +46,7 @@ bool decoder_has_pending(const KeyDecoder& d);
 // ---- Key script (pure parser; tested without a program) ----
 
 struct ScriptKey {
-  int code = 0;           // BIOS code
+  int code = 0;              // BIOS code
   bool snap_before = false;  // a {snap} stands before this key
   bool busy = false;         // {busy}: also seen by key_ready()
   size_t end_offset = 0;     // byte offset just after this key's token
@@ -58,7 +58,7 @@ struct ScriptParse {
   std::vector<ScriptKey> keys;
   bool snap_at_end = false;  // a {snap} after the last key
   bool ok = true;
-  std::string error;         // "bad key script token {Foo} at offset 12"
+  std::string error;  // "bad key script token {Foo} at offset 12"
 };
 
 // Parses a whole script text (UTF-8) starting at byte offset start.

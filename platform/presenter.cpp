@@ -39,7 +39,8 @@ void terminal_flush(bool bell) {
   }
   const Video& now = video();
   g_view.top = window_top(g_view.top, now.cursor_row, g_view.rows);
-  std::string bytes = frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term);
+  std::string bytes =
+      frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term);
   if (bell) bytes += '\a';
   if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
   g_sent = now;
@@ -102,7 +103,8 @@ void presenter_snapshot(const char* reason) {
     ++g_snapshots;
   } else if (!g_snapshot_error_told) {
     g_snapshot_error_told = true;
-    std::fprintf(stderr, "cannot write the screen snapshot to %s: %s\n", path, std::strerror(errno));
+    std::fprintf(stderr, "cannot write the screen snapshot to %s: %s\n", path,
+                 std::strerror(errno));
   }
 }
 

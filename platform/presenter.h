@@ -65,7 +65,7 @@ int window_top(int previous_top, int cursor_row, int term_rows);
 // What the terminal holds besides the cells, as the writer left it; -1 is
 // unknown. A full repaint, a resize and a child program forget it.
 struct TermState {
-  int row = -1;      // the terminal's cursor, in terminal rows and columns
+  int row = -1;  // the terminal's cursor, in terminal rows and columns
   int col = -1;
   int attr = -1;     // the attribute the terminal writes with
   int look = -1;     // cursor shape sent: 1 block, 2 underline
@@ -79,10 +79,10 @@ struct TermState {
 // The terminal state t is where the terminal stands before the bytes and is
 // left where it stands after them: only the colour parameters that changed
 // and the shortest cursor moves are sent. Without t nothing is assumed.
-std::string frame_update(const Video* previous, const TermView& previous_view,
-                         const Video& next, const TermView& view, TermState& t);
-std::string frame_update(const Video* previous, const TermView& previous_view,
-                         const Video& next, const TermView& view);
+std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
+                         const TermView& view, TermState& t);
+std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
+                         const TermView& view);
 
 // The SGR sequence for a text attribute.
 std::string attribute_sgr(uint8_t attr);

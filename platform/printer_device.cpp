@@ -125,8 +125,7 @@ std::string output_of(const std::vector<std::string>& args) {
     _exit(127);
   }
   if (pid > 0)
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
   std::string text = whole_text(out_fd);
   ::close(out_fd);
   return text;
@@ -140,7 +139,8 @@ void check_queue_of(const std::string& lp_said) {
   if (at == std::string::npos) return;
   size_t start = at + kId.size();
   size_t end = lp_said.find_first_of(" \n", start);
-  std::string id = lp_said.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string id =
+      lp_said.substr(start, end == std::string::npos ? std::string::npos : end - start);
   size_t dash = id.rfind('-');
   if (dash == std::string::npos || dash == 0) return;
   std::string queue = id.substr(0, dash);

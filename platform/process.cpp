@@ -64,7 +64,7 @@ int dos_start_error(int err) {
 
 // What the launcher sets up for one of the suite's programs.
 struct ChildSetup {
-  int stderr_fd = -1;  // the child's standard error, when collected
+  int stderr_fd = -1;        // the child's standard error, when collected
   bool lent_screen = false;  // tell the child that the screen is lent to it
 };
 
@@ -199,7 +199,9 @@ std::string read_messages(int fd) {
 
 }  // namespace
 
-bool program_exists(std::string_view dos_program) { return !program_host_path(dos_program).empty(); }
+bool program_exists(std::string_view dos_program) {
+  return !program_host_path(dos_program).empty();
+}
 
 int run_program(std::string_view dos_program, std::string_view tail) {
   std::string host = program_host_path(dos_program);

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -129,7 +129,8 @@ void collect_late_replies() {
   std::vector<int> keys;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyWaitMs);
   while (g_style_asked == 1) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{g_fd, POLLIN, 0};
     int r = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
@@ -182,7 +183,7 @@ void on_suspend(int) {
   raise(SIGTSTP);
   // Here after SIGCONT, or at once when the stop was discarded (a process
   // group without a shell to resume it): either way the terminal is ours again.
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = on_suspend;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
@@ -327,8 +328,7 @@ int notice_fd() { return g_notice[0]; }
 bool take_redraw() {
   if (g_notice[0] >= 0) {
     char drain[64];
-    while (::read(g_notice[0], drain, sizeof drain) > 0) {
-    }
+    while (::read(g_notice[0], drain, sizeof drain) > 0) {}
   }
   bool happened = g_redraw != 0;
   g_redraw = 0;
@@ -348,7 +348,7 @@ void install_signal_handlers(const char* program, void (*exit_hook)()) {
   g_exit_hook = exit_hook;
   signal(SIGINT, SIG_IGN);
 
-  struct sigaction sa{};
+  struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a resize wakes a waiting read at once
   sa.sa_handler = on_resize;

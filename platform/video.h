@@ -19,11 +19,11 @@ struct Cell {
 
 struct Video {
   Cell cells[kScreenRows * kScreenCols];  // row-major, (row * 80 + col)
-  int cursor_row = 0;                      // hardware cursor
+  int cursor_row = 0;                     // hardware cursor
   int cursor_col = 0;
-  int shape_start = 6;                     // cursor shape (start, end line)
+  int shape_start = 6;  // cursor shape (start, end line)
   int shape_end = 7;
-  uint8_t border = 0;                      // overscan colour (not shown)
+  uint8_t border = 0;  // overscan colour (not shown)
 };
 
 // The one screen of the program.

@@ -23,12 +23,14 @@ constexpr int kTop = 3, kBottom = 21, kLeft = 18, kWidth = 41;
 constexpr int kValueCol = 44;
 constexpr int kColour = 9, kValueColour = 8;
 
+// clang-format off
 constexpr const char* kNames[] = {
     "WRITE-PROTECTED", "UNKNOWN UNIT", "DEVICE NOT READY", "UNKNOWN COMMAND",
     "(CRC) ERROR IN DATA", "BAD REQUEST STRUCTURE LENGTH", "SEEK ERROR", "UNKNOWN MEDIA TYPE",
     "SECTOR NOT FOUND", "PRINTER OUT OF PAPER", "WRITE FAULT", "READ FAULT", "GENERAL FAILURE",
     "INVALID DISK CHANGE",
 };
+// clang-format on
 
 // The lines inside the box, from row 4; each starts one blank after the
 // border, the last eight blanks after it.
@@ -137,7 +139,8 @@ CriticalError critical_error_of(int host_errno, bool device, std::string_view ta
     e.attribute = 0x8000;  // a character device
     e.detail = plat::device_error_detail();
   } else {
-    char d = target.size() >= 2 && target[1] == ':' ? x1007::to_upper(target[0]) : plat::current_drive();
+    char d =
+        target.size() >= 2 && target[1] == ':' ? x1007::to_upper(target[0]) : plat::current_drive();
     e.drive = d;
   }
   std::errc err = static_cast<std::errc>(host_errno);

@@ -20,7 +20,7 @@ struct CriticalError {
   int code = 0;             // 0..13, any other value shows "DOS ERROR"
   unsigned attribute = 0;   // device attribute word
   int extended = 0, error_class = 0, action = 0, locus = 0;
-  std::string detail;       // what a printer command said ("lp failed: ...")
+  std::string detail;  // what a printer command said ("lp failed: ...")
 };
 
 // "WRITE-PROTECTED" .. "INVALID DISK CHANGE", "DOS ERROR" for any other code.

@@ -2,9 +2,9 @@
 // back in the PAK syntax, so that the loader reads the same commands again.
 #include "print/custom_pak.h"
 
-#include "common/text.h"
 #include "common/keyboard.h"
 #include "common/screen.h"
+#include "common/text.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
@@ -77,7 +77,8 @@ std::string command_line(const PakCommand& c) {
   out += modifier_text(c);
   out.push_back(' ');
   switch (type) {
-    case 'I': case 'J': {
+    case 'I':
+    case 'J': {
       size_t start = 0;
       bool first = true;
       for (;;) {
@@ -107,8 +108,7 @@ std::string command_line(const PakCommand& c) {
       out += format("%u %u", p.size() > 0 ? unsigned(static_cast<unsigned char>(p[0])) : 0u,
                     p.size() > 1 ? unsigned(static_cast<unsigned char>(p[1])) : 0u);
       break;
-    default:
-      out += p;
+    default: out += p;
   }
   if ((type == 'C' || type == 'X') && out.size() > size_t(kLineMax)) {
     out.resize(out.find(' ') + 1);

@@ -1,10 +1,13 @@
-// Steps of the diagnostic data dump that read the menus and the page tables:
-// the menu items (2), the loaded printer definition (3), the page field
-// tables (7) and the single page records (8). Each shows its screen and returns false when
-// the user ended the dump with ESC.
+// The diagnostic data dump, which reads the menus, the loaded PAK and the page
+// tables; it sits beside the menus, and the menu key reader starts it. Each
+// step shows its screens and returns false when the user ended the dump with
+// ESC.
 #pragma once
 
 namespace print {
+
+// Ctrl-D in diagnostic mode: every step in turn, until one is ended with ESC.
+void data_dump();
 
 bool dump_menu_items();
 bool dump_printer_definition();

@@ -55,8 +55,8 @@ std::string error_message(int code, int line, std::string_view name) {
   if (code == pakerr::r_line) return kRLineText;
   std::string_view text = error_text(code);
   if (text.empty()) return "errmsg()";
-  return x1007::format("%.*s. {L%d [%.*s]}", int(text.size()), text.data(), line,
-                       int(name.size()), name.data());
+  return x1007::format("%.*s. {L%d [%.*s]}", int(text.size()), text.data(), line, int(name.size()),
+                       name.data());
 }
 
 std::string reader_error_message(const PakReader& r) {

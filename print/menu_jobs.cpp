@@ -94,7 +94,8 @@ void show_progress() {
   // Infinite copies go on until stopped: the count is the infinity sign,
   // not the 9 of the key they run as.
   constexpr uint8_t kInfinity = 0xEC;
-  put_char_at(row, 22, st.infinite == 'N' ? kInfinity : uint8_t('0' + (g_copies % 10)), cls::empty_addendum);
+  put_char_at(row, 22, st.infinite == 'N' ? kInfinity : uint8_t('0' + (g_copies % 10)),
+              cls::empty_addendum);
   put_char_at(row, 24, uint8_t(g_page_letter), cls::empty_addendum);
 }
 

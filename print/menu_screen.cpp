@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "print/config.h"
+#include "print/dump_steps.h"
 #include "print/messages.h"
 #include "print/output.h"
 #include "print/program.h"
@@ -115,13 +116,17 @@ void show_status_words(int row) {
   if (st.copies_f == 'N') put_text(row, 70, format("Copies %c", st.copies_default), cls::computed);
 }
 
-// A key of the print menus: the diagnostic sequence and keys are served here
-// (0 then), letters are upper-cased, '^' counts as RETURN and Alt-0 turns on
+// A key of the print menus: the diagnostic sequence and keys, the data dump
+// among them, are served here (0 then), letters are upper-cased, '^' counts as RETURN and Alt-0 turns on
 // infinite copies as the key '9'.
 int read_menu_key() {
   int k = read_key();
   if (k == 0xFF || k == 0xFE) {
     diagnostic_sequence();
+    return 0;
+  }
+  if (k == key::ctrl('D') && st.diagnostics) {
+    data_dump();
     return 0;
   }
   if (diagnostic_key(k)) return 0;

@@ -17,13 +17,9 @@
 #include "platform/memory_info.h"
 #include "platform/process.h"
 #include "print/config.h"
-#include "print/dump_steps.h"
-#include "print/menu_items.h"
-#include "print/pak.h"
 #include "print/pak_reader.h"
 #include "print/program.h"
 #include "print/report_paths.h"
-#include "print/replace.h"
 #include "print/state.h"
 
 namespace print {
@@ -49,11 +45,6 @@ constexpr BoxStyle kStyles[] = {
 const BoxStyle& style_of(MessageKind k) { return kStyles[int(k)]; }
 
 constexpr int kBoxLeft = 5, kBoxRight = 74, kBoxTop = 10;
-
-// Boxes, prompts and "* Hit RETURN *" are answered at the keyboard: the keys a
-// replayed state line pushed are meant for the menus and must survive a trace
-// message or the argument list shown on the way.
-int answer_key() { return plat::key_wait(); }
 
 // Keys typed ahead at the keyboard are dropped; keys the program pushed for
 // itself (a replayed state line) stay.
@@ -130,139 +121,6 @@ void tty_newline() {
 
 bool g_test_flags[2] = {false, false};
 
-// Waits for a key after a prompt; false for ESC.
-bool prompt(const std::string& text) {
-  clear_screen(cls::blank);
-  tty_home();
-  tty_print(text);
-  return answer_key() != key::Esc;
-}
-
-// Lines of a dump, a screen at a time; false when ESC ended it.
-struct Pager {
-  int rows = 0;
-  bool line(const std::string& text) {
-    if (rows == 0) {
-      clear_screen(cls::blank);
-      tty_home();
-    }
-    tty_print(text);
-    tty_print("\n");
-    if (++rows >= 23) {
-      rows = 0;
-      hit_return_or_esc();
-      return !escaped;
-    }
-    return true;
-  }
-  void hit_return_or_esc() {
-    put_text(24, 65, "* Hit RETURN *", cls::dialog);
-    int key = answer_key();
-    escaped = key == key::Esc;
-  }
-  bool escaped = false;
-};
-
-bool dump_step1() {
-  clear_screen(cls::blank);
-  tty_home();
-  tty_print(format("\nDS:%x  CS:%x  SS:%x  ES:%x\n", 0, 0, 0, 0));
-  tty_print(format("\n# of printers = %d   current = %d\n", g_pcd.count, st.printer));
-  for (int p = 1; p <= kPrintersMax; ++p) {
-    const ConfiguredPrinter& c = g_pcd.printers[p];
-    tty_print(format("\npconfig[%d] = %2d  %2d  %2d  %2d  <%-25.25s> >%s", p, c.definition,
-                     c.feed, c.paper, c.kind, c.name.c_str(), c.device.c_str()));
-  }
-  tty_print(format("\n\nstateline = <%s>\n", st.stateline.c_str()));
-  tty_print(format("\nst.stage_f  = '%c' %d.", st.stage_f, st.stage_f));
-  tty_print(format("\nst.copies_f = '%c' %d.", st.copies_f, st.copies_f));
-  tty_print(format("\nst.queue_f  = '%c' %d.", st.queue_f, st.queue_f));
-  tty_print(format("\nst.order_f  = '%c' %d.", st.order_f, st.order_f));
-  tty_print(format("\nst.spawn_f  = '%c' %d.", st.spawn_f, st.spawn_f));
-  hit_return();
-  return true;
-}
-
-bool replaced_type(char t) {
-  return std::strchr("BDEIJKORSWZ{", t) != nullptr && t != 0;
-}
-
-// Steps 4 and 5: the blocks and commands of the current item's PAK, plain or
-// replaced. False when ESC ends the dump.
-bool dump_pak(bool with_replace) {
-  std::string path = item_pak_path(st.item);
-  const char* text = with_replace ? "Read selected pak with replace [%s], or hit ESC to exit."
-                                  : "Read selected pak [%s], or hit ESC to skip.";
-  if (!prompt(format(text, path.c_str()))) return !with_replace;
-  if (path.empty()) return true;
-  loadpak(path);
-  const Pak& pak = loaded_pak();
-  Pager pager;
-  for (int b = 0; b < pak.block_count; ++b) {
-    const PakBlock& blk = pak.blocks[size_t(b)];
-    if (!pager.line(format("---------> ord %d, rep %d, pagetype %d, draft-ptype %d, "
-                           "final-ptype %d   %s",
-                           blk.ord, blk.rep, blk.pagetype, blk.draft_ptype, blk.final_ptype,
-                           blk.hidden ? "HIDDEN" : blk.title.c_str())))
-      return !with_replace;
-    for (int c = 0; c < blk.command_count; ++c) {
-      const PakCommand& cmd = blk.commands[size_t(c)];
-      std::string shown = cmd.text;
-      if (with_replace && !shown.empty() && replaced_type(shown[0])) {
-        std::string out;
-        if (replace_command(shown, out)) shown = out;
-      }
-      if (!pager.line(format("[%d][%d] %3u.%-3u >%s", b, c, unsigned(cmd.kind_mask),
-                             unsigned(cmd.feed_mask), shown.c_str())))
-        return !with_replace;
-    }
-  }
-  if (pager.rows != 0) {
-    pager.hit_return_or_esc();
-    if (pager.escaped) return !with_replace;
-  }
-  return true;
-}
-
-bool dump_labels() {
-  std::string path = item_pak_path(st.item);
-  if (!prompt(format("List PAK labels for current pak [%s], or hit ESC to skip.", path.c_str())))
-    return true;
-  clear_screen(cls::blank);
-  const Pak& pak = loaded_pak();
-  int n = 0;
-  for (int b = 0; b < pak.block_count; ++b) {
-    const PakBlock& blk = pak.blocks[size_t(b)];
-    for (int c = 0; c < blk.command_count; ++c) {
-      const std::string& t = blk.commands[size_t(c)].text;
-      if (t.empty() || t[0] != ':') continue;
-      int row = n % 23, col = (n / 23) * 19;
-      if (col + 19 > 80) {  // the screen is full: show it and start a new one
-        hit_return();
-        clear_screen(cls::blank);
-        n = 0;
-        row = 0;
-        col = 0;
-      }
-      put_text_cut(row, col, std::string_view(t).substr(1), cls::blank, 18);
-      ++n;
-    }
-  }
-  hit_return();
-  return true;
-}
-
-void data_dump() {
-  dump_step1();
-  if (!dump_menu_items()) return;
-  if (!dump_printer_definition()) return;
-  if (!dump_pak(false)) return;
-  if (!dump_pak(true)) return;
-  dump_labels();
-  if (!dump_page_fields()) return;
-  dump_single_pages();
-}
-
 // "Dec 22 2026" as "122226".
 std::string compile_date() {
   static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -277,6 +135,11 @@ std::string compile_date() {
 }
 
 }  // namespace
+
+// Boxes, prompts and "* Hit RETURN *" are answered at the keyboard: the keys a
+// replayed state line pushed are meant for the menus and must survive a trace
+// message or the argument list shown on the way.
+int answer_key() { return plat::key_wait(); }
 
 std::string format_overflow(MessageKind kind) {
   return format("\n\a%s() err_msgx overflow! Hit RETURN.", style_of(kind).routine);
@@ -375,8 +238,7 @@ bool ask_stop(bool take_pushed) {
 void hit_return() {
   put_text(24, 65, "* Hit RETURN *", cls::dialog);
   discard_waiting_keys();
-  while (answer_key() != key::Enter) {
-  }
+  while (answer_key() != key::Enter) {}
   clear_rect(cls::blank, 24, 0, 24, 79);
 }
 
@@ -410,8 +272,8 @@ void show_information() {
   tty_print(format("Code version: %s  Pageing: %s  Expando: %s  Hard_replace: %s\n", "1.6U",
                    "NOT ACTIVE", "NOT ACTIVE", "ACTIVE"));
   tty_print(format("Compile version: %s\n", compile_date().c_str()));
-  tty_print(format("Print version: %s\nPAK/PCD files. Version numbers that will work:\n",
-                   kPrintVersion));
+  tty_print(
+      format("Print version: %s\nPAK/PCD files. Version numbers that will work:\n", kPrintVersion));
   for (const char* v : kFileVersions) tty_print(format("\t%s", v));
   plat::MemoryFigures mem = plat::memory_figures();
   tty_print(format("\nHeap: _memavl()=%llu stackavail()=%llu _memmax()=%llu",
@@ -420,9 +282,9 @@ void show_information() {
                    static_cast<unsigned long long>(mem.largest_block)));
   std::string util = pair_drive(setting::UTILPATH);
   char drive = util.empty() ? plat::current_drive() : to_upper(util[0]);
-  if (drive == '0') drive = to_upper(pair_drive(setting::MASPATH).empty()
-                                         ? plat::current_drive()
-                                         : pair_drive(setting::MASPATH)[0]);
+  if (drive == '0')
+    drive = to_upper(pair_drive(setting::MASPATH).empty() ? plat::current_drive()
+                                                          : pair_drive(setting::MASPATH)[0]);
   long long space = plat::free_space(drive);
   tty_print(format("\nFree system memory: %lld    Free disk space: %lld",
                    static_cast<long long>(mem.system_free), space));
@@ -445,11 +307,13 @@ void show_information() {
   hit_return();
 }
 
+// clang-format off
 const unsigned char kColourTables[3][16] = {
     {0x0C, 0x0E, 0x60, 0x0C, 0x0B, 0x30, 0x02, 0x0A, 0x70, 0x4E, 0xCE, 0x07, 0x5A, 0x5A, 0x00, 0x5A},
     {0x0F, 0x1C, 0x70, 0x07, 0x03, 0x50, 0x0E, 0x07, 0x1E, 0x1F, 0x9F, 0x07, 0x5A, 0x5A, 0x00, 0x5A},
     {0x1E, 0x17, 0x30, 0x1F, 0x13, 0x3F, 0x1B, 0x1F, 0x0F, 0x71, 0xCF, 0x1F, 0x5A, 0x5A, 0x00, 0x5A},
 };
+// clang-format on
 
 void apply_colour_table(int table) {
   if (table < 0 || table > 2) return;
@@ -470,20 +334,17 @@ bool diagnostic_key(int key) {
     case 0x7E00:  // Alt-7
       st.trace = !st.trace;
       return true;
-    case 4:  // Ctrl-D
-      data_dump();
-      return true;
-    case key::AltS:
-      dos_shell();
-      return true;
-    case 0x7800: case 0x7900: case 0x7A00:  // Alt-1, Alt-2, Alt-3
+    case key::AltS: dos_shell(); return true;
+    case 0x7800:
+    case 0x7900:
+    case 0x7A00:  // Alt-1, Alt-2, Alt-3
       apply_colour_table((key >> 8) - 0x78);
       return true;
-    case 0x7C00: case 0x7D00:  // Alt-5, Alt-6
+    case 0x7C00:
+    case 0x7D00:  // Alt-5, Alt-6
       g_test_flags[(key >> 8) - 0x7C] = !g_test_flags[(key >> 8) - 0x7C];
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

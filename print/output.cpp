@@ -9,18 +9,18 @@
 #include "common/launcher.h"
 #include "common/screen.h"
 #include "common/text.h"
-#include "platform/keys.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "print/config.h"
 #include "print/form_background.h"
-#include "print/pdf_output.h"
-#include "print/queue_job.h"
-#include "print/program.h"
-#include "print/report_paths.h"
 #include "print/job_report.h"
 #include "print/messages.h"
 #include "print/pak.h"
+#include "print/pdf_output.h"
+#include "print/program.h"
+#include "print/queue_job.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 #include "print/state.h"
 
 namespace print {
@@ -100,7 +100,8 @@ bool channel_put(const void* bytes, size_t n) {
   return true;
 }
 
-void channel_write(const void* bytes, size_t n, const char* handle_error, const char* stream_error) {
+void channel_write(const void* bytes, size_t n, const char* handle_error,
+                   const char* stream_error) {
   if (!g_output.open || n == 0) return;
   if (!channel_put(bytes, n))
     output_device_error(g_output.output_f == 'H' ? handle_error : stream_error,
@@ -122,7 +123,8 @@ void replay_d_device() {
 }
 
 bool raw_printer() {
-  return st.printer >= 1 && st.printer <= kPrintersMax && g_pcd.printers[st.printer].kind == kRawPrinterKind;
+  return st.printer >= 1 && st.printer <= kPrintersMax &&
+         g_pcd.printers[st.printer].kind == kRawPrinterKind;
 }
 
 // A job for the print queue is text the queue can print, with the
@@ -146,7 +148,8 @@ bool close_device() {
       if (!notice.empty()) note_job_output(notice);
       return true;
     }
-    if (g_device_error == nullptr || g_device_error(plat::device_errno(), true, g_output.name) != 'R')
+    if (g_device_error == nullptr ||
+        g_device_error(plat::device_errno(), true, g_output.name) != 'R')
       return false;
   }
 }
@@ -183,14 +186,16 @@ bool write_pdf() {
       g_output.output_f = 'H';
       return close_device();
     }
-    if (write_job_pdf(g_output.pdf_path, g_output.pdf_job, job_title(), why, &rendered)) return true;
+    if (write_job_pdf(g_output.pdf_path, g_output.pdf_job, job_title(), why, &rendered))
+      return true;
     int e = plat::host_errno();
     if (!rendered) {
       // The library failed: nothing a retry would change.
       g_output.open = false;
       error("prtclose() PDF: %s", why.c_str());
     }
-    if (g_device_error == nullptr || g_device_error(e, false, g_output.pdf_path) != 'R') return false;
+    if (g_device_error == nullptr || g_device_error(e, false, g_output.pdf_path) != 'R')
+      return false;
   }
 }
 
@@ -208,7 +213,8 @@ std::string output_device() {
 }
 
 bool handle_device(std::string_view name) {
-  static constexpr const char* kDevices[] = {"CON", "PRN", "LPT1", "LPT2", "LPT3", "AUX", "COM1", "COM2"};
+  static constexpr const char* kDevices[] = {"CON",  "PRN", "LPT1", "LPT2",
+                                             "LPT3", "AUX", "COM1", "COM2"};
   for (const char* d : kDevices)
     if (x1007::equals_nocase(name, d)) return true;
   return false;
@@ -301,9 +307,7 @@ void prtclose() {
       ok = write_pdf();
       g_output.pdf_job.clear();
       break;
-    default:
-      g_output.open = false;
-      error("%s", what);
+    default: g_output.open = false; error("%s", what);
   }
   g_output.open = false;
   if (!ok) output_device_error(what, device_side);
@@ -318,11 +322,14 @@ void prt_fwrite(const void* bytes, size_t n) {
   if (channel_put(bytes, n)) return;
   if (st.diagnostics && std::memchr(bytes, kCtrlZ, n) != nullptr)
     warning("prt_fwrite() write error due to CTRL-Z in data");
-  output_device_error(g_output.output_f == 'H' ? "prt_fwrite() write error" : "prt_fwrite() fwrite write error",
+  output_device_error(g_output.output_f == 'H' ? "prt_fwrite() write error"
+                                               : "prt_fwrite() fwrite write error",
                       static_cast<bool>(g_output.device));
 }
 
-void put_printer_char(char c) { channel_write(&c, 1, "prtchr() write error", "prtchr() fputc write error"); }
+void put_printer_char(char c) {
+  channel_write(&c, 1, "prtchr() write error", "prtchr() fputc write error");
+}
 
 void start_output() {
   if (queuing_on()) return;
@@ -343,12 +350,8 @@ void run_printer_text(std::string_view text) {
   if (text.empty()) return;
   std::string_view payload = text.substr(1);
   switch (text[0]) {
-    case 'C':
-      prt_fwrite(payload.data(), payload.size());
-      return;
-    case 'B':
-      pbcopy(payload);
-      return;
+    case 'C': prt_fwrite(payload.data(), payload.size()); return;
+    case 'B': pbcopy(payload); return;
     default:
       if (g_docommand != nullptr) {
         g_docommand(text);
@@ -379,7 +382,8 @@ void pbcopy(std::string_view payload) {
   }
   std::string upper(payload);
   for (char& c : upper) c = x1007::to_upper(c);
-  bool text_mode = has_switch(upper, 'T'), cr_lf = has_switch(upper, 'R'), lf_cr = has_switch(upper, 'L');
+  bool text_mode = has_switch(upper, 'T'), cr_lf = has_switch(upper, 'R'),
+       lf_cr = has_switch(upper, 'L');
   // /Z asks for the device's raw mode; a host device has no cooked mode, so
   // there is nothing to switch.
   static char buffer[kCopyBuffer];

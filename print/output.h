@@ -18,19 +18,19 @@ constexpr size_t kStreamBuffer = 4096;  // bytes a file output keeps before writ
 constexpr int kByteCopyStopEvery = 500;
 
 struct OutputState {
-  std::string d_device;   // device of the last D command, empty when none
-  char output_f = 0;      // 'H' a DOS device through a handle, 'S' a file stream,
-                          // 'P' a PDF of the job
-  std::string pdf_job;    // the job's text until the PDF is written
-  std::string pdf_path;   // DOS path of the PDF, empty when it goes to the queue
+  std::string d_device;       // device of the last D command, empty when none
+  char output_f = 0;          // 'H' a DOS device through a handle, 'S' a file stream,
+                              // 'P' a PDF of the job
+  std::string pdf_job;        // the job's text until the PDF is written
+  std::string pdf_path;       // DOS path of the PDF, empty when it goes to the queue
   bool queue_shaped = false;  // the queue job's text and lp arguments are set
   bool open = false;
-  plat::Device device;    // a printer device (host file or command)
-  plat::File file;        // an output file
-  std::string pending;    // stream bytes not yet written to the file
-  bool stop = false;      // the PAK run's stop flag: the job ends at the next command
-  std::string name;       // what was opened, for messages
-  bool utf8 = false;      // a text file for plain paper: code page 437 goes out as UTF-8
+  plat::Device device;  // a printer device (host file or command)
+  plat::File file;      // an output file
+  std::string pending;  // stream bytes not yet written to the file
+  bool stop = false;    // the PAK run's stop flag: the job ends at the next command
+  std::string name;     // what was opened, for messages
+  bool utf8 = false;    // a text file for plain paper: code page 437 goes out as UTF-8
 };
 extern OutputState g_output;
 

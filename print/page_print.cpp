@@ -7,12 +7,12 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "platform/keys.h"
-#include "print/config.h"
 #include "print/addendum_pages.h"
+#include "print/config.h"
 #include "print/form_background.h"
-#include "print/placement_pages.h"
 #include "print/messages.h"
 #include "print/output.h"
+#include "print/placement_pages.h"
 
 namespace print {
 
@@ -120,7 +120,9 @@ void print_page(int page, int extra_margin) {
 }
 
 Alignment alignment_from_payload(std::string_view payload, char& prompt_mode) {
-  auto byte = [&](size_t i) { return i < payload.size() ? static_cast<unsigned char>(payload[i]) : 0; };
+  auto byte = [&](size_t i) {
+    return i < payload.size() ? static_cast<unsigned char>(payload[i]) : 0;
+  };
   Alignment a;
   a.left_col = byte(0);
   a.positions = byte(1);
@@ -134,7 +136,8 @@ Alignment alignment_from_payload(std::string_view payload, char& prompt_mode) {
 }
 
 void position_form(const Alignment& a) {
-  if (a.left_col <= 0 || a.right_col > 102) error("position_form() Bad values in align command of current PAK");
+  if (a.left_col <= 0 || a.right_col > 102)
+    error("position_form() Bad values in align command of current PAK");
   // No positions at all would never show a mark: one is the least.
   int positions = a.positions > 0 ? a.positions : 1;
   // A page printer with commands of its own for the marks positions itself.

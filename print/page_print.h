@@ -40,11 +40,11 @@ void print_page(int page, int extra_margin);
 
 // The A command's alignment marks.
 struct Alignment {
-  int left_col = 0;    // column of the left mark
-  int positions = 1;   // marks offered before starting again at the first
-  int step = 0;        // columns between positions
+  int left_col = 0;   // column of the left mark
+  int positions = 1;  // marks offered before starting again at the first
+  int step = 0;       // columns between positions
   char left_mark = 0;
-  int right_col = 0;   // column of the right mark
+  int right_col = 0;  // column of the right mark
   char right_mark = 0;
   int line_feeds = 0;  // sent when the alignment ends
 };

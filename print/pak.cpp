@@ -28,9 +28,8 @@ void clear_pak(Pak& pak) {
 namespace {
 
 bool command_type(int t) {
-  return t == ':' || (t >= 'A' && t <= 'E') || t == 'G' || (t >= 'I' && t <= 'L') ||
-         t == 'O' || t == 'P' || t == 'R' || t == 'S' || t == 'W' || t == 'X' || t == 'Z' ||
-         t == '{';
+  return t == ':' || (t >= 'A' && t <= 'E') || t == 'G' || (t >= 'I' && t <= 'L') || t == 'O' ||
+         t == 'P' || t == 'R' || t == 'S' || t == 'W' || t == 'X' || t == 'Z' || t == '{';
 }
 
 // The title line of a block (already seen by skip_to_type), its N line and
@@ -120,8 +119,7 @@ bool set_pakorder(Pak& pak, char order_f) {
   int n = 0;
   while (n < pak.block_count && pak.blocks[n].rep != 0) ++n;
   switch (x1007::to_upper(order_f)) {
-    case 'N':
-      return true;
+    case 'N': return true;
     case 'I':
       for (int front = 0, back = n - 1; front < back; ++front, --back)
         std::swap(pak.blocks[front], pak.blocks[back]);
@@ -147,8 +145,7 @@ bool set_pakorder(Pak& pak, char order_f) {
       pak.block_count = end;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

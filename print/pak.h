@@ -12,9 +12,9 @@
 namespace print {
 
 constexpr int kBlocksMax = 105;
-constexpr int kCommandsMax = 34;    // commands a block may hold
+constexpr int kCommandsMax = 34;  // commands a block may hold
 constexpr int kCommandSlots = 36;
-constexpr int kALineMin = 7;        // bytes an A line needs
+constexpr int kALineMin = 7;  // bytes an A line needs
 
 struct PakCommand {
   std::string text;       // the type letter and the payload
@@ -23,10 +23,10 @@ struct PakCommand {
 };
 
 struct PakBlock {
-  std::string title;   // from its T or H line
-  bool hidden = false; // the title line was H: not offered as a single page
-  int16_t ord = 0;     // place in ALT order, 0 none
-  int16_t rep = 0;     // runs per copy, at least 1
+  std::string title;    // from its T or H line
+  bool hidden = false;  // the title line was H: not offered as a single page
+  int16_t ord = 0;      // place in ALT order, 0 none
+  int16_t rep = 0;      // runs per copy, at least 1
   int16_t pagetype = 0;
   int16_t draft_ptype = 0;
   int16_t final_ptype = 0;
@@ -35,10 +35,10 @@ struct PakBlock {
 };
 
 struct Pak {
-  std::string name;    // file name for messages
-  std::string title;   // menu title of the PAK
+  std::string name;   // file name for messages
+  std::string title;  // menu title of the PAK
   std::array<PakBlock, kBlocksMax> blocks;
-  int block_count = 0; // blocks in use, from 0
+  int block_count = 0;  // blocks in use, from 0
 };
 
 // The PAK that is loaded; one at a time.

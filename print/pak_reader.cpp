@@ -33,8 +33,8 @@ bool next_raw_line(PakReader& r, std::string& line) {
 }
 
 bool takes_modifier(char type) {
-  return (type >= 'A' && type <= 'E') || type == 'K' || type == 'O' || type == 'P' ||
-         type == 'R' || type == 'S' || type == 'W' || type == 'Z' || type == '{';
+  return (type >= 'A' && type <= 'E') || type == 'K' || type == 'O' || type == 'P' || type == 'R' ||
+         type == 'S' || type == 'W' || type == 'Z' || type == '{';
 }
 
 // Reads one octal group of a modifier starting at i; the character that ends
@@ -166,8 +166,8 @@ bool reader_open_file(PakReader& r, std::string_view dos_path, std::string_view 
 
 bool recognised_type(int c) {
   return c == '*' || c == ':' || (c >= 'A' && c <= 'E') || (c >= 'G' && c <= 'L') ||
-         (c >= 'N' && c <= 'P') || (c >= 'R' && c <= 'T') || (c >= 'V' && c <= 'X') ||
-         c == 'Z' || c == '{';
+         (c >= 'N' && c <= 'P') || (c >= 'R' && c <= 'T') || (c >= 'V' && c <= 'X') || c == 'Z' ||
+         c == '{';
 }
 
 bool read_line(PakReader& r, PakLine& out, bool keep_letter) {
@@ -190,32 +190,37 @@ bool read_line(PakReader& r, PakLine& out, bool keep_letter) {
     std::string_view rest = rest_after_type(line);
     std::string payload;
     switch (type) {
-      case '*':
-        break;
-      case ':': case 'G': case 'L': {
+      case '*': break;
+      case ':':
+      case 'G':
+      case 'L': {
         size_t end = rest.find(' ');
         payload = std::string(rest.substr(0, end));
         break;
       }
+      // clang-format off
       case 'A': case 'C': case 'P': case 'X':
+        // clang-format on
         if (!decode_bytes(r, type, rest, payload)) return false;
         break;
       case 'D':
         payload = std::string(rest);
         if (!payload.empty() && payload.back() == ':') payload.pop_back();
         break;
+      // clang-format off
       case 'B': case 'E': case 'K': case 'O': case 'S': case 'W': case 'Z':
       case 'H': case 'T': case 'V': case '{':
+        // clang-format on
         payload = std::string(rest);
         break;
-      case 'I': case 'J':
+      case 'I':
+      case 'J':
         if (!decode_strings(r, rest, payload)) return false;
         break;
       case 'N':
         if (!decode_numbers(r, rest, out.count)) return false;
         break;
-      default:
-        continue;  // a line of no known type: a comment
+      default: continue;  // a line of no known type: a comment
     }
     out.type = type;
     out.payload = keep_letter ? std::string(1, type) + payload : payload;

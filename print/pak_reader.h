@@ -36,11 +36,11 @@ static_assert(kFileVersionCount == 6);
 // One file being read: its whole text, the position, and what the last line
 // left behind (line number, modifier masks, numbers of an N line).
 struct PakReader {
-  std::string text;          // the file's bytes
-  size_t pos = 0;            // next byte to read
-  std::string name;          // file name for messages
-  int line_number = 0;       // number of the last line read
-  uint8_t kind_mask = 0;     // modifier masks of the last line
+  std::string text;       // the file's bytes
+  size_t pos = 0;         // next byte to read
+  std::string name;       // file name for messages
+  int line_number = 0;    // number of the last line read
+  uint8_t kind_mask = 0;  // modifier masks of the last line
   uint8_t feed_mask = 0;
   bool had_modifier = false;
   int numbers[kNumberMax] = {};  // values of the last N line
@@ -64,9 +64,9 @@ bool reader_open_file(PakReader& r, std::string_view dos_path, std::string_view 
 
 // One line as the reader returns it.
 struct PakLine {
-  int type = 0;          // the type letter, kTypeEof at the end of the file
-  std::string payload;   // decoded payload (with the type letter in front when kept)
-  int count = 0;         // number of numbers of an N line
+  int type = 0;         // the type letter, kTypeEof at the end of the file
+  std::string payload;  // decoded payload (with the type letter in front when kept)
+  int count = 0;        // number of numbers of an N line
 };
 
 // Reads the next line of a recognised type. False on an error (r.error says
@@ -88,8 +88,8 @@ bool recognised_type(int c);
 enum class TokenKind { none, number, character, string };
 struct Token {
   TokenKind kind = TokenKind::none;
-  long value = 0;     // numbers and characters
-  std::string text;   // strings
+  long value = 0;    // numbers and characters
+  std::string text;  // strings
 };
 // Reads one token from s at pos (leading blanks skipped). Returns 0 with
 // kind none at the end, else an error code (4 or 6).

@@ -15,14 +15,14 @@
 #include "platform/dosfs.h"
 #include "platform/process.h"
 #include "print/config.h"
-#include "print/messages.h"
 #include "print/job_report.h"
+#include "print/messages.h"
 #include "print/output.h"
 #include "print/page_print.h"
 #include "print/pak.h"
 #include "print/program.h"
-#include "print/report_paths.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 #include "print/state.h"
 
 namespace print {
@@ -39,7 +39,8 @@ RunDisplay g_run_display{show_nothing, show_nothing, main_menu_prompt_row};
 void install_run_display(const RunDisplay& display) {
   g_run_display.status = display.status != nullptr ? display.status : show_nothing;
   g_run_display.progress = display.progress != nullptr ? display.progress : show_nothing;
-  g_run_display.prompt_row = display.prompt_row != nullptr ? display.prompt_row : main_menu_prompt_row;
+  g_run_display.prompt_row =
+      display.prompt_row != nullptr ? display.prompt_row : main_menu_prompt_row;
 }
 
 namespace {
@@ -138,11 +139,8 @@ void run_command(std::string_view text) {
   char type = text[0];
   std::string_view payload = text.substr(1);
   switch (type) {
-    case ':':
-      return;
-    case 'G':
-      jump_to(payload);
-      return;
+    case ':': return;
+    case 'G': jump_to(payload); return;
     case 'I': {
       std::string label;
       int r = i_test(payload, label);
@@ -157,15 +155,17 @@ void run_command(std::string_view text) {
       if (r == 1) jump_to(label);
       return;
     }
-    case 'L':
-      l_command(payload);
-      return;
+    case 'L': l_command(payload); return;
+    // clang-format off
     case 'O': case 'R': case 'W': case 'Z':
+      // clang-format on
       // A command that may leave the program carries the loop state with it.
       save_loop_state();
       docommand(text);
       return;
+    // clang-format off
     case 'A': case 'B': case 'C': case 'D': case 'E': case 'K': case 'S': case 'X': case '{':
+      // clang-format on
       docommand(text);
       return;
     case 'P': {
@@ -174,8 +174,7 @@ void run_command(std::string_view text) {
       print_page(page, margin);
       return;
     }
-    default:
-      pak_errmsg(2, loaded_pak().name);
+    default: pak_errmsg(2, loaded_pak().name);
   }
 }
 
@@ -225,7 +224,8 @@ void spawn_directly(char type, std::string_view payload) {
   std::string_view rest = x1007::skip_white(payload);
   size_t blank = rest.find(' ');
   std::string program(rest.substr(0, blank));
-  std::string arguments(blank == std::string_view::npos ? std::string_view() : x1007::skip_white(rest.substr(blank)));
+  std::string arguments(blank == std::string_view::npos ? std::string_view()
+                                                        : x1007::skip_white(rest.substr(blank)));
   char drive = plat::current_drive();
   std::string dir = plat::current_directory(drive);
   bool have_dir = drive != 0;
@@ -269,7 +269,8 @@ void system_command(std::string_view payload) {
 void append_line(std::string_view payload) {
   size_t blank = payload.find(' ');
   std::string name(payload.substr(0, blank));
-  std::string text(blank == std::string_view::npos ? std::string_view() : payload.substr(blank + 1));
+  std::string text(blank == std::string_view::npos ? std::string_view()
+                                                   : payload.substr(blank + 1));
   plat::File f = plat::file_open(name, plat::OpenMode::append);
   if (!f) {
     warning("docommand() open error [%s]", name.c_str());
@@ -297,7 +298,8 @@ void alignment(std::string_view payload) {
   const PrinterDefinition& d = g_pcd.loaded;
   if (d.numbers[2] != 2) return;
   unsigned char b[8] = {};
-  for (size_t i = 0; i < 8 && i < payload.size(); ++i) b[i] = static_cast<unsigned char>(payload[i]);
+  for (size_t i = 0; i < 8 && i < payload.size(); ++i)
+    b[i] = static_cast<unsigned char>(payload[i]);
   Alignment a;
   a.left_col = b[0];
   a.positions = b[1];
@@ -310,7 +312,8 @@ void alignment(std::string_view payload) {
   if (to_upper(prompt_mode) == 'A' || st.first_page) {
     int row = g_run_display.prompt_row();
     x1007::clear_rect(x1007::cls::blank, row, 1, row, 78);
-    x1007::put_text(row, 3, "_ Press RETURN to print or SPACE to align paper.", x1007::cls::underscore);
+    x1007::put_text(row, 3, "_ Press RETURN to print or SPACE to align paper.",
+                    x1007::cls::underscore);
     x1007::set_cursor(row, 3);
     int key = 0;
     for (;;) {
@@ -430,34 +433,25 @@ void docommand(std::string_view text) {
   if (text.empty()) return;
   std::string_view payload = text.substr(1);
   switch (text[0]) {
-    case 'A':
-      alignment(payload);
-      return;
-    case 'B': case 'C':
-      run_printer_text(text);
-      return;
-    case 'D':
-      change_device(payload);
-      return;
-    case 'E':
-      append_line(payload);
-      return;
+    case 'A': alignment(payload); return;
+    case 'B':
+    case 'C': run_printer_text(text); return;
+    case 'D': change_device(payload); return;
+    case 'E': append_line(payload); return;
     case 'K': {
       std::string name(x1007::trim(payload));
       plat::file_delete(name);
       return;
     }
-    case 'O': case 'R':
-      leave_through_launcher(x1007::skip_white(payload));
-    case 'W': case 'Z':
+    case 'O':
+    case 'R': leave_through_launcher(x1007::skip_white(payload));
+    case 'W':
+    case 'Z':
       if (to_upper(st.spawn_f) != 'N') leave_through_launcher(x1007::skip_white(payload));
       spawn_directly(text[0], payload);
       return;
-    case 'S':
-      system_command(payload);
-      return;
-    case 'X':
-      x_command(payload);
+    case 'S': system_command(payload); return;
+    case 'X': x_command(payload);
     case '{': {
       std::string p(payload);
       info("%s", p.c_str());

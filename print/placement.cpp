@@ -16,6 +16,7 @@ namespace {
 // Page 1 of the 1007 form: the rent schedule with the adjustment grid, the
 // comments, the reconciliation and the certification lines. Tables are the
 // report's data tables 1..12, fields their index in that table.
+// clang-format off
 constexpr Placement kPage1[] = {
     // row scol ecol fmt table field
     {  6,  82,  96, 17,  5,   0},  // file number
@@ -206,6 +207,7 @@ constexpr Placement kPage1[] = {
     { 71,  63,  95,  0,  5,   6},  // review appraiser
     {  0,   0,   0,  3,  0,   0},  // end of the table
 };
+// clang-format on
 static_assert(sizeof kPage1 / sizeof kPage1[0] == 187, "page 1 holds 186 entries and the end");
 
 bool number_kind(int k) {
@@ -245,7 +247,9 @@ std::string mapstring_error(int row, int col, int width) {
 
 }  // namespace
 
-const Placement* placement_table(int page) { return page == 1 ? kPage1 : extra_placement_table(page); }
+const Placement* placement_table(int page) {
+  return page == 1 ? kPage1 : extra_placement_table(page);
+}
 
 int placement_count(int page) {
   const Placement* t = placement_table(page);
@@ -328,12 +332,19 @@ MapResult mappage(PageImage& image, int page, char check_char) {
         if (text[static_cast<size_t>(bp)] != ' ') {
           int found = -1;
           for (int k = bp - 1; k > 0; --k) {
-            if (text[static_cast<size_t>(k)] == ' ') { found = k; break; }
-            if (text[static_cast<size_t>(k)] == '-') { found = k + 1; break; }
+            if (text[static_cast<size_t>(k)] == ' ') {
+              found = k;
+              break;
+            }
+            if (text[static_cast<size_t>(k)] == '-') {
+              found = k + 1;
+              break;
+            }
           }
           if (found > 0) bp = found;
         }
-        if (!mapstring(image, t[cur].row, t[cur].scol, text.substr(0, static_cast<size_t>(bp)), w)) {
+        if (!mapstring(image, t[cur].row, t[cur].scol, text.substr(0, static_cast<size_t>(bp)),
+                       w)) {
           r.error = mapstring_error(t[cur].row, t[cur].scol, w);
           return r;
         }

@@ -5,8 +5,8 @@
 
 namespace print {
 
-constexpr int kImageLines = 85;   // lines 0..84; line 0 is never printed
-constexpr int kImageCols = 105;   // columns 0..104; column 0 is never printed
+constexpr int kImageLines = 85;  // lines 0..84; line 0 is never printed
+constexpr int kImageCols = 105;  // columns 0..104; column 0 is never printed
 constexpr int kMaxPages = 20;
 
 // One placement entry: where a form field's value stands on the page and how
@@ -17,8 +17,8 @@ struct Placement {
   uint8_t scol;
   uint8_t ecol;
   uint8_t format;
-  uint8_t table;  // data table of the report, 1..12 (0 for formats 2 and 3)
-  uint16_t field; // field index within that table
+  uint8_t table;   // data table of the report, 1..12 (0 for formats 2 and 3)
+  uint16_t field;  // field index within that table
 };
 
 struct PageImage {

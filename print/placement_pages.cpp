@@ -10,6 +10,7 @@ namespace {
 
 // Invoice: data table 6. Each value one line below and one column right of
 // where the form's screen shows it, as the background's labels are.
+// clang-format off
 constexpr Placement kInvoicePage[] = {
     // row scol ecol fmt page field
     {  9,  26,  43,  0,  6,   0},  // invoice date
@@ -43,9 +44,11 @@ constexpr Placement kInvoicePage[] = {
     {  7,  15,  76,  0,  7,   5},
     {  0,   0,   0,  3,  0,   0},  // end of the table
 };
+// clang-format on
 
 // Letter of transmittal: data table 7, with the subject's address from
 // table 1 and the file number from table 5.
+// clang-format off
 constexpr Placement kLetterPage[] = {
     // row scol ecol fmt page field
     {  2,  10,  71, 10,  7,  11},  // firm name, centred
@@ -70,6 +73,7 @@ constexpr Placement kLetterPage[] = {
     { 38,   5,  66,  0,  7,   9},  // initials
     {  0,   0,   0,  3,  0,   0},  // end of the table
 };
+// clang-format on
 
 }  // namespace
 

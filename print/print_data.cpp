@@ -7,8 +7,8 @@
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
 #include "print/print_format.h"
-#include "print/report_paths.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 
 namespace print {
 
@@ -18,7 +18,9 @@ namespace {
 std::string v(int page, int field) { return x1007::field_text(page - 1, field); }
 std::string t(int page, int field) { return std::string(x1007::trim(v(page, field))); }
 
-void blanks(std::vector<std::string>& out, int n) { out.insert(out.end(), static_cast<size_t>(n), ""); }
+void blanks(std::vector<std::string>& out, int n) {
+  out.insert(out.end(), static_cast<size_t>(n), "");
+}
 
 std::string joined(std::initializer_list<std::string> parts, const char* last_sep = ", ") {
   std::string s;
@@ -96,7 +98,8 @@ std::vector<std::string> print_data_lines() {
   {
     const x1007::Field& total = x1007::field_def(5, 16);
     char buf[kFormatBuffer] = {};
-    int width = total.width < static_cast<int>(kFormatBuffer) ? total.width : static_cast<int>(kFormatBuffer) - 1;
+    int width = total.width < static_cast<int>(kFormatBuffer) ? total.width
+                                                              : static_cast<int>(kFormatBuffer) - 1;
     x1007::format_number(number(6, 16) - number(6, 18), buf, width, total.style, total.kind_byte);
     o.push_back(buf);
   }
@@ -110,7 +113,9 @@ std::vector<std::string> print_data_lines() {
   return o;
 }
 
-bool write_print_data_file(std::string_view dos_path) { return write_lines(dos_path, print_data_lines()); }
+bool write_print_data_file(std::string_view dos_path) {
+  return write_lines(dos_path, print_data_lines());
+}
 
 bool write_print_data() { return write_print_data_file(report_companion_path('S')); }
 

@@ -19,7 +19,8 @@ std::string cut(std::string s) {
 
 std::string right_justify(std::string_view s, int width) {
   std::string t(s);
-  if (width > 0 && static_cast<int>(t.size()) < width) t.insert(0, static_cast<size_t>(width) - t.size(), ' ');
+  if (width > 0 && static_cast<int>(t.size()) < width)
+    t.insert(0, static_cast<size_t>(width) - t.size(), ' ');
   return cut(t);
 }
 
@@ -70,7 +71,8 @@ std::string dollar(std::string_view text) {
 
 std::string number_code(std::string_view text, int width, const FieldFormat& f, bool left) {
   std::string pz = print_zero_value(f);
-  if (x1007::equals_nocase(x1007::skip_white(text), x1007::skip_white(pz))) return std::string(text);
+  if (x1007::equals_nocase(x1007::skip_white(text), x1007::skip_white(pz)))
+    return std::string(text);
   std::string t = insert_thousands(text, width, f);
   if (left) return std::string(x1007::skip_white(t));
   return right_justify(x1007::trim(t), width);

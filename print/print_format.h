@@ -32,8 +32,9 @@ constexpr int right = 17;        // right-aligned
 constexpr int area = 18;         // "a" printed as "Area", centred
 constexpr int number_left = 19;  // a number with thousands separators, left-aligned
 // The page composer's own codes.
-constexpr int sign_box_first = 51, sign_box_last = 53;  // net adjustment sign boxes, Comparable No. 1..3
-constexpr int gross_percent = 59, net_percent = 60;     // "Gross:"/"Net:" percent, when asked for
+constexpr int sign_box_first = 51,
+              sign_box_last = 53;  // net adjustment sign boxes, Comparable No. 1..3
+constexpr int gross_percent = 59, net_percent = 60;  // "Gross:"/"Net:" percent, when asked for
 }  // namespace pfmt
 
 // Codes 10..19 on a value; entry_width is the placement entry's width. An

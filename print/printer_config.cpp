@@ -10,7 +10,8 @@ namespace {
 
 // Reads a line that must be of the given type; EOF and other types are the
 // errors given.
-bool expect(PakReader& r, PakLine& line, int type, int eof_code, int other_code, bool keep = false) {
+bool expect(PakReader& r, PakLine& line, int type, int eof_code, int other_code,
+            bool keep = false) {
   if (!read_line(r, line, keep)) return false;
   if (line.type == kTypeEof) return reader_fail(r, eof_code);
   if (line.type != type) return reader_fail(r, other_code);
@@ -26,7 +27,8 @@ bool option_value(PakReader& r, const std::string& text, char& value, bool& lock
   char c = x1007::to_upper(t[0]);
   if (c == 'L') {
     size_t blank = t.find_first_of(" \t");
-    std::string_view rest = blank == std::string_view::npos ? "" : x1007::skip_white(t.substr(blank));
+    std::string_view rest =
+        blank == std::string_view::npos ? "" : x1007::skip_white(t.substr(blank));
     if (rest.empty()) return reader_fail(r, pakerr::premature_eol);
     locked = true;
     c = x1007::to_upper(rest[0]);
@@ -103,7 +105,8 @@ std::string cut_colon(std::string s) {
 
 }  // namespace
 
-ConfigStatus parse_printer_config(const std::string& text, std::string_view name, PrinterConfig& out) {
+ConfigStatus parse_printer_config(const std::string& text, std::string_view name,
+                                  PrinterConfig& out) {
   ConfigStatus st;
   PakReader& r = st.reader;
   reader_start(r, text, name);
@@ -157,7 +160,8 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
     }
   }
   out.count = 0;
-  while (out.count < kConfiguredPrinters && out.printers[out.count + 1].definition != 0) ++out.count;
+  while (out.count < kConfiguredPrinters && out.printers[out.count + 1].definition != 0)
+    ++out.count;
   if (!read_names(r, out.kinds, kMaxNames) || !read_names(r, out.second_list, kMaxNames) ||
       !read_names(r, out.feeds, kMaxNames) || !read_names(r, out.papers, kMaxPapers))
     return done(false);
@@ -205,7 +209,8 @@ ConfigStatus parse_definition(const std::string& text, std::string_view name, in
   for (int i = 0; i < kPrinterCommands; ++i) {
     if (!read_line(r, line, true)) return done(false);
     if (line.type == kTypeEof) return done(reader_fail(r, pakerr::premature_eof));
-    if (line.type != 'B' && line.type != 'C' && line.type != 'S' && line.type != 'W' && line.type != 'Z')
+    if (line.type != 'B' && line.type != 'C' && line.type != 'S' && line.type != 'W' &&
+        line.type != 'Z')
       return done(reader_fail(r, pakerr::wrong_type));
     out.commands[i] = line.payload;
   }

@@ -55,12 +55,12 @@ struct PrinterDefinition {
 
 struct PrinterConfig {
   ConfiguredPrinter printers[kConfiguredPrinters + 1];  // entries 1..5
-  int count = 0;  // leading entries with a definition
+  int count = 0;                                        // leading entries with a definition
   ConfigOptions options;
   int definitions = 0;
   std::vector<std::string> kinds, second_list, feeds, papers;
-  int kind_names = 0;  // kinds.size(): limit of a PAK line's first modifier group
-  int feed_names = 0;  // feeds.size(): limit of the second group
+  int kind_names = 0;        // kinds.size(): limit of a PAK line's first modifier group
+  int feed_names = 0;        // feeds.size(): limit of the second group
   PrinterDefinition loaded;  // the current printer's definition (load_printer_definition)
 };
 
@@ -73,7 +73,8 @@ struct ConfigStatus {
 };
 
 // Reads the whole configuration from its text (name for messages).
-ConfigStatus parse_printer_config(const std::string& text, std::string_view name, PrinterConfig& out);
+ConfigStatus parse_printer_config(const std::string& text, std::string_view name,
+                                  PrinterConfig& out);
 // Reads it from the PAK path (dos_path is the full DOS path of the file).
 ConfigStatus read_printer_config(std::string_view dos_path, PrinterConfig& out);
 

@@ -20,8 +20,8 @@
 #include "print/critical.h"
 #include "print/main_menu.h"
 #include "print/menu_items.h"
-#include "print/pak.h"
 #include "print/messages.h"
+#include "print/pak.h"
 #include "print/print_data.h"
 #include "print/replace.h"
 #include "print/report_paths.h"
@@ -185,8 +185,8 @@ bool load_one_report(std::string_view name) {
       warning("Report <%s>: %.50s: not printed", g_report_name.c_str(), plat::error_text().c_str());
     } else if (old_version_file(g_report_path)) {
       put_text(23, 0,
-               format("First Run Maint to Convert Old %s File (%s).",
-                      report_extension().c_str(), g_report_name.c_str()),
+               format("First Run Maint to Convert Old %s File (%s).", report_extension().c_str(),
+                      g_report_name.c_str()),
                cls::dialog);
       beep();
       read_key();
@@ -234,9 +234,7 @@ void menu_start(const std::vector<std::string>& args) {
     const std::string& a2 = args[2];
     char mode = a2.empty() ? 0 : to_upper(a2[0]);
     switch (mode) {
-      case 'C':
-        replay(a2);
-        break;
+      case 'C': replay(a2); break;
       case 'F': {
         st.queue_f = 'F';
         std::string saved = header_stateline();
@@ -268,9 +266,7 @@ void menu_start(const std::vector<std::string>& args) {
         ck_stateline(st.stateline);
         push_group1_keys(st.stateline);
         break;
-      default:
-        warning("Bad argv[2] <%s>", a2.c_str());
-        break;
+      default: warning("Bad argv[2] <%s>", a2.c_str()); break;
     }
   }
   if (st.resume && st.printer >= 1 && st.printer <= kPrintersMax)

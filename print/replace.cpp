@@ -22,17 +22,21 @@ namespace {
 
 // First-stage names in the order they are tried; each is matched as a prefix
 // together with its closing ampersand.
+// clang-format off
 enum Var {
   OUTDEV, FILE_, APPR, RAPPR, CLIENT, MASPATH, DATPATH, DEFPATH, DOCPATH, PIMPATH,
   ADDPATH, TEXTPATH, PAKPATH, COMPATH, COPYPATH, ARCPATH, ORDER, TEMP, LTYPE, INA,
   PRTLINE, PIC, APIC, PP3, kVarCount
 };
+// clang-format on
+// clang-format off
 constexpr const char* kVarNames[] = {
     "OUTDEV&",  "FILE&",    "APPR&",    "RAPPR&",  "CLIENT&",  "MASPATH&",
     "DATPATH&", "DEFPATH&", "DOCPATH&", "PIMPATH&", "ADDPATH&", "TEXTPATH&",
     "PAKPATH&", "COMPATH&", "COPYPATH&", "ARCPATH&", "ORDER&",  "TEMP&",
     "LTYPE&",   "INA&",     "PRTLINE&", "PIC&",     "APIC&",    "PP3&",
 };
+// clang-format on
 static_assert(sizeof(kVarNames) / sizeof(kVarNames[0]) == kVarCount);
 
 std::string number_or_empty(long n) { return n == 0 ? std::string() : std::to_string(n); }
@@ -62,7 +66,8 @@ std::string value_of(const ReplaceValues& v, int var, bool before_file) {
     case LTYPE: return v.ltype;
     case INA: return v.ina;
     case PRTLINE: return std::to_string(v.prtline);
-    case PIC: case APIC: return "N";
+    case PIC:
+    case APIC: return "N";
     case PP3: return "FALSE";
   }
   return {};
@@ -81,8 +86,8 @@ std::string shell_quoted(std::string_view value) {
   return out + "'";
 }
 
-ReplaceResult replace_with(const ReplaceValues& v, std::string_view source,
-                           std::string& dest, int size, bool keep_double) {
+ReplaceResult replace_with(const ReplaceValues& v, std::string_view source, std::string& dest,
+                           int size, bool keep_double) {
   dest.clear();
   if (size > kReplaceSizeMax) return ReplaceResult::bad_size;
   const size_t limit = size >= 2 ? size_t(size - 2) : 0;
@@ -135,8 +140,8 @@ ReplaceResult replace_with(const ReplaceValues& v, std::string_view source,
   return ReplaceResult::replaced;
 }
 
-ReplaceResult hard_replace_with(PhotoLookup lookup, std::string_view text,
-                                std::string& dest, int size) {
+ReplaceResult hard_replace_with(PhotoLookup lookup, std::string_view text, std::string& dest,
+                                int size) {
   dest.clear();
   if (size > kReplaceSizeMax) return ReplaceResult::bad_size;
   const size_t limit = size >= 2 ? size_t(size - 2) : 0;
@@ -198,10 +203,10 @@ ReplaceValues current_values() {
   v.prtline = st.prtline;
   v.defaults_report = x1007::equals_nocase(v.file, "DEFAULTS");
   if (v.defaults_report) {
-    v.defaults_picture =
-        plat::file_exists(x1007::build_path(set::DEFPATH, "DEFAULTS." + x1007::derived_extension('P')));
-    v.defaults_addendum =
-        plat::file_exists(x1007::build_path(set::DEFPATH, "DEFAULTS." + x1007::derived_extension('A')));
+    v.defaults_picture = plat::file_exists(
+        x1007::build_path(set::DEFPATH, "DEFAULTS." + x1007::derived_extension('P')));
+    v.defaults_addendum = plat::file_exists(
+        x1007::build_path(set::DEFPATH, "DEFAULTS." + x1007::derived_extension('A')));
   }
   return v;
 }

@@ -62,8 +62,8 @@ std::string make_stateline(PrintState& s, char function, std::string& out) {
   ok = ok && put_hex(out, s.printer);
   out.push_back(tf(s.first_page));
   out.push_back(s.config_check == 'N' ? 'N' : 'F');
-  ok = ok && put_hex(out, s.block) && put_hex(out, s.command) &&
-       put_hex(out, s.dev_block) && put_hex(out, s.dev_command);
+  ok = ok && put_hex(out, s.block) && put_hex(out, s.command) && put_hex(out, s.dev_block) &&
+       put_hex(out, s.dev_command);
   out.push_back(kSep);
   out.push_back(s.main_copy);
   out.push_back(kSep);
@@ -138,9 +138,8 @@ std::string restore_stateline(PrintState& s, std::string_view line) {
   int reserved_a, prtline, printer, block, command, dev_block, dev_command;
   int page_index, loop_count, block_repeat, loop_block;
   bool ok = hex(1, reserved_a) && hex(3, prtline) && hex(9, printer) && hex(13, block) &&
-            hex(15, command) && hex(17, dev_block) && hex(19, dev_command) &&
-            hex(25, page_index) && hex(29, loop_count) && hex(31, block_repeat) &&
-            hex(33, loop_block);
+            hex(15, command) && hex(17, dev_block) && hex(19, dev_command) && hex(25, page_index) &&
+            hex(29, loop_count) && hex(31, block_repeat) && hex(33, loop_block);
   if (!ok) return rest_from(1);
   // The printer indexes the five configured printers, the page set one of the
   // two single-page records: out-of-range values would reach past them.

@@ -15,41 +15,41 @@ constexpr int kMainMenu = 1, kSinglePageMenu = 2, kConfigMenu = 3;
 
 // Lower-case option letters mean "locked": shown, not changeable.
 struct PrintState {
-  char stage_f = 'F';        // 'F' final, 'D' draft
-  char copies_f = 'N';       // 'N' copies may be changed, 'L' locked
-  char queue_f = 'F';        // 'N' jobs go to the queue, 'F' to the printer
-  char order_f = 'N';        // block order: 'N' NORM, 'I' INV, 'A' ALT
-  char spawn_f = 'N';        // 'N' W and Z start their program directly
-  int menu = kMainMenu;      // screen that is showing
-  bool resume = false;       // a state line is being replayed
-  char item = 'A';           // main-menu item 'A'..'I'
-  char job_copies = '1';     // copies key of the current job
-  char copies_default = '1'; // copies RETURN prints
-  char infinite = 'F';       // 'N' infinite copies
-  int printer = 1;           // current printer 1..5
-  bool first_page = true;    // the next align command asks for alignment
-  char config_check = 'N';   // 'N' printer matching on, 'F' off
-  int block = 0;             // PAK run position
+  char stage_f = 'F';         // 'F' final, 'D' draft
+  char copies_f = 'N';        // 'N' copies may be changed, 'L' locked
+  char queue_f = 'F';         // 'N' jobs go to the queue, 'F' to the printer
+  char order_f = 'N';         // block order: 'N' NORM, 'I' INV, 'A' ALT
+  char spawn_f = 'N';         // 'N' W and Z start their program directly
+  int menu = kMainMenu;       // screen that is showing
+  bool resume = false;        // a state line is being replayed
+  char item = 'A';            // main-menu item 'A'..'I'
+  char job_copies = '1';      // copies key of the current job
+  char copies_default = '1';  // copies RETURN prints
+  char infinite = 'F';        // 'N' infinite copies
+  int printer = 1;            // current printer 1..5
+  bool first_page = true;     // the next align command asks for alignment
+  char config_check = 'N';    // 'N' printer matching on, 'F' off
+  int block = 0;              // PAK run position
   int command = 0;
-  int dev_block = 255;       // position of the last D command; 255 none
+  int dev_block = 255;  // position of the last D command; 255 none
   int dev_command = 255;
-  char main_copy = '1';      // copy counter of the main-menu copy loop
-  char page_copy = '1';      // copy counter of the single-page copy loop
+  char main_copy = '1';  // copy counter of the main-menu copy loop
+  char page_copy = '1';  // copy counter of the single-page copy loop
   int page_index = 0;
-  bool loop_done = false;    // L loop and block repetition of the PAK run
+  bool loop_done = false;  // L loop and block repetition of the PAK run
   int loop_count = 0;
   int block_repeat = 0;
   int loop_block = 0;
-  int prtline = 1;           // value of &PRTLINE&
-  int reserved_a = 1;        // carried through the state line unchanged
+  int prtline = 1;     // value of &PRTLINE&
+  int reserved_a = 1;  // carried through the state line unchanged
   bool diagnostics = false;
-  bool trace = false;        // PAK trace
-  int page_set = 0;          // 0 the PAK of item A, 1 that of item C
+  bool trace = false;           // PAK trace
+  int page_set = 0;             // 0 the PAK of item A, 1 that of item C
   int menu_screen[2] = {1, 1};  // current screen of the single page menu, per set
   char selection[kSelectionSize + 1] = "@@@@@@@@@@@@@@@@@@@@@@@@@@";
-  std::string stateline;     // at most 74 characters
-  std::string queue_name;    // queue file being processed, empty when none
-  std::string saved_text;    // the launcher's saved text, written back at exit
+  std::string stateline;   // at most 74 characters
+  std::string queue_name;  // queue file being processed, empty when none
+  std::string saved_text;  // the launcher's saved text, written back at exit
 };
 
 extern PrintState st;

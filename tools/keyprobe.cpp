@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
   box(0, 0, 24, 79, "\xC9\xBB\xC8\xBC\xCD\xBA", 0x1F);
   box(2, 2, 6, 40, "\xDA\xBF\xC0\xD9\xC4\xB3", 0x1E);
   text(0, 30, " KEY PROBE ", 0x4F);
-  text(3, 4, "Box: \xDA\xC4\xC2\xC4\xBF \xC9\xCD\xCB\xCD\xBB \xB0\xB1\xB2\xDB \x01\x02\x03\x04\x05\x06", 0x1E);
+  text(3, 4,
+       "Box: \xDA\xC4\xC2\xC4\xBF \xC9\xCD\xCB\xCD\xBB \xB0\xB1\xB2\xDB \x01\x02\x03\x04\x05\x06",
+       0x1E);
   text(4, 4, "Ctrl-Q ends, arrows move the cursor,", 0x17);
   text(5, 4, "F2 cursor shape, F3 bell", 0x17);
   for (int bg = 0; bg < 8; ++bg) {

@@ -39,10 +39,12 @@ std::vector<std::vector<std::string>> sections_of(const std::string& b) {
       if (len < 7 || pos + 1 + len > b.size()) return out;
       std::string rec = b.substr(pos + 1, len);
       pos += 1 + len;
-      int next = static_cast<int16_t>(static_cast<uint8_t>(rec[2]) | (static_cast<uint8_t>(rec[3]) << 8));
+      int next =
+          static_cast<int16_t>(static_cast<uint8_t>(rec[2]) | (static_cast<uint8_t>(rec[3]) << 8));
       std::string text = rec.substr(4, len - 7);
       uint8_t flags = static_cast<uint8_t>(rec[len - 2]);
-      if (!(text.empty() && next == -1 && flags == 0 && out[s].empty())) out[s].push_back(text + ((flags & 1) ? "<" : ""));
+      if (!(text.empty() && next == -1 && flags == 0 && out[s].empty()))
+        out[s].push_back(text + ((flags & 1) ? "<" : ""));
       if (next == -1) break;
     }
   }
@@ -54,7 +56,9 @@ std::string addendum_file(const Install& inst, const std::string& name = "SMITH.
   return testsupport::file_exists(p) ? testsupport::read_file(p) : "";
 }
 
-std::string row(const Snapshot& s, int r) { return r < static_cast<int>(s.rows.size()) ? s.rows[r] : ""; }
+std::string row(const Snapshot& s, int r) {
+  return r < static_cast<int>(s.rows.size()) ? s.rows[r] : "";
+}
 
 // The text of an addendum window row (columns 1-78), '_' fill dropped.
 std::string text_row(const Snapshot& s, int r) {
@@ -81,8 +85,10 @@ TEST(AddendumE2E, ALongParagraphWrapsAt77AndIsSavedWithTheReport) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   const Snapshot& s = r.snaps[0];
-  EXPECT_EQ(text_row(s, 14), "The subject is a well kept single family house in a quiet street of similar");
-  EXPECT_EQ(text_row(s, 15), "homes, close to schools and shops; rents in the area have risen steadily over");
+  EXPECT_EQ(text_row(s, 14),
+            "The subject is a well kept single family house in a quiet street of similar");
+  EXPECT_EQ(text_row(s, 15),
+            "homes, close to schools and shops; rents in the area have risen steadily over");
   EXPECT_EQ(text_row(s, 16), "the past three years.");
   EXPECT_TRUE(s.contains(" ADDENDUM "));
   EXPECT_TRUE(s.contains("Remaining Lines: 394"));
@@ -96,8 +102,9 @@ TEST(AddendumE2E, EnterDelAndCtrlYAtParagraphEnds) {
   Install inst = e2e::make_install("addendum-para");
   // Three paragraphs; Del at the end of the second joins the third; ^Y on
   // the first removes it; ^Y on the only remaining line would empty it.
-  std::string keys = kOpenE + "one{Enter}two{Enter}three{snap}{Up}{End}{Del}{snap}{Ctrl-Home}{Ctrl-Y}{snap}" +
-                     "{F3}{Esc}{F3}";
+  std::string keys =
+      kOpenE + "one{Enter}two{Enter}three{snap}{Up}{End}{Del}{snap}{Ctrl-Home}{Ctrl-Y}{snap}" +
+      "{F3}{Esc}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
@@ -111,20 +118,22 @@ TEST(AddendumE2E, EnterDelAndCtrlYAtParagraphEnds) {
 
 TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   Install inst = e2e::make_install("addendum-block");
-  ::symlink((std::string(X1007_BIN_DIR) + "/doc_prnt").c_str(), e2e::host_path(inst, "X1007\\doc_prnt").c_str());
+  ::symlink((std::string(X1007_BIN_DIR) + "/doc_prnt").c_str(),
+            e2e::host_path(inst, "X1007\\doc_prnt").c_str());
   std::string prn = inst.dir + "/prn.txt";
   e2e::RunOptions opt;
   opt.env.push_back("X1007_DEVICES=PRN=" + prn);
   std::string keys = kOpenE + "alpha beta{Enter}gamma" +
                      "{Ctrl-Home}{Ctrl-K}B{Ctrl-End}{Ctrl-K}K{snap}" +  // the whole section
-                     "{Ctrl-K}WBLK{Enter}" +                       // written as BLK
-                     "{Enter}{Ctrl-K}R{snap}BLK{Enter}{snap}" +    // read back on a new line
-                     "{Ctrl-K}PBLK{Enter}" +                       // printed
+                     "{Ctrl-K}WBLK{Enter}" +                            // written as BLK
+                     "{Enter}{Ctrl-K}R{snap}BLK{Enter}{snap}" +         // read back on a new line
+                     "{Ctrl-K}PBLK{Enter}" +                            // printed
                      "{F3}{Esc}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\BLK.RND"));
-  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma" + std::string("\0\x1A", 2));
+  EXPECT_EQ(blk,
+            std::string("\xFF\x01\x01\x00", 4) + "alpha beta\r\ngamma" + std::string("\0\x1A", 2));
   ASSERT_GE(r.snaps.size(), 3u);
   // The shown block in class 9, the rest of its rows as before.
   EXPECT_EQ(r.snaps[0].attr(14, 1), 0x4E);
@@ -136,13 +145,16 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   EXPECT_EQ(text_row(r.snaps[2], 16), "alpha beta");
   EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma\r\n");
   auto sec = sections_of(addendum_file(inst));
-  EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma", ""}));
+  EXPECT_EQ(sec[1],
+            (std::vector<std::string>{"alpha beta<", "gamma<", "alpha beta<", "gamma", ""}));
 }
 
 TEST(AddendumE2E, PrintingWithoutTheDocumentPrinterSaysSo) {
   Install inst = e2e::make_install("addendum-noprint");
-  testsupport::write_file(e2e::host_path(inst, "DOCS\\B1.RND"), std::string("\xFF\x01\x01\x00x\0\x1A", 7));
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{Ctrl-K}PB1{Enter}{snap}{Enter}{F3}{Esc}{F3}");
+  testsupport::write_file(e2e::host_path(inst, "DOCS\\B1.RND"),
+                          std::string("\xFF\x01\x01\x00x\0\x1A", 7));
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "{Ctrl-K}PB1{Enter}{snap}{Enter}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("Error...Cannot Spawn DOC_PRNT.COM"));
@@ -153,7 +165,8 @@ TEST(AddendumE2E, ACommentFieldMovesIntoItsSectionAndBack) {
   Install inst = e2e::make_install("addendum-field");
   // Page E: the comment typed, Alt-A takes it into the section, F3 and Y
   // bring it back; a second visit answered N leaves the reference.
-  std::string keys = "{F1}ERents are stable.{Alt-A}{snap}{F3}{snap}y{snap}{Alt-A}{F3}n{snap}{F1}{F3}";
+  std::string keys =
+      "{F1}ERents are stable.{Alt-A}{snap}{F3}{snap}y{snap}{Alt-A}{F3}n{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 4u);
@@ -192,7 +205,8 @@ TEST(AddendumE2E, AFullCommentFieldSpillsIntoItsSection) {
 
 TEST(AddendumE2E, TheAddendTagShowsWhetherTheSectionHoldsText) {
   Install inst = e2e::make_install("addendum-tag");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}E{snap}{F1}{Alt-A}E{Enter}words{F3}{Esc}E{snap}{F1}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}E{snap}{F1}{Alt-A}E{Enter}words{F3}{Esc}E{snap}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_EQ(row(r.snaps[0], 24).substr(74, 6), "ADDEND");
@@ -203,12 +217,15 @@ TEST(AddendumE2E, TheAddendTagShowsWhetherTheSectionHoldsText) {
 TEST(AddendumE2E, ZapReloadsTheTemplateAndEmptySectionsLeaveNoFile) {
   Install inst = e2e::make_install("addendum-zap");
   // DEFAULTS: a heading for the beginning addenda.
-  std::string rec_head = std::string("\x0E\xFF\xFF\xFF\xFF", 5) + "HEADING" + std::string("\0\x01\0", 3);
+  std::string rec_head =
+      std::string("\x0E\xFF\xFF\xFF\xFF", 5) + "HEADING" + std::string("\0\x01\0", 3);
   std::string empty("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\DEFAULTS.RNA"), "\x02" + rec_head + empty + empty + empty);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\DEFAULTS.RNA"),
+                          "\x02" + rec_head + empty + empty + empty);
   // An old addendum with text in the beginning addenda.
   std::string rec_old = std::string("\x0A\xFF\xFF\xFF\xFF", 5) + "old" + std::string("\0\x00\0", 3);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"), "\x02" + rec_old + empty + empty + empty);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"),
+                          "\x02" + rec_old + empty + empty + empty);
   RunResult r = e2e::run(inst, "form1007", {"SMITH"},
                          "{F1}{Alt-A}1{Enter}{snap}{Alt-Z}{snap}y{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -226,8 +243,10 @@ TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
   Install inst = e2e::make_install("addendum-extract");
   testsupport::write_file(e2e::host_path(inst, "DATA\\OTHER.RNT"), "not read here");
   std::string empty("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
-  std::string rec = std::string("\x11\xFF\xFF\xFF\xFF", 5) + "from other" + std::string("\0\x01\0", 3);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\OTHER.RNA"), "\x02" + empty + rec + empty + empty);
+  std::string rec =
+      std::string("\x11\xFF\xFF\xFF\xFF", 5) + "from other" + std::string("\0\x01\0", 3);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\OTHER.RNA"),
+                          "\x02" + empty + rec + empty + empty);
   RunResult r = e2e::run(inst, "form1007", {"SMITH"},
                          kOpenE + "mine{Alt-X}{snap}OTHER{Enter}{snap}A{Enter}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -248,11 +267,13 @@ namespace {
 TEST(AddendumE2E, ExtractingPageEBringsItsAddendumSection) {
   Install inst = e2e::make_install("addendum-page-extract");
   // The other report, with text in its comments section.
-  RunResult other = e2e::run(inst, "form1007", {"OTHER"}, kOpenE + "Comments of the other report.{F3}{Esc}{F3}");
+  RunResult other =
+      e2e::run(inst, "form1007", {"OTHER"}, kOpenE + "Comments of the other report.{F3}{Esc}{F3}");
   ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
   ASSERT_FALSE(addendum_file(inst, "OTHER.RNA").empty());
   // This report: page E extracted from it, the addendum question answered Y.
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "mine{F3}{Esc}E{Alt-X}OTHER{Enter}{snap}Y{Enter}{F1}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "mine{F3}{Esc}E{Alt-X}OTHER{Enter}{snap}Y{Enter}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("Extract Addendum with Section (Y/N):"));
@@ -275,11 +296,14 @@ TEST(AddendumE2E, DocPrntPrintsEveryDocumentOnItsOwnLines) {
   testsupport::write_file(e2e::host_path(inst, "DOCS\\BAD.RND"), "not a library");
   std::string prn = inst.dir + "/prn.txt";
   std::vector<std::string> env = {"XSHELL_DRIVES=C=" + inst.root, "X1007_DEVICES=PRN=" + prn};
-  auto r = testsupport::run_program(std::string(X1007_BIN_DIR) + "/doc_prnt", {"C:\\DOCS\\E-1-1.RND"}, env, inst.root);
+  auto r = testsupport::run_program(std::string(X1007_BIN_DIR) + "/doc_prnt",
+                                    {"C:\\DOCS\\E-1-1.RND"}, env, inst.root);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_EQ(testsupport::read_file(prn), "Rent is fair.\r\nSecond string\r\n\r\n" + std::string(60, 'a') + "\r\n" +
-                                             std::string(30, 'b') + "\r\nlast\r\n");
-  auto bad = testsupport::run_program(std::string(X1007_BIN_DIR) + "/doc_prnt", {"C:\\DOCS\\BAD.RND"}, env, inst.root);
+  EXPECT_EQ(testsupport::read_file(prn), "Rent is fair.\r\nSecond string\r\n\r\n" +
+                                             std::string(60, 'a') + "\r\n" + std::string(30, 'b') +
+                                             "\r\nlast\r\n");
+  auto bad = testsupport::run_program(std::string(X1007_BIN_DIR) + "/doc_prnt",
+                                      {"C:\\DOCS\\BAD.RND"}, env, inst.root);
   EXPECT_NE(bad.exit_code, 0);
   EXPECT_NE(bad.stderr_text.find("not a document file"), std::string::npos);
 }
@@ -306,7 +330,8 @@ TEST(AddendumE2E, AFullPoolRefusesNewLinesAndLosesNothing) {
   for (int i = 0; i < 397; ++i) many += record_of("line " + std::to_string(i), i == 396 ? -1 : 1);
   const std::string file = "\x02" + empty + many + empty + empty;
   testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"), file);
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{snap}{Enter}{Alt-I}{snap}{F3}{Esc}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{snap}{Enter}{Alt-I}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Remaining Lines:   0"));
@@ -322,9 +347,10 @@ TEST(AddendumE2E, ThePickerHidesAndRefusesReservedNames) {
   for (const char* n : {"SCRAP", "1", "NOTES", "ALPHA"})
     testsupport::write_file(e2e::host_path(inst, std::string("DOCS\\") + n + ".RND"), lib);
   // A block to write; SCRAP and 1 are refused with the bell, Esc leaves.
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         kOpenE + "text{Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}W{snap}SCRAP{Enter}1{Enter}{snap}{Esc}" +
-                             "{Ctrl-K}WNEW.{snap}{Esc}{F3}{Esc}{F3}");
+  RunResult r = e2e::run(
+      inst, "form1007", {"SMITH"},
+      kOpenE + "text{Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}W{snap}SCRAP{Enter}1{Enter}{snap}{Esc}" +
+          "{Ctrl-K}WNEW.{snap}{Esc}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   const Snapshot& list = r.snaps[0];
@@ -376,8 +402,9 @@ namespace {
 
 TEST(AddendumE2E, DelOnALinesLastCharacterDoesNotJoinTheNextParagraph) {
   Install inst = e2e::make_install("addendum-del-last");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         kOpenE + "one{Enter}two{Enter}three{Up}{End}{Left}{Del}{snap}{Del}{snap}{F3}{Esc}{F3}");
+  RunResult r = e2e::run(
+      inst, "form1007", {"SMITH"},
+      kOpenE + "one{Enter}two{Enter}three{Up}{End}{Left}{Del}{snap}{Del}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_EQ(text_row(r.snaps[0], 15), "tw");
@@ -393,17 +420,20 @@ TEST(AddendumE2E, F6InsertsADocumentOfTheSectionsLibrary) {
   Install inst = e2e::make_install("addendum-f6");
   std::string lib("\xFF\x01\x02\x00", 4);
   lib += std::string("First document text.\0\x1A", 22);
-  lib += std::string("Second one, a little longer than the line it lands on when typed after a start.\0\x1A", 82);
+  lib += std::string(
+      "Second one, a little longer than the line it lands on when typed after a start.\0\x1A", 82);
   testsupport::write_file(e2e::host_path(inst, "DOCS\\E-1-1.RND"), lib);
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "Start: {F6}{snap}2{Enter}{snap}{F3}{Esc}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         kOpenE + "Start: {F6}{snap}2{Enter}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_TRUE(r.snaps[0].contains("Documents Available:"));
   EXPECT_TRUE(r.snaps[1].contains(" <F3>,<ESC> RETURN TO FORM "));  // the bottom frame is back
   auto sec = sections_of(addendum_file(inst));
   ASSERT_EQ(sec[1].size(), 2u);
-  EXPECT_EQ(sec[1][0] + " " + sec[1][1],
-            "Start: Second one, a little longer than the line it lands on when typed after a start.");
+  EXPECT_EQ(
+      sec[1][0] + " " + sec[1][1],
+      "Start: Second one, a little longer than the line it lands on when typed after a start.");
   for (const std::string& t : sec[1]) EXPECT_LE(t.size(), 77u);
 }
 
@@ -420,12 +450,15 @@ TEST(AddendumE2E, ThePickerPagesThroughItsList) {
     testsupport::write_file(e2e::host_path(inst, name), lib);
   }
   testsupport::write_file(e2e::host_path(inst, "DOCS\\OTHER.TXT"), "not listed");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         kOpenE + "{Ctrl-K}R{snap}{PgDn}{snap}{PgDn}{snap}{PgUp}{snap}{Esc}{F3}{Esc}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"},
+               kOpenE + "{Ctrl-K}R{snap}{PgDn}{snap}{PgDn}{snap}{PgUp}{snap}{Esc}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 4u);
   // The first name of the list window stands on row 13.
-  auto first_is = [](const Snapshot& s, const char* name) { return row(s, 13).find(name) != std::string::npos; };
+  auto first_is = [](const Snapshot& s, const char* name) {
+    return row(s, 13).find(name) != std::string::npos;
+  };
   EXPECT_TRUE(first_is(r.snaps[0], "B01"));
   EXPECT_TRUE(first_is(r.snaps[1], "B11"));
   EXPECT_TRUE(first_is(r.snaps[2], "B16"));  // the last ten
@@ -488,7 +521,9 @@ struct Pty {
       if (::read(master, buf, sizeof buf) <= 0) return;
     }
   }
-  void type(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   int wait_exit() {
     for (int i = 0; i < 1500; ++i) {
       int status = 0;
@@ -515,7 +550,9 @@ TEST(AddendumE2E, TerminationInTheEditorKeepsTheFieldAndTheLineBeingTyped) {
   ASSERT_TRUE(p.until("Comments on Rental Data"));
   p.type("Rents are stable.");
   p.settle();
-  p.type("\x1b" "a");  // Alt-A: the field's text goes into its section
+  p.type(
+      "\x1b"
+      "a");  // Alt-A: the field's text goes into its section
   ASSERT_TRUE(p.until("ADDENDUM"));
   p.type(" More text");
   p.settle();
@@ -523,7 +560,8 @@ TEST(AddendumE2E, TerminationInTheEditorKeepsTheFieldAndTheLineBeingTyped) {
   EXPECT_EQ(p.wait_exit(), 0);
   std::string report = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   EXPECT_NE(report.find(std::string("Rents are stable.") + '\0'), std::string::npos);
-  EXPECT_EQ(report.find("More text"), std::string::npos);  // the addendum line stays out of the field
+  EXPECT_EQ(report.find("More text"),
+            std::string::npos);  // the addendum line stays out of the field
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"Rents are stable. More text"}));
 }
@@ -552,8 +590,9 @@ std::vector<int> flags_of(const std::string& b, int section) {
 TEST(AddendumE2E, EnterCarriesParagraphMarksOnlyFromInsideALine) {
   Install inst = e2e::make_install("addendum-marks");
   // A marked paragraph split in the middle, then Enter at its end.
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         kOpenE + "alpha beta{Alt-M}{Alt-C}{Left*4}{Enter}{End}{Enter}x{F3}{Esc}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"},
+               kOpenE + "alpha beta{Alt-M}{Alt-C}{Left*4}{Enter}{End}{Enter}x{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"alpha <", "beta<", "x"}));
@@ -579,7 +618,8 @@ TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
                          "{Ctrl-End}{Ctrl-K}RMYBLOCK{Enter}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string blk = testsupport::read_file(e2e::host_path(inst, "DOCS\\MYBLOCK.RND"));
-  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "Alpha line.\r\nBeta line." + std::string("\0\x1A", 2));
+  EXPECT_EQ(blk, std::string("\xFF\x01\x01\x00", 4) + "Alpha line.\r\nBeta line." +
+                     std::string("\0\x1A", 2));
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(text_row(r.snaps[0], 14), "Alpha line.");
   EXPECT_EQ(text_row(r.snaps[0], 15), "Beta line.");
@@ -587,16 +627,18 @@ TEST(AddendumE2E, ABlockMarkedPastALinesEndEndsAtItsText) {
   EXPECT_EQ(text_row(r.snaps[0], 17), "Beta line.");
   EXPECT_EQ(text_row(r.snaps[0], 18), std::string(78, ' '));  // below the section's end
   auto sec = sections_of(addendum_file(inst));
-  EXPECT_EQ(sec[0], (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
+  EXPECT_EQ(sec[0],
+            (std::vector<std::string>{"Alpha line.<", "Beta line.", "Alpha line.<", "Beta line."}));
 }
 
 // A block copied to the end of a line follows that line's text: the line
 // is not split into an empty remainder.
 TEST(AddendumE2E, ABlockCopiedAtALinesEndAddsNoEmptyLine) {
   Install inst = e2e::make_install("addendum-copy-end");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
-                         "{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Down}{End}{Ctrl-K}C{snap}{F3}{Esc}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"},
+               "{F1}{Alt-A}{Enter}Alpha line.{Enter}Beta line."
+               "{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Down}{End}{Ctrl-K}C{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(text_row(r.snaps[0], 16), "Alpha line.");
@@ -610,7 +652,8 @@ TEST(AddendumE2E, ABlockCopiedAtALinesEndAddsNoEmptyLine) {
 // and is typed as usual.
 TEST(AddendumE2E, NoDocumentsAvailableGivesTheFrameBackOnTheNextKey) {
   Install inst = e2e::make_install("addendum-no-docs");
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}x{snap}{Shift-F6}{snap}y{snap}{F3}{Esc}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}{Alt-A}{Enter}x{snap}{Shift-F6}{snap}y{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   const Snapshot &before = r.snaps[0], &shown = r.snaps[1], &after = r.snaps[2];

@@ -79,7 +79,8 @@ TEST(CalculatorWindow, ShowsTotalsAndInsertsAtTheCursor) {
 
 TEST(CalculatorWindow, F3AtTheStartReplacesTheText) {
   Install inst = e2e::make_install("calc-replace", no_autosave());
-  std::string keys = std::string(kFirstDetail) + "{Tab}300{Home}{Alt-=}1.5+2.25{F3}{snap}{Enter}{F1}{F3}";
+  std::string keys =
+      std::string(kFirstDetail) + "{Tab}300{Home}{Alt-=}1.5+2.25{F3}{snap}{Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_EQ(cells(r.snaps[0], 9, 59, 10), "3.75______");
@@ -89,7 +90,8 @@ TEST(CalculatorWindow, F3AtTheStartReplacesTheText) {
 
 TEST(CalculatorWindow, EscLeavesTheFieldAndCursorAsTheyWere) {
   Install inst = e2e::make_install("calc-esc", no_autosave());
-  std::string keys = std::string(kFirstDetail) + "Oak{Left}{Alt-=}5*5{Enter}{Esc}{snap}X{Enter}{F1}{F3}";
+  std::string keys =
+      std::string(kFirstDetail) + "Oak{Left}{Alt-=}5*5{Enter}{Esc}{snap}X{Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 2u);
   EXPECT_FALSE(r.snaps[0].contains("ZEL CALCULATOR"));

@@ -39,7 +39,8 @@ BlockSettings settings(bool upcase = false) {
   s.bytes.push_back({x1007::setting::SIGNADJ, std::string(1, '\0')});
   s.bytes.push_back({x1007::setting::UPCASE, std::string(1, char(upcase ? 1 : 0))});
   s.bytes.push_back({x1007::setting::ABBREVS, abbrevs({"AAvenue", "ASecond", "SSimilar"})});
-  for (int k = 0; k < 4; ++k) s.bytes.push_back({x1007::setting::ZEROTEXT + 16 * k, std::string("0\0", 2)});
+  for (int k = 0; k < 4; ++k)
+    s.bytes.push_back({x1007::setting::ZEROTEXT + 16 * k, std::string("0\0", 2)});
   return s;
 }
 
@@ -75,18 +76,18 @@ TEST(ColumnCommands, ShortcutsInOneField) {
   e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
-  EXPECT_EQ(rent(b, 20), "Avenue");             // the first entry of key A wins
-  EXPECT_EQ(rent(b, 22), "=");                  // Proximity has no subject row
+  EXPECT_EQ(rent(b, 20), "Avenue");  // the first entry of key A wins
+  EXPECT_EQ(rent(b, 22), "=");       // Proximity has no subject row
   EXPECT_EQ(rent(b, 24), "01/95");
   EXPECT_EQ(rent(b, 26), std::string(17, ' ') + "750");  // right-aligned in 20
-  EXPECT_EQ(rent(b, 27), "A");                  // no abbreviation in a number field
+  EXPECT_EQ(rent(b, 27), "A");                           // no abbreviation in a number field
   EXPECT_EQ(rent(b, 31), "=4");
   EXPECT_EQ(rent(b, 32), "=0");
   EXPECT_EQ(rent(b, 33), "==9");
   EXPECT_EQ(rent(b, 34), "===");
-  EXPECT_EQ(rent(b, 35), "");                   // Comparable No. 1's empty lease date
+  EXPECT_EQ(rent(b, 35), "");  // Comparable No. 1's empty lease date
   EXPECT_EQ(rent(b, 36), "=x");
-  EXPECT_EQ(rent(b, 37), rent(b, 26));          // exact, leading blanks included
+  EXPECT_EQ(rent(b, 37), rent(b, 26));  // exact, leading blanks included
   EXPECT_EQ(grid(b, 45), "=");
 }
 
@@ -187,7 +188,8 @@ TEST(ColumnCommands, SwapClearAndJump) {
     }
   }
   for (int f = 74; f <= 103; ++f) EXPECT_EQ(grid(b, f), "") << f;
-  e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2), t3 = e2e::grid_totals(b, 3);
+  e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2),
+                  t3 = e2e::grid_totals(b, 3);
   EXPECT_EQ(t1.net, "      30");
   EXPECT_EQ(t1.after, "     830");
   EXPECT_EQ(t2.after, "       0");
@@ -216,7 +218,8 @@ TEST(ColumnCommands, TotalsFollowAnExchange) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
-  e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2), t3 = e2e::grid_totals(b, 3);
+  e2e::GridTotals t1 = e2e::grid_totals(b, 1), t2 = e2e::grid_totals(b, 2),
+                  t3 = e2e::grid_totals(b, 3);
   EXPECT_EQ(rent(b, 9), "12 Oak St");  // No. 3 (from the subject) is now No. 1
   EXPECT_EQ(t1.net, "       0");
   EXPECT_EQ(t1.after, "     700");
@@ -229,7 +232,8 @@ TEST(ColumnCommands, TotalsFollowAnExchange) {
 // An empty subject gives empty numbers, not zeros.
 TEST(ColumnCommands, EmptySubjectNumbersStayEmpty) {
   Install inst = e2e::make_install("col-empty-subject", settings());
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}C{Enter*6}={Enter}{F1}B=={Enter}{F1}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{F1}C{Enter*6}={Enter}{F1}B=={Enter}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   EXPECT_EQ(rent(b, 26), "");  // "=" in Comparable No. 2's Monthly Rental

@@ -94,8 +94,8 @@ TEST(DamagedInput, ReportsOfEveryDamageAreKeptAndANewReportIsSaved) {
     const std::string host = e2e::host_path(inst, "DATA\\SMITH.RNT");
     testsupport::write_file(host, c.bytes);
     // A report that cannot be read is announced; the first key dismisses it.
-    RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                           std::string(c.loads ? "" : "{Enter}") + "{F1}{F3}");
+    RunResult r =
+        e2e::run(inst, "form1007", {"SMITH"}, std::string(c.loads ? "" : "{Enter}") + "{F1}{F3}");
     expect_clean_end(r);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
@@ -142,6 +142,7 @@ TEST(DamagedInput, CustomisationFileWithLongLinesOddQuotesAndHugeWidths) {
 }
 
 TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
+  // clang-format off
   const std::string cases[] = {
       std::string(20000, 'x'),                                   // no Ctrl-Z
       "notes\x1A" "1" + std::string(9000, 'v') + "\n" + std::string(9000, 'w'),
@@ -149,6 +150,7 @@ TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
       "notes\x1A" "1" + random_bytes(3, 5000),
       "\x1A",
   };
+  // clang-format on
   for (const std::string& release : cases) {
     Install inst = e2e::make_install("damaged-release");
     testsupport::write_file(inst.root + "/RNT_MAP.FMI", release);
@@ -164,15 +166,17 @@ TEST(DamagedInput, ReleaseFileWithoutCtrlZOrWithVeryLongLines) {
 TEST(DamagedInput, HelpFileCutShortOrOfAnyBytes) {
   const std::string good = testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP");
   ASSERT_GT(good.size(), 4008u * 2);
+  // clang-format off
   const std::string cases[] = {
       "", good.substr(0, 100), good.substr(0, 4008), good.substr(0, 4008 * 2 + 17),
       random_bytes(4, 4008 * 3), std::string(4008 * 2, '\xFF'), good.substr(0, 4008) + std::string(4008, '\0'),
   };
+  // clang-format on
   const std::string keys =
       "{Alt-H}{PgDn}{PgDn}{Down*30}{End}{PgUp}{Esc}"  // help on the index screen: page and scroll through it
       "{F1}{Alt-H}{Home}{Up}{PgDn*9}{Enter}{Esc}{Esc}"  // into a page, help there: to its ends and back
-      "{Down}{Alt-H}{Tab}{F1}{Esc}"                     // help on the next field, Tab and F1 inside it
-      "{F1}{F3}";                                       // back to the index, leave
+      "{Down}{Alt-H}{Tab}{F1}{Esc}"  // help on the next field, Tab and F1 inside it
+      "{F1}{F3}";                    // back to the index, leave
   for (const std::string& help : cases) {
     SCOPED_TRACE(help.size());
     Install inst = e2e::make_install("damaged-help");
@@ -207,19 +211,19 @@ BlockSettings block_without_nuls(const std::string& rptext) {
 }
 
 TEST(DamagedInput, LauncherBlockWithTextsLackingTheirNul) {
-  const char* scripts[] = {"{F1}{F3}", "{Alt-P}", "12345{Enter}{Esc}Y", "{F2}{Alt-M}",
-                           "{Enter}{Alt-C}", "{Alt-I}"};
+  const char* scripts[] = {"{F1}{F3}",    "{Alt-P}",        "12345{Enter}{Esc}Y",
+                           "{F2}{Alt-M}", "{Enter}{Alt-C}", "{Alt-I}"};
   for (const char* keys : scripts) {
     for (const char* rptext : {"AAAA", "RNTR"}) {
-    SCOPED_TRACE(std::string(keys) + " " + rptext);
-    Install inst = e2e::make_install("damaged-block", block_without_nuls(rptext));
-    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-    expect_clean_end(r);
-    // The block's texts are kept within their fields: the commands written
-    // back stay within theirs.
-    std::string block = e2e::read_block(inst);
-    EXPECT_EQ(block.size(), 2048u);
-    EXPECT_EQ(uint8_t(block[x1007::kSignature]), 0xAA);
+      SCOPED_TRACE(std::string(keys) + " " + rptext);
+      Install inst = e2e::make_install("damaged-block", block_without_nuls(rptext));
+      RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+      expect_clean_end(r);
+      // The block's texts are kept within their fields: the commands written
+      // back stay within theirs.
+      std::string block = e2e::read_block(inst);
+      EXPECT_EQ(block.size(), 2048u);
+      EXPECT_EQ(uint8_t(block[x1007::kSignature]), 0xAA);
     }
   }
   Install inst = e2e::make_install("damaged-block-k", block_without_nuls("RNTR"));
@@ -228,10 +232,12 @@ TEST(DamagedInput, LauncherBlockWithTextsLackingTheirNul) {
 }
 
 TEST(DamagedInput, KeyScriptWithBadUtf8OrABrokenToken) {
+  // clang-format off
   const std::string scripts[] = {
       "abc\xFF\xFE{Enter}", "\xC3(", "\xE2\x82", "{Ent", "{Down*}", "{Down*99999999999}",
       "{0x}", "{0xFFFFFFFFFF}", std::string("ab\0cd", 5), "{" + std::string(5000, 'A') + "}",
   };
+  // clang-format on
   for (const std::string& keys : scripts) {
     SCOPED_TRACE(keys.substr(0, 40));
     Install inst = e2e::make_install("damaged-keys");
@@ -317,8 +323,8 @@ TEST(DamagedInput, QueueFilesOfAnyDamage) {
     Install inst = print_install("damaged-queue");
     const std::string host = e2e::host_path(inst, "DATA\\JOBS.Q");
     testsupport::write_file(host, queue);
-    RunResult r = e2e::run(inst, "k1007", {"JOBS.Q", "K~A1"},
-                           "{F3}{Enter}{F3}{Enter}{F3}{Enter}{F3}{Enter}");
+    RunResult r =
+        e2e::run(inst, "k1007", {"JOBS.Q", "K~A1"}, "{F3}{Enter}{F3}{Enter}{F3}{Enter}{F3}{Enter}");
     expect_clean_end(r);
     // The queue keeps its lines; only the marks of printed reports change.
     ASSERT_TRUE(testsupport::file_exists(host));

@@ -17,9 +17,9 @@ constexpr int kShadow = 0x31;  // class 3 of the test installation is 0x1B
 TEST(Dialogs, ClosingADialogPutsBackEveryCellItCovered) {
   struct Case {
     const char* name;
-    const char* to;      // from the index screen to a field of a page
-    const char* open;    // keys that open the dialog
-    const char* close;   // keys that close it and stay on the page
+    const char* to;              // from the index screen to a field of a page
+    const char* open;            // keys that open the dialog
+    const char* close;           // keys that close it and stay on the page
     int shadow_row, shadow_col;  // a cell of the shadow
   } cases[] = {
       {"exit warning", "H{Enter}{Enter}", "{Esc}", "N", 15, 40},
@@ -34,8 +34,9 @@ TEST(Dialogs, ClosingADialogPutsBackEveryCellItCovered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     e2e::Install inst = e2e::make_filled_install("dialog", true);
-    e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                                std::string("{F1}") + c.to + "{snap}" + c.open + "{snap}" + c.close + "{snap}");
+    e2e::RunResult r =
+        e2e::run(inst, "form1007", {"SMITH"},
+                 std::string("{F1}") + c.to + "{snap}" + c.open + "{snap}" + c.close + "{snap}");
     ASSERT_EQ(r.snaps.size(), 4u);
     const e2e::Snapshot &before = r.snaps[0], &open = r.snaps[1], &after = r.snaps[2];
     EXPECT_EQ(open.attr(c.shadow_row, c.shadow_col), kShadow);
@@ -52,7 +53,8 @@ TEST(Dialogs, ClosingADialogPutsBackEveryCellItCovered) {
 TEST(Dialogs, GridOptionsMenuBlanksRowTwentyFourWhileOpen) {
   // On the GLA adjustment line row 24 shows the square-foot difference.
   e2e::Install inst = e2e::make_filled_install("dialog-row24", true);
-  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}B{PgDn}{Down*21}{snap}{Alt-O}{snap}{Esc}{snap}");
+  e2e::RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{F1}B{PgDn}{Down*21}{snap}{Alt-O}{snap}{Esc}{snap}");
   ASSERT_EQ(r.snaps.size(), 4u);
   ASSERT_NE(r.snaps[0].rows[24].find("Sq. Ft. Difference"), std::string::npos);
   EXPECT_EQ(r.snaps[1].rows[24], std::string(80, ' '));

@@ -6,9 +6,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -116,12 +116,12 @@ TEST(DocLibraryE2E, BrowserFindDeleteRenumberAlphabetize) {
   Fixture f("doc-browser");
   f.library({{"beta"}, {"gamma"}, {"Alpha"}, {"delta"}, {"alpha2"}});
   e2e::RunResult r = e2e::run(f.inst, "form1007", {"SMITH"},
-                              "{F6}{Enter}{snap}"         // the browser
-                              "fGAM{Enter}{snap}"         // find
-                              "3{Del}{snap}"              // delete document 3
-                              "rY{snap}"                  // renumber
-                              "aY{snap}"                  // alphabetize
-                              "2{Enter}{snap}");          // recall document 2
+                              "{F6}{Enter}{snap}"  // the browser
+                              "fGAM{Enter}{snap}"  // find
+                              "3{Del}{snap}"       // delete document 3
+                              "rY{snap}"           // renumber
+                              "aY{snap}"           // alphabetize
+                              "2{Enter}{snap}");   // recall document 2
   ASSERT_EQ(r.snaps.size(), 7u);
   const e2e::Snapshot& open = r.snaps[0];
   EXPECT_TRUE(open.contains("VIEW DOCUMENTS (A-1-1), 5 Available"));
@@ -163,7 +163,8 @@ TEST(DocLibraryE2E, AlphabetizeByFirstLetterThenText) {
 
 TEST(DocLibraryE2E, AnEmptyLibrary) {
   Fixture f("doc-empty");
-  e2e::RunResult r = e2e::run(f.inst, "form1007", {"SMITH"}, "{F6}{snap}{Enter}{snap}x{Shift-F6}{snap}");
+  e2e::RunResult r =
+      e2e::run(f.inst, "form1007", {"SMITH"}, "{F6}{snap}{Enter}{snap}x{Shift-F6}{snap}");
   ASSERT_EQ(r.snaps.size(), 4u);
   EXPECT_NE(r.snaps[0].rows[24].find("No documents available"), std::string::npos);
   EXPECT_TRUE(r.snaps[1].contains("No documents available."));
@@ -198,7 +199,8 @@ TEST(DocLibraryE2E, PrintThroughTheDocumentPrinter) {
   struct Case {
     const char* what;
     bool printer;  // a document printer in PRINTPATH
-  } cases[] = {{"the printer is given the library's name", true}, {"no printer: a box says so", false}};
+  } cases[] = {{"the printer is given the library's name", true},
+               {"no printer: a box says so", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     e2e::BlockSettings settings;
@@ -247,9 +249,11 @@ TEST(DocLibraryE2E, DocumentsIntoTheAddendum) {
                               "{F1}{Alt-A}E{Enter}Text: {F6}2,5{snap}{Enter}{snap}"
                               "{Shift-F6}{Enter}{snap}1{Enter}{snap}{F6}{Esc}{snap}");
   ASSERT_GE(r.snaps.size(), 5u);
-  EXPECT_NE(r.snaps[0].rows[24].find("Documents Available: 2,5"), std::string::npos) << r.snaps[0].rows[24];
+  EXPECT_NE(r.snaps[0].rows[24].find("Documents Available: 2,5"), std::string::npos)
+      << r.snaps[0].rows[24];
   EXPECT_EQ(addendum_row(r.snaps[1], 14), "Text: two five");
-  EXPECT_NE(r.snaps[1].rows[24].find("<F3>,<ESC> RETURN TO FORM"), std::string::npos);  // the frame back
+  EXPECT_NE(r.snaps[1].rows[24].find("<F3>,<ESC> RETURN TO FORM"),
+            std::string::npos);  // the frame back
   EXPECT_TRUE(r.snaps[2].contains("VIEW SCRAPS, 1 Available"));
   EXPECT_EQ(addendum_row(r.snaps[3], 14), "Text: two fivescrap");
   EXPECT_EQ(addendum_row(r.snaps[4], 14), "Text: two fivescrap");
@@ -263,22 +267,24 @@ namespace {
 TEST(DocLibraryE2E, BrowserPagesAndFindNext) {
   Fixture f("doc-pages");
   std::vector<Doc> docs;
-  for (int i = 1; i <= 40; ++i) docs.push_back({"text " + std::to_string(i) + (i % 10 == 7 ? " seven" : "")});
+  for (int i = 1; i <= 40; ++i)
+    docs.push_back({"text " + std::to_string(i) + (i % 10 == 7 ? " seven" : "")});
   f.library(docs);
   // Fifteen entries a page under the Subject's address.
-  e2e::RunResult r = e2e::run(f.inst, "form1007", {"SMITH"},
-                              "{F6}{Enter}{Down}{snap}{End}{snap}{Down}{snap}{Home}{snap}20V{snap}"
-                              "{Backspace*2}fSEVEN{Enter}{snap}n{snap}n{snap}n{snap}n{snap}{Up}{snap}");
+  e2e::RunResult r =
+      e2e::run(f.inst, "form1007", {"SMITH"},
+               "{F6}{Enter}{Down}{snap}{End}{snap}{Down}{snap}{Home}{snap}20V{snap}"
+               "{Backspace*2}fSEVEN{Enter}{snap}n{snap}n{snap}n{snap}n{snap}{Up}{snap}");
   ASSERT_EQ(r.snaps.size(), 12u);
   struct Expect {
     const char* shown;
     const char* not_shown;
   } expect[] = {
-      {" 16: text 16", "  1: text 1"},   // Down: the second page
-      {" 31: text 31", " 16: text 16"},  // End: the last page
-      {" 40: text 40", " 16: text 16"},  // Down on the last page stays
-      {"  1: text 1", " 31: text 31"},   // Home
-      {" 20: text 20", "  1: text 1"},   // 20 V: the page that holds 20
+      {" 16: text 16", "  1: text 1"},        // Down: the second page
+      {" 31: text 31", " 16: text 16"},       // End: the last page
+      {" 40: text 40", " 16: text 16"},       // Down on the last page stays
+      {"  1: text 1", " 31: text 31"},        // Home
+      {" 20: text 20", "  1: text 1"},        // 20 V: the page that holds 20
       {"  7: text 7 seven", " 16: text 16"},  // find from the first document (cut to the field)
       {" 17: text 17 seve", "  1: text 1"},   // next
       {" 27: text 27 seve", "  1: text 1"},   // next, on the same page
@@ -307,7 +313,9 @@ struct FormOnPty {
 
   static size_t count_of(const std::string& haystack, const std::string& needle) {
     size_t n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    for (size_t at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
+      ++n;
     return n;
   }
 
@@ -347,7 +355,8 @@ struct FormOnPty {
         ++answered;
         send("\x1bP1$r2 q\x1b\\\x1b[?64;1;22c");
       }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd p{master, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -370,7 +379,8 @@ TEST(DocLibraryE2E, TwoProgramsOnOneLibrary) {
   first.send("\r");
   ASSERT_TRUE(first.read_until("VIEW DOCUMENTS"));
   // The first program has the library open in its browser.
-  e2e::RunResult r = e2e::run(f.inst, "form1007", {"JONES"}, "{F6}{snap}{Home}Two{F6}{F6}{Enter}{snap}");
+  e2e::RunResult r =
+      e2e::run(f.inst, "form1007", {"JONES"}, "{F6}{snap}{Home}Two{F6}{F6}{Enter}{snap}");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_NE(r.snaps[0].rows[24].find("Documents in use"), std::string::npos) << r.snaps[0].rows[24];
   EXPECT_GT(r.snaps[1].bells, r.snaps[0].bells);
@@ -384,7 +394,8 @@ TEST(DocLibraryE2E, TwoProgramsOnOneLibrary) {
   ASSERT_TRUE(first.read_until("\x1b["));
   e2e::RunResult again = e2e::run(f.inst, "form1007", {"JONES"}, "{F6}{snap}");
   ASSERT_GE(again.snaps.size(), 1u);
-  EXPECT_NE(again.snaps[0].rows[24].find("Documents available"), std::string::npos) << again.snaps[0].rows[24];
+  EXPECT_NE(again.snaps[0].rows[24].find("Documents available"), std::string::npos)
+      << again.snaps[0].rows[24];
 }
 
 }  // namespace

@@ -121,13 +121,15 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
       std::string pak_dir = inst.root + "/" + dos_to_host_tail(p.dir);
       std::string pcd = pak_dir + (pak_dir.back() == '/' ? "" : "/") + "morv.pcd";
       if (!testsupport::file_exists(pcd))
-        testsupport::write_file(pcd, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd"));
+        testsupport::write_file(
+            pcd, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd"));
       // The PAKs of the installation: the menu items of the print program.
       for (const char* pak : {"1007-A.PAK", "1007-C.PAK", "1007-E.PAK", "1007-Q.PAK", "1007-P1.BKG",
                               "1007-P2.BKG", "1007-P3.BKG"}) {
         std::string to = pak_dir + (pak_dir.back() == '/' ? "" : "/") + pak;
         if (!testsupport::file_exists(to))
-          testsupport::write_file(to, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/" + pak));
+          testsupport::write_file(
+              to, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/" + pak));
       }
     }
   }
@@ -135,7 +137,8 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
   return inst;
 }
 
-Install install_report(const std::string& tag, const std::string& name, const std::string& report_bytes) {
+Install install_report(const std::string& tag, const std::string& name,
+                       const std::string& report_bytes) {
   BlockSettings s;
   s.return_command = "FORM1007.EXE " + name;
   Install inst = make_install(tag, s);
@@ -212,9 +215,8 @@ std::vector<Snapshot> parse_snapshots(const std::string& text) {
 
 const Snapshot& RunResult::last() const { return snaps.empty() ? empty_snapshot() : snaps.back(); }
 
-RunResult run(const Install& inst, const std::string& program,
-              const std::vector<std::string>& args, const std::string& keys,
-              const RunOptions& options) {
+RunResult run(const Install& inst, const std::string& program, const std::vector<std::string>& args,
+              const std::string& keys, const RunOptions& options) {
   std::string script = inst.dir + "/keys.txt";
   std::string screen = inst.dir + "/screen.txt";
   testsupport::write_file(script, keys);

@@ -30,7 +30,7 @@ struct BlockSettings {
   uint8_t signature = 0xAA;
   bool altselect = false;
   bool backup = false;
-  std::string next_command;    // what the launcher left in the command lines
+  std::string next_command;  // what the launcher left in the command lines
   std::string return_command;
   // MASPATH C:\, DATPATH, DEFPATH and ADDPATH C:\DATA\, DOCPATH C:\DOCS\,
   // PAKPATH C:\PAK\, PROGPATH, PRINTPATH and UTILPATH C:\X1007\; entries here
@@ -55,7 +55,8 @@ Install make_install(const std::string& tag, const BlockSettings& settings = {})
 
 // An installation that holds the report DATA\<name>.RNT with the bytes, and
 // whose launcher brings the user back to form1007 with it.
-Install install_report(const std::string& tag, const std::string& name, const std::string& report_bytes);
+Install install_report(const std::string& tag, const std::string& name,
+                       const std::string& report_bytes);
 
 // The host path of a DOS path on drive C: of the install ("DATA\\SMITH.RNT").
 std::string host_path(const Install& inst, const std::string& dos_path);
@@ -84,16 +85,15 @@ struct RunResult {
 };
 
 struct RunOptions {
-  bool with_block = true;         // false: XSHELL_BLOCK is not set
-  std::vector<std::string> env;   // further "NAME=value" entries
-  bool keep_position = false;     // continue the script where the last run stopped
+  bool with_block = true;        // false: XSHELL_BLOCK is not set
+  std::vector<std::string> env;  // further "NAME=value" entries
+  bool keep_position = false;    // continue the script where the last run stopped
 };
 
 // Runs build-test/bin/<program> with the arguments in drive C:'s root, keys
 // from the script text, snapshots collected.
-RunResult run(const Install& inst, const std::string& program,
-              const std::vector<std::string>& args, const std::string& keys,
-              const RunOptions& options = {});
+RunResult run(const Install& inst, const std::string& program, const std::vector<std::string>& args,
+              const std::string& keys, const RunOptions& options = {});
 
 // What a failed check shows: the program's stderr and the rows of its last
 // snapshot (of every snapshot with all_snapshots).

@@ -23,15 +23,22 @@ using e2e::Install;
 using e2e::RunResult;
 using e2e::Snapshot;
 
-std::string rent(const std::string& b, int f) { return e2e::saved_value(b, e2e::report_field(0, f)); }
-std::string grid(const std::string& b, int f) { return e2e::saved_value(b, e2e::report_field(1, f)); }
-std::string invoice(const std::string& b, int f) { return e2e::saved_value(b, e2e::report_field(11, f)); }
+std::string rent(const std::string& b, int f) {
+  return e2e::saved_value(b, e2e::report_field(0, f));
+}
+std::string grid(const std::string& b, int f) {
+  return e2e::saved_value(b, e2e::report_field(1, f));
+}
+std::string invoice(const std::string& b, int f) {
+  return e2e::saved_value(b, e2e::report_field(11, f));
+}
 
 BlockSettings settings() {
   BlockSettings s;
   s.bytes.push_back({x1007::setting::AUTOSAVE, std::string(1, '\0')});
   s.bytes.push_back({x1007::setting::SIGNADJ, std::string(1, '\0')});
-  for (int k = 0; k < 4; ++k) s.bytes.push_back({x1007::setting::ZEROTEXT + 16 * k, std::string("0\0", 2)});
+  for (int k = 0; k < 4; ++k)
+    s.bytes.push_back({x1007::setting::ZEROTEXT + 16 * k, std::string("0\0", 2)});
   return s;
 }
 
@@ -66,7 +73,8 @@ TEST(Extract, OneComparableWithAndWithoutAdjustments) {
     Install inst = make_pair(adjustments ? "extract-adj" : "extract-noadj");
     const std::string other_before = e2e::data_file_bytes(inst, "OTHER.RNT");
     std::string answer = adjustments ? "{Enter}" : "n{Enter}";
-    std::string keys = "{F1}D{Alt-X}{snap}OTHER{Enter}{snap}2{Enter}{snap}" + answer + "{snap}{F1}{F3}";
+    std::string keys =
+        "{F1}D{Alt-X}{snap}OTHER{Enter}{snap}2{Enter}{snap}" + answer + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
     e2e::dump_if_asked(r);
     ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -133,7 +141,7 @@ TEST(Extract, SubjectIntoAComparableAndAllThreeFromTheSubject) {
   EXPECT_EQ(rent(b, 20), "7 Maple");  // its No. 2
   EXPECT_EQ(rent(b, 31), "");         // SMITH's "Old comp" replaced by OTHER's empty No. 3
   EXPECT_EQ(e2e::grid_totals(b, 2).after, "    1030");
-  EXPECT_EQ(rent(b, 0), "");          // SMITH's subject untouched
+  EXPECT_EQ(rent(b, 0), "");  // SMITH's subject untouched
   EXPECT_EQ(e2e::data_file_bytes(inst, "OTHER.RNT"), other_before);
 }
 
@@ -160,6 +168,7 @@ TEST(Extract, ErrorTexts) {
   Install inst = make_pair("extract-errors");
   testsupport::write_file(e2e::host_path(inst, "DATA\\BAD.RNT"), std::string(300, 'x'));
   const std::string before = e2e::data_file_bytes(inst, "SMITH.RNT").substr(129);
+  // clang-format off
   struct Case {
     const char* keys;  // from the index screen
     int row, col;
@@ -172,6 +181,7 @@ TEST(Extract, ErrorTexts) {
       {"D{Alt-X}BAD{Enter}2{Enter}{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
       {"G{Alt-X}BAD{Enter}{snap}x", 12, 22, "Error...Incompatible or Bad Report!"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string keys = std::string("{F1}") + c.keys + "{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
@@ -179,7 +189,8 @@ TEST(Extract, ErrorTexts) {
     ASSERT_EQ(r.exit_code, 0) << c.keys << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u) << c.keys;
     const std::string& row = r.snaps[0].rows[static_cast<size_t>(c.row)];
-    EXPECT_EQ(e2e::row_cells(row, c.col, static_cast<int>(std::string(c.text).size())), c.text) << c.keys;
+    EXPECT_EQ(e2e::row_cells(row, c.col, static_cast<int>(std::string(c.text).size())), c.text)
+        << c.keys;
     EXPECT_NE(row.find(c.text), std::string::npos) << c.keys << "\n" << row;
     EXPECT_EQ(r.snaps[0].bells, 1) << c.keys;
     // Back on the page: no window left, nothing copied.
@@ -209,7 +220,8 @@ TEST(Extract, CancelAtEachQuestion) {
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
     ASSERT_EQ(r.exit_code, 0) << c << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u) << c;
-    for (size_t row = 0; row < 24; ++row) EXPECT_EQ(r.snaps[1].rows[row], r.snaps[0].rows[row]) << c << " row " << row;
+    for (size_t row = 0; row < 24; ++row)
+      EXPECT_EQ(r.snaps[1].rows[row], r.snaps[0].rows[row]) << c << " row " << row;
     EXPECT_EQ(e2e::data_file_bytes(inst, "SMITH.RNT").substr(129), before) << c;
   }
 }
@@ -244,7 +256,8 @@ TEST(Extract, SectionOfTwoScreens) {
   RunResult other = e2e::run(inst, "form1007", {"OTHER"},
                              "{F1}FValue well supported{Enter}{Enter}F-1234{Enter}{F1}{F3}");
   ASSERT_EQ(other.exit_code, 0) << other.stderr_text;
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}n{Enter}{snap}{F1}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{Alt-X}OTHER{Enter}n{Enter}{snap}{F1}{F3}");
   e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
@@ -253,7 +266,8 @@ TEST(Extract, SectionOfTwoScreens) {
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   const int recon = e2e::report_field(x1007::find_page_of_letter('F'), 0);
   EXPECT_EQ(e2e::saved_value(b, recon), "Value well supported");
-  EXPECT_EQ(e2e::saved_value(b, e2e::report_field(x1007::find_page_of_letter('F') + 1, 0)), "F-1234");
+  EXPECT_EQ(e2e::saved_value(b, e2e::report_field(x1007::find_page_of_letter('F') + 1, 0)),
+            "F-1234");
 }
 
 // A report cut short in the middle of the invoice: what was read stays and
@@ -263,9 +277,11 @@ TEST(Extract, SourceCutShortInTheSection) {
   Install inst = make_pair("extract-cut");
   std::string other = e2e::data_file_bytes(inst, "OTHER.RNT");
   size_t at = 129;
-  for (int k = 0; k < e2e::report_field(11, 8); ++k) at = other.find('\0', at) + 1;  // through the first amount
+  for (int k = 0; k < e2e::report_field(11, 8); ++k)
+    at = other.find('\0', at) + 1;  // through the first amount
   testsupport::write_file(e2e::host_path(inst, "DATA\\CUT.RNT"), other.substr(0, at));
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}G{Enter*3}{Alt-X}CUT{Enter}{snap}x{snap}{F1}{F3}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{F1}G{Enter*3}{Alt-X}CUT{Enter}{snap}x{snap}{F1}{F3}");
   e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);

@@ -30,21 +30,17 @@ std::string fill_value(int report_field) {
   std::string v;
   switch (def.kind_byte & 0x0F) {
     case x1007::kind::check:
-    case x1007::kind::choice:
-      v = "X";
-      break;
+    case x1007::kind::choice: v = "X"; break;
     case x1007::kind::continuation:
-    case x1007::kind::hidden:
-      break;
+    case x1007::kind::hidden: break;
     case x1007::kind::number:
-    case x1007::kind::computed:
-      v = std::to_string(100 + (report_field * 7919) % 9900);
-      break;
+    case x1007::kind::computed: v = std::to_string(100 + (report_field * 7919) % 9900); break;
     case x1007::kind::adjust:
       v = (report_field % 2 ? "+" : "-") + std::to_string(25 * (1 + report_field % 20));
       break;
     default:
-      for (size_t i = 0; i < width; ++i) v += kWords[(size_t(report_field) * 13 + i) % kWords.size()];
+      for (size_t i = 0; i < width; ++i)
+        v += kWords[(size_t(report_field) * 13 + i) % kWords.size()];
       break;
   }
   return v.substr(0, width);

@@ -151,11 +151,13 @@ TEST(Form1007Exit, F3AndEscReturnToTheFileSelector) {
     bool altselect;
     const char* next;
   };
+  // clang-format off
   const Case cases[] = {
       {"{F3}Y", false, "fq.exe"},    // F3 in a field, confirmed
       {"{Esc}Y", false, "fq.exe"},   // Esc, then yes at the exit warning
       {"{F1}{F3}", true, "pickr.exe"},  // F3 on the index screen
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + " " + c.next);
     BlockSettings s = with_old_commands();

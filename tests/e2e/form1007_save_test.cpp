@@ -65,7 +65,7 @@ TEST(Form1007Save, FailedSaveAsksAndTheChainGoesOnAfterAbort) {
   const std::string prompt = "Error writing C:\\DATA\\SMITH.RNT: Is a directory  A=Abort/R=Retry ";
   EXPECT_EQ(r.snaps[0].rows[23].substr(4, prompt.size()), prompt);
   EXPECT_EQ(r.snaps[1].rows[23].substr(4, prompt.size()), prompt);  // asked again after R
-  EXPECT_EQ(r.snaps[1].bells, 1);                                    // x was refused
+  EXPECT_EQ(r.snaps[1].bells, 1);                                   // x was refused
   EXPECT_EQ(r.last().rows[23].substr(0, 24), "Loading Print Program...");
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\K1007.EXE SMITH.RNT");
 }

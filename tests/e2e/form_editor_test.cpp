@@ -29,7 +29,8 @@ std::string tag(const Snapshot& s) {
 
 bool visitable(int table, int f) {
   int k = x1007::field_def(table, f).kind_byte & 0x0F;
-  return k != x1007::kind::continuation && k != x1007::kind::computed && k != 7 && k != x1007::kind::hidden;
+  return k != x1007::kind::continuation && k != x1007::kind::computed && k != 7 &&
+         k != x1007::kind::hidden;
 }
 
 // Visitable fields of a column: first..last of table 0 (rent screen) or 1
@@ -72,8 +73,8 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
   Install inst = e2e::make_install("reading-order", settings_with(0));
   // A new report opens on the subject's rent screen. The appraiser types the
   // first line of each column's screen and Enters through the rest.
-  const char* first_lines[] = {"Subject St", "Subj Grid", "Comp1 St", "Comp1 Grid",
-                               "Comp2 St", "Comp2 Grid", "Comp3 St", "Comp3 Grid"};
+  const char* first_lines[] = {"Subject St", "Subj Grid",  "Comp1 St", "Comp1 Grid",
+                               "Comp2 St",   "Comp2 Grid", "Comp3 St", "Comp3 Grid"};
   std::string keys = "{snap}";
   for (int column = 0; column < 4; ++column) {
     keys += first_lines[2 * column] + through_column(0, column) + "{snap}";
@@ -83,7 +84,7 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GE(r.snaps.size(), 9u);
-  const char* expected[] = {"A-1-1", "A-2-1", "B-1-10", "B-2-15", "C-1-21",
+  const char* expected[] = {"A-1-1",  "A-2-1",  "B-1-10", "B-2-15", "C-1-21",
                             "C-2-45", "D-1-32", "D-2-75", "E-1-1"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(tag(r.snaps[i]), expected[i]) << "snapshot " << i;
   EXPECT_TRUE(r.snaps[8].contains("Comments on Rental Data"));
@@ -95,7 +96,8 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
   const int grid_base = x1007::table(0).count;
   for (int column = 0; column < 4; ++column) {
     const int c = column + x1007::kSubjectColumn;
-    EXPECT_EQ(report_value(bytes, x1007::column_first(c, x1007::kRentScreen)), first_lines[2 * column]);
+    EXPECT_EQ(report_value(bytes, x1007::column_first(c, x1007::kRentScreen)),
+              first_lines[2 * column]);
     EXPECT_EQ(report_value(bytes, grid_base + x1007::column_first(c, x1007::kGridScreen)),
               first_lines[2 * column + 1]);
   }
@@ -103,7 +105,8 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
 
 TEST(FormEditor, TabMovesSidewaysAndHighlightsTheColumn) {
   Install inst = e2e::make_install("tab", settings_with(0));
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Tab}{snap}{Tab}{snap}{Shift-Tab}{Shift-Tab}{snap}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{Tab}{snap}{Tab}{snap}{Shift-Tab}{Shift-Tab}{snap}");
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_EQ(tag(r.snaps[0]), "B-1-10");
   EXPECT_EQ(tag(r.snaps[1]), "C-1-21");
@@ -120,6 +123,7 @@ TEST(FormEditor, TabMovesSidewaysAndHighlightsTheColumn) {
 // the same row of that column, Enter then goes down that column, and the
 // end-of-page prompt comes after its last field, not before.
 TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
+  // clang-format off
   struct Case {
     const char* start;  // from the index screen to a column's first field
     const char* move;
@@ -137,6 +141,7 @@ TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
       {"C{PgDn}", "{Tab}{Tab}", "D-2-75", 1, 74},  {"C{PgDn}", "{Shift-Tab}", "B-2-16", 1, 15},
       {"D{PgDn}", "{Tab}{Tab}", "B-2-15", 1, 14},  {"D{PgDn}", "{Shift-Tab}", "C-2-46", 1, 45},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + c.move);
     const int column = x1007::column_of_field(c.screen, c.field);
@@ -146,14 +151,15 @@ TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
     const int enters = visitable_in(c.screen, c.field + 1, last);
     Install inst = e2e::make_install("tab-column", settings_with(0));
     RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                           std::string("{F1}") + c.start + c.move + "{snap}{Enter*" + std::to_string(enters) +
-                               "}{snap}{Enter}{snap}");
+                           std::string("{F1}") + c.start + c.move + "{snap}{Enter*" +
+                               std::to_string(enters) + "}{snap}{Enter}{snap}");
     ASSERT_EQ(r.snaps.size(), 4u);
     EXPECT_EQ(tag(r.snaps[0]), c.lands);
-    EXPECT_EQ(r.snaps[0].attr(3, x1007::page(0).labels[x1007::comp_column(column).heading_label].col),
-              r.snaps[0].attr(0, 79));  // the heading in the class of the report name
-    const std::string end = std::string(1, char('A' + column - 1)) + "-" + std::to_string(c.screen + 1) + "-" +
-                            std::to_string(last_visitable + 1);
+    EXPECT_EQ(
+        r.snaps[0].attr(3, x1007::page(0).labels[x1007::comp_column(column).heading_label].col),
+        r.snaps[0].attr(0, 79));  // the heading in the class of the report name
+    const std::string end = std::string(1, char('A' + column - 1)) + "-" +
+                            std::to_string(c.screen + 1) + "-" + std::to_string(last_visitable + 1);
     EXPECT_EQ(tag(r.snaps[1]), end);
     EXPECT_FALSE(r.snaps[0].contains("Are these OK"));
     EXPECT_FALSE(r.snaps[1].contains("Are these OK"));
@@ -232,7 +238,8 @@ TEST(FormEditor, F2OnTheIndexScreenSavesToo) {
 
 TEST(FormEditor, ExchangeKeysOfOtherFormsDoNothingHere) {
   Install inst = e2e::make_install("crs-keys", settings_with(0));
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-C}{Alt-E}{Alt-I}{Alt-R}{snap}{F1}{Alt-P}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{Alt-C}{Alt-E}{Alt-I}{Alt-R}{snap}{F1}{Alt-P}");
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_EQ(tag(r.snaps[0]), "A-1-1");
   EXPECT_FALSE(r.snaps[0].contains("Import"));
@@ -244,6 +251,7 @@ TEST(FormEditor, ExchangeKeysOfOtherFormsDoNothingHere) {
 }
 
 TEST(FormEditor, EscAndTheExitWarning) {
+  // clang-format off
   struct Case {
     const char* keys;
     bool saved;
@@ -256,6 +264,7 @@ TEST(FormEditor, EscAndTheExitWarning) {
       {"Oak Ave{F1}{Esc}{snap}Y", false, 0, "Esc on the index screen, then Y"},
       {"Oak Ave{F1}{Esc}{snap}N{F3}", true, 0, "Esc on the index screen, N, then F3 there"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Install inst = e2e::make_install("esc", settings_with(0));
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, c.keys);
@@ -329,7 +338,8 @@ TEST(FormEditor, AutomaticSaveEveryAutosavePages) {
   auto pages = [](int shown) {
     std::string keys;
     const int columns_screens[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i + 1 < shown; ++i) keys += through_column(columns_screens[i][0], columns_screens[i][1]);
+    for (int i = 0; i + 1 < shown; ++i)
+      keys += through_column(columns_screens[i][0], columns_screens[i][1]);
     return keys + "{snap}";
   };
   Install three = e2e::make_install("autosave3", settings_with(3));
@@ -364,7 +374,8 @@ TEST(FormEditor, CtrlWIsF1ForTerminalsThatTakeF1) {
   keys += "H{Ctrl-W}{snap}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 5u);
-  for (size_t i : {0u, 2u, 3u}) EXPECT_TRUE(r.snaps[i].contains("Please Make a Selection < >")) << i;
+  for (size_t i : {0u, 2u, 3u})
+    EXPECT_TRUE(r.snaps[i].contains("Please Make a Selection < >")) << i;
   EXPECT_EQ(tag(r.snaps[1]), "A-1-1");
   EXPECT_TRUE(r.snaps[1].contains("Oak"));
 }
@@ -372,7 +383,8 @@ TEST(FormEditor, CtrlWIsF1ForTerminalsThatTakeF1) {
 TEST(FormEditor, InvoiceAndLetterPagesFromTheIndex) {
   Install inst = e2e::make_install("extra", settings_with(0));
   // The invoice: date, number, then the first detail line and its amount.
-  std::string keys = "{F1}G{snap}12/22/26{Enter}1007-1{Enter}{Enter*4}Field inspection{Enter}350{Enter}{snap}";
+  std::string keys =
+      "{F1}G{snap}12/22/26{Enter}1007-1{Enter}{Enter*4}Field inspection{Enter}350{Enter}{snap}";
   keys += "{F1}H{snap}Dear client{Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_GE(r.snaps.size(), 3u);
@@ -411,8 +423,12 @@ TEST(FormEditor, ZapClearsThePageAfterConfirmation) {
 TEST(FormEditor, LastPageOfSectionFLeadsToTheIndex) {
   Install inst = e2e::make_install("section-f", settings_with(0));
   int f1 = x1007::page(9).table, f2 = x1007::page(10).table;
-  auto all = [](int table) { return "{Enter*" + std::to_string(visitable_in(table, 0, x1007::table(table).count - 1) + 1) + "}"; };
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}F{snap}" + all(f1) + "{snap}" + all(f2) + "{snap}");
+  auto all = [](int table) {
+    return "{Enter*" + std::to_string(visitable_in(table, 0, x1007::table(table).count - 1) + 1) +
+           "}";
+  };
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         "{F1}F{snap}" + all(f1) + "{snap}" + all(f2) + "{snap}");
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_EQ(tag(r.snaps[0]), "F-1-1");
   EXPECT_EQ(tag(r.snaps[1]), "F-2-1");

@@ -16,7 +16,8 @@ namespace {
 // its frame, the bottom corners included.
 TEST(HelpKeys, SavingFromTheAddendumEditorKeepsItsFrame) {
   e2e::Install inst = e2e::make_filled_install("help-addendum-f2", true);
-  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}Some text{snap}{F2}{snap}");
+  e2e::RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-A}{Enter}Some text{snap}{F2}{snap}");
   ASSERT_EQ(r.snaps.size(), 3u);
   const e2e::Snapshot &before = r.snaps[0], &after = r.snaps[1];
   EXPECT_EQ(after.rows[24], before.rows[24]);
@@ -40,7 +41,8 @@ TEST(HelpKeys, TheInformationScreenShowsTheProgramsMemory) {
 // when none is installed, the index screen comes back whole.
 TEST(HelpKeys, ASketchProgramNotFoundLeavesTheIndexScreenWhole) {
   e2e::Install inst = e2e::make_filled_install("help-alt-d", true);
-  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{snap}{Alt-D}{Enter}{snap}{Enter}{snap}");
+  e2e::RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, "{F1}{snap}{Alt-D}{Enter}{snap}{Enter}{snap}");
   ASSERT_EQ(r.snaps.size(), 4u);
   EXPECT_TRUE(r.snaps[1].contains("Error...Cannot find Plot program"));
   const e2e::Snapshot &before = r.snaps[0], &after = r.snaps[2];
@@ -59,7 +61,8 @@ TEST(HelpKeys, TheLibraryBrowserPrintsTheLibrary) {
   const std::string prn = inst.dir + "/prn.txt";
   e2e::RunOptions options;
   options.env = {"X1007_DEVICES=PRN=" + prn};
-  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}", options);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                              "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}", options);
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_TRUE(r.snaps[0].contains("VIEW DOCUMENTS (A-1-1), 1 Available"));
   ASSERT_TRUE(testsupport::file_exists(prn));
@@ -74,8 +77,9 @@ TEST(HelpKeys, ADocumentPrinterThatFailsIsReported) {
     const char* keys;
   } cases[] = {
       {"library browser", "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}"},
-      {"block file", "{F1}{Alt-A}{Enter}Some text{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}WBLK{Enter}"
-                     "{Ctrl-K}PBLK{Enter}{snap}"},
+      {"block file",
+       "{F1}{Alt-A}{Enter}Some text{Ctrl-Home}{Ctrl-K}B{End}{Ctrl-K}K{Ctrl-K}WBLK{Enter}"
+       "{Ctrl-K}PBLK{Enter}{snap}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -169,10 +169,12 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   EXPECT_GE(widest, 90u) << out;
 
   // A paused queue takes the job and keeps it: the menu says so.
-  ASSERT_EQ(capture(cups.env() + " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable office", out), 0) << out;
+  ASSERT_EQ(capture(cups.env() + " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable office", out), 0)
+      << out;
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_GE(r.snaps.size(), 1u) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("Sent to lp; the print queue office is paused: the job waits in it"))
+  EXPECT_TRUE(
+      r.snaps[0].contains("Sent to lp; the print queue office is paused: the job waits in it"))
       << dump(r);
 
   // A queue that does not exist: lp's own words on the critical-error

@@ -98,7 +98,8 @@ TEST(K1007PlainPaper, OnlyAPlainPaperTextFileIsUtf8) {
     std::string out = testsupport::read_file(testsupport::file_exists(device) ? device : text);
     EXPECT_EQ(out.find("\xE2\x94\x82") != std::string::npos, c.utf8);  // the box line, as UTF-8
     if (c.preprinted) EXPECT_NE(out.find("412 Elm St"), std::string::npos);
-    else EXPECT_EQ(out.find('\xB3') != std::string::npos, !c.utf8);  // the box line in code page 437
+    else
+      EXPECT_EQ(out.find('\xB3') != std::string::npos, !c.utf8);  // the box line in code page 437
     if (c.utf8) {
       std::vector<std::string> pages = split(out, "\x0C");
       ASSERT_EQ(pages.size(), 2u) << out;

@@ -39,7 +39,8 @@ std::string installed(const std::string& file) {
 // the default option lines of the printer configuration.
 e2e::Install install(const std::string& tag, const std::string& pak_a = "",
                      const std::string& options = kOptions) {
-  e2e::Install inst = e2e::install_report(tag, "SMITH", report_bytes({{0, "123 MAIN ST"}, {1, "SPRINGFIELD"}}));
+  e2e::Install inst =
+      e2e::install_report(tag, "SMITH", report_bytes({{0, "123 MAIN ST"}, {1, "SPRINGFIELD"}}));
   if (!pak_a.empty()) testsupport::write_file(e2e::host_path(inst, "PAK\\1007-A.PAK"), pak_a);
   if (options != kOptions) {
     std::string pcd = installed("morv.pcd");
@@ -75,7 +76,8 @@ void write_program(const e2e::Install& inst, const std::string& name, const std:
 
 // The first line of a help record's text (its heading mark dropped).
 std::string help_line(int record) {
-  const std::string name = (record < 10 ? "/data/help/0" : "/data/help/") + std::to_string(record) + ".txt";
+  const std::string name =
+      (record < 10 ? "/data/help/0" : "/data/help/") + std::to_string(record) + ".txt";
   std::string text = testsupport::read_file(std::string(X1007_SOURCE_DIR) + name);
   std::string line = text.substr(0, text.find('\n'));
   if (!line.empty() && line[0] == '#') line.erase(0, 1);
@@ -122,6 +124,7 @@ TEST(K1007Print, InstalledSecondJobCopiesThePrintData) {
 }
 
 TEST(K1007Print, RunOfBlocksAndCommands) {
+  // clang-format off
   struct Case {
     const char* note;
     std::vector<std::string> blocks;
@@ -157,6 +160,7 @@ TEST(K1007Print, RunOfBlocksAndCommands) {
        {"N 1 1 0 0 0\nE &DATPATH&NOTE.TXT hello &FILE&\nB &DATPATH&NOTE.TXT\n"}, "1",
        "hello SMITH\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     e2e::Install inst = install("kp-run", pak(c.blocks));
@@ -186,7 +190,8 @@ TEST(K1007Print, ZProgramThatFailsStopsTheJobSilently) {
   for (int code : {0, 1}) {
     SCOPED_TRACE(code);
     e2e::Install inst =
-        install("kp-z", pak({"N 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\STEP.EXE one two\nC \"b\"\n"}), spawn_direct);
+        install("kp-z", pak({"N 1 1 0 0 0\nC \"a\"\nZ C:\\X1007\\STEP.EXE one two\nC \"b\"\n"}),
+                spawn_direct);
     write_program(inst, "step", "echo \"$@\" > args.txt\nexit " + std::to_string(code) + "\n");
     e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{F3}Y");
     ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
@@ -198,8 +203,9 @@ TEST(K1007Print, ZProgramThatFailsStopsTheJobSilently) {
 }
 
 TEST(K1007Print, ProgramThatCannotStartStopsTheJobWithAWarning) {
-  e2e::Install inst = install("kp-z-missing", pak({"N 1 1 0 0 0\nC \"a\"\nW C:\\X1007\\NONE.EXE\nC \"b\"\n"}),
-                              "T F\nT 1\nT N\nT N\nT S\n");
+  e2e::Install inst =
+      install("kp-z-missing", pak({"N 1 1 0 0 0\nC \"a\"\nW C:\\X1007\\NONE.EXE\nC \"b\"\n"}),
+              "T F\nT 1\nT N\nT N\nT S\n");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
@@ -208,9 +214,10 @@ TEST(K1007Print, ProgramThatCannotStartStopsTheJobWithAWarning) {
 }
 
 TEST(K1007Print, WThroughTheLauncherResumesAtTheNextCommand) {
-  e2e::Install inst = install(
-      "kp-w", pak({"N 1 1 0 0 0\nC \"a\"\n", "N 2 2 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE &FILE&\nC \"c\"\n",
-                   "N 3 1 0 0 0\nC \"d\"\n"}));
+  e2e::Install inst =
+      install("kp-w", pak({"N 1 1 0 0 0\nC \"a\"\n",
+                           "N 2 2 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE &FILE&\nC \"c\"\n",
+                           "N 3 1 0 0 0\nC \"d\"\n"}));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\TOOL.EXE SMITH");
@@ -257,7 +264,8 @@ TEST(K1007Print, QueuingSavesTheReportAndRunsTheQueuePak) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "2{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("The report SMITH was added to the print queue")) << e2e::run_dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("The report SMITH was added to the print queue"))
+      << e2e::run_dump(r);
   EXPECT_TRUE(r.snaps[0].contains("C:\\DATA\\PRINT.Q"));
   // Queued once, not once per copy.
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINT.Q")), "SMITH\r\n");
@@ -269,8 +277,9 @@ TEST(K1007Print, QueuingSavesTheReportAndRunsTheQueuePak) {
 }
 
 TEST(K1007Print, SinglePageMenuSelectsEveryPageAndPrintsThemOnce) {
-  e2e::Install inst = install("kp-single", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
-                                                "N 3 1 0 0 0\nC \"p3\"\n"}));
+  e2e::Install inst = install(
+      "kp-single",
+      pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n", "N 3 1 0 0 0\nC \"p3\"\n"}));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}{Shift-F10}{snap}1{Esc}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
@@ -298,14 +307,15 @@ TEST(K1007Print, InfiniteCopiesShowNoCount) {
 }
 
 TEST(K1007Print, CustomPakOfTwoPagesLoadsAgain) {
-  e2e::Install inst = install("kp-custom", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
-                                                "N 3 1 0 0 0\nC 27 \"p3\"\n"}));
+  e2e::Install inst = install(
+      "kp-custom",
+      pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n", "N 3 1 0 0 0\nC 27 \"p3\"\n"}));
   e2e::RunOptions o;
   o.env.push_back("X1007_TODAY=2026-12-22");
   // Pages A and C, Alt-B, Y for item C, a title, Y to overwrite; then item C
   // prints the new PAK.
-  e2e::RunResult r =
-      e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}AC{Alt-B}YTwo pages{Enter}Y{Esc}C1{snap}{F3}Y", o);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"},
+                              "B{Enter}AC{Alt-B}YTwo pages{Enter}Y{Esc}C1{snap}{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string text = testsupport::read_file(e2e::host_path(inst, "PAK\\1007-C.PAK"));
   EXPECT_EQ(text,
@@ -331,7 +341,8 @@ TEST(K1007Print, RoundTripFromTheFormProgramAndBack) {
   e2e::BlockSettings s;
   s.return_command = "C:\\X1007\\XSHELL.EXE";
   e2e::Install inst = e2e::make_install("kp-round", s);
-  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), report_bytes({{0, "123 MAIN ST"}}));
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"),
+                          report_bytes({{0, "123 MAIN ST"}}));
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   std::string next = e2e::block_text(inst, x1007::kNextCommand);
@@ -354,7 +365,8 @@ TEST(K1007Critical, DeviceErrorShowsTheScreenAndEachAnswer) {
   o.env.push_back("X1007_DEVICES=PRN=/dev/full");
   // R writes again (and fails again), F fails the write: the job's error box.
   e2e::Install inst = install("kp-crit");
-  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}R{snap}F{snap}{Enter}", o);
+  e2e::RunResult r =
+      e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}R{snap}F{snap}{Enter}", o);
   ASSERT_GE(r.snaps.size(), 3u) << e2e::run_dump(r);
   for (int i = 0; i < 2; ++i) {
     const e2e::Snapshot& s = r.snaps[size_t(i)];
@@ -402,6 +414,7 @@ TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
 }
 
 TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
+  // clang-format off
   struct Case {
     std::string block;
     std::string message;
@@ -410,6 +423,7 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
       {"N 1 1 0 0 0\nI \"Y\" \"X\"\n", "Bad I line. {B0 C0 [C:\\PAK\\1007-A.PAK]}"},
       {"N 1 1 0 0 0\nJ \"Y\" \"A\" \"<\" \"B\" \"l\"\n", "Bad J line. {B0 C0 [C:\\PAK\\1007-A.PAK]}"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     e2e::Install inst = install("kp-fault", pak({c.block}));
@@ -417,20 +431,22 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
     ASSERT_GE(r.snaps.size(), 1u) << e2e::run_dump(r);
     EXPECT_TRUE(r.snaps[0].contains(c.message)) << e2e::run_dump(r);
     EXPECT_NE(r.exit_code, 97);
-    EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")), c.block.find("\"a\"") != std::string::npos ? "a" : "");
+    EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")),
+              c.block.find("\"a\"") != std::string::npos ? "a" : "");
   }
 }
 
 TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   e2e::Install inst = install("kp-menu", "", "T D\nT 3\nT Q\nT I\nT N\n");
-  testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP"));
+  testsupport::write_file(inst.root + "/FORM.HLP",
+                          testsupport::read_file(std::string(X1007_BIN_DIR) + "/FORM.HLP"));
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"},
-                              "{snap}"                         // the main menu as it opens
-                              "{Down}{snap}"                   // item B, the single page menu of A
-                              "{Down}{Down}{Down}{snap}"       // around the items back to A
-                              "{Alt-C}{Alt-A}{snap}"           // the configuration locked, the next printer
-                              "{Alt-H}{snap}{Esc}"             // the print menus' help
-                              "K{F3}N{F3}Y");                  // a refused key, F3 declined, then taken
+                              "{snap}"                    // the main menu as it opens
+                              "{Down}{snap}"              // item B, the single page menu of A
+                              "{Down}{Down}{Down}{snap}"  // around the items back to A
+                              "{Alt-C}{Alt-A}{snap}"  // the configuration locked, the next printer
+                              "{Alt-H}{snap}{Esc}"    // the print menus' help
+                              "K{F3}N{F3}Y");         // a refused key, F3 declined, then taken
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 5u);
   const e2e::Snapshot& first = r.snaps[0];
@@ -449,7 +465,8 @@ TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   EXPECT_TRUE(r.snaps[2].contains("When file media ready"));
   // Alt-A: the next printer; Alt-C locks the configuration.
   EXPECT_TRUE(r.snaps[3].contains("Config LOCKED"));
-  EXPECT_TRUE(r.snaps[3].rows[1].find("System printer (PRN)") != std::string::npos) << r.snaps[3].rows[1];
+  EXPECT_TRUE(r.snaps[3].rows[1].find("System printer (PRN)") != std::string::npos)
+      << r.snaps[3].rows[1];
   EXPECT_TRUE(r.snaps[3].contains("Press RETURN to process selected PAK."));
   // Alt-H: the help viewer (the print menus' pages start at record 8).
   EXPECT_FALSE(r.snaps[4].contains("MAIN PRINT-MENU"));
@@ -478,7 +495,8 @@ TEST(K1007Menus, ItemDOffersTheSinglePagesOfC) {
   EXPECT_EQ(out.find("1007 COMPARABLE RENT SCHEDULE"), std::string::npos);
   size_t first = out.find("123 MAIN ST");
   ASSERT_NE(first, std::string::npos) << out;
-  EXPECT_NE(out.find("123 MAIN ST", out.find("123 MAIN ST, SPRINGFIELD", first) + 30), std::string::npos);
+  EXPECT_NE(out.find("123 MAIN ST", out.find("123 MAIN ST, SPRINGFIELD", first) + 30),
+            std::string::npos);
 }
 
 TEST(K1007Menus, ConfigurationMenuChangesTheOptions) {
@@ -552,9 +570,10 @@ std::vector<std::string> return_args(const e2e::Install& inst) {
 }
 
 TEST(K1007Print, SinglePageJobResumesWithItsSelection) {
-  e2e::Install inst = install("kp-single-w", pak({"N 1 1 0 0 0\nC \"p1\"\n",
-                                                  "N 2 1 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE\nC \"c\"\n",
-                                                  "N 3 1 0 0 0\nC \"p3\"\n", "N 4 1 0 0 0\nC \"p4\"\n"}));
+  e2e::Install inst =
+      install("kp-single-w", pak({"N 1 1 0 0 0\nC \"p1\"\n",
+                                  "N 2 1 0 0 0\nC \"b\"\nW C:\\X1007\\TOOL.EXE\nC \"c\"\n",
+                                  "N 3 1 0 0 0\nC \"p3\"\n", "N 4 1 0 0 0\nC \"p4\"\n"}));
   // Pages A, B and D; the W in page B leaves.
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}ABD1");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
@@ -577,8 +596,8 @@ namespace {
 
 TEST(K1007Print, TraceShowsEachCommandAndItsReplacement) {
   e2e::Install inst = install("kp-trace", pak({"N 1 1 0 0 0\nE &DATPATH&T.TXT x\n"}));
-  e2e::RunResult r =
-      e2e::run(inst, "k1007", {"SMITH"}, "{0x00FF}qzx{Alt-7}1{snap}{Enter}{snap}{Enter}{snap}{F3}Y");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"},
+                              "{0x00FF}qzx{Alt-7}1{snap}{Enter}{snap}{Enter}{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_TRUE(r.snaps[0].contains("PAK TRACE 0 0 >E&DATPATH&T.TXT x"));
@@ -595,8 +614,8 @@ TEST(K1007Menus, SinglePageScreensOfTwentySixPages) {
   std::vector<std::string> blocks;
   for (int i = 1; i <= 30; ++i) blocks.push_back("N 0 1 0 0 0\nC \"" + std::to_string(i) + ".\"\n");
   e2e::Install inst = install("kp-screens", pak(blocks));
-  e2e::RunResult r =
-      e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}Z{snap}{PgDn}B{snap}{PgDn}{PgUp}{snap}1{Esc}{F3}Y");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"},
+                              "B{Enter}Z{snap}{PgDn}B{snap}{PgDn}{PgUp}{snap}1{Esc}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   const e2e::Snapshot& one = r.snaps[0];
@@ -639,13 +658,15 @@ TEST(K1007Print, QueuingWithoutTheQueuePakWarnsAndGoesOn) {
 namespace {
 
 TEST(K1007Menus, CustomPakOverItemAShowsItsPagesAgain) {
-  e2e::Install inst = install("kp-custom-a", pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n",
-                                                  "N 3 1 0 0 0\nC \"p3\"\n"}));
+  e2e::Install inst = install(
+      "kp-custom-a",
+      pak({"N 1 1 0 0 0\nC \"p1\"\n", "N 2 1 0 0 0\nC \"p2\"\n", "N 3 1 0 0 0\nC \"p3\"\n"}));
   e2e::RunOptions o;
   o.env.push_back("X1007_TODAY=2027-01-02");
   // Ctrl-A makes item A the target; the menu is built again from the new PAK.
-  e2e::RunResult r = e2e::run(
-      inst, "k1007", {"SMITH"}, "B{Enter}B{Alt-B}{snap}{Ctrl-A}{snap}YMine{Enter}Y{snap}{Esc}{snap}{F3}Y", o);
+  e2e::RunResult r =
+      e2e::run(inst, "k1007", {"SMITH"},
+               "B{Enter}B{Alt-B}{snap}{Ctrl-A}{snap}YMine{Enter}Y{snap}{Esc}{snap}{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 4u);
   EXPECT_TRUE(r.snaps[0].contains("BUILD CUSTOM PAK: C:\\PAK\\1007-C.PAK"));

@@ -18,7 +18,9 @@ std::string empty_report() {
   return header + "\x1A" + std::string(394, '\0');
 }
 
-e2e::Install install(const std::string& tag) { return e2e::install_report(tag, "SMITH", empty_report()); }
+e2e::Install install(const std::string& tag) {
+  return e2e::install_report(tag, "SMITH", empty_report());
+}
 
 TEST(K1007PrinterConfig, MissingFileEndsInTheErrorBox) {
   e2e::Install inst = install("k-nopcd");

@@ -25,7 +25,9 @@ std::string report_bytes(const std::string& saved_stateline = "", int client = 0
   return header + "\x1A" + std::string(394, '\0');
 }
 
-e2e::Install install(const std::string& tag) { return e2e::install_report(tag, "SMITH", report_bytes()); }
+e2e::Install install(const std::string& tag) {
+  return e2e::install_report(tag, "SMITH", report_bytes());
+}
 
 std::string next_command(const e2e::Install& inst) {
   return e2e::block_text(inst, x1007::kNextCommand);
@@ -147,8 +149,8 @@ TEST(K1007Start, QueueFile) {
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
 
   // All lines already marked: nothing is printed and the queue ends unmarked.
-  std::string all_marked = std::string(1, char('S' | 0x80)) + "MITH\r\n" +
-                           std::string(1, char('D' | 0x80)) + "OE\r\n";
+  std::string all_marked =
+      std::string(1, char('S' | 0x80)) + "MITH\r\n" + std::string(1, char('D' | 0x80)) + "OE\r\n";
   testsupport::write_file(host, all_marked);
   r = e2e::run(inst, "k1007", {"JOBS.Q"}, "");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
@@ -205,10 +207,10 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // lists the special keys, and Ctrl-D dumps the data up to the PAK prompts.
   e2e::RunResult r = e2e::run(
       inst, "k1007", {"SMITH"},
-      "{Alt-T}{snap}{Enter}"                              // the information screen
-      "{0x00FF}qzx{Alt-T}{snap}{Enter}"                   // diagnostic mode on: the special keys listed
+      "{Alt-T}{snap}{Enter}"             // the information screen
+      "{0x00FF}qzx{Alt-T}{snap}{Enter}"  // diagnostic mode on: the special keys listed
       "{Ctrl-D}{snap}{Enter}{snap}{Enter}{snap}{Enter}{snap}"  // the data dump, screen by screen
-      "{Esc}{snap}{Esc}"                                  // ESC skips the PAK steps
+      "{Esc}{snap}{Esc}"                                       // ESC skips the PAK steps
       "{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 7u);
@@ -223,13 +225,15 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
   // Step 2: the menu items with their titles, PAK paths and printers.
   EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));
-  EXPECT_TRUE(r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
+  EXPECT_TRUE(
+      r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
   EXPECT_TRUE(r.snaps[3].contains("F = <                    > <                    > printer 0"));
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
   EXPECT_TRUE(r.snaps[4].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
   EXPECT_TRUE(r.snaps[4].contains("14 88   0   0 0"));
   EXPECT_TRUE(r.snaps[5].contains("Read selected pak [C:\\PAK\\1007-A.PAK], or hit ESC to skip."));
-  EXPECT_TRUE(r.snaps[6].contains("Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit."));
+  EXPECT_TRUE(r.snaps[6].contains(
+      "Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit."));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ BlockSettings limits(bool signadj = false) {
 // Rental, typing rent and utilities; the cursor then stands on Adjusted
 // Monthly Rent.
 std::string comp_rent(char letter, const std::string& rent, const std::string& utilities) {
-  return std::string("{F1}") + letter + "{Enter*6}{Ctrl-Y}" + rent + "{Enter}{Ctrl-Y}" + utilities + "{Enter}";
+  return std::string("{F1}") + letter + "{Enter*6}{Ctrl-Y}" + rent + "{Enter}{Ctrl-Y}" + utilities +
+         "{Enter}";
 }
 // From the Adjusted Monthly Rent field: on to the comparable's grid.
 const char* kRentToGrid = "{Enter*4}";
@@ -64,7 +65,9 @@ std::string options(const std::string& factor, const std::string& rounding) {
   return "{F1}J{Ctrl-Y}" + factor + "{Enter}{Ctrl-Y}" + rounding + "{Enter}";
 }
 // The subject's GLA on the grid of page A.
-std::string subject_gla(const std::string& gla) { return "{F1}A{Enter*10}{Enter*9}{Ctrl-Y}" + gla + "{Enter}"; }
+std::string subject_gla(const std::string& gla) {
+  return "{F1}A{Enter*10}{Enter*9}{Ctrl-Y}" + gla + "{Enter}";
+}
 
 // Comparable No. 1's grid fields on the screen.
 constexpr int kAdjCol = 27;
@@ -114,7 +117,8 @@ TEST(MarketGrid, RentTypedInThousandsKeepsItsHundreds) {
   Install inst = e2e::make_install("rent-k", limits());
   // 1.45K is 1,450 in full; 12K stays in its K form; the adjusted rents and
   // the report follow the typed amounts.
-  std::string keys = comp_rent('B', "1.45K", "50") + "{snap}" + comp_rent('C', "12K", "0") + "{snap}{F1}{F3}";
+  std::string keys =
+      comp_rent('B', "1.45K", "50") + "{snap}" + comp_rent('C', "12K", "0") + "{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_EQ(cells(r.snaps[0], 10, 15, 20), std::string(16, ' ') + "1450");
@@ -155,7 +159,7 @@ TEST(MarketGrid, PercentLineBecomesItsDollarAmount) {
     Install inst = e2e::make_install(c.signadj ? "percent-sign" : "percent", limits(c.signadj));
     std::string keys = comp_rent('B', "800", "50") + kRentToGrid + "{Enter}5%{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  e2e::dump_if_asked(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(cells(r.snaps[0], line_row(15), kAdjCol, 8), c.shown) << c.signadj;
     EXPECT_EQ(cells(r.snaps[0], 20, 27, 8), "     788") << c.signadj;
@@ -176,7 +180,7 @@ TEST(MarketGrid, GlaAdjustmentFromTheOptions) {
     std::string keys = options(c.factor, "25") + subject_gla("1200") + comp_grid('B');
     keys += "{Enter*20}1050{Enter}{snap}{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  e2e::dump_if_asked(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 3u) << c.factor;
     // Entering the adjustment line shows the square-foot difference.
     const Snapshot& in = r.snaps[0];
@@ -201,9 +205,10 @@ TEST(MarketGrid, GlaAdjustmentTypedAsFactor) {
   } cases[] = {{false, "    2250"}, {true, "   +2250"}};
   for (const Case& c : cases) {
     Install inst = e2e::make_install(c.signadj ? "x15-sign" : "x15", limits(c.signadj));
-    std::string keys = subject_gla("1200") + comp_grid('B') + "{Enter*20}1050{Enter}x15{Enter}{snap}{F1}{F3}";
+    std::string keys =
+        subject_gla("1200") + comp_grid('B') + "{Enter*20}1050{Enter}x15{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
-  e2e::dump_if_asked(r);
+    e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 2u);
     EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), c.expected);
     EXPECT_EQ(cells(r.snaps[0], 19, 27, 8), "    2250");
@@ -263,7 +268,8 @@ TEST(MarketGrid, SubjectGlaRecomputesAllThreeComparables) {
 
 TEST(MarketGrid, OptionsMenuChangesTheFactor) {
   Install inst = e2e::make_install("alt-o", limits());
-  std::string keys = options("20", "0") + subject_gla("1200") + comp_grid('B') + "{Enter*20}1100{Enter}{snap}";
+  std::string keys =
+      options("20", "0") + subject_gla("1200") + comp_grid('B') + "{Enter*20}1100{Enter}{snap}";
   keys += "{Alt-O}{snap}{Enter}{snap}{Ctrl-Y}25{Enter}{snap}{Esc}{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   e2e::dump_if_asked(r);
@@ -308,7 +314,8 @@ TEST(MarketGrid, TotalsOnTheScreenAndInTheReportAgree) {
   Install inst = e2e::make_install("agree", limits());
   // Edits on two comparables, a percent line, a line changed again, then
   // the grid shown again from the index.
-  std::string keys = comp_rent('B', "900", "100") + kRentToGrid + "{Enter}10%{Enter}{Enter}-30{Enter}{snap}";
+  std::string keys =
+      comp_rent('B', "900", "100") + kRentToGrid + "{Enter}10%{Enter}{Enter}-30{Enter}{snap}";
   keys += comp_rent('C', "1000", "0") + kRentToGrid + "{Enter}120{Enter}{snap}";
   keys += comp_rent('B', "1000", "100") + kRentToGrid + "{snap}";
   keys += "{F1}A{Enter*10}{snap}{F1}{F3}";
@@ -337,19 +344,21 @@ TEST(MarketGrid, TotalsOnTheScreenAndInTheReportAgree) {
 
 TEST(MarketGrid, OptionsDialogsEscSameValueRoundingAndPercentages) {
   // Subject 1200, Comparable No. 1 1130, factor 20: 1400 on the GLA line.
-  const std::string start = options("20", "0") + subject_gla("1200") + comp_grid('B') + "{Enter*20}1130{Enter}";
+  const std::string start =
+      options("20", "0") + subject_gla("1200") + comp_grid('B') + "{Enter*20}1130{Enter}";
   struct Case {
     const char* name;
-    const char* keys;       // typed on the GLA line of Comparable No. 1
-    const char* line;       // the GLA line afterwards
-    int option;             // the option field looked at
-    const char* value;      // its value afterwards
+    const char* keys;   // typed on the GLA line of Comparable No. 1
+    const char* line;   // the GLA line afterwards
+    int option;         // the option field looked at
+    const char* value;  // its value afterwards
   } cases[] = {
       // Esc in the dialog stores nothing.
       {"esc", "{Alt-O}{Enter}{Ctrl-Y}25{Esc}{Esc}", "    1400", 3, " 20.00"},
       // The same factor again: nothing is recomputed, the line typed over
       // the computed one stays.
-      {"same", "{Ctrl-Y}700{Enter}{Up}{Alt-O}{Enter}{Ctrl-Y}20{Enter}{Esc}", "     700", 3, " 20.00"},
+      {"same", "{Ctrl-Y}700{Enter}{Up}{Alt-O}{Enter}{Ctrl-Y}20{Enter}{Esc}", "     700", 3,
+       " 20.00"},
       // Rounding to 1000 recomputes the line.
       {"rounding", "{Alt-O}A{Enter}1000{Enter}{Esc}", "    1000", 4, "  1000"},
       // The percentages switch takes Y or N; anything else empties it.
@@ -371,7 +380,8 @@ TEST(MarketGrid, OptionsDialogsEscSameValueRoundingAndPercentages) {
 
 TEST(MarketGrid, PercentagesDialogShowsItsKind) {
   Install inst = e2e::make_install("dialog-check", limits());
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, comp_grid('B') + "{Alt-O}P{Enter}{snap}{Esc}{Esc}{snap}{F1}{F3}");
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
+                         comp_grid('B') + "{Alt-O}P{Enter}{snap}{Esc}{Esc}{snap}{F1}{F3}");
   ASSERT_EQ(r.snaps.size(), 3u);
   EXPECT_EQ(cells(r.snaps[0], 7, 21, 35), "Print Adjustment Percentages (y/n):");
   EXPECT_EQ(cells(r.snaps[0], 24, 74, 5), "CHECK");
@@ -387,12 +397,15 @@ TEST(MarketGrid, ALineTypedBeforeACommandStillCounts) {
   const char* commands[] = {"{F2}", "{Alt-=}{Esc}", "{Alt-O}{Esc}"};
   for (const char* command : commands) {
     Install inst = e2e::make_install("typed-then-command", limits());
-    std::string keys = comp_rent('B', "800", "0") + kRentToGrid + "{Enter}5%" + command + "{Enter}{snap}{F1}{F3}";
+    std::string keys =
+        comp_rent('B', "800", "0") + kRentToGrid + "{Enter}5%" + command + "{Enter}{snap}{F1}{F3}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
     ASSERT_EQ(r.snaps.size(), 2u) << command;
     EXPECT_EQ(cells(r.snaps[0], line_row(15), kAdjCol, 8), "      40") << command;
     EXPECT_EQ(cells(r.snaps[0], 19, 27, 8), "      40") << command;
-    EXPECT_EQ(e2e::saved_value(e2e::data_file_bytes(inst, "SMITH.RNT"), grid_field(107)), "     840") << command;
+    EXPECT_EQ(e2e::saved_value(e2e::data_file_bytes(inst, "SMITH.RNT"), grid_field(107)),
+              "     840")
+        << command;
   }
 }
 

@@ -19,6 +19,7 @@ struct Value {
   const char* text;
 };
 
+// clang-format off
 constexpr Value kValuesOfTheReport[] = {
     // Rent schedule: subject
     {1, 0, "412 Elm St"}, {1, 1, "Springfield"}, {1, 2, "06/01/2025"}, {1, 3, "05/31/2026"},
@@ -69,6 +70,7 @@ constexpr Value kValuesOfTheReport[] = {
     {7, 10, "Single family residence"}, {7, 11, "APPRAISAL ASSOCIATES"}, {7, 13, "20 Court Square"},
     {7, 15, "Springfield, IL 62701"}, {7, 16, "(217) 555-0100"},
 };
+// clang-format on
 
 void put_record(std::string& out, const std::string& text, int prev, int next, int flags) {
   out += static_cast<char>(7 + text.size());
@@ -89,7 +91,8 @@ std::string plain_paper_report() {
   header.replace(0, 4, "CRS:");
   header[6] = 5;
   std::vector<std::string> v(kValues);
-  for (const Value& x : kValuesOfTheReport) v[static_cast<size_t>(x1007::report_field(x.table - 1, x.field))] = x.text;
+  for (const Value& x : kValuesOfTheReport)
+    v[static_cast<size_t>(x1007::report_field(x.table - 1, x.field))] = x.text;
   std::string out = header + "\x1A";
   for (const std::string& s : v) out += s + std::string(1, '\0');
   return out;
@@ -98,9 +101,10 @@ std::string plain_paper_report() {
 std::string plain_paper_addendum() {
   std::string out(1, '\x02');
   put_record(out, "", -1, -1, 0);  // beginning addenda: empty
-  put_record(out, "COMPARABLE No. 2, RENT CONCESSIONS: the lessee had the first month free,", -1, 1, 0);
+  put_record(out, "COMPARABLE No. 2, RENT CONCESSIONS: the lessee had the first month free,", -1, 1,
+             0);
   put_record(out, "which is $1,325 over twelve months, or $110 a month.", 0, -1, 1);
-  put_record(out, "", -1, -1, 0);  // the reconciliation: empty
+  put_record(out, "", -1, -1, 0);                         // the reconciliation: empty
   put_record(out, "L----T----T----T----R", -1, 1, 0x10);  // a ruler: never printed
   put_record(out, "SCOPE OF WORK: the comparables were viewed from the street.", 0, -1, 1);
   return out;

@@ -119,7 +119,8 @@ TEST(ReportEndToEnd, FailingSaveAsksAndLeavesThePreviousReport) {
   RunResult r = e2e::run(inst, "form1007", {"NEW.RNT"}, "{F3}Y{snap}R{snap}A");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   const std::string prompt =
-      "Error writing C:\\DATA\\NEW.RNT: " + std::string(std::strerror(EISDIR)) + "  A=Abort/R=Retry ";
+      "Error writing C:\\DATA\\NEW.RNT: " + std::string(std::strerror(EISDIR)) +
+      "  A=Abort/R=Retry ";
   int prompts = 0;
   for (const e2e::Snapshot& s : r.snaps) {
     if (s.reason != "snap") continue;

@@ -54,6 +54,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // The pages of the form, reached from the index screen: letter, then PgDn
 // for the further screens of the letter.
+// clang-format off
 #define X1007_FORM_PAGES(prefix, report)                                   \
   {prefix "index", "form1007", report, "{F1}{snap}", nullptr},             \
   {prefix "page_a1", "form1007", report, "{F1}A{snap}", nullptr},          \
@@ -74,6 +75,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
   {prefix "page_i3", "form1007", report, "{F1}I{PgDn*2}{snap}", nullptr},  \
   {prefix "page_j", "form1007", report, "{F1}J{snap}", nullptr},           \
   {prefix "page_k", "form1007", report, "{F1}K{snap}", nullptr}
+// clang-format on
 
 const Case kCases[] = {
     X1007_FORM_PAGES("new_", Report::none),
@@ -88,8 +90,8 @@ const Case kCases[] = {
 
 // The screen as a golden file's text.
 std::string render(const Case& c, const e2e::Snapshot& s) {
-  std::string out = std::string("# ") + c.program + (c.report == Report::filled ? " filled" : " new") +
-                    " report: " + c.keys + "\n";
+  std::string out = std::string("# ") + c.program +
+                    (c.report == Report::filled ? " filled" : " new") + " report: " + c.keys + "\n";
   out += "cursor " + std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_col) + " shape " +
          std::to_string(s.shape_start) + "," + std::to_string(s.shape_end) + "\n";
   out += "=== text\n";
@@ -139,8 +141,8 @@ TEST_P(ScreenGolden, MatchesItsGoldenFile) {
   e2e::BlockSettings settings;
   settings.return_command = "FORM1007.EXE SMITH";
   settings.bytes.push_back({x1007::setting::COLORS, std::string(kPalette, kPalette + 16)});
-  e2e::Install inst =
-      e2e::make_filled_install(std::string("golden-") + c.name, c.report == Report::filled, settings);
+  e2e::Install inst = e2e::make_filled_install(std::string("golden-") + c.name,
+                                               c.report == Report::filled, settings);
   e2e::RunOptions options;
   options.env.push_back("X1007_TODAY=2026-03-02");
   if (c.devices) options.env.push_back(std::string("X1007_DEVICES=") + c.devices);

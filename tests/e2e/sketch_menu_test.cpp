@@ -50,7 +50,8 @@ const char* kTyped = "12 Oak St{Enter}Springfield{Enter}{F1}";
 
 void program(const Install& inst, const std::string& host_rel) {
   size_t slash = host_rel.rfind('/');
-  if (slash != std::string::npos) ::mkdir((inst.root + "/" + host_rel.substr(0, slash)).c_str(), 0755);
+  if (slash != std::string::npos)
+    ::mkdir((inst.root + "/" + host_rel.substr(0, slash)).c_str(), 0755);
   testsupport::write_file(inst.root + "/" + host_rel, "#!/bin/sh\n");
 }
 
@@ -66,9 +67,11 @@ TEST(SketchMenu, PlotCommandLines) {
       {"DEFAULTS picture in DEFPATH", true, "C:\\DATA\\DEFAULTS.RNP"},
   };
   for (const Case& c : cases) {
-    Install inst = e2e::make_install(c.defaults_picture_in_defpath ? "plot-def" : "plot", settings());
+    Install inst =
+        e2e::make_install(c.defaults_picture_in_defpath ? "plot-def" : "plot", settings());
     program(inst, "X1007/PLOT.EXE");
-    if (c.defaults_picture_in_defpath) testsupport::write_file(inst.root + "/DATA/DEFAULTS.RNP", "x");
+    if (c.defaults_picture_in_defpath)
+      testsupport::write_file(inst.root + "/DATA/DEFAULTS.RNP", "x");
     RunResult r = e2e::run(inst, "form1007", {"SMITH"},
                            std::string(kTyped) + "{Alt-D}{snap}{Enter}", with_token());
     ASSERT_EQ(r.exit_code, 0) << c.why << r.stderr_text;
@@ -78,9 +81,11 @@ TEST(SketchMenu, PlotCommandLines) {
     EXPECT_TRUE(r.snaps[0].contains("2. Vrtx II"));
     EXPECT_TRUE(r.last().contains("Loading Plot Program...")) << c.why;
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand),
-              std::string("C:\\X1007\\PLOT.EXE C:\\PICS\\SMITH.RNP ") + c.defaults_picture + " " + kToken)
+              std::string("C:\\X1007\\PLOT.EXE C:\\PICS\\SMITH.RNP ") + c.defaults_picture + " " +
+                  kToken)
         << c.why;
-    EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT PLOT");
+    EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand),
+              "C:\\X1007\\FORM1007.EXE SMITH.RNT PLOT");
     EXPECT_NE(smith(inst).find("12 Oak St"), std::string::npos) << c.why;  // saved first
   }
 }
@@ -95,11 +100,13 @@ TEST(SketchMenu, VrtxCommandLinesAndDescription) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_TRUE(r.last().contains("Loading VRTX II Program..."));
-  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\SKETCH\\VRTX.EXE SMITH._RN -x C:\\ NUL SMITH");
+  EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand),
+            "C:\\SKETCH\\VRTX.EXE SMITH._RN -x C:\\ NUL SMITH");
   EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT VRTX");
   std::string vxi = inst.root + "/SKETCH/SMITH.VXI";
   ASSERT_TRUE(testsupport::file_exists(vxi));
-  EXPECT_EQ(testsupport::read_file(vxi), "\r\n\r\n12 Oak St\r\nSpringfield\r\n\r\n\r\n\r\nAcme Bank\r\n\r\n");
+  EXPECT_EQ(testsupport::read_file(vxi),
+            "\r\n\r\n12 Oak St\r\nSpringfield\r\n\r\n\r\n\r\nAcme Bank\r\n\r\n");
   EXPECT_NE(smith(inst).find("Acme Bank"), std::string::npos);
 
   // Started again by the launcher with VRTX: an ordinary start.
@@ -149,7 +156,8 @@ TEST(SketchMenu, ErrorWindows) {
 // cut: an error, and nothing is started.
 TEST(SketchMenu, CommandLineTooLong) {
   BlockSettings s = settings();
-  s.paths[0] = {x1007::setting::PIMPATH, "C:", "\\PICTURES-OF-EVERY-SKETCHED-HOUSE\\IN-THE-COUNTY\\1995\\"};
+  s.paths[0] = {x1007::setting::PIMPATH,
+                "C:", "\\PICTURES-OF-EVERY-SKETCHED-HOUSE\\IN-THE-COUNTY\\1995\\"};
   Install inst = e2e::make_install("plot-long", s);
   program(inst, "X1007/PLOT.EXE");
   RunResult r = e2e::run(inst, "form1007", {"SMITH"},
@@ -169,8 +177,8 @@ TEST(SketchMenu, UnsavedReportStartsNothing) {
   program(inst, "X1007/PLOT.EXE");
   // The report's name is taken by a folder: every save of it fails.
   ::mkdir(e2e::host_path(inst, "DATA\\SMITH.RNT").c_str(), 0755);
-  RunResult r = e2e::run(inst, "form1007", {"SMITH"},
-                         std::string(kTyped) + "{Alt-D}{Enter}{snap}A{snap}");
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{Enter}{snap}A{snap}");
   ASSERT_GE(r.snaps.size(), 2u) << r.stderr_text;
   EXPECT_TRUE(r.snaps[0].contains("Error writing"));
   EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));

@@ -27,11 +27,11 @@ using e2e::Install;
 
 // Every named key of the key script.
 std::vector<std::string> named_keys() {
-  std::vector<std::string> keys = {"Enter",     "Esc",        "Tab",       "Backspace", "Space",
-                                   "Shift-Tab", "Up",         "Down",      "Left",      "Right",
-                                   "Home",      "End",        "PgUp",      "PgDn",      "Ins",
-                                   "Del",       "Ctrl-Left",  "Ctrl-Right", "Ctrl-Home", "Ctrl-End",
-                                   "Ctrl-PgUp", "Ctrl-PgDn",  "Alt-=",     "Alt-Minus"};
+  std::vector<std::string> keys = {"Enter",     "Esc",       "Tab",        "Backspace", "Space",
+                                   "Shift-Tab", "Up",        "Down",       "Left",      "Right",
+                                   "Home",      "End",       "PgUp",       "PgDn",      "Ins",
+                                   "Del",       "Ctrl-Left", "Ctrl-Right", "Ctrl-Home", "Ctrl-End",
+                                   "Ctrl-PgUp", "Ctrl-PgDn", "Alt-=",      "Alt-Minus"};
   for (int i = 1; i <= 12; ++i) {
     keys.push_back("F" + std::to_string(i));
     keys.push_back("Shift-F" + std::to_string(i));
@@ -48,8 +48,9 @@ std::vector<std::string> named_keys() {
 
 // Keys that move about the form and edit in it, drawn more often than the
 // rest so that a run gets deep into the pages before it leaves.
-const std::vector<std::string> kCommon = {"Enter", "Tab", "Down", "Up", "PgDn", "PgUp",
-                                          "Left", "Right", "Backspace", "Del", "F1", "Home", "End"};
+const std::vector<std::string> kCommon = {"Enter", "Tab",  "Down",  "Up",        "PgDn",
+                                          "PgUp",  "Left", "Right", "Backspace", "Del",
+                                          "F1",    "Home", "End"};
 
 // Keys that usually end the run; kept rare.
 bool ends_run(const std::string& name) {
@@ -76,7 +77,8 @@ std::string random_script(uint32_t seed) {
       int n = 20 + pick(600);
       for (int k = 0; k < n; ++k) out += char('0' + pick(75));
     } else if (kind < 63) {
-      out += "{" + kCommon[size_t(pick(int(kCommon.size())))] + "*" + std::to_string(1 + pick(40)) + "}";
+      out += "{" + kCommon[size_t(pick(int(kCommon.size())))] + "*" + std::to_string(1 + pick(40)) +
+             "}";
     } else {
       std::string name = all[size_t(pick(int(all.size())))];
       if (ends_run(name) && pick(6) != 0) name = "Enter";
@@ -124,14 +126,17 @@ struct Outcome {
 };
 
 // form1007 under a time limit; a hang shows as 137 (killed).
-Outcome run_form(const Install& inst, const std::vector<std::string>& args, const std::string& keys) {
+Outcome run_form(const Install& inst, const std::vector<std::string>& args,
+                 const std::string& keys) {
   std::string script = inst.dir + "/keys.txt";
   testsupport::write_file(script, keys);
   std::remove((script + ".pos").c_str());
-  std::vector<std::string> env = {
-      "XSHELL_DRIVES=C=" + inst.root, "X1007_KEYS=" + script, "X1007_SCREEN=" + inst.dir + "/screen.txt",
-      "XSHELL_BLOCK=" + inst.block_path, "ASAN_OPTIONS=exitcode=86:detect_leaks=1",
-      "UBSAN_OPTIONS=halt_on_error=1:exitcode=87:print_stacktrace=1"};
+  std::vector<std::string> env = {"XSHELL_DRIVES=C=" + inst.root,
+                                  "X1007_KEYS=" + script,
+                                  "X1007_SCREEN=" + inst.dir + "/screen.txt",
+                                  "XSHELL_BLOCK=" + inst.block_path,
+                                  "ASAN_OPTIONS=exitcode=86:detect_leaks=1",
+                                  "UBSAN_OPTIONS=halt_on_error=1:exitcode=87:print_stacktrace=1"};
   std::vector<std::string> argv = {"-s", "KILL", "20", std::string(X1007_BIN_DIR) + "/form1007"};
   argv.insert(argv.end(), args.begin(), args.end());
   testsupport::RunResult r = testsupport::run_program("/usr/bin/timeout", argv, env, inst.root);
@@ -171,13 +176,15 @@ void soak(bool filled, Fill fill = Fill::digits) {
   const std::string start = filled_report(fill);
   // The help viewer opens over the form when its file is at hand.
   std::string help = std::string(X1007_BIN_DIR) + "/FORM.HLP";
-  if (testsupport::file_exists(help)) testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(help));
+  if (testsupport::file_exists(help))
+    testsupport::write_file(inst.root + "/FORM.HLP", testsupport::read_file(help));
   // The filled-in report comes with a Custom page of every kind of field.
   if (filled) {
     std::string frm;
     const char* kinds[] = {"TEXT", "NUMBER,2", "HOT_BOX", "RIGHTTEXT", "NUMBER,3"};
     for (int i = 0; i < 20; ++i)
-      frm += "\"Custom " + std::to_string(i) + "\"," + std::to_string(5 + i * 3) + "," + kinds[i % 5] + "\r\n";
+      frm += "\"Custom " + std::to_string(i) + "\"," + std::to_string(5 + i * 3) + "," +
+             kinds[i % 5] + "\r\n";
     testsupport::write_file(inst.root + "/1007.FRM", frm);
   }
   if (filled) {
@@ -194,12 +201,15 @@ void soak(bool filled, Fill fill = Fill::digits) {
     std::string before = filled ? start : std::string();
     std::string keys = random_script(seed);
     Outcome r = run_form(inst, {"SOAK"}, keys);
-    if (std::getenv("X1007_SOAK_LOG")) std::fprintf(stderr, "seed %u exit %d len %zu\n", seed, r.exit_code, keys.size());
+    if (std::getenv("X1007_SOAK_LOG"))
+      std::fprintf(stderr, "seed %u exit %d len %zu\n", seed, r.exit_code, keys.size());
     SCOPED_TRACE("seed " + std::to_string(seed) + (filled ? " filled" : " new"));
     bool sanitizer = r.stderr_text.find("Sanitizer") != std::string::npos ||
                      r.stderr_text.find("runtime error") != std::string::npos;
     EXPECT_FALSE(sanitizer) << r.stderr_text.substr(0, 4000);
-    EXPECT_TRUE(r.exit_code == 97 || (r.exit_code >= 0 && r.exit_code < 86)) << "exit " << r.exit_code << "\n" << keys;
+    EXPECT_TRUE(r.exit_code == 97 || (r.exit_code >= 0 && r.exit_code < 86))
+        << "exit " << r.exit_code << "\n"
+        << keys;
     // A save on the way (a command that saves and goes on) leaves a whole
     // report as well.
     if (testsupport::file_exists(host) && testsupport::read_file(host) != before) {

@@ -18,20 +18,21 @@ TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
   e2e::RunOptions o;
   o.with_block = false;
   const std::string keys =
-      "green{Enter}"                              // selector: a new report
-      "12 Oak Street{Enter}Springfield{Enter}"    // subject address
-      "{Enter}{Enter}800{Enter}50{Enter}"         // lease dates, rent, utilities
-      "{F1}{Alt-P}{snap}"                         // index screen, print
-      "{Enter}"                                   // item A, default copies
-      "{F3}Y"                                     // leave the print menu
-      "{snap}{F1}{F3}{snap}{Esc}";                // back in the form, to the selector, out
+      "green{Enter}"                            // selector: a new report
+      "12 Oak Street{Enter}Springfield{Enter}"  // subject address
+      "{Enter}{Enter}800{Enter}50{Enter}"       // lease dates, rent, utilities
+      "{F1}{Alt-P}{snap}"                       // index screen, print
+      "{Enter}"                                 // item A, default copies
+      "{F3}Y"                                   // leave the print menu
+      "{snap}{F1}{F3}{snap}{Esc}";              // back in the form, to the selector, out
   e2e::RunResult r = e2e::run(inst, "xshell", {"--root", root}, keys, o);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   bool menu = false, form_again = false, selector = false;
   for (const auto& s : r.snaps) {
     if (s.contains("*** MAIN PRINT-MENU [1007 Form] ***")) menu = true;
-    if (menu && s.contains("GREEN") && s.contains("*** COMPARABLE RENT SCHEDULE ***")) form_again = true;
+    if (menu && s.contains("GREEN") && s.contains("*** COMPARABLE RENT SCHEDULE ***"))
+      form_again = true;
     if (form_again && s.contains("GREEN.RNT") && s.contains("*** REPORTS ***")) selector = true;
   }
   EXPECT_TRUE(menu);
@@ -50,7 +51,8 @@ TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
   EXPECT_EQ(page[18].substr(0, 28), "Adj. Rent   │$         750");
   // The print data file is gone again; the report kept what was typed.
   EXPECT_FALSE(testsupport::file_exists(root + "/DATA/GREEN.RNS"));
-  EXPECT_NE(testsupport::read_file(root + "/DATA/GREEN.RNT").find("12 Oak Stree"), std::string::npos);
+  EXPECT_NE(testsupport::read_file(root + "/DATA/GREEN.RNT").find("12 Oak Stree"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -24,10 +24,11 @@ plat::Video video_of(const e2e::Snapshot& snap) {
       unsigned char b = static_cast<unsigned char>(row[i]);
       int len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
       char32_t cp = len == 1 ? b : (b & (0xFF >> (len + 1)));
-      for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(row[i + k]) & 0x3F);
+      for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(row[i + k]) & 0x3F);
       int g = testsupport::TermModel::glyph(cp);
-      v.cells[r * 80 + c] = plat::Cell{static_cast<uint8_t>(g < 0 ? '?' : g),
-                                       static_cast<uint8_t>(snap.attr(r, c))};
+      v.cells[r * 80 + c] =
+          plat::Cell{static_cast<uint8_t>(g < 0 ? '?' : g), static_cast<uint8_t>(snap.attr(r, c))};
       i += static_cast<size_t>(len);
     }
   }
@@ -48,10 +49,10 @@ TEST(TerminalBytes, TypingPageTurnAndRepaintShowTheProgramsScreen) {
   ::unlink(e2e::host_path(inst, "DATA\\SMITH.RNT").c_str());
   ::unlink(e2e::host_path(inst, "DATA\\SMITH.RNA").c_str());
 
-  testsupport::PtySession pty(std::string(X1007_BIN_DIR) + "/form1007", {"SMITH"},
-                              {"XSHELL_DRIVES=C=" + inst.root, "XSHELL_BLOCK=" + inst.block_path,
-                               "X1007_TODAY=2024-05-01"},
-                              inst.root);
+  testsupport::PtySession pty(
+      std::string(X1007_BIN_DIR) + "/form1007", {"SMITH"},
+      {"XSHELL_DRIVES=C=" + inst.root, "XSHELL_BLOCK=" + inst.block_path, "X1007_TODAY=2024-05-01"},
+      inst.root);
   testsupport::TermModel term;
   term.feed(pty.settle(400));
   size_t typed_bytes = 0;
@@ -81,8 +82,9 @@ TEST(TerminalBytes, TypingPageTurnAndRepaintShowTheProgramsScreen) {
   fresh.feed(repaint);
   EXPECT_EQ(differences(fresh, ref.snaps[2]), "");
   EXPECT_EQ(term.unknown, "");
-  std::printf("typed: %.2f bytes per character; page turn: %zu bytes; repaint: %.2f bytes per cell\n",
-              typed_bytes / 6.0, turn.size(), repaint.size() / 2000.0);
+  std::printf(
+      "typed: %.2f bytes per character; page turn: %zu bytes; repaint: %.2f bytes per cell\n",
+      typed_bytes / 6.0, turn.size(), repaint.size() / 2000.0);
 }
 
 }  // namespace

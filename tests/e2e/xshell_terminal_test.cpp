@@ -20,7 +20,9 @@ namespace {
 
 size_t count(const std::string& haystack, const std::string& needle) {
   size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
   return n;
 }
 
@@ -44,7 +46,8 @@ struct SuiteOnPty {
       ::unsetenv("XSHELL_BLOCK");
       ::unsetenv("XSHELL_SCREEN");
       ::setenv("TERM", "xterm-256color", 1);
-      ::execl(program.c_str(), program.c_str(), "--root", root.c_str(), static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), "--root", root.c_str(),
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
@@ -71,7 +74,8 @@ struct SuiteOnPty {
     for (;;) {
       answer_questions();
       if (output.find(what, from) != std::string::npos) return true;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd p{master, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -95,19 +99,20 @@ TEST(SuiteTerminal, OneAlternateScreenFromTheSelectorToTheEnd) {
   SuiteOnPty run(root);
   size_t mark = 0;
   auto step = [&](const std::string& screen, const std::string& keys) {
-    ASSERT_TRUE(run.read_until(screen, mark)) << "waiting for " << screen << "\n" << run.output.substr(mark);
+    ASSERT_TRUE(run.read_until(screen, mark)) << "waiting for " << screen << "\n"
+                                              << run.output.substr(mark);
     mark = run.output.size();
     ASSERT_EQ(::write(run.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   };
-  step("*** REPORTS ***", "green\r");                        // selector: a new report
-  step("COMPARABLE RENT SCHEDULE", "\x1bOP");                 // page A, F1: the index screen
-  step("Exit", "\x1bp");                                      // Alt-P: the print program
-  step("MAIN PRINT-MENU", "\x1bOR");                          // F3 leaves the print menu
+  step("*** REPORTS ***", "green\r");          // selector: a new report
+  step("COMPARABLE RENT SCHEDULE", "\x1bOP");  // page A, F1: the index screen
+  step("Exit", "\x1bp");                       // Alt-P: the print program
+  step("MAIN PRINT-MENU", "\x1bOR");           // F3 leaves the print menu
   step("Y/N", "Y");
-  step("Loading Previous Program...", "");                    // back in the form
+  step("Loading Previous Program...", "");  // back in the form
   step("COMPARABLE RENT SCHEDULE", "\x1bOP");
-  step("Exit", "\x1bOR");                                     // F3: to the selector
-  step("*** REPORTS ***", "\x1b");                            // Esc leaves the suite
+  step("Exit", "\x1bOR");           // F3: to the selector
+  step("*** REPORTS ***", "\x1b");  // Esc leaves the suite
   int status = run.wait_status();
   run.read_until("\x1b[?1036r", 0, 2000);
   ASSERT_TRUE(WIFEXITED(status)) << run.output;

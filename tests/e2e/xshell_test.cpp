@@ -33,8 +33,9 @@ TEST(Xshell, FirstRunSetsUpTheInstallationAndTheSelectorLeavesWithEsc) {
   ASSERT_FALSE(r.snaps.empty());
   EXPECT_TRUE(r.snaps[0].contains("*** REPORTS ***"));
   EXPECT_TRUE(r.snaps[0].contains("no reports yet"));
-  for (const char* f : {"XSHELL.CFG", "XSHELL.BLK", "PAK/morv.pcd", "PAK/1007-A.PAK", "PAK/1007-Q.PAK",
-                        "PROG/FORM.HLP", "PROG/RNT_MAP.FMI", "DEFAULT/DEFAULTS.RNT", "PROG/form1007", "PROG/k1007", "PROG/doc_prnt"})
+  for (const char* f : {"XSHELL.CFG", "XSHELL.BLK", "PAK/morv.pcd", "PAK/1007-A.PAK",
+                        "PAK/1007-Q.PAK", "PROG/FORM.HLP", "PROG/RNT_MAP.FMI",
+                        "DEFAULT/DEFAULTS.RNT", "PROG/form1007", "PROG/k1007", "PROG/doc_prnt"})
     EXPECT_TRUE(file_exists(sh.root() + "/" + f)) << f;
   EXPECT_EQ(read_file(sh.root() + "/XSHELL.BLK").size(), 2048u);
   // FORM.HLP holds whole help records.
@@ -49,7 +50,8 @@ TEST(Xshell, ANewReportTypedInTheSelectorOpensTheFormProgram) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   bool saw_form = false, saw_selector_again = false;
   for (size_t i = 0; i < r.snaps.size(); ++i) {
-    if (r.snaps[i].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE") && !r.snaps[i].contains("*** REPORTS ***"))
+    if (r.snaps[i].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE") &&
+        !r.snaps[i].contains("*** REPORTS ***"))
       saw_form = true;
     if (saw_form && r.snaps[i].contains("*** REPORTS ***")) saw_selector_again = true;
   }
@@ -74,7 +76,8 @@ TEST(Xshell, BadReportNamesAreRefusedInTheSelector) {
     e2e::RunResult r = sh.run(std::string(typed) + "{Enter}{snap}{Esc}");
     ASSERT_FALSE(r.snaps.empty()) << typed;
     const e2e::Snapshot& s = r.snaps[0];
-    const std::string rule = " Not a report name: 1 to 8 letters, digits, '_' or '-', with or without .RNT";
+    const std::string rule =
+        " Not a report name: 1 to 8 letters, digits, '_' or '-', with or without .RNT";
     EXPECT_EQ(s.rows[23], rule + std::string(80 - rule.size(), ' ')) << typed;
     EXPECT_EQ(s.rows[24].find("Enter Open   Del Delete"), 1u) << typed;
   }
@@ -111,8 +114,8 @@ void install_sibling(const Shell& sh, const std::string& host_rel, const std::st
   if (slash != std::string::npos)
     ::mkdir((sh.root() + "/" + host_rel.substr(0, slash)).c_str(), 0777);
   std::string path = sh.root() + "/" + host_rel;
-  testsupport::write_file(
-      path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + sh.root() + "/ARGS'\n" + ending + "\n");
+  testsupport::write_file(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + sh.root() + "/ARGS'\n" +
+                                    ending + "\n");
   ::chmod(path.c_str(), 0755);
 }
 
@@ -258,7 +261,8 @@ TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
 
 TEST(Xshell, HelpExplainsTheOptions) {
   e2e::Install inst = e2e::make_install("xshell-help");
-  testsupport::RunResult r = testsupport::run_program(std::string(X1007_BIN_DIR) + "/xshell", {"--help"}, {}, inst.dir);
+  testsupport::RunResult r =
+      testsupport::run_program(std::string(X1007_BIN_DIR) + "/xshell", {"--help"}, {}, inst.dir);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.stdout_text.find("--root DIR"), std::string::npos);
 }

@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> section_texts(int s) {
   std::vector<std::string> out;
-  for (int c = form::g_pool.head[s]; c >= 0; c = form::line_at(c).next) out.emplace_back(form::line_at(c).text);
+  for (int c = form::g_pool.head[s]; c >= 0; c = form::line_at(c).next)
+    out.emplace_back(form::line_at(c).text);
   return out;
 }
 
@@ -37,14 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (form::countFreeLines() != form::kPoolLines - lines) std::abort();
   // Reflowing every section keeps the lines within the page.
   for (int s = 0; s < form::kSectionCount; ++s) {
-    for (int c = form::g_pool.head[s]; c >= 0; c = form::line_at(c).next) c = form::reflowParagraph(s, c, -1, nullptr);
+    for (int c = form::g_pool.head[s]; c >= 0; c = form::line_at(c).next)
+      c = form::reflowParagraph(s, c, -1, nullptr);
     for (const std::string& t : section_texts(s))
       if (t.size() > static_cast<size_t>(form::kLineKeep)) std::abort();
   }
   bool any = false;
   std::string written = form::addendum_bytes(any);
   std::vector<std::vector<std::string>> before;
-  for (int s = 0; s < form::kSectionCount; ++s) before.push_back(form::section_holds_text(s) ? section_texts(s) : std::vector<std::string>{});
+  for (int s = 0; s < form::kSectionCount; ++s)
+    before.push_back(form::section_holds_text(s) ? section_texts(s) : std::vector<std::string>{});
   form::allocPool();
   form::read_addendum_bytes(form::kReadExplicit, true, -1, written, true);
   for (int s = 0; s < form::kSectionCount; ++s)

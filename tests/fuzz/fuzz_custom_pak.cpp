@@ -8,9 +8,9 @@
 #include <string>
 
 #include "print/custom_pak.h"
-#include "print/single_page_menu.h"
 #include "print/pak.h"
 #include "print/pak_run.h"
+#include "print/single_page_menu.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!load(*again, custom)) {
     // Lines the writer cannot keep short (long texts of I and J tokens) are
     // the one way a custom PAK may not load.
-    if (custom.find("\nI") != std::string::npos || custom.find("\nJ") != std::string::npos) return 0;
+    if (custom.find("\nI") != std::string::npos || custom.find("\nJ") != std::string::npos)
+      return 0;
     std::abort();
   }
   int blocks = 0;

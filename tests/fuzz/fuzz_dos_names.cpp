@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!inside || h.find("/../") != std::string_view::npos) std::abort();
   }
   size_t cut = text.find('|');
-  if (cut != std::string_view::npos) plat::dos_wildcard_match(text.substr(0, cut), text.substr(cut + 1));
+  if (cut != std::string_view::npos)
+    plat::dos_wildcard_match(text.substr(0, cut), text.substr(cut + 1));
   std::string msg = x1007::check_report_name(text, "RNT");
   if (msg.empty()) {
     // An accepted name is a plain file name: no separators, no drive, no blanks.

@@ -23,6 +23,7 @@ namespace {
 using namespace x1007::key;
 
 // Keys without a character, for the bytes that are not printable.
+// clang-format off
 constexpr int kKeys[] = {
     Enter, Esc, Tab, Backspace, ShiftTab, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
     ShiftF1, ShiftF6, ShiftF9, ShiftF10, CtrlF1, CtrlF6, AltF1, AltF6, Home, Up, PgUp,
@@ -32,6 +33,7 @@ constexpr int kKeys[] = {
     AltZ, AltX, AltC, AltV, AltB, AltN, AltM, 1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 16, 17,
     18, 19, 20, 21, 22, 23, 24, 25, 26, 0x5500, 0x5F00, 0x6900, 0x7000, 0x8500, 0x8C00,
 };
+// clang-format on
 
 void reset() {
   static bool once = false;
@@ -97,8 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (x1007::key_stack_depth() == 0 && depth == 0) break;
       page_index = (page_index + (key == -1 ? x1007::kPageCount - 1 : 1)) % x1007::kPageCount;
     }
-  } catch (const fuzz::KeysRanOut&) {
-  }
+  } catch (const fuzz::KeysRanOut&) {}
   x1007::set_print_screen_handler(nullptr);
   x1007::g_print_screen_request = false;
   return 0;

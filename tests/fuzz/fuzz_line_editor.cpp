@@ -28,6 +28,7 @@ void set_up() {
 }
 
 // The keys the editor knows, and a few it does not.
+// clang-format off
 constexpr int kKeys[] = {
     x1007::key::Enter,  x1007::key::Tab,      x1007::key::ShiftTab, x1007::key::Backspace,
     x1007::key::Left,   x1007::key::Right,    x1007::key::Up,       x1007::key::Down,
@@ -37,6 +38,7 @@ constexpr int kKeys[] = {
     1,  4,  5,  6,  7,  19, 20, 22, 24, 25,  // Ctrl-A, D, E, F, G, S, T, V, X, Y
     x1007::key::ShiftF6, x1007::key::AltF6, 0x7F00, 0x2F00,
 };
+// clang-format on
 
 }  // namespace
 
@@ -55,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   area.next_len = static_cast<uint16_t>(20 + data[3] % 100);
   area.next_width = static_cast<uint16_t>(10 + data[4] % 60);
   // Layouts of more than eleven pairs end the program; keep within them.
-  int pairs = 1 + (area.total > area.first_len ? (area.total - area.first_len + area.next_len - 1) / area.next_len : 0);
+  int pairs = 1 + (area.total > area.first_len
+                       ? (area.total - area.first_len + area.next_len - 1) / area.next_len
+                       : 0);
   if (pairs >= form::kLayoutPairs) return 0;
   bool addendum = (data[5] & 1) != 0;
   form::g_line.addendum_mode = addendum;
@@ -75,22 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   x1007::set_print_screen_handler(fuzz::keys_ran_out);
   x1007::g_print_screen_request = true;
   try {
-  while (x1007::key_stack_depth() > 0) {
-    int before = x1007::key_stack_depth();
-    const char* text = form::editText(0, false);
-    size_t len = std::strlen(text);
-    if (len > static_cast<size_t>(form::kTextLimit)) std::abort();
-    if (!form::place_text(form::g_line.layout, text, static_cast<int>(len), nullptr) && !addendum) std::abort();
-    if (form::g_line.reached_line_end) {
-      if (len < static_cast<size_t>(form::kAddendumLineMax)) std::abort();
-      form::loadFieldText("");
-      continue;
+    while (x1007::key_stack_depth() > 0) {
+      int before = x1007::key_stack_depth();
+      const char* text = form::editText(0, false);
+      size_t len = std::strlen(text);
+      if (len > static_cast<size_t>(form::kTextLimit)) std::abort();
+      if (!form::place_text(form::g_line.layout, text, static_cast<int>(len), nullptr) && !addendum)
+        std::abort();
+      if (form::g_line.reached_line_end) {
+        if (len < static_cast<size_t>(form::kAddendumLineMax)) std::abort();
+        form::loadFieldText("");
+        continue;
+      }
+      if (x1007::key_stack_depth() > before) std::abort();  // at least one key was used
+      x1007::read_key();
     }
-    if (x1007::key_stack_depth() > before) std::abort();  // at least one key was used
-    x1007::read_key();
-  }
-  } catch (const fuzz::KeysRanOut&) {
-  }
+  } catch (const fuzz::KeysRanOut&) {}
   x1007::set_print_screen_handler(nullptr);
   x1007::g_print_screen_request = false;
   form::g_line.addendum_mode = false;

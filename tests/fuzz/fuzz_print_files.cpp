@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)print::parse_background(bytes, image, error, "FUZZ.BKG");
   std::string damage;
   std::vector<print::AddendumSectionText> sections = print::parse_addendum(bytes, damage);
-  if (sections.size() < 4) (void)print::addendum_page_images(sections, bytes.substr(0, 15), bytes.substr(0, 40));
+  if (sections.size() < 4)
+    (void)print::addendum_page_images(sections, bytes.substr(0, 15), bytes.substr(0, 40));
   std::vector<print::TextPage> pages = print::text_pages(bytes);
   std::string text = print::text_for_queue(bytes);
   (void)print::lp_arguments(text, "FUZZ", false);

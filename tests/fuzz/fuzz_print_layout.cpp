@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same bytes as values of the fields page 1 prints, and through every code.
   print::FieldFormat f{uint8_t(size & 0xF0), uint8_t((size * 7) & 0x70), int(size % 30)};
-  for (int code = 10; code <= 19; ++code) (void)print::apply_format(text, code, int(size % 110), f, 'X');
+  for (int code = 10; code <= 19; ++code)
+    (void)print::apply_format(text, code, int(size % 110), f, 'X');
   (void)print::comma_clean(text);
   int at = 0;
   for (int t : {1, 2, 3, 4, 5, 11}) {

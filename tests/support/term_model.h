@@ -23,8 +23,8 @@ struct TermModel {
   int fg = -1, bg = -1;  // BIOS colours, -1 the terminal's default
   bool blink = false;
   bool visible = true;
-  int shape = 0;               // the last DECSCUSR parameter
-  std::string unknown;         // sequences it does not know, for the failure message
+  int shape = 0;        // the last DECSCUSR parameter
+  std::string unknown;  // sequences it does not know, for the failure message
 
   TermModel(int r = 25, int c = 80) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
 

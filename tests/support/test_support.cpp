@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -27,8 +27,8 @@ static std::string base_dir() {
 
 std::string make_temp_dir(const std::string& tag) {
   static std::atomic<int> counter{0};
-  std::string dir = base_dir() + "/" + tag + "-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++);
+  std::string dir =
+      base_dir() + "/" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   std::string cmd = "rm -rf '" + dir + "'";
   if (std::system(cmd.c_str()) != 0) throw std::runtime_error("rm failed");
   if (::mkdir(dir.c_str(), 0777) != 0) throw std::runtime_error("mkdir " + dir);
@@ -37,7 +37,8 @@ std::string make_temp_dir(const std::string& tag) {
 
 std::string temp_drive_c(const std::string& tag) {
   std::string dir = make_temp_dir(tag);
-  if (!plat::drives_init(("C=" + dir).c_str(), dir.c_str())) throw std::runtime_error("drive C: " + dir);
+  if (!plat::drives_init(("C=" + dir).c_str(), dir.c_str()))
+    throw std::runtime_error("drive C: " + dir);
   return dir;
 }
 
@@ -87,7 +88,7 @@ static std::string slurp_fd(int fd) {
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::string>& env, const std::string& cwd) {
-  std::string out_path = make_temp_dir("run") ;
+  std::string out_path = make_temp_dir("run");
   std::string so = out_path + "/stdout", se = out_path + "/stderr";
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
@@ -108,8 +109,7 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     _exit(127);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   RunResult r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   int fo = ::open(so.c_str(), O_RDONLY);

@@ -35,7 +35,8 @@ char32_t decode_utf8(const std::string& seq) {
   unsigned char lead = static_cast<unsigned char>(seq[0]);
   if (seq.size() == 1) return lead < 0x80 ? lead : 0xFFFD;
   char32_t cp = lead & (0x3F >> (seq.size() - 1));
-  for (size_t i = 1; i < seq.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
+  for (size_t i = 1; i < seq.size(); ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
   return cp;
 }
 

@@ -38,8 +38,7 @@ Command classify(const std::string& line, const Settings& s) {
     c.target = Target::print;
   else if (same_program(file, "FQ.EXE") || same_program(file, "PICKR.EXE"))
     c.target = Target::selector;
-  else
-    c.target = plat::program_exists(c.program) ? Target::sibling : Target::missing;
+  else c.target = plat::program_exists(c.program) ? Target::sibling : Target::missing;
   return c;
 }
 

@@ -14,9 +14,9 @@
 #include "common/launcher.h"
 #include "common/report.h"
 #include "common/report_name.h"
-#include "platform/dosfs.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "platform/dosfs.h"
 #include "platform/session.h"
 #include "tools/xshell/install.h"
 #include "tools/xshell/launch.h"
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
     x1007::show_notice(x1007::format("%s: %.60s", xshell::kSettingsFile, w.c_str()));
   // A new installation gets an empty DEFAULTS report, the template whose
   // values new reports may take over.
-  std::string defaults = xshell::setting_value(inst.settings, "DEFPATH") + "DEFAULTS." + x1007::upper(rpt);
+  std::string defaults =
+      xshell::setting_value(inst.settings, "DEFPATH") + "DEFAULTS." + x1007::upper(rpt);
   if (!plat::file_exists(defaults)) {
     x1007::init_new_report();
     x1007::save_report(defaults, x1007::ResumePosition{}, "");

@@ -20,7 +20,7 @@ constexpr int kListTop = 5;
 constexpr int kListRows = 14;  // rows 5..18
 constexpr int kInputRow = 20;
 constexpr int kInputCol = 31;
-constexpr int kNameMax = 12;   // "NAME1234.RNT"
+constexpr int kNameMax = 12;       // "NAME1234.RNT"
 constexpr int kMessageWidth = 78;  // row 23 from column 1
 
 std::string data_dir(const Installation& inst) { return setting_value(inst.settings, "DATPATH"); }

@@ -13,6 +13,7 @@ namespace xshell {
 namespace st = x1007::setting;
 
 const std::vector<SettingDef>& setting_defs() {
+  // clang-format off
   static const std::vector<SettingDef> defs = {
       // name          kind                    offset          size  default
       {"MASPATH",    SettingKind::path_pair, st::MASPATH,    64, "C:\\"},
@@ -67,6 +68,7 @@ const std::vector<SettingDef>& setting_defs() {
       {"ABBREV10",   SettingKind::text,      st::ABBREVS + 9 * 15,  15, "OOwner"},
       {"ABBREV11",   SettingKind::text,      st::ABBREVS + 10 * 15, 15, "PProperty Mgr."},
   };
+  // clang-format on
   return defs;
 }
 
@@ -218,7 +220,8 @@ Settings parse_settings(const std::string& text, std::vector<std::string>& error
     if (body.empty() || body[0] == '#') continue;
     size_t eq = body.find('=');
     if (eq == std::string_view::npos) {
-      errors.push_back(x1007::format("line %d: no '=' in \"%.40s\"", line_no, std::string(body).c_str()));
+      errors.push_back(
+          x1007::format("line %d: no '=' in \"%.40s\"", line_no, std::string(body).c_str()));
       continue;
     }
     std::string name(x1007::trim(body.substr(0, eq)));
@@ -321,9 +324,7 @@ bool fill_block(const Settings& s, uint8_t* block, std::string& error) {
           put_text(base + d.offset + 3, 64, v.substr(2));
         }
         break;
-      case SettingKind::text:
-        put_text(base + d.offset, d.size, v);
-        break;
+      case SettingKind::text: put_text(base + d.offset, d.size, v); break;
       case SettingKind::byte:
         base[d.offset] = static_cast<uint8_t>(std::strtol(v.c_str(), nullptr, 10));
         break;
@@ -362,15 +363,9 @@ Settings read_block(const uint8_t* block) {
         v = (drive == "0:" && dir == "0:") ? "0:" : drive + dir;
         break;
       }
-      case SettingKind::text:
-        v = text_at(base + d.offset, d.size);
-        break;
-      case SettingKind::byte:
-        v = std::to_string(base[d.offset]);
-        break;
-      case SettingKind::hex_byte:
-        v = x1007::format("%02X", base[d.offset]);
-        break;
+      case SettingKind::text: v = text_at(base + d.offset, d.size); break;
+      case SettingKind::byte: v = std::to_string(base[d.offset]); break;
+      case SettingKind::hex_byte: v = x1007::format("%02X", base[d.offset]); break;
       case SettingKind::colours:
         for (int i = 0; i < 16; ++i) v += x1007::format(i ? " %02X" : "%02X", base[d.offset + i]);
         break;

@@ -17,7 +17,8 @@ std::string record(int16_t prev, int16_t next, const std::string& text, uint8_t 
 }
 
 TEST(AddendumFormat, RecordRoundTripKeepsLinksFlagsAndReservedByte) {
-  std::string bytes = std::string(1, '\x02') + record(-1, 7, "Hello", 0x11, 0xAB) + record(3, -1, "");
+  std::string bytes =
+      std::string(1, '\x02') + record(-1, 7, "Hello", 0x11, 0xAB) + record(3, -1, "");
   // "Hello" is 1 length byte + 7 fixed + 5 text bytes.
   EXPECT_EQ(bytes.size(), 1u + 13u + 8u);
   EXPECT_EQ(fmt::file_version(bytes), 2);
@@ -39,7 +40,11 @@ TEST(AddendumFormat, RecordRoundTripKeepsLinksFlagsAndReservedByte) {
 
 TEST(AddendumFormat, TextIsCutAtItsNulAndAt78Characters) {
   // Length 12 (7 + 5 text bytes), no links, "AB", NUL, "CD", flags 0x01.
-  const std::string raw("\x02\x0c\xff\xff\xff\xff" "AB\0CD" "\0\x01\x00", 14);
+  const std::string raw(
+      "\x02\x0c\xff\xff\xff\xff"
+      "AB\0CD"
+      "\0\x01\x00",
+      14);
   std::string long_line = std::string(1, '\x02') + record(-1, -1, std::string(90, 'x'));
   fmt::Record rec;
   fmt::RecordReader a = fmt::record_reader(raw);
@@ -59,10 +64,12 @@ TEST(AddendumFormat, DamagedBytesStopAtTheFirstBadRecordAndNameIt) {
   };
   const std::string one = record(-1, -1, "one");
   const std::vector<Case> cases = {
-      {"\x02", 0, "the file ends inside a section"},                       // version only
-      {std::string("\x02\x03", 2), 0, "a damaged line record at byte 1"},  // length below the fixed part
-      {"\x02" + one.substr(0, 5), 0, "a damaged line record at byte 1"},   // cut inside a record
-      {"\x02" + one + "\x09xx", 1, "a damaged line record at byte 12"},    // a good record, then a short one
+      {"\x02", 0, "the file ends inside a section"},  // version only
+      {std::string("\x02\x03", 2), 0,
+       "a damaged line record at byte 1"},  // length below the fixed part
+      {"\x02" + one.substr(0, 5), 0, "a damaged line record at byte 1"},  // cut inside a record
+      {"\x02" + one + "\x09xx", 1,
+       "a damaged line record at byte 12"},  // a good record, then a short one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);

@@ -57,7 +57,8 @@ TEST(ExitDeathTest, CodeZeroShowsTheMessageAndDoesNotWait) {
       {
         blank_screen();
         exit_hooks().before_end = [](int code, std::string_view) {
-          bool ok = row_text(23, 0, 24) == "Loading Print Program..." && row_text(24, 0, 3) == "   ";
+          bool ok =
+              row_text(23, 0, 24) == "Loading Print Program..." && row_text(24, 0, 3) == "   ";
           _exit(ok ? 20 + code + key_stack_depth() : 50);
         };
         push_key(key::Enter);

@@ -46,8 +46,8 @@ TEST(FormTables, EveryShownFieldStaysOnTheScreen) {
       const Field& fd = field_def(t, f);
       int k = fd.kind_byte & 0x0F;
       EXPECT_EQ(fd.kind_byte >> 4, 0);
-      EXPECT_TRUE(k == 0 || k == 1 || k == 4 || k == 5 || k == 6 || k == 8 || k == 9 ||
-                  k == 11 || k == 13);
+      EXPECT_TRUE(k == 0 || k == 1 || k == 4 || k == 5 || k == 6 || k == 8 || k == 9 || k == 11 ||
+                  k == 13);
       EXPECT_GE(fd.width, 1);
       if (k == kind::hidden) continue;
       EXPECT_LE(fd.row, 24);
@@ -125,6 +125,7 @@ TEST(FormTables, ColumnRowsAndSubjectMapping) {
   struct Case {
     int screen, field, column, row, subject;
   };
+  // clang-format off
   const Case cases[] = {
       {kRentScreen, 0, kSubjectColumn, 0, 0},    // subject's own address
       {kRentScreen, 9, 2, 0, 0},                 // Comparable No. 1 address
@@ -138,6 +139,7 @@ TEST(FormTables, ColumnRowsAndSubjectMapping) {
       {kGridScreen, 103, 4, 29, -1},             // last adjustment
       {kGridScreen, 104, kNoColumn, -1, -1},     // a total belongs to no column
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(column_of_field(c.screen, c.field), c.column) << c.field;
     EXPECT_EQ(column_row(c.screen, c.field), c.row) << c.field;
@@ -217,6 +219,7 @@ struct CustomCase {
 };
 
 TEST(Customisation, EachLineShapesItsField) {
+  // clang-format off
   const CustomCase cases[] = {
       // line                            label       kind width style why
       {"no quote here", "", kind::hidden, 50, 0x06, "not a label line: stays hidden"},
@@ -239,6 +242,7 @@ TEST(Customisation, EachLineShapesItsField) {
        0x06, "label cut to 25"},
       {"\"Trail\",30   \r\n", "Trail", kind::text, 30, 0x06, "trailing blanks"},
   };
+  // clang-format on
   for (const CustomCase& c : cases) {
     SCOPED_TRACE(c.why);
     reset_customisation();
@@ -259,9 +263,7 @@ TEST(Customisation, EachLineShapesItsField) {
 // The files themselves, in the current directory.
 class CustomisationFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = testsupport::temp_drive_c("custom");
-  }
+  void SetUp() override { dir_ = testsupport::temp_drive_c("custom"); }
   void TearDown() override { reset_customisation(); }
   void put(const std::string& name, const std::string& text) {
     testsupport::write_file(dir_ + "/" + name, text);
@@ -283,7 +285,7 @@ TEST_F(CustomisationFile, LinesGoToTheFieldsInOrder) {
   std::string text = "\"First\",10\r\n";
   text += "not a label\n";
   text += "\"" + std::string(120, 'L') + "\",5\n";  // one long line stays one line
-  text += "\"Fourth\",8,NUMBER,2";                   // no line end at the end
+  text += "\"Fourth\",8,NUMBER,2";                  // no line end at the end
   put("1007.FRM", text);
   load_customisation();
   EXPECT_STREQ(field_def(kCustomTable, 0).label, "First");

@@ -2,8 +2,8 @@
 // shown and closed.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <unistd.h>
+#include <optional>
 
 #include <string>
 

@@ -88,7 +88,8 @@ TEST(CommandLines, NothingWithoutABlock) {
 
 TEST(Settings, BytesTextsColoursAndExtension) {
   map_block();
-  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   EXPECT_EQ(colour_attr(9), 0x19);
   EXPECT_EQ(colour_attr(16 + 2), 0x12);
   put_text(setting::RPTEXT, "RNT");
@@ -109,6 +110,7 @@ TEST(Settings, BytesTextsColoursAndExtension) {
 }
 
 TEST(ReportPair, DefaultsInAnyCase) {
+  // clang-format off
   struct Case {
     const char* name;
     bool defaults;
@@ -116,6 +118,7 @@ TEST(ReportPair, DefaultsInAnyCase) {
       {"DEFAULTS", true},  {"defaults.rnt", true}, {"DeFaUlTs.RNT", true},
       {"DEFAULT", false},  {"SMITH", false},        {"XDEFAULTS", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     EXPECT_EQ(is_defaults_name(k.name), k.defaults) << k.name;
     EXPECT_EQ(report_pair(k.name), k.defaults ? setting::DEFPATH : setting::DATPATH) << k.name;
@@ -136,6 +139,7 @@ struct BuildPathFixture : ::testing::Test {
 };
 
 TEST_F(BuildPathFixture, DriveAndDirectoryTexts) {
+  // clang-format off
   struct Case {
     const char* drive;
     const char* dir;
@@ -154,6 +158,7 @@ TEST_F(BuildPathFixture, DriveAndDirectoryTexts) {
       {"E:", "", "E:\\SMITH.RNT"},                  // unmapped: the root
       {"C:", "DATA", "C:DATASMITH.RNT"},            // a block text is used unchanged
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.drive) + "|" + k.dir);
     EXPECT_EQ(build_path_from(k.drive, k.dir, "SMITH.RNT"), k.path);

@@ -28,6 +28,7 @@ struct ParseCase {
 };
 
 TEST(ParseNumber, TableOfTexts) {
+  // clang-format off
   const ParseCase cases[] = {
       // text        width value    valid  sign   K      trailing
       {"12.5", 8, 12.5, true, false, false, false},
@@ -45,6 +46,7 @@ TEST(ParseNumber, TableOfTexts) {
       {"", 8, 0, true, false, false, false},
       {"  1234.56", 12, 1234.56, true, false, false, false},
   };
+  // clang-format on
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\" width " + std::to_string(c.width));
     const x1007::Number n = x1007::parse_number(c.text, c.width);
@@ -185,6 +187,7 @@ TEST(FormatNumber, ZeroTextOfTheKindBytesStyle) {
 
 TEST(FormatNumber, ReadBackThroughTheReader) {
   set_zero_text(0, "0");
+  // clang-format off
   struct {
     const char* typed;
     int width;
@@ -200,6 +203,7 @@ TEST(FormatNumber, ReadBackThroughTheReader) {
       {"1234.567", 8, 0x26, " 1234.57"},
       {"12 ft", 8, 0x06, "12"},
   };
+  // clang-format on
   for (auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const x1007::Number n = x1007::parse_number(c.typed, c.width);

@@ -6,6 +6,7 @@
 namespace {
 
 TEST(ReportName, Table) {
+  // clang-format off
   struct Case {
     const char* name;
     bool ok;
@@ -20,6 +21,7 @@ TEST(ReportName, Table) {
       {"SM TH", false},       {"SMITH;rm", false},     {"$(ls)", false},
       {"SMITH\n", false},     {"SM\xC4TH", false},     {"*.RNT", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     std::string msg = x1007::check_report_name(k.name, "RNT");
     EXPECT_EQ(msg.empty(), k.ok) << "[" << k.name << "] " << msg;
@@ -38,6 +40,7 @@ TEST(ReportName, MessageNamesTheBadNameSafely) {
 }
 
 TEST(ReportName, DeviceNamesAndALeadingDashAreRefused) {
+  // clang-format off
   struct Case {
     const char* name;
     const char* says;  // empty: accepted
@@ -51,6 +54,7 @@ TEST(ReportName, DeviceNamesAndALeadingDashAreRefused) {
       {"-A.RNT", "cannot start with '-'"},
       {"COM0", ""}, {"COM10", ""}, {"LPT", ""}, {"CONS", ""}, {"NULL", ""}, {"A-B", ""},
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     std::string msg = x1007::check_report_name(k.name, "RNT");
@@ -69,6 +73,7 @@ TEST(ReportName, RefusedWhenTheExtensionIsUnusable) {
 }
 
 TEST(QueueName, Table) {
+  // clang-format off
   struct Case {
     const char* name;
     bool ok;
@@ -78,6 +83,7 @@ TEST(QueueName, Table) {
       {".Q", false},       {"TOOLONGNM.Q", false}, {"P R.Q", false}, {"..\\X.Q", false},
       {"SMITH.RNT", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     std::string msg = x1007::check_queue_name(k.name);
     EXPECT_EQ(msg.empty(), k.ok) << "[" << k.name << "] " << msg;
@@ -88,6 +94,7 @@ TEST(QueueName, Table) {
 }
 
 TEST(Rptext, Table) {
+  // clang-format off
   struct Case {
     const char* ext;
     bool ok;
@@ -98,6 +105,7 @@ TEST(Rptext, Table) {
       {"rns", false}, {"rnp", false}, {"", false}, {"RN", false}, {"RNTX", false},
       {"R/T", false}, {"R T", false}, {"RNQ", false}, {"rnq", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     std::string msg = x1007::check_rptext(k.ext);
     EXPECT_EQ(msg.empty(), k.ok) << "[" << k.ext << "] " << msg;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,8 @@ TEST(ReportConversion, ListsOfOlderVersions) {
     SCOPED_TRACE(c.version);
     ConversionList list = conversion_list(c.version);
     std::vector<std::pair<int, int>> got;
-    for (int i = 0; i < list.size; ++i) got.emplace_back(list.entry[i].position, list.entry[i].count);
+    for (int i = 0; i < list.size; ++i)
+      got.emplace_back(list.entry[i].position, list.entry[i].count);
     EXPECT_EQ(got, c.expected);
   }
 }
@@ -219,6 +220,7 @@ TEST_F(ReportFile, DamageAndOddValues) {
     if (w == "0xFF byte") b[129] = char(0xFF);
     return b;
   };
+  // clang-format off
   const Case cases[] = {
       {"changed byte", 1, true, false, false},
       {"no separator", 0, false, false, true},
@@ -227,6 +229,7 @@ TEST_F(ReportFile, DamageAndOddValues) {
       {"other form", 0, false, false, true},
       {"0xFF byte", 0, false, false, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put("SMITH.RNT", make(c.what));
@@ -472,7 +475,8 @@ TEST_F(ReportFile, OtherWriteErrorsNameTheirReason) {
   };
   EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
   EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT"),
-            "Error writing C:\\SMITH.RNT: " + std::string(std::strerror(EIO)) + "  A=Abort/R=Retry ");
+            "Error writing C:\\SMITH.RNT: " + std::string(std::strerror(EIO)) +
+                "  A=Abort/R=Retry ");
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "old");
 }
 

@@ -45,8 +45,7 @@ void count_save() { ++g_saved; }
 // Ends the child with the code when the work was saved and the message is
 // the pool's, else with 50.
 void check_pool_exit(int code, std::string_view message) {
-  bool ok = g_saved == 1 &&
-            message == "\a\r\nBuffer allocation error.\r\nget_buf()=96, size=100\n";
+  bool ok = g_saved == 1 && message == "\a\r\nBuffer allocation error.\r\nget_buf()=96, size=100\n";
   _exit(ok ? code : 50);
 }
 

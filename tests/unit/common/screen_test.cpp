@@ -15,7 +15,8 @@ using namespace x1007;
 // Distinct attributes per colour class, so that a cell tells which class
 // painted it.
 void set_test_colours() {
-  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   // The frame class carries the blink bit, which the shadow must drop.
   set_setting_byte(setting::COLORS + cls::frame, 0x9E);
 }
@@ -119,6 +120,7 @@ struct ShadowCase {
   bool shadow;
   const char* what;
 };
+// clang-format off
 constexpr ShadowCase kShadowCases[] = {
     {10, 5, 40, 12, true, "inside the screen"},
     {10, 5, 78, 23, true, "one short of both edges"},
@@ -126,6 +128,7 @@ constexpr ShadowCase kShadowCases[] = {
     {10, 5, 79, 12, false, "at the right edge"},
     {0, 0, 79, 24, false, "the whole screen"},
 };
+// clang-format on
 
 TEST_F(ScreenTest, DialogShadowRules) {
   const uint8_t shadow = 0x69;  // 0x9E with nibbles exchanged, blink cleared

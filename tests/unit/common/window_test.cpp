@@ -75,7 +75,8 @@ TEST(WindowTest, RestoreWithoutSaveChangesNothing) {
 // screen, else with 50.
 void check_overflow_screen(int code, std::string_view message) {
   bool shown = row_text(23, 0, 22) == "Window Buffer Exceeded" &&
-               row_text(24, 0, 21) == "Hit RETURN when ready" && message == "Window Buffer Exceeded";
+               row_text(24, 0, 21) == "Hit RETURN when ready" &&
+               message == "Window Buffer Exceeded";
   _exit(shown ? code : 50);
 }
 
@@ -102,6 +103,7 @@ TEST(WindowTest, NoticeSavesAndRestoresTheBottomRow) {
 // A dialog's window holds its shadow too, so closing it leaves every cell as
 // it was; at the bottom row or the right edge no shadow is painted or saved.
 TEST(WindowTest, DialogClosesWithoutTraceOfItsShadow) {
+  // clang-format off
   struct Case {
     int left, top, right, bottom;
     Dialog saved;  // the rectangle expected in the window
@@ -110,11 +112,13 @@ TEST(WindowTest, DialogClosesWithoutTraceOfItsShadow) {
       {10, 20, 40, 24, {20, 10, 24, 40}},  // on the bottom row
       {50, 3, 79, 9, {3, 50, 9, 79}},      // at the right edge
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
     for (int i = 0; i < plat::kScreenRows * plat::kScreenCols; ++i)
       plat::video().cells[size_t(i)] = plat::Cell{uint8_t('a' + i % 26), uint8_t(i % 7 + 1)};
-    const std::vector<plat::Cell> before(std::begin(plat::video().cells), std::end(plat::video().cells));
+    const std::vector<plat::Cell> before(std::begin(plat::video().cells),
+                                         std::end(plat::video().cells));
     set_cursor(2, 3);
     Dialog d = open_dialog(c.left, c.top, c.right, c.bottom, "TITLE", cls::dialog);
     EXPECT_EQ(d.top, c.saved.top);

@@ -71,8 +71,10 @@ std::vector<int> exhaust_pool(int keep) {
 }
 
 void put_pair(int offset, const std::string& drive, const std::string& dir) {
-  for (int i = 0; i < 3; ++i) x1007::set_setting_byte(offset + i, i < static_cast<int>(drive.size()) ? uint8_t(drive[i]) : 0);
-  for (int i = 0; i < 64; ++i) x1007::set_setting_byte(offset + 3 + i, i < static_cast<int>(dir.size()) ? uint8_t(dir[i]) : 0);
+  for (int i = 0; i < 3; ++i)
+    x1007::set_setting_byte(offset + i, i < static_cast<int>(drive.size()) ? uint8_t(drive[i]) : 0);
+  for (int i = 0; i < 64; ++i)
+    x1007::set_setting_byte(offset + 3 + i, i < static_cast<int>(dir.size()) ? uint8_t(dir[i]) : 0);
 }
 
 class Addendum : public ::testing::Test {
@@ -88,7 +90,8 @@ class Addendum : public ::testing::Test {
     for (int off : {x1007::setting::DATPATH, x1007::setting::ADDPATH, x1007::setting::DOCPATH})
       put_pair(off, "C:", "\\DATA\\");
     put_pair(x1007::setting::DEFPATH, "C:", "\\DEF\\");
-    for (int i = 0; i < 4; ++i) x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
+    for (int i = 0; i < 4; ++i)
+      x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
     g_ed.report_name = "SMITH.RNT";
     allocPool();
   }
@@ -150,6 +153,7 @@ TEST_F(Addendum, ReflowTable) {
     int from, count;
     std::vector<std::string> out;
   };
+  // clang-format off
   const Case cases[] = {
       {"short lines join", {"one two", "three four", "five<"}, 0, -1, {"one two three four five<"}},
       {"a word that does not fit stays", {a70, "abcdefgh ij<"}, 0, -1, {a70, "abcdefgh ij<"}},
@@ -166,6 +170,7 @@ TEST_F(Addendum, ReflowTable) {
       {"a line emptied by the move does not count", {"a", "b", "c<"}, 0, 1, {"a b c<"}},
       {"count 1 stops after one line", {std::string(72, 'a'), "bb cc", "dd<"}, 0, 1, {std::string(72, 'a') + " bb", "cc", "dd<"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     allocPool();
@@ -210,8 +215,8 @@ TEST_F(Addendum, HelloInTheFirstSectionIsThirtyEightBytes) {
   EXPECT_TRUE(any);
   ASSERT_EQ(b.size(), 38u);
   EXPECT_EQ(b[0], 2);
-  EXPECT_EQ(b[1], 12);                     // 7 + "Hello"
-  EXPECT_EQ(b.substr(4, 2), "\xFF\xFF");   // next -1: the section's last record
+  EXPECT_EQ(b[1], 12);                    // 7 + "Hello"
+  EXPECT_EQ(b.substr(4, 2), "\xFF\xFF");  // next -1: the section's last record
   EXPECT_EQ(b.substr(6, 5), "Hello");
   EXPECT_EQ(b[11], 0);
   const std::string empty_record("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
@@ -232,7 +237,8 @@ TEST_F(Addendum, WriteAndReadBackKeepTextFlagsAndRulers) {
   EXPECT_EQ(texts(0), before0);
   EXPECT_EQ(texts(2), before2);
   EXPECT_EQ(texts(1), (std::vector<std::string>{""}));  // no DEFAULTS: one empty line
-  EXPECT_EQ(line_at(nth(0, 1)).flags & (lineflag::MARK_M | lineflag::MARK_C), lineflag::MARK_M | lineflag::MARK_C);
+  EXPECT_EQ(line_at(nth(0, 1)).flags & (lineflag::MARK_M | lineflag::MARK_C),
+            lineflag::MARK_M | lineflag::MARK_C);
   EXPECT_EQ(line_at(nth(0, 1)).reserved, 9);
 }
 
@@ -278,7 +284,8 @@ TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
   EXPECT_EQ(line_at(nth(0, 0)).flags, PARA_END | lineflag::TEMPLATE | lineflag::MARK_M);
   EXPECT_EQ(line_at(nth(0, 1)).flags, PARA_END | lineflag::TEMPLATE);
   // An empty record of the own file also takes the template.
-  testsupport::write_file(host("DATA/SMITH.RNA"), "\x02" + record("mine", -1, 0) + kEmpty + kEmpty + kEmpty);
+  testsupport::write_file(host("DATA/SMITH.RNA"),
+                          "\x02" + record("mine", -1, 0) + kEmpty + kEmpty + kEmpty);
   readAddendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(0), (std::vector<std::string>{"mine"}));
   EXPECT_EQ(texts(1), (std::vector<std::string>{"COMMENTS HEADING<", "after<"}));
@@ -291,12 +298,12 @@ TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
 TEST_F(Addendum, DamagedFilesLoseNothingElse) {
   const std::string good = "\x02" + record("kept", -1, 0);
   const std::vector<std::string> damaged = {
-      "",                                                // empty file
-      "\x02",                                            // version only
-      good + "\x03\x01",                                 // a record shorter than 7
-      good + "\x40" + std::string(10, 'x'),              // a record running past the end
+      "",                                                          // empty file
+      "\x02",                                                      // version only
+      good + "\x03\x01",                                           // a record shorter than 7
+      good + "\x40" + std::string(10, 'x'),                        // a record running past the end
       good + record(std::string(200, 'y').substr(0, 200), -1, 0),  // an over-long line
-      "\x02" + record(std::string("a\0b", 3), -1, 0),    // a NUL inside the text
+      "\x02" + record(std::string("a\0b", 3), -1, 0),              // a NUL inside the text
   };
   for (const std::string& d : damaged) {
     testsupport::write_file(host("DATA/SMITH.RNA"), d);
@@ -390,6 +397,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
     std::vector<std::string> out;
   };
   const std::vector<std::string> start = {"alpha beta<", "gamma delta<", "epsilon<"};
+  // clang-format off
   const Case cases[] = {
       {"copy within a line to column 0", 0, 6, 0, 9, 2, 0, 0, {"alpha beta<", "gamma delta<", "beta<", "epsilon<"}},
       {"copy splits the line at the cursor", 0, 0, 0, 4, 1, 6, 0, {"alpha beta<", "gamma ", "alpha", "delta<", "epsilon<"}},
@@ -398,6 +406,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
       {"delete within a line", 1, 0, 1, 5, 0, 0, 2, {"alpha beta<", "delta<", "epsilon<"}},
       {"move to another line", 0, 0, 0, 5, 2, 0, 1, {"beta<", "gamma delta<", "alpha ", "epsilon<"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     allocPool();
@@ -485,7 +494,8 @@ TEST_F(Addendum, BlockFileRoundTripReflowsTo77) {
   fill(2, {""});
   AddendumEditor e2 = editor_at(2, nth(2, 0), 0);
   ASSERT_TRUE(read_block_file(e2, "C:\\DATA\\LONG.RND"));
-  EXPECT_EQ(texts(2), (std::vector<std::string>{std::string(50, 'a'), std::string(40, 'b') + " tail<", ""}));
+  EXPECT_EQ(texts(2),
+            (std::vector<std::string>{std::string(50, 'a'), std::string(40, 'b') + " tail<", ""}));
   // Not a block file: nothing happens.
   testsupport::write_file(host("DATA/BAD.RND"), "hello");
   EXPECT_FALSE(read_block_file(e2, "C:\\DATA\\BAD.RND"));
@@ -511,7 +521,8 @@ TEST_F(Addendum, LibraryDecodingTakesTenStringsAndStopsAtADamagedTail) {
 
 TEST_F(Addendum, ExtractInsertAppendReplace) {
   // The other report: section 1 has a heading and two lines.
-  std::string other = "\x02" + kEmpty + record("OTHER ONE", 1, 0) + record("OTHER TWO", -1, PARA_END) + kEmpty + kEmpty;
+  std::string other = "\x02" + kEmpty + record("OTHER ONE", 1, 0) +
+                      record("OTHER TWO", -1, PARA_END) + kEmpty + kEmpty;
   testsupport::write_file(host("DATA/OTHER.RNA"), other);
   struct Case {
     const char* what;
@@ -520,6 +531,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     std::vector<std::string> out;
     int current;  // position of the current line afterwards
   };
+  // clang-format off
   const Case cases[] = {
       {"insert splits a line", ExtractMode::insert, 0, 6, {"first ", "OTHER ONE", "OTHER TWO<", "line<", "last<"}, 0},
       {"insert at column 0", ExtractMode::insert, 1, 0, {"first line<", "OTHER ONE", "OTHER TWO<", "last<"}, 1},
@@ -527,6 +539,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
       {"append", ExtractMode::append, 0, 3, {"first line<", "last<", "OTHER ONE", "OTHER TWO<"}, 2},
       {"replace", ExtractMode::replace, 1, 2, {"OTHER ONE", "OTHER TWO<"}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     allocPool();

@@ -47,7 +47,9 @@ int16_t takes_scratch(int16_t next, int16_t) {
   g_calls.push_back("scratch");
   return next;
 }
-void page_hook(int screen, char letter) { g_calls.push_back(std::string("shown ") + letter + std::to_string(screen)); }
+void page_hook(int screen, char letter) {
+  g_calls.push_back(std::string("shown ") + letter + std::to_string(screen));
+}
 
 class Dispatch : public ::testing::Test {
  protected:
@@ -65,6 +67,7 @@ const form::PageHook kNoPageHooks[] = {{0, 0, form::no_page_action}};
 const form::CalcEntry kNoEntries[] = {{0, 0, 0, 0, form::no_action}};
 
 TEST_F(Dispatch, AllMatchingEntriesRunInTableOrder) {
+  // clang-format off
   static const form::CalcEntry table[] = {
       {'B', 0, 0, 4, first_hook},   // field 5 outside the range
       {'B', 0, 5, 5, first_hook},
@@ -73,6 +76,7 @@ TEST_F(Dispatch, AllMatchingEntriesRunInTableOrder) {
       {'B', 0, 0, 9, second_hook},
       {0, 0, 0, 0, form::no_action},
   };
+  // clang-format on
   form::set_calc_tables(table, kNoEntries, kNoPageHooks);
   EXPECT_EQ(form::calc_field_exit(6, x1007::key::Enter), 8);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first 6", "second 7"}));
@@ -143,10 +147,11 @@ TEST(CalcTables, ExitTableOrderForTheRentOfComparableOne) {
   std::vector<form::FieldHook> run;
   for (int i = 0; i < form::calc_exit_table_size(); ++i) {
     const form::CalcEntry& e = form::calc_exit_table[i];
-    if (e.page_letter == 'B' && e.screen == 0 && e.first_field <= 16 && 16 <= e.last_field) run.push_back(e.handler);
+    if (e.page_letter == 'B' && e.screen == 0 && e.first_field <= 16 && 16 <= e.last_field)
+      run.push_back(e.handler);
   }
-  std::vector<form::FieldHook> expected = {form::adjusted_rent, form::comp_totals, form::column_select_rent,
-                                           form::column_range_rent};
+  std::vector<form::FieldHook> expected = {form::adjusted_rent, form::comp_totals,
+                                           form::column_select_rent, form::column_range_rent};
   EXPECT_EQ(run, expected);
   const form::CalcEntry& last = form::calc_exit_table[form::calc_exit_table_size() - 1];
   EXPECT_EQ(last.page_letter, 0);
@@ -164,8 +169,10 @@ TEST(CalcTables, EveryGridColumnEndsWithItsNavigation) {
     for (int i = 0; i < form::calc_exit_table_size(); ++i) {
       const form::CalcEntry& e = form::calc_exit_table[i];
       if (e.page_letter != r.letter || e.screen != r.screen) continue;
-      if (e.handler == form::column_end) has_end = e.first_field == r.last && e.last_field == r.last;
-      if (e.handler == form::column_back) has_back = e.first_field == r.first && e.last_field == r.first;
+      if (e.handler == form::column_end)
+        has_end = e.first_field == r.last && e.last_field == r.last;
+      if (e.handler == form::column_back)
+        has_back = e.first_field == r.first && e.last_field == r.first;
     }
     EXPECT_TRUE(has_end && has_back) << r.letter << r.screen;
   }

@@ -2,9 +2,9 @@
 // read back when it returns.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 
 #include <string>
 

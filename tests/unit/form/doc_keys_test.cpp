@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "../../support/test_support.h"
-#include "tests/support/setting_text.h"
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
@@ -25,6 +24,7 @@
 #include "platform/dosfs.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
+#include "tests/support/setting_text.h"
 
 namespace {
 
@@ -269,6 +269,7 @@ TEST(DocBrowser, NumberList) {
 
 TEST(DocInsert, FillLines) {
   const std::string long_words = std::string(70, 'a') + " bbbbbbbbbb cc";  // 84 characters
+  // clang-format off
   struct Case {
     const char* what;
     std::string line;
@@ -291,6 +292,7 @@ TEST(DocInsert, FillLines) {
       {"no free line: the insertion stops", "", 0, long_words, 0, {std::string(70, 'a')}, 0, 70, false, true},
       {"no line for the rest: nothing goes in", "ab", 1, "x", 0, {"ab"}, 0, 1, false, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form::FilledLines f = form::fill_lines(c.line, c.cursor, c.text, c.free_lines);

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "../../support/test_support.h"
-#include "tests/support/setting_text.h"
-#include "tests/support/fault_loop.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "form/doc_library.h"
 #include "platform/dosfs.h"
+#include "tests/support/fault_loop.h"
+#include "tests/support/setting_text.h"
 
 namespace {
 
@@ -91,6 +91,7 @@ TEST_F(DocLibrary, FileOperations) {
   const Document three{"third"};
   std::vector<std::string> eleven;
   for (int i = 0; i < 11; ++i) eleven.push_back("s" + std::to_string(i));
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<Document> before;  // empty: no file
@@ -112,6 +113,7 @@ TEST_F(DocLibrary, FileOperations) {
       {"the delete key's four empty strings", {one, two}, Document{"", "", "", ""}, 1, 0,
        {Document{"", "", "", ""}, two}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(host.c_str());
@@ -127,7 +129,8 @@ TEST_F(DocLibrary, FileOperations) {
                        static_cast<long long>(doc_bytes(c.before[c.number - 1]).size());
       EXPECT_EQ(static_cast<long long>(file().size()), size_before + diff);
     }
-    for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(form::readDocument(lib, int(i) + 1), c.after[i]);
+    for (size_t i = 0; i < c.after.size(); ++i)
+      EXPECT_EQ(form::readDocument(lib, int(i) + 1), c.after[i]);
     EXPECT_FALSE(form::readDocument(lib, int(c.after.size()) + 1).has_value());
     EXPECT_EQ(folder(), std::vector<std::string>{"E-1-1.RND"});
   }
@@ -135,7 +138,8 @@ TEST_F(DocLibrary, FileOperations) {
 
 TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
   std::string full = header(form::kLibraryVersion, form::kMaxDocuments);
-  for (int i = 0; i < form::kMaxDocuments; ++i) full += doc_bytes(Document{"d" + std::to_string(i)});
+  for (int i = 0; i < form::kMaxDocuments; ++i)
+    full += doc_bytes(Document{"d" + std::to_string(i)});
   struct Case {
     const char* what;
     std::string bytes;
@@ -146,10 +150,11 @@ TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
       {"a bad first word", header(0x0100, 1) + doc_bytes(Document{"x"}), 0, true},
       {"a bad first word, replace", header(0x0100, 1) + doc_bytes(Document{"x"}), 1, true},
       {"a count below 0", header(form::kLibraryVersion, -1) + doc_bytes(Document{"x"}), 0, false},
-      {"a count above 512", header(form::kLibraryVersion, 513) + doc_bytes(Document{"x"}), 0, false},
-      {"a header cut short", std::string("\xff\x01\x01", 3), 0, true},
-      {"fewer documents than the count", header(form::kLibraryVersion, 3) + doc_bytes(Document{"x"}), 0,
+      {"a count above 512", header(form::kLibraryVersion, 513) + doc_bytes(Document{"x"}), 0,
        false},
+      {"a header cut short", std::string("\xff\x01\x01", 3), 0, true},
+      {"fewer documents than the count",
+       header(form::kLibraryVersion, 3) + doc_bytes(Document{"x"}), 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,6 +175,7 @@ TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
 }
 
 TEST_F(DocLibrary, DamagedFilesRead) {
+  // clang-format off
   struct Case {
     const char* what;
     std::string bytes;
@@ -185,6 +191,7 @@ TEST_F(DocLibrary, DamagedFilesRead) {
       {"missing file", "", 1, std::nullopt},
       {"a short header", std::string("\xff", 1), 1, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(host.c_str());
@@ -258,6 +265,7 @@ TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {
 
 TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
   const std::vector<Document> old_docs{{"beta"}, {"", "", "", ""}, {"Alpha"}, {"alpha2"}};
+  // clang-format off
   struct Writer {
     const char* what;
     int (*run)(const std::string& lib);
@@ -273,6 +281,7 @@ TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
       {"alphabetize", [](const std::string& l) { return form::rebuild_library(l, true, nullptr).error; },
        {{"Alpha"}, {"alpha2"}, {"beta"}}},
   };
+  // clang-format on
   for (const Writer& w : writers) {
     bool injected = true;
     for (int fail_at = 1; injected; ++fail_at) {

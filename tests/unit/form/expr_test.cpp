@@ -13,7 +13,8 @@ struct Case {
 };
 
 std::string nested(int depth) {
-  return std::string(static_cast<size_t>(depth), '(') + "7" + std::string(static_cast<size_t>(depth), ')');
+  return std::string(static_cast<size_t>(depth), '(') + "7" +
+         std::string(static_cast<size_t>(depth), ')');
 }
 
 TEST(Calculator, EvaluatesTheLanguage) {
@@ -61,7 +62,8 @@ TEST(Calculator, EvaluatesTheLanguage) {
       {"-", 0, "a lone minus"},
       {".5+.25", 0.75, "numbers starting with a point"},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(form::expr_evaluate(c.text), c.value) << c.text << " (" << c.why << ")";
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(form::expr_evaluate(c.text), c.value) << c.text << " (" << c.why << ")";
   EXPECT_NEAR(form::expr_evaluate("10/3"), 3.3333333, 1e-6);
 }
 

@@ -76,7 +76,8 @@ TEST_F(SourceFile, OlderVersionsThroughTheConversion) {
     ASSERT_TRUE(next_source_field(src, v)) << f;
     got.push_back(v);
   }
-  EXPECT_EQ(got, (std::vector<std::string>{"v159", "", "v160", "v161", "v162", "v163", "", "v164", ""}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"v159", "", "v160", "v161", "v162", "v163", "", "v164", ""}));
   close_source_report(src);
 }
 
@@ -120,6 +121,7 @@ TEST_F(SourceFile, LongValueIsCut) {
 }
 
 TEST_F(SourceFile, TypedNameToPath) {
+  // clang-format off
   struct Case {
     const char* typed;
     const char* path;
@@ -131,6 +133,7 @@ TEST_F(SourceFile, TypedNameToPath) {
       {"C:\\DATA.95\\SMITH.X", "C:\\DATA.95\\SMITH.RNT"},
       {"OLD/SMITH", "OLD/SMITH.RNT"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(source_report_path(c.typed), c.path) << c.typed;
 }
 

@@ -14,6 +14,7 @@ TEST(FilePicker, ResolveTable) {
     const char* input;
     const char* result;
   };
+  // clang-format off
   const Case cases[] = {
       {"C:\\DOCS\\*.ABD", "", ""},
       {"C:\\DOCS\\*.ABD", "NOTES", "C:\\DOCS\\NOTES.ABD"},
@@ -30,6 +31,7 @@ TEST(FilePicker, ResolveTable) {
       {"", "C:\\DOCS\\SUB\\*.TXD", "C:\\DOCS\\SUB\\*.TXD"},
       {"", "PART", "C:\\DOCS\\PART.??D"},                        // no pattern: DOCPATH
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(form::resolve_pick(c.pattern, c.input, "C:\\DOCS\\", "ABD"), c.result)
         << "pattern " << c.pattern << ", input " << c.input;
@@ -42,6 +44,7 @@ TEST(FilePicker, InputAcceptsTable) {
     bool names_only;
     bool accepted;
   };
+  // clang-format off
   const Case cases[] = {
       {"", 'a', true, true},            // upper-cased, then tested
       {"ABCDEFGH", 'I', true, false},   // a ninth letter in a name part
@@ -63,6 +66,7 @@ TEST(FilePicker, InputAcceptsTable) {
       {"..", '.', false, false},
       {"ABCDEFGH\\ABCDEFGH\\AB", 'C', false, false},  // twenty characters
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(form::pick_accepts(c.input, c.key, c.names_only), c.accepted)
         << "input " << c.input << ", key " << c.key << (c.names_only ? ", names only" : ", paths");

@@ -2,8 +2,8 @@
 // written for each exit key.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <unistd.h>
+#include <optional>
 
 #include <cstring>
 #include <string>
@@ -41,6 +41,7 @@ TEST_F(ReleaseVersionTest, EighthLineAfterTheCtrlZ) {
     const char* version;
   };
   const std::string lines7 = "1 first\n2\n3\n4\n5\n6\n7\n";
+  // clang-format off
   const Case cases[] = {
       {"no file", "", "1.63.??"},
       {"plain", "Release notes\x1a" + lines7 + "1.70.02\n", "1.70.02"},
@@ -52,6 +53,7 @@ TEST_F(ReleaseVersionTest, EighthLineAfterTheCtrlZ) {
       {"only seven lines", "\x1a" + lines7, "1.63.??"},
       {"last line without LF", "\x1a" + lines7 + "1.70.03", "1.70.03"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = dir_ + "/RNT_MAP.FMI";
@@ -64,7 +66,10 @@ TEST_F(ReleaseVersionTest, EighthLineAfterTheCtrlZ) {
 TEST_F(ReleaseVersionTest, LongLinesCountInPiecesOf254) {
   // A line longer than 254 characters is read as two lines, as the file's
   // writer expects.
-  std::string file = "\x1a" "1\n2\n" + std::string(300, 'x') + "\n4\n5\n6\n7\n8th\n";
+  std::string file =
+      "\x1a"
+      "1\n2\n" +
+      std::string(300, 'x') + "\n4\n5\n6\n7\n8th\n";
   testsupport::write_file(dir_ + "/RNT_MAP.FMI", file);
   EXPECT_EQ(form::read_release_version("RNT", "1.63.??"), "7");
 }
@@ -76,6 +81,7 @@ TEST(StartTest, WhereTheEditorStarts) {
     int letter;
     form::StartChoice expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"new report", false, false, false, -1, {'A', false, false, true}},
       {"new report, create", false, true, false, -1, {'A', false, false, true}},
@@ -86,6 +92,7 @@ TEST(StartTest, WhereTheEditorStarts) {
       {"existing, restored letter off the form", true, false, true, 'Z',
        {key::Enter, true, false, false}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form::StartChoice got = form::choose_start(c.existing, c.create, c.resumed, c.letter);
@@ -157,7 +164,8 @@ TEST_F(ChainTest, ReviewFileKeepsDotsOfTheDirectory) {
 }
 
 TEST_F(ChainTest, ReviewCommands) {
-  for (int k = 0; k < 16; ++k) set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    set_setting_byte(setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   const std::string view = "SEER.EXE C:\\DATA.V1\\SMITH.$R$ /S:3 /B /A1:23 /A2:18 /A3:21";
   form::g_ed.review_choice = form::kReviewView;
   EXPECT_EQ(form::review_command(), view);

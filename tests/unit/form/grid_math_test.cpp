@@ -8,11 +8,12 @@ TEST(GridMath, RoundToStep) {
   struct {
     double x, step, want;
   } cases[] = {
-      {12.5, 1, 13}, {-12.5, 1, -13}, {12.4, 1, 12},   // halves away from zero
+      {12.5, 1, 13},    {-12.5, 1, -13},  {12.4, 1, 12},  // halves away from zero
       {1230, 25, 1225}, {1240, 25, 1250}, {3000, 25, 3000},
-      {3195, 25, 3200}, {2250, 1, 2250}, {0, 25, 0},
+      {3195, 25, 3200}, {2250, 1, 2250},  {0, 25, 0},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(form::round_to_step(c.x, c.step), c.want) << c.x << " / " << c.step;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(form::round_to_step(c.x, c.step), c.want) << c.x << " / " << c.step;
 }
 
 TEST(GridMath, PercentEntriesAreShareOfTheRent) {

@@ -63,6 +63,7 @@ class LineEditor : public ::testing::Test {
 };
 
 TEST_F(LineEditor, TypingInInsertAndOvertype) {
+  // clang-format off
   struct Case {
     const char* name;
     std::string start_text;
@@ -86,6 +87,7 @@ TEST_F(LineEditor, TypingInInsertAndOvertype) {
        std::vector<int>{ctrl('F'), ctrl('F'), 'X', ctrl('A'), ctrl('A'), 'Y', Enter}, "alpha Ybeta Xgamma"},
       {"typing beyond the field width is refused", "abcd", true, std::vector<int>{End, 'e', 'f', Enter}, "abcde", 5},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Edit e = edit_line(c.start_text, c.width, c.keys, c.insert);
     EXPECT_EQ(e.text, c.expected) << c.name;
@@ -104,6 +106,7 @@ TEST_F(LineEditor, InsertFlagLivesInTheLauncherSettings) {
 }
 
 TEST_F(LineEditor, KeysThatEndEditingArePushedBack) {
+  // clang-format off
   struct Case {
     std::vector<int> keys;
     int returned;
@@ -116,6 +119,7 @@ TEST_F(LineEditor, KeysThatEndEditingArePushedBack) {
       {{Down}, Down},
       {{AltEquals}, AltEquals}, {{AltC}, AltC},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Edit e = edit_line("abc", 10, c.keys);
     EXPECT_EQ(e.ending_key, c.returned) << std::hex << c.returned;
@@ -160,8 +164,8 @@ TEST_F(LineEditor, WrapBreaksBeforeAWordThatDoesNotFit) {
   std::vector<form::TextPlace> at(40);
   std::string text = "the appraiser visited";  // "visited" would straddle column 12
   ASSERT_TRUE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
-  EXPECT_EQ(at[3].seg, 0);   // "the " on the first row
-  EXPECT_EQ(at[4].seg, 1);   // "appraiser " starts the second
+  EXPECT_EQ(at[3].seg, 0);  // "the " on the first row
+  EXPECT_EQ(at[4].seg, 1);  // "appraiser " starts the second
   EXPECT_EQ(at[4].col, 0);
   EXPECT_EQ(at[13].seg, 1);  // its blank stays with it
   EXPECT_EQ(at[14].seg, 2);  // "visited" on the third row
@@ -285,12 +289,12 @@ using LineEditorDeath = LineEditor;
 TEST_F(LineEditorDeath, OverlongTextAndLayoutAreFatal) {
   std::string overlong(1000, 'a');
   // The exit routine waits for Enter before it ends.
-  EXPECT_EXIT((x1007::push_key(Enter), form::loadFieldText(overlong.c_str())), ::testing::ExitedWithCode(1),
-              "INIT_TEXT: String too long");
+  EXPECT_EXIT((x1007::push_key(Enter), form::loadFieldText(overlong.c_str())),
+              ::testing::ExitedWithCode(1), "INIT_TEXT: String too long");
   // Twelve lines of 10 need a twelfth pair.
   x1007::TextArea area{120, 2, 10, 10, 10, 3, 10, 10, 10};
-  EXPECT_EXIT((x1007::push_key(Enter), form::buildFieldLayout(area, false)), ::testing::ExitedWithCode(1),
-              "SCREEN_CONVERT: Text field too large");
+  EXPECT_EXIT((x1007::push_key(Enter), form::buildFieldLayout(area, false)),
+              ::testing::ExitedWithCode(1), "SCREEN_CONVERT: Text field too large");
   x1007::TextArea eleven{110, 2, 10, 10, 10, 3, 10, 10, 10};
   form::buildFieldLayout(eleven, false);
   EXPECT_EQ(form::g_line.layout.count, 11);

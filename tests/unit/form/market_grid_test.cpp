@@ -136,6 +136,7 @@ TEST_F(Hooks, TotalsGateOnTheFieldsThatMatter) {
 TEST_F(Hooks, GlaLineTypedWithAFactor) {
   set(kGridB - 2, form::kSubjectGla, "1200");  // the subject's grid (A1)
   set(kGridB, 34, "1050");
+  // clang-format off
   struct {
     const char* typed;
     const char* after;
@@ -143,6 +144,7 @@ TEST_F(Hooks, GlaLineTypedWithAFactor) {
       {"x15", "    2250"}, {"X15", "    2250"}, {"*2", "     300"}, {"  x1.5", "     225"},
       {"x0", "x0"}, {"xabc", "xabc"}, {"x", "x"},  // no valid factor: as typed
   };
+  // clang-format on
   for (const auto& c : cases) {
     set(kGridB, 35, c.typed);
     at(kGridB, 35, "");
@@ -176,6 +178,7 @@ TEST_F(Hooks, GlaAdjustmentLeftAloneWithoutFactorOrArea) {
 }
 
 TEST_F(Hooks, RatingSign) {
+  // clang-format off
   struct {
     const char* rating;
     const char* line;
@@ -187,6 +190,7 @@ TEST_F(Hooks, RatingSign) {
       {"Superior", "-40", 19, "-40", false}, {"Superior", "", 17, "", false},  // Up
       {"Superior ", "", 19, "", false},   {"good", "", 19, "", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     x1007::clear_keys();
     set(kGridB, 18, c.rating);
@@ -264,6 +268,7 @@ class Menu : public Hooks {};
 TEST_F(Menu, KeysMoveTheBarAndEnterChooses) {
   const char* const items[] = {"GGLA Adjustment Factor", "AAuto Adjustment Rounding",
                                "PPrint Adjustment Percentages", ""};
+  // clang-format off
   struct {
     int first;
     std::vector<int> keys;
@@ -282,6 +287,7 @@ TEST_F(Menu, KeysMoveTheBarAndEnterChooses) {
       {1, {Down, F3}, -1},
       {5, {Enter}, 2},                         // a start past the end: the last item
   };
+  // clang-format on
   for (const auto& c : cases) {
     x1007::put_text(6, 30, "under", x1007::cls::value);
     queue_keys(c.keys);
@@ -306,6 +312,7 @@ TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
     const char* what;
     std::function<void()> change;
   };
+  // clang-format off
   const Step steps[] = {
       {"lines typed, no rent", [&] {
          form::table_store_text(grid_t, line(0), "25");
@@ -327,6 +334,7 @@ TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
       {"signs off again", [&] { x1007::set_setting_byte(x1007::setting::SIGNADJ, 0); }},
       {"a total overwritten by hand", [&] { form::table_store_text(grid_t, b.totals, "999"); }},
   };
+  // clang-format on
   auto totals = [&] {
     std::string all;
     for (int f = b.grid_first; f <= b.grid_last; ++f) all += get(kGridB, f) + "|";
@@ -338,11 +346,13 @@ TEST_F(Hooks, RememberedLinesGiveTheTotalsOfAFreshComputation) {
     s.change();
     at(kGridB, 0);
     std::vector<std::string> before;
-    for (int f = 0; f < x1007::table(grid_t).count; ++f) before.push_back(x1007::field_text(grid_t, f));
+    for (int f = 0; f < x1007::table(grid_t).count; ++f)
+      before.push_back(x1007::field_text(grid_t, f));
     form::recompute_comparables(false);
     std::string remembered = totals();
     // the same inputs worked out afresh
-    for (int f = 0; f < x1007::table(grid_t).count; ++f) form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
+    for (int f = 0; f < x1007::table(grid_t).count; ++f)
+      form::table_store_text(grid_t, f, before[static_cast<size_t>(f)].c_str());
     form::forget_grid_amounts();
     form::recompute_comparables(false);
     EXPECT_EQ(remembered, totals()) << s.what;

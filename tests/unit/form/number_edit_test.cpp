@@ -57,9 +57,11 @@ TEST(NumberEdit, ZeroTextOfTheStyleIsAcceptedAsTyped) {
 
 TEST(NumberEdit, AdjustmentsTakeTheSignFromTheSettings) {
   x1007::set_setting_byte(x1007::setting::SIGNADJ, 1);
-  EXPECT_EQ(form::finish_number_text("50", number_field(6, 0, x1007::kind::adjust), Enter), "   +50");
+  EXPECT_EQ(form::finish_number_text("50", number_field(6, 0, x1007::kind::adjust), Enter),
+            "   +50");
   x1007::set_setting_byte(x1007::setting::SIGNADJ, 0);
-  EXPECT_EQ(form::finish_number_text("50", number_field(6, 0, x1007::kind::adjust), Enter), "    50");
+  EXPECT_EQ(form::finish_number_text("50", number_field(6, 0, x1007::kind::adjust), Enter),
+            "    50");
 }
 
 TEST(RightAlignedText, MovedRightOnlyWhenLeftWithEnterOrTab) {

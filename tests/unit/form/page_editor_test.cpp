@@ -47,7 +47,9 @@ class PageEditor : public ::testing::Test {
     return form::edit_page(p.table, p.areas, p.area_count, false);
   }
 
-  std::string value(int page_index, int field) { return x1007::field_text(x1007::page(page_index).table, field); }
+  std::string value(int page_index, int field) {
+    return x1007::field_text(x1007::page(page_index).table, field);
+  }
 };
 
 TEST_F(PageEditor, ChoiceGroupMarksOnePosition) {
@@ -151,7 +153,8 @@ TEST(PageDraw, CommentsOutlineIsMarkedLeftOfTheArea) {
   x1007::clear_values(true);
   form::show_page(8);
   for (int row = 5; row < 23; ++row) {
-    for (int col = 16; col < 64; ++col) ASSERT_EQ(plat::cell_at(row, col)->ch, '_') << row << "," << col;
+    for (int col = 16; col < 64; ++col)
+      ASSERT_EQ(plat::cell_at(row, col)->ch, '_') << row << "," << col;
     char expected = row == 5 ? ' ' : (row % 2 == 0 ? '+' : '-');
     EXPECT_EQ(plat::cell_at(row, 15)->ch, expected) << "row " << row;
   }
@@ -163,7 +166,8 @@ TEST(PageDraw, CommentsOutlineIsMarkedLeftOfTheArea) {
 }
 
 TEST(PageDraw, GridPageShowsNoHintAndHighlightsTheEditedColumn) {
-  for (int k = 0; k < 16; ++k) x1007::set_setting_byte(x1007::setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
+  for (int k = 0; k < 16; ++k)
+    x1007::set_setting_byte(x1007::setting::COLORS + k, static_cast<uint8_t>(0x10 + k));
   form::g_ed.report_name = "SMITH.RNT";
   form::g_ed.page_index = 2;  // B, the rent screen
   form::g_ed.page_letter = 'B';

@@ -30,6 +30,7 @@ class SketchFiles : public ::testing::Test {
 };
 
 TEST(SketchPieces, Vrtx3Directory) {
+  // clang-format off
   struct Case {
     const char* env;
     const char* dir;
@@ -40,6 +41,7 @@ TEST(SketchPieces, Vrtx3Directory) {
       {"x=1;dir:d:\\sketch;y=2", "D:\\SKETCH\\"},
       {"DIR:C:\\VX\\", "C:\\VX\\"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(vrtx_directory(c.env), c.dir) << (c.env ? c.env : "unset");
 }
 

@@ -17,6 +17,7 @@ std::string block_bytes(size_t size, unsigned char signature) {
 
 TEST(Block, OnlyAProperBlockFileIsMapped) {
   std::string dir = testsupport::make_temp_dir("block");
+  // clang-format off
   struct Case {
     const char* name;
     std::string bytes;
@@ -28,6 +29,7 @@ TEST(Block, OnlyAProperBlockFileIsMapped) {
       {"empty", "", false},
       {"unsigned", block_bytes(2048, 0xAB), false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     std::string path = dir + "/" + k.name;
     testsupport::write_file(path, k.bytes);

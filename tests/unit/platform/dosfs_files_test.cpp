@@ -221,6 +221,7 @@ TEST(Files, WholeFileAndLines) {
 }
 
 TEST(Find, WildcardTable) {
+  // clang-format off
   struct Case {
     const char* pattern;
     const char* name;
@@ -239,6 +240,7 @@ TEST(Find, WildcardTable) {
       {"*.*", ".hidden", false},      {"*.*", "X.TEXT", false},
       {"*.*", "$TEMP$.~1~", true},    {"?", "", false},
   };
+  // clang-format on
   for (const Case& k : cases) {
     EXPECT_EQ(plat::dos_wildcard_match(k.pattern, k.name), k.match) << k.pattern << " " << k.name;
   }

@@ -56,6 +56,7 @@ std::string host_of(const char* dos) {
 
 TEST(FolderListing, LookupsAreTheSameWithTheListingKeptOrReadAfresh) {
   Folder f;
+  // clang-format off
   struct Case {
     const char* dos;
     std::string host;
@@ -67,6 +68,7 @@ TEST(FolderListing, LookupsAreTheSameWithTheListingKeptOrReadAfresh) {
       {"C:\\..\\readme.txt", f.c + "/Readme.TXT"},  // never above it
       {"C:\\DATA\\F7.txt", f.c + "/Data/F7.TXT"},
   };
+  // clang-format on
   for (int pass = 0; pass < 3; ++pass) {
     if (pass == 2) plat::detail::forget_folders();  // cold again
     for (const Case& k : cases) EXPECT_EQ(host_of(k.dos), k.host) << k.dos << " pass " << pass;
@@ -136,12 +138,13 @@ TEST(FolderListing, AQuietFolderWrittenIntoFollowsEveryChange) {
   ::utimensat(AT_FDCWD, data.c_str(), hour_ago, 0);
   EXPECT_EQ(host_of("OWN.TXT"), data + "/OWN.TXT");  // kept while quiet
   const Step steps[] = {
-      {"written by the program", [] { plat::write_file_safely("C:\\DATA\\Own.Txt", "x"); }, "OWN.TXT",
-       data + "/Own.Txt"},
-      {"added elsewhere", [=] { elsewhere([=] { testsupport::write_file(data + "/Brown.rnt", "x"); }); },
-       "BROWN.RNT", data + "/Brown.rnt"},
-      {"replaced by the program", [] { plat::write_file_safely("C:\\DATA\\OWN.TXT", "y"); }, "own.txt",
-       data + "/Own.Txt"},
+      {"written by the program", [] { plat::write_file_safely("C:\\DATA\\Own.Txt", "x"); },
+       "OWN.TXT", data + "/Own.Txt"},
+      {"added elsewhere",
+       [=] { elsewhere([=] { testsupport::write_file(data + "/Brown.rnt", "x"); }); }, "BROWN.RNT",
+       data + "/Brown.rnt"},
+      {"replaced by the program", [] { plat::write_file_safely("C:\\DATA\\OWN.TXT", "y"); },
+       "own.txt", data + "/Own.Txt"},
       {"removed elsewhere", [=] { elsewhere([=] { ::unlink((data + "/Brown.rnt").c_str()); }); },
        "BROWN.RNT", data + "/BROWN.RNT"},
   };

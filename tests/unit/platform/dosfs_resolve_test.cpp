@@ -21,7 +21,8 @@ Tree make_tree() {
   t.base = testsupport::make_temp_dir("resolve");
   t.c = t.base + "/c";
   t.d = t.base + "/d";
-  for (const char* sub : {"/c", "/c/Data", "/c/Data/Sub", "/c/MIXED", "/c/mixed", "/d", "/d/Work", "/cc"})
+  for (const char* sub :
+       {"/c", "/c/Data", "/c/Data/Sub", "/c/MIXED", "/c/mixed", "/d", "/d/Work", "/cc"})
     ::mkdir((t.base + sub).c_str(), 0777);
   testsupport::write_file(t.c + "/Data/Smith.rnt", "x");
   testsupport::write_file(t.c + "/Data/lower.txt", "x");
@@ -98,6 +99,7 @@ TEST(Resolve, Table) {
   Tree t = make_tree();
   plat::drives_init(map_of(t).c_str(), (t.c + "/Data").c_str());
   using K = plat::PathKind;
+  // clang-format off
   struct Case {
     const char* dos;
     K kind;
@@ -134,13 +136,20 @@ TEST(Resolve, Table) {
       {"", K::invalid, ""},
       {"A:B:C", K::invalid, ""},
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(k.dos);
     plat::Resolved r = plat::resolve_path(k.dos);
     EXPECT_EQ(r.kind, k.kind);
-    if (k.kind == K::file) { EXPECT_EQ(r.host, k.host); }
-    if (k.kind == K::printer_device) { EXPECT_EQ(r.device, k.host); }
-    if (k.kind == K::null_device) { EXPECT_EQ(r.host, "/dev/null"); }
+    if (k.kind == K::file) {
+      EXPECT_EQ(r.host, k.host);
+    }
+    if (k.kind == K::printer_device) {
+      EXPECT_EQ(r.device, k.host);
+    }
+    if (k.kind == K::null_device) {
+      EXPECT_EQ(r.host, "/dev/null");
+    }
   }
   plat::resolve_path("\\Mixed");
   EXPECT_EQ(plat::host_errno(), plat::kRefusedName);

@@ -21,6 +21,7 @@ std::string csi(const char* tail) { return std::string("\x1b[") + tail; }
 std::string ss3(const char* tail) { return std::string("\x1bO") + tail; }
 
 const std::vector<DecodeCase>& cases() {
+  // clang-format off
   static const std::vector<DecodeCase> table = {
       // F1-F4
       {"F1-F4 SS3", {ss3("P") + ss3("Q") + ss3("R") + ss3("S")}, {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
@@ -152,6 +153,7 @@ const std::vector<DecodeCase>& cases() {
       {"an unfinished string dies at the deadline", {"\x1b]11;rgb", "x"}, {'x'}},
       {"stray bytes above 0x7F are dropped", {"\x80\xff" "x"}, {'x'}},
   };
+  // clang-format on
   return table;
 }
 

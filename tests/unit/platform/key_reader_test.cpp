@@ -168,8 +168,10 @@ TEST(KeyReaderDeathTest, ExhaustedScriptSnapsSavesAndExits97) {
   write_file(h.script, "a{snap}");
   EXPECT_EXIT(run_out_of_keys(h), testing::ExitedWithCode(97), "exhausted");
   std::string snaps = read_file(h.screen);
-  EXPECT_EQ(snaps.find("=== screen 1 snap cursor 3,4 shape 6,7 bells 0\n\u2554"), 0u) << snaps.substr(0, 80);
-  EXPECT_NE(snaps.find("=== screen 2 keys-exhausted cursor 3,4 shape 6,7 bells 0\n"), std::string::npos);
+  EXPECT_EQ(snaps.find("=== screen 1 snap cursor 3,4 shape 6,7 bells 0\n\u2554"), 0u)
+      << snaps.substr(0, 80);
+  EXPECT_NE(snaps.find("=== screen 2 keys-exhausted cursor 3,4 shape 6,7 bells 0\n"),
+            std::string::npos);
   EXPECT_EQ(snaps.find("=== screen 3"), std::string::npos);
   EXPECT_EQ(read_file(h.script + ".pos"), "7\n");
 }

@@ -21,6 +21,7 @@ struct ScriptCase {
 };
 
 TEST(KeyScript, EveryTokenKind) {
+  // clang-format off
   const ScriptCase cases[] = {
       {"ab 9~}", {'a', 'b', ' ', '9', '~', '}'}},
       {"{{", {'{'}},
@@ -43,6 +44,7 @@ TEST(KeyScript, EveryTokenKind) {
       {"{0x4800}{0x1b}{0X2e00}{0x41*2}", {0x4800, 27, 0x2E00, 'A', 'A'}},
       {"\xc3\xa9", {0x82}},  // typed through code page 437
   };
+  // clang-format on
   for (const ScriptCase& c : cases) {
     plat::ScriptParse p = plat::parse_key_script(c.text, 0);
     EXPECT_TRUE(p.ok) << c.text << ": " << p.error;
@@ -52,7 +54,7 @@ TEST(KeyScript, EveryTokenKind) {
 
 struct ErrorCase {
   const char* text;
-  const char* token;   // as the message names it
+  const char* token;  // as the message names it
   size_t offset;
 };
 

@@ -48,12 +48,14 @@ TEST(Cp437, GlyphsOfControlCodesBoxesAndLetters) {
     uint8_t byte;
     const char* utf8;
   };
+  // clang-format off
   const Row rows[] = {
       {0x00, " "},       {0x01, "\u263A"}, {0x07, "\u2022"}, {0x0A, "\u25D9"}, {0x0D, "\u266A"},
       {0x1B, "\u2190"},  {0x41, "A"},      {0x7F, "\u2302"}, {0x82, "\u00E9"}, {0xB3, "\u2502"},
       {0xC4, "\u2500"},  {0xC9, "\u2554"}, {0xDA, "\u250C"}, {0xBF, "\u2510"}, {0xC0, "\u2514"},
       {0xD9, "\u2518"},  {0xDB, "\u2588"}, {0xE1, "\u00DF"}, {0xFE, "\u25A0"}, {0xFF, "\u00A0"},
   };
+  // clang-format on
   for (const Row& r : rows) EXPECT_EQ(plat::cp437_utf8(r.byte), r.utf8) << int(r.byte);
   for (int b = 0; b < 256; ++b) {
     std::string_view g = plat::cp437_utf8(static_cast<uint8_t>(b));
@@ -98,12 +100,14 @@ TEST(AnsiWriter, AttributesToSgrColours) {
     uint8_t attr;
     const char* sgr;
   };
+  // clang-format off
   const Row rows[] = {
       {0x07, "\x1b[0;37;40m"},   {0x1E, "\x1b[0;93;44m"},   {0x4F, "\x1b[0;97;41m"},
       {0x02, "\x1b[0;32;40m"},   {0x03, "\x1b[0;36;40m"},   {0x05, "\x1b[0;35;40m"},
       {0x71, "\x1b[0;34;47m"},   {0x08, "\x1b[0;90;40m"},   {0x87, "\x1b[0;5;37;40m"},
       {0x60, "\x1b[0;30;43m"},   {0x3C, "\x1b[0;91;46m"},
   };
+  // clang-format on
   for (const Row& r : rows) EXPECT_EQ(plat::attribute_sgr(r.attr), r.sgr) << int(r.attr);
 }
 
@@ -249,7 +253,9 @@ TEST(AnsiWriter, NoRawControlBytesForCells) {
   TermView view;
   std::string out = plat::frame_update(nullptr, view, after, view);
   // control bytes only to move the cursor, never for a cell
-  for (unsigned char c : out) EXPECT_TRUE(c == 0x1b || c == '\r' || c == '\n' || c == '\b' || (c >= 0x20 && c != 0x7F)) << int(c);
+  for (unsigned char c : out)
+    EXPECT_TRUE(c == 0x1b || c == '\r' || c == '\n' || c == '\b' || (c >= 0x20 && c != 0x7F))
+        << int(c);
   testsupport::TermModel term;
   term.feed(out);
   EXPECT_EQ(term.differences(after), "");
@@ -262,7 +268,8 @@ TEST(AnsiWriter, ResizeOrUnknownTerminalRedrawsEverything) {
   put(v, 24, 0, "Esc", 0x70);
   TermView small{30, 100, 0};
   TermView big{40, 120, 0};
-  for (const std::string& out : {plat::frame_update(&v, small, v, big), plat::frame_update(nullptr, big, v, big)}) {
+  for (const std::string& out :
+       {plat::frame_update(&v, small, v, big), plat::frame_update(nullptr, big, v, big)}) {
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
     testsupport::TermModel term(40, 120);
     term.feed("\x1b[2;2Hgarbage");

@@ -22,6 +22,7 @@ struct DevicesEnv {
 
 TEST(PrinterDevice, MapNamesFilesAndCommands) {
   DevicesEnv env("PRN=/tmp/out/prn.txt;lpt2=|lp -d office");
+  // clang-format off
   struct {
     const char* device;
     bool pipe;
@@ -33,6 +34,7 @@ TEST(PrinterDevice, MapNamesFilesAndCommands) {
       {"C:\\OUT\\LPT2", true, "lp -d office"},
       {"COM1", false, "COM1.OUT"},             // unmapped, no folder set: the current directory
   };
+  // clang-format on
   for (const auto& c : cases) {
     plat::DeviceTarget t = plat::device_target(c.device);
     EXPECT_EQ(t.pipe, c.pipe) << c.device;

@@ -93,7 +93,9 @@ struct PtyRun {
     }
     return true;
   }
-  void type(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   int wait_status() {
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -130,7 +132,9 @@ TEST(TerminalPty, KeysArriveAsBiosCodesAndTheTerminalIsPutBack) {
 
   run.type("\x03");  // Ctrl-C is a key
   ASSERT_TRUE(run.read_until("K0003")) << run.output;
-  run.type("\x1b[A\x1b[1;5C\x1bOP\x1b[17~\x1b" "a");
+  run.type(
+      "\x1b[A\x1b[1;5C\x1bOP\x1b[17~\x1b"
+      "a");
   ASSERT_TRUE(run.read_until("K1E00")) << run.output;
   for (const char* shown : {"K4800", "K7400", "K3B00", "K4000"}) {
     EXPECT_NE(run.output.find(shown), std::string::npos) << shown;

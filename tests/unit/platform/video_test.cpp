@@ -11,7 +11,8 @@ namespace {
 void fill() {
   for (plat::Cell& c : plat::video().cells) c = plat::Cell{' ', 0x07};
   for (int r = 0; r < 6; ++r) {
-    for (int c = 0; c < 10; ++c) *plat::cell_at(r, c) = plat::Cell{static_cast<uint8_t>('0' + r), 0x07};
+    for (int c = 0; c < 10; ++c)
+      *plat::cell_at(r, c) = plat::Cell{static_cast<uint8_t>('0' + r), 0x07};
   }
 }
 
@@ -27,6 +28,7 @@ TEST(Video, ScrollRectangle) {
     const char* col2;  // column 2 afterwards
     const char* col8;  // column 8 (outside every rectangle but the clipped one)
   };
+  // clang-format off
   const Case cases[] = {
       {1, 0, 4, 5, 1, "0234 5", "012345"},    // up one: the freed bottom row is blank
       {1, 0, 4, 5, -2, "0  125", "012345"},   // down two
@@ -35,6 +37,7 @@ TEST(Video, ScrollRectangle) {
       {-3, -3, 2, 99, 1, "12 345", "12 345"},  // clipped to the screen
       {4, 0, 1, 5, 1, "012345", "012345"},     // an empty rectangle does nothing
   };
+  // clang-format on
   for (const Case& c : cases) {
     fill();
     plat::video_scroll(c.top, c.left, c.bottom, c.right, c.lines, 0x70);

@@ -70,7 +70,8 @@ TEST(DamagedFiles, ShippedPaksLoadOrNameTheirError) {
 
 TEST(DamagedFiles, PrinterConfigurationLoadsOrNamesItsError) {
   const std::string good = shipped("morv.pcd");
-  ASSERT_TRUE(print::parse_printer_config(good, "morv.pcd", *std::make_unique<print::PrinterConfig>()).ok);
+  ASSERT_TRUE(
+      print::parse_printer_config(good, "morv.pcd", *std::make_unique<print::PrinterConfig>()).ok);
   auto config = std::make_unique<print::PrinterConfig>();
   each_damage(good, [&](const std::string& text, const std::string& note) {
     *config = print::PrinterConfig{};
@@ -79,7 +80,8 @@ TEST(DamagedFiles, PrinterConfigurationLoadsOrNamesItsError) {
       EXPECT_TRUE(s.reader.error != 0 || !s.message.empty()) << note;
       return;
     }
-    for (int n = 1; n <= print::kConfiguredPrinters; ++n) (void)print::printer_list_text(*config, n);
+    for (int n = 1; n <= print::kConfiguredPrinters; ++n)
+      (void)print::printer_list_text(*config, n);
     for (int d = 1; d <= print::kConfiguredPrinters; ++d) {
       print::PrinterDefinition def;
       (void)print::parse_definition(text, "morv.pcd", d, def);

@@ -2,8 +2,8 @@
 // copying files with their switches, the stop key and write errors.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -158,7 +158,10 @@ TEST_F(Output, StartOfOutputIsLeftOutWhenAJobResumes) {
 }
 
 TEST_F(Output, FileCopySwitches) {
-  testsupport::write_file(host("IN.TXT"), std::string("ab\r\ncd\x1a" "ef\n", 10));
+  testsupport::write_file(host("IN.TXT"), std::string("ab\r\ncd\x1a"
+                                                      "ef\n",
+                                                      10));
+  // clang-format off
   struct Case {
     const char* payload;
     std::string want;
@@ -170,6 +173,7 @@ TEST_F(Output, FileCopySwitches) {
       {"C:\\IN.TXT /L", std::string("ab\r\r\ncd\x1a" "ef\r\n", 12)},  // CR before every LF
       {"C:\\IN.TXT /T /L", "ab\r\r\ncd"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payload);
     std::remove(host("prn.txt").c_str());
@@ -199,7 +203,7 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   print::st.resume = true;
   EXPECT_TRUE(print::stop_test());
   EXPECT_TRUE(print::g_output.stop);
-  EXPECT_FALSE(print::st.resume);  // the replay of a state line is cancelled
+  EXPECT_FALSE(print::st.resume);   // the replay of a state line is cancelled
   EXPECT_TRUE(print::stop_test());  // and stays stopped
   EXPECT_EQ(x1007::key_stack_depth(), 2);
   print::prtclose();
@@ -212,7 +216,8 @@ TEST_F(Output, StopKeyDuringAFileCopyEndsTheCopy) {
   print::prtopen();
   print::pbcopy("C:\\BIG.TXT");
   print::prtclose();
-  EXPECT_EQ(testsupport::read_file(host("prn.txt")), std::string(print::kCopyBuffer, 'z') + "<stopped>");
+  EXPECT_EQ(testsupport::read_file(host("prn.txt")),
+            std::string(print::kCopyBuffer, 'z') + "<stopped>");
 }
 
 // A write error ends the program in the error box with the system's reason;

@@ -14,13 +14,15 @@
 #include "print/photo_vars.h"
 #include "print/placement.h"
 #include "print/print_data.h"
-#include "print/report_paths.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(X1007_FIXTURES) + "/print/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(X1007_FIXTURES) + "/print/" + name;
+}
 
 // X1007_WRITE_FIXTURES=1 writes the expected files anew (check them by eye
 // against the placement table before keeping them).
@@ -55,7 +57,8 @@ void fill_report() {
   set(1, 4, "1250");
   set(1, 5, "-75");
   set(1, 6, "1175");
-  const char* rents[3][3] = {{"1300", "-100", "1200"}, {"1325", "0", "1325"}, {"12K", "+25", "1315"}};
+  const char* rents[3][3] = {
+      {"1300", "-100", "1200"}, {"1325", "0", "1325"}, {"12K", "+25", "1315"}};
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 3; ++i) set(1, 15 + 11 * c + i, rents[c][i]);
   // Adjustment grid.
@@ -65,7 +68,8 @@ void fill_report() {
   set(2, 9, "1850");
   for (int c = 0; c < 3; ++c) {
     int g = 14 + 30 * c;
-    for (int j = 0; j < 8; ++j) set(2, g + 2 * j + 1, (j % 2 ? "+" : "-") + std::to_string((j + 1) * 250 * (c + 1)));
+    for (int j = 0; j < 8; ++j)
+      set(2, g + 2 * j + 1, (j % 2 ? "+" : "-") + std::to_string((j + 1) * 250 * (c + 1)));
     set(2, g + 16, std::to_string(6 + c));
     set(2, g + 17, std::to_string(2 + c));
     set(2, g + 18, "2.1");
@@ -76,8 +80,8 @@ void fill_report() {
   }
   set(2, 45, "0");
   // Net adjustments: positive, negative, none; the percentages printed.
-  const char* summary[12] = {"1500", "12.0", " 8.5", "1325", "-2250", "15.2", "-4.1", "1100",
-                             "0", " 0.0", " 0.0", "1290"};
+  const char* summary[12] = {"1500", "12.0", " 8.5", "1325", "-2250", "15.2",
+                             "-4.1", "1100", "0",    " 0.0", " 0.0",  "1290"};
   for (int i = 0; i < 12; ++i) set(2, 104 + i, summary[i]);
   set(11, 5, "Y");
   // The comments wrap over their lines; a word longer than a line is cut.
@@ -188,6 +192,7 @@ TEST(PageImage, CommentWrapsAtBlanksAndHyphens) {
 TEST(PageImage, MapstringLimits) {
   static print::PageImage image;
   print::clear_image(image);
+  // clang-format off
   struct Case {
     int row, col, width;
     bool ok;
@@ -196,6 +201,7 @@ TEST(PageImage, MapstringLimits) {
       {10, 102, 1, true},  {10, 103, 1, false}, {10, 93, 10, true}, {10, 94, 10, false},
       {10, -1, 2, false},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(print::mapstring(image, c.row, c.col, "text", c.width), c.ok)
         << c.row << " " << c.col << " " << c.width;
@@ -239,7 +245,8 @@ TEST(PhotoVariables, CodesAndThePhotoDataFile) {
   x1007::clear_values(false);
   std::string dir = testsupport::make_temp_dir("photo");
   ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
-  for (int i = 0; i < 4; ++i) x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
+  for (int i = 0; i < 4; ++i)
+    x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
   print::g_report_name = "SMITH";
   auto value = [](const char* name) {
     std::string v;
@@ -247,6 +254,7 @@ TEST(PhotoVariables, CodesAndThePhotoDataFile) {
     return v;
   };
   // Photo page k is report page 7 + k; fields 1..3 say which photo, 4..6 the kind.
+  // clang-format off
   struct Case {
     std::vector<int> filled;
     const char* bg;
@@ -256,6 +264,7 @@ TEST(PhotoVariables, CodesAndThePhotoDataFile) {
       {{5}, "101", ""},          {{6, 3}, "102", "106"},   {{6, 1, 2}, "102", "104"},
       {{1}, "102", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int f = 0; f <= 42; ++f) x1007::field_text(8, f)[0] = '\0';
     for (int f : c.filled) std::strcpy(x1007::field_text(8, f), "x");

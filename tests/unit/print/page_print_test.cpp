@@ -4,8 +4,8 @@
 // marks to the printer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -144,7 +144,8 @@ TEST_F(Printing, ConfigurationErrorsEndInTheErrorBox) {
     print::g_message_hook = message_to_stderr;
     print::load_printer_definition(0);
   };
-  EXPECT_EXIT(load_bad(), ::testing::ExitedWithCode(0), "ERROR: loadpt\\(\\) Bad config table value\\? location=0");
+  EXPECT_EXIT(load_bad(), ::testing::ExitedWithCode(0),
+              "ERROR: loadpt\\(\\) Bad config table value\\? location=0");
 }
 
 // A PAK of two blocks: the first wants paper 1 for final and 0 for draft.
@@ -178,10 +179,10 @@ TEST_F(Printing, PrinterFollowsThePaperOfTheBlock) {
   EXPECT_FALSE(print::config_ok(0));  // already there
   EXPECT_FALSE(print::config_ok(1));  // nobody has paper 7: stays
   EXPECT_EQ(print::st.printer, 2);
-  print::st.stage_f = 'd';            // draft wants paper 0
+  print::st.stage_f = 'd';  // draft wants paper 0
   EXPECT_TRUE(print::config_ok(0));
   EXPECT_EQ(print::st.printer, 1);
-  print::st.config_check = 'F';       // locked to this printer
+  print::st.config_check = 'F';  // locked to this printer
   print::st.stage_f = 'F';
   EXPECT_FALSE(print::config_ok(0));
   EXPECT_EQ(print::st.printer, 1);
@@ -271,11 +272,11 @@ TEST_F(Printing, AlignmentMarksOfALinePrinter) {
   print::position_form(print::Alignment{3, 3, 2, 'L', 8, 'R', 2});
   print::prtclose();
   EXPECT_EQ(out("prn.txt"),
-            "<5>  L    R"      // position 0: 2 blanks, L, 4 blanks, R
-            "<5>    L  R"      // position 1
-            "<5>      LR"      // position 2: the marks meet
-            "<5>  L    R"      // again from the first
-            "<5>|\n|\n");      // command 5 again and the line feeds
+            "<5>  L    R"  // position 0: 2 blanks, L, 4 blanks, R
+            "<5>    L  R"  // position 1
+            "<5>      LR"  // position 2: the marks meet
+            "<5>  L    R"  // again from the first
+            "<5>|\n|\n");  // command 5 again and the line feeds
   EXPECT_FALSE(print::g_output.stop);
 }
 

@@ -81,8 +81,8 @@ TEST(PakReader, LinesAndPayloads) {
 }
 
 TEST(PakReader, LineLengthLimit) {
-  std::string ok_line = "B " + std::string(118, 'x');   // 120 characters
-  std::string long_line = "B " + std::string(119, 'x'); // 121 characters
+  std::string ok_line = "B " + std::string(118, 'x');    // 120 characters
+  std::string long_line = "B " + std::string(119, 'x');  // 121 characters
   PakReader r;
   print::reader_start(r, ok_line + "\r\n" + long_line + "\n", "L.PAK");
   PakLine line;

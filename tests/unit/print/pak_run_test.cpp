@@ -9,9 +9,9 @@
 
 #include "print/critical.h"
 #include "print/custom_pak.h"
-#include "print/single_page_menu.h"
 #include "print/pak.h"
 #include "print/pak_run.h"
+#include "print/single_page_menu.h"
 
 namespace {
 
@@ -69,8 +69,9 @@ TEST(PakRun, ITestNeedsThreeTokens) {
 
 TEST(PakRun, LabelsIgnoreCaseAndLeadingBlanks) {
   print::g_pak = std::make_unique<Pak>();
-  ASSERT_TRUE(load(*print::g_pak,
-                   "V 071387\nT P\nT One\nN 1 1 0 0 0\nC 1\n*\nT Two\nN 2 1 0 0 0\nC 2\n: Later\nC 3\n*\n"));
+  ASSERT_TRUE(load(
+      *print::g_pak,
+      "V 071387\nT P\nT One\nN 1 1 0 0 0\nC 1\n*\nT Two\nN 2 1 0 0 0\nC 2\n: Later\nC 3\n*\n"));
   int b = -1, c = -1;
   EXPECT_TRUE(print::find_label("   later", b, c));
   EXPECT_EQ(b, 1);
@@ -97,7 +98,8 @@ std::string many_blocks(int n, int hidden_every = 0) {
   std::string text = "V 071387\nT Many\n";
   for (int i = 0; i < n; ++i) {
     bool hidden = hidden_every != 0 && i % hidden_every == 0;
-    text += std::string(hidden ? "H" : "T") + " Page " + std::to_string(i) + "\nN 0 1 0 0 0\nC 65\n*\n";
+    text +=
+        std::string(hidden ? "H" : "T") + " Page " + std::to_string(i) + "\nN 0 1 0 0 0\nC 65\n*\n";
   }
   return text;
 }
@@ -136,13 +138,14 @@ TEST(SinglePages, LettersScreensAndSelectionCharacters) {
 
 TEST(CustomPak, WritesSelectedAndHiddenBlocksThatLoadAgain) {
   Pak pak;
-  ASSERT_TRUE(load(pak,
-                   "V 071387\nT Source\n"
-                   "H Setup\nN 0 1 0 0 0\nC01 27 'E'\n*\n"
-                   "T First page\nN 1 2 3 4 5\nP 1 2\nX 0 \"done\"\n*\n"
-                   "T Not chosen\nN 2 1 0 0 0\nC 1\n*\n"
-                   "T Second page\nN 3 1 0 0 0\nJ \"Y\" \"A\"\"B\" \"==\" \"x\" \"end\"\n: end\nA 1 2 3 4 5 6 65 7\n"
-                   "E &DATPATH&LOG.TXT printed\n*\n"));
+  ASSERT_TRUE(load(
+      pak,
+      "V 071387\nT Source\n"
+      "H Setup\nN 0 1 0 0 0\nC01 27 'E'\n*\n"
+      "T First page\nN 1 2 3 4 5\nP 1 2\nX 0 \"done\"\n*\n"
+      "T Not chosen\nN 2 1 0 0 0\nC 1\n*\n"
+      "T Second page\nN 3 1 0 0 0\nJ \"Y\" \"A\"\"B\" \"==\" \"x\" \"end\"\n: end\nA 1 2 3 4 5 6 65 7\n"
+      "E &DATPATH&LOG.TXT printed\n*\n"));
   print::SinglePages sp;
   print::build_single_pages(sp, pak);
   sp.selected[1] = true;
@@ -179,8 +182,9 @@ TEST(CustomPak, WritesSelectedAndHiddenBlocksThatLoadAgain) {
 TEST(CustomPak, LongByteListsStayReadable) {
   Pak pak;
   std::string words(50, 'w');
-  ASSERT_TRUE(load(pak, "V 071387\nT Source\nT Page\nN 1 1 0 0 0\nC 27 \"say \"\"" + words +
-                            "\"\"\" 200 200 13\nX 0 \"a much longer message that the program ends with\"\n*\n"));
+  ASSERT_TRUE(load(
+      pak, "V 071387\nT Source\nT Page\nN 1 1 0 0 0\nC 27 \"say \"\"" + words +
+               "\"\"\" 200 200 13\nX 0 \"a much longer message that the program ends with\"\n*\n"));
   print::SinglePages sp;
   print::build_single_pages(sp, pak);
   sp.selected[0] = true;
@@ -198,7 +202,8 @@ TEST(CriticalError, NamesAndHostErrors) {
   EXPECT_STREQ(print::critical_error_name(13), "INVALID DISK CHANGE");
   EXPECT_STREQ(print::critical_error_name(14), "DOS ERROR");
   EXPECT_STREQ(print::critical_error_name(-1), "DOS ERROR");
-  print::CriticalError e = print::critical_error_of(int(std::errc::read_only_file_system), false, "A:\\OUT.TXT");
+  print::CriticalError e =
+      print::critical_error_of(int(std::errc::read_only_file_system), false, "A:\\OUT.TXT");
   EXPECT_EQ(e.code, 0);
   EXPECT_TRUE(e.disk);
   EXPECT_EQ(e.drive, 'A');

@@ -52,7 +52,8 @@ TEST(PakLoader, LoadsBlocksAndCommands) {
   EXPECT_EQ(b0.commands[1].text, "Ecmd1");
   const print::PakBlock& b1 = l.pak->blocks[1];
   EXPECT_TRUE(b1.hidden);
-  EXPECT_EQ(b1.commands[0].text, std::string("C\x1B" "E"));
+  EXPECT_EQ(b1.commands[0].text, std::string("C\x1B"
+                                             "E"));
   EXPECT_EQ(b1.commands[0].kind_mask, 3);
   EXPECT_EQ(b1.commands[1].kind_mask, 0);
 }
@@ -138,7 +139,8 @@ TEST(PakLoader, BlockOrders) {
 
   // ALT: the list ends at the first block outside the order.
   Loaded cut = load(kHead + block("one", "1 1 0 0 0", 1) + block("none", "0 1 0 0 0", 1) +
-                        block("five", "5 1 0 0 0", 1), 'A');
+                        block("five", "5 1 0 0 0", 1),
+                    'A');
   ASSERT_TRUE(cut.ok);
   EXPECT_EQ(ords(*cut.pak), (std::vector<int>{1}));
 

@@ -31,6 +31,7 @@ struct Case {
 };
 
 TEST_F(PrintFormat, CodesTenToNineteen) {
+  // clang-format off
   const Case cases[] = {
       {"ab", 10, 6, "  ab  "},
       {" abc ", 10, 6, " abc  "},          // trimmed, odd blank on the right
@@ -58,6 +59,7 @@ TEST_F(PrintFormat, CodesTenToNineteen) {
       {"", 12, 8, ""},
       {"", 10, 8, ""},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(print::apply_format(c.text, c.code, c.width, whole, '*'), c.want)
         << c.text << " code " << c.code << " width " << c.width;
@@ -85,6 +87,7 @@ TEST_F(PrintFormat, ZeroTextOfEachStyle) {
     set_text(x1007::setting::ZEROTEXT + 16 * k, zero[k]);
     set_text(x1007::setting::PRINTZERO + 16 * k, print_zero[k]);
   }
+  // clang-format off
   struct {
     int k;
     const char* text;
@@ -98,9 +101,11 @@ TEST_F(PrintFormat, ZeroTextOfEachStyle) {
       {3, "0", ""},              // an empty print-zero text prints nothing
       {3, "5", "5"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     print::FieldFormat f{uint8_t(0x05 | (c.k << 4)), 0x06, 8};
-    EXPECT_EQ(print::apply_format(c.text, 13, 8, f, '*'), c.want) << "style " << c.k << " " << c.text;
+    EXPECT_EQ(print::apply_format(c.text, 13, 8, f, '*'), c.want)
+        << "style " << c.k << " " << c.text;
   }
 }
 

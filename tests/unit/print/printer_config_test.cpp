@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string installed_config() { return testsupport::read_file(std::string(X1007_FIXTURES) + "/../../data/pak/morv.pcd"); }
+std::string installed_config() {
+  return testsupport::read_file(std::string(X1007_FIXTURES) + "/../../data/pak/morv.pcd");
+}
 
 // A small configuration: options and printers given, one definition.
 std::string config(const std::string& printers, const std::string& options,
@@ -32,7 +34,8 @@ TEST(PrinterConfig, TheInstalledConfigurationLoads) {
   EXPECT_EQ(c.count, 5);
   EXPECT_EQ(c.printers[2].device, "PRN");
   EXPECT_EQ(c.kinds.size(), 5u);
-  EXPECT_EQ(print::printer_list_text(c, 1), "1 Text file (C:\\DATA\\PRINTOUT.TXT) / Continuous / Plain paper");
+  EXPECT_EQ(print::printer_list_text(c, 1),
+            "1 Text file (C:\\DATA\\PRINTOUT.TXT) / Continuous / Plain paper");
   for (int d = 1; d <= 5; ++d) {
     print::PrinterDefinition def;
     print::ConfigStatus ds = print::parse_definition(installed_config(), "morv.pcd", d, def);
@@ -47,7 +50,8 @@ TEST(PrinterConfig, TheInstalledConfigurationLoads) {
 
 TEST(PrinterConfig, OptionLettersBecomeThePrintState) {
   print::PrinterConfig c;
-  ASSERT_TRUE(print::parse_printer_config(config(kFive, "T L F\nT L 3\nT Q\nT l a\nT S\n"), "t", c).ok);
+  ASSERT_TRUE(
+      print::parse_printer_config(config(kFive, "T L F\nT L 3\nT Q\nT l a\nT S\n"), "t", c).ok);
   EXPECT_EQ(c.options.stage_f, 'f');  // locked to final
   EXPECT_EQ(c.options.copies_default, '3');
   EXPECT_EQ(c.options.copies_f, 'L');

@@ -4,8 +4,8 @@
 
 #include "common/keyboard.h"
 #include "print/program.h"
-#include "print/report_paths.h"
 #include "print/replace.h"
+#include "print/report_paths.h"
 #include "print/state.h"
 
 namespace {

@@ -34,6 +34,7 @@ TEST(Replace, FirstStage) {
   defaults.defaults_report = true;
   ReplaceValues with_picture = defaults;
   with_picture.defaults_picture = true;
+  // clang-format off
   struct Case {
     const char* note;
     const ReplaceValues& values;
@@ -68,6 +69,7 @@ TEST(Replace, FirstStage) {
       {"a value ending at the 125th", sample(), "&DATPATH&" + std::string(117, 'a'),
        ReplaceResult::replaced, "C:\\DATA\\" + std::string(117, 'a')},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     std::string dest = "junk";

@@ -15,6 +15,7 @@ TEST(StateLine, Checks) {
   std::string full = print::kQueueStateLineA;  // 73 characters
   std::string longest = "F~A^1" + full.substr(4);
   ASSERT_EQ(longest.size(), 74u);
+  // clang-format off
   struct Case {
     const char* note;
     std::string line;
@@ -35,6 +36,7 @@ TEST(StateLine, Checks) {
       {"DEL", "K~A\x7F", "ck_stateline() bad char/s <K~A\x7F>"},
       {"high byte", "K~A\xC3", "ck_stateline() bad char/s <K~A\xC3>"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     EXPECT_EQ(print::check_stateline(c.line), c.error);
@@ -128,6 +130,7 @@ TEST(StateLine, BuildRefusals) {
 
 TEST(StateLine, RestoreRefusesDamagedLines) {
   std::string good = print::kQueueStateLineA;
+  // clang-format off
   struct Case {
     const char* note;
     std::string line;
@@ -143,6 +146,7 @@ TEST(StateLine, RestoreRefusesDamagedLines) {
       {"page set 2", "F~A1~0101NF1F01TN0000FFFF~1~130~F000100~FF~21@@@@@@@@@@@@@@@@@@@@@@@@@@~4",
        "get_stateline_data() bad <21@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     PrintState s;
