@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "common/report.h"
@@ -31,34 +32,11 @@
 
 namespace {
 
+using namespace benchfiles;
+
 int g_repeats = 5;
 
 // ---- Files and processes ----
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string bin_dir() {
-  char buf[PATH_MAX] = {};
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string self = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./x");
-  return self.substr(0, self.rfind('/'));
-}
-
-std::string source_root() {
-  std::string f = __FILE__;
-  size_t at = f.rfind("/bench/");
-  return at == std::string::npos ? std::string(".") : f.substr(0, at);
-}
 
 // Runs argv in cwd with env added, output dropped; the exit status.
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -375,69 +353,25 @@ void save_figure() {
                     num(ratio, 2) + "x", "<= 1.1x", ratio <= 1.1});
 }
 
-void put_pair(std::string& block, int offset, const std::string& drive, const std::string& dir) {
-  int at = x1007::kSettingsBase + offset;
-  block.replace(static_cast<size_t>(at), drive.size(), drive);
-  block.replace(static_cast<size_t>(at + x1007::setting::kPathDriveSize), dir.size(), dir);
-}
-
 // A print queue of reports in an installation whose DATA folder holds
 // extra files besides them; the first printer writes to a host file.
 struct Queue {
-  std::string dir, root, block, keys, out;
+  QueueInstall install;
   int reports = 0;
 };
 Queue make_queue(int reports, int extra_files) {
-  Queue q;
-  q.reports = reports;
-  char tmpl[] = "/tmp/x1007-figures-queue-XXXXXX";
-  q.dir = ::mkdtemp(tmpl);
-  q.root = q.dir + "/c";
-  ::mkdir(q.root.c_str(), 0777);
-  ::mkdir((q.root + "/DATA").c_str(), 0777);
-  ::mkdir((q.root + "/PAK").c_str(), 0777);
-  std::string block(2048, '\0');
-  block[x1007::kSignature] = static_cast<char>(x1007::kSignatureValue);
-  block[x1007::kClassByte] = static_cast<char>(x1007::kProgramClass);
-  block.replace(static_cast<size_t>(x1007::kSettingsBase + x1007::setting::RPTEXT), 3, "RNT");
-  put_pair(block, x1007::setting::MASPATH, "C:", "\\");
-  put_pair(block, x1007::setting::DATPATH, "C:", "\\DATA\\");
-  put_pair(block, x1007::setting::DEFPATH, "C:", "\\DATA\\");
-  put_pair(block, x1007::setting::PAKPATH, "C:", "\\PAK\\");
-  q.block = q.dir + "/block.bin";
-  write_file(q.block, block);
-  // the installation's print scripts, printer configuration and form
-  // backgrounds; the first printer writes to C:\DATA\PRINTOUT.TXT
-  std::string data = source_root() + "/data/pak/";
-  if (DIR* d = ::opendir(data.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      if (e->d_name[0] != '.')
-        write_file(q.root + "/PAK/" + e->d_name, read_file(data + e->d_name));
-    }
-    ::closedir(d);
-  }
-  std::string queue;
-  for (int i = 0; i < reports; ++i) {
-    std::string header(128, '\0');
-    header.replace(0, 4, "CRS:");
-    header[6] = 5;
-    std::string report = header + "\x1A";
-    for (int v = 0; v < 394; ++v)
-      report += "VALUE " + std::to_string(v % 50) + std::string(1, '\0');
-    std::string name = "REP" + std::to_string(i);
-    write_file(q.root + "/DATA/" + name + ".RNT", report);
-    queue += name + "\r\n";
-  }
+  Queue queue{make_queue_install("x1007-figures-queue"), reports};
+  QueueInstall& q = queue.install;
+  install_print_files(q);
+  write_queued_reports(q, reports);
   for (int i = 0; i < extra_files; ++i)
     write_file(q.root + "/DATA/X" + std::to_string(i) + ".TXT", "x");
-  write_file(q.root + "/DATA/JOBS.Q", queue);
-  q.keys = q.dir + "/keys.txt";
-  write_file(q.keys, "");
   q.out = q.root + "/DATA/PRINTOUT.TXT";
-  return q;
+  return queue;
 }
 
-Timing print_queue(const Queue& q) {
+Timing print_queue(const Queue& queue) {
+  const QueueInstall& q = queue.install;
   std::vector<std::string> env = {"XSHELL_BLOCK=" + q.block, "XSHELL_DRIVES=C=" + q.root,
                                   "X1007_KEYS=" + q.keys};
   Timing t = timing([&] {
@@ -446,7 +380,7 @@ Timing print_queue(const Queue& q) {
     run({bin_dir() + "/k1007", "JOBS.Q"}, env, q.root);
   });
   // a run that printed less than a page a report measured nothing
-  if (read_file(q.out).size() < static_cast<size_t>(q.reports) * 1000) t.min = t.median = -1;
+  if (read_file(q.out).size() < static_cast<size_t>(queue.reports) * 1000) t.min = t.median = -1;
   return t;
 }
 
