@@ -82,11 +82,11 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// Writes, flushes and closes; the descriptor is closed in every case unless
-// keep_open, when it is left open on success.
-bool fill_and_close(int fd, std::string_view bytes, bool keep_open) {
+// Writes, flushes (unless not flush) and closes; the descriptor is closed in
+// every case unless keep_open, when it is left open on success.
+bool fill_and_close(int fd, std::string_view bytes, bool keep_open, bool flush = true) {
   bool ok = write_all(fd, bytes);
-  if (ok && host_ops().fsync(fd) != 0) {
+  if (ok && flush && host_ops().fsync(fd) != 0) {
     fail_errno(errno);
     ok = false;
   }
@@ -183,6 +183,14 @@ bool is_temporary_of(const std::string& name, const std::string& target_name) {
 
 }  // namespace
 
+namespace {
+
+SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
+                             const std::string& backup, SharedClaim* claim,
+                             std::string_view dos_path, bool flush);
+
+}  // namespace
+
 SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view bytes,
                                   const SafeWriteOptions& options) {
   const std::string target = host_file(dos_path);
@@ -192,12 +200,20 @@ SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view by
     backup = host_file(options.backup);
     if (backup.empty()) return {};
   }
-  return write_host_file_safely(target, bytes, backup, options.claim, dos_path);
+  return write_safely(target, bytes, backup, options.claim, dos_path, !options.scratch);
 }
 
 SafeWriteResult write_host_file_safely(const std::string& target, std::string_view bytes,
                                        const std::string& backup, SharedClaim* claim,
                                        std::string_view dos_path) {
+  return write_safely(target, bytes, backup, claim, dos_path, true);
+}
+
+namespace {
+
+SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
+                             const std::string& backup, SharedClaim* claim,
+                             std::string_view dos_path, bool flush) {
   SafeWriteResult result;
   HostStat st;
   const bool exists = host_ops().stat(target.c_str(), &st) == 0;
@@ -225,7 +241,7 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
   }
   bool open = true;
   if (ok) {
-    ok = fill_and_close(fd, bytes, carry);
+    ok = fill_and_close(fd, bytes, carry, flush);
     open = ok && carry;  // fill_and_close closed it otherwise
   }
   if (ok && !backup.empty() && exists) ok = make_backup(target, backup);
@@ -245,12 +261,10 @@ SafeWriteResult write_host_file_safely(const std::string& target, std::string_vi
     claim->file.fd = fd;
   }
   result.ok = true;
-  result.folder_warning = !sync_folder(parent_of(target));
+  result.folder_warning = flush && !sync_folder(parent_of(target));
   detail::clear_error();
   return result;
 }
-
-namespace {
 
 // The temporaries beside a target, as host paths.
 std::vector<std::string> strays_of(const std::string& target) {

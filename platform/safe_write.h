@@ -17,6 +17,12 @@
 // (kErrDiskFull for ENOSPC and EDQUOT). At every moment the target is a
 // whole file, the old one or the new one.
 //
+// options.scratch: a file the program makes for its own run and deletes
+// after it (the print and photo data files, derived from the report). It is
+// written beside and renamed into place like any other, so that a reader
+// never sees half of it, but neither it nor its folder is flushed: a crash
+// that tears it loses nothing, the next run writes it again from the report.
+//
 // options.claim: the caller holds (or wants) the advisory claim of the target
 // (claim_shared_file). The claim is taken on the new file before it is
 // renamed into place, so it is never dropped; a target claimed by another
@@ -32,6 +38,7 @@ namespace plat {
 struct SafeWriteOptions {
   std::string_view backup;       // DOS path of the backup; empty: none
   SharedClaim* claim = nullptr;  // carried over to the new file
+  bool scratch = false;          // not flushed (see above)
 };
 struct SafeWriteResult {
   bool ok = false;              // the new file is in place

@@ -11,6 +11,7 @@
 #include "print/menu_items.h"
 #include "print/menu_screen.h"
 #include "print/messages.h"
+#include "print/script_memo.h"
 #include "print/single_page_menu.h"
 #include "print/state.h"
 
@@ -247,6 +248,7 @@ void build_a_pak() {
   bool inverse = to_upper(st.order_f) == 'I';
   std::string text = custom_pak_text(pak, sp, title, date, inverse);
   // Replaced whole: a failure midway leaves the old PAK as it was.
+  forget_script_memo();
   if (!plat::write_file_safely(path, text).ok) error("build_a_pak() file open error");
   MenuItem& it = menu_item(target);
   it.enabled = true;

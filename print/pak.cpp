@@ -1,6 +1,7 @@
 // Loading PAK files into the block table, their header, and the block orders.
 #include "print/pak.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/text.h"
@@ -21,8 +22,9 @@ Pak& loaded_pak() {
 void clear_pak(Pak& pak) {
   pak.name.clear();
   pak.title.clear();
-  for (PakBlock& b : pak.blocks) b = PakBlock{};
+  for (int i = 0; i < pak.filled; ++i) pak.blocks[size_t(i)] = PakBlock{};
   pak.block_count = 0;
+  pak.filled = 0;
 }
 
 namespace {
@@ -92,6 +94,7 @@ bool load_pak_from(Pak& pak, PakReader& r, char order_f) {
       read_line(r, line, false);
       return reader_fail(r, pakerr::too_many_blocks);
     }
+    pak.filled = std::max(pak.filled, pak.block_count + 1);
     if (!load_block(pak.blocks[pak.block_count], r)) return false;
     ++pak.block_count;
   }

@@ -39,6 +39,9 @@ struct Pak {
   std::string title;  // menu title of the PAK
   std::array<PakBlock, kBlocksMax> blocks;
   int block_count = 0;  // blocks in use, from 0
+  // Blocks from here on are empty (a PAK fills a few of its 105): emptying
+  // the table touches only these.
+  int filled = 0;
 };
 
 // The PAK that is loaded; one at a time.

@@ -3,6 +3,7 @@
 #include "print/pak_reader.h"
 
 #include "platform/dosfs.h"
+#include "print/script_memo.h"
 
 namespace print {
 
@@ -157,7 +158,7 @@ void reader_start(PakReader& r, std::string text, std::string_view name) {
 bool reader_open_file(PakReader& r, std::string_view dos_path, std::string_view name) {
   int kinds = r.kind_count, feeds = r.feed_count;
   std::string text;
-  if (!plat::read_whole_file(dos_path, text, kFileMax)) return false;
+  if (!read_script_file(dos_path, text, kFileMax)) return false;
   reader_start(r, std::move(text), name);
   r.kind_count = kinds;
   r.feed_count = feeds;

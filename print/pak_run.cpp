@@ -23,6 +23,7 @@
 #include "print/program.h"
 #include "print/replace.h"
 #include "print/report_paths.h"
+#include "print/script_memo.h"
 #include "print/state.h"
 
 namespace print {
@@ -232,6 +233,7 @@ void spawn_directly(char type, std::string_view payload) {
   if (!have_dir) warning("docommand() getcwd()");
   std::string tail = command_tail(arguments);
   // The platform takes the text of the tail without its length byte.
+  forget_script_memo();
   int result = plat::run_program(program, std::string_view(tail).substr(1));
   if (st.trace) warning("PAK TRACE spawn() = 0x%04X up=exit low=spawn", unsigned(result));
   if (result >= 0xFF00) {
@@ -256,6 +258,7 @@ void system_command(std::string_view payload) {
   char drive = plat::current_drive();
   std::string dir = plat::current_directory(drive);
   prtclose();
+  forget_script_memo();
   int rc = plat::run_command(payload);
   if (rc < 0) {
     int e = plat::host_errno();
@@ -271,6 +274,7 @@ void append_line(std::string_view payload) {
   std::string name(payload.substr(0, blank));
   std::string text(blank == std::string_view::npos ? std::string_view()
                                                    : payload.substr(blank + 1));
+  forget_script_memo();
   plat::File f = plat::file_open(name, plat::OpenMode::append);
   if (!f) {
     warning("docommand() open error [%s]", name.c_str());
@@ -440,6 +444,7 @@ void docommand(std::string_view text) {
     case 'E': append_line(payload); return;
     case 'K': {
       std::string name(x1007::trim(payload));
+      forget_script_memo();
       plat::file_delete(name);
       return;
     }

@@ -44,10 +44,13 @@ double number(int page, int field) {
 }
 
 // The file is replaced whole: a program reading it never sees half of it.
+// It is made again from the report on every run, so it is not flushed.
 bool write_lines(std::string_view dos_path, const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) all += l + "\n";
-  return plat::write_file_safely(dos_path, all).ok;
+  plat::SafeWriteOptions scratch;
+  scratch.scratch = true;
+  return plat::write_file_safely(dos_path, all, scratch).ok;
 }
 
 bool page_field_empty(int k, int field) { return v(7 + k, field).empty(); }

@@ -3,6 +3,7 @@
 
 #include "common/text.h"
 #include "platform/dosfs.h"
+#include "print/script_memo.h"
 
 namespace print {
 
@@ -91,7 +92,7 @@ bool read_names(PakReader& r, std::vector<std::string>& out, size_t max) {
 // The text of the configuration file; false, with the "not found" status,
 // when it cannot be read.
 bool read_config_text(std::string_view dos_path, std::string& text, ConfigStatus& missing) {
-  if (plat::read_whole_file(dos_path, text)) return true;
+  if (read_script_file(dos_path, text, size_t(16) << 20)) return true;
   missing.ok = false;
   missing.message = x1007::format("loadpaper() Paper file [%.*s] not found",
                                   static_cast<int>(dos_path.size()), dos_path.data());
@@ -170,11 +171,41 @@ ConfigStatus parse_printer_config(const std::string& text, std::string_view name
   return done(true);
 }
 
+namespace {
+
+// The last text parsed and what came of it: a print queue reads the same
+// configuration for every report (its definitions twice), and parsing it is
+// the larger part of the cost.
+struct LastConfig {
+  bool have = false;
+  std::string text;
+  ConfigStatus status;
+  PrinterConfig config;
+};
+struct LastDefinition {
+  bool have = false;
+  std::string text;
+  int definition = 0;
+  ConfigStatus status;
+  PrinterDefinition loaded;
+};
+LastConfig g_last_config;
+LastDefinition g_last_definition;
+
+}  // namespace
+
 ConfigStatus read_printer_config(std::string_view dos_path, PrinterConfig& out) {
   std::string text;
   ConfigStatus missing;
   if (!read_config_text(dos_path, text, missing)) return missing;
-  return parse_printer_config(text, kConfigFile, out);
+  LastConfig& last = g_last_config;
+  if (!last.have || last.text != text) {
+    last.status = parse_printer_config(text, kConfigFile, last.config);
+    last.text = std::move(text);
+    last.have = true;
+  }
+  out = last.config;
+  return last.status;
 }
 
 ConfigStatus parse_definition(const std::string& text, std::string_view name, int definition,
@@ -226,7 +257,15 @@ ConfigStatus load_definition(std::string_view dos_path, int definition, PrinterD
   std::string text;
   ConfigStatus missing;
   if (!read_config_text(dos_path, text, missing)) return missing;
-  return parse_definition(text, kConfigFile, definition, out);
+  LastDefinition& last = g_last_definition;
+  if (!last.have || last.definition != definition || last.text != text) {
+    last.status = parse_definition(text, kConfigFile, definition, last.loaded);
+    last.text = std::move(text);
+    last.definition = definition;
+    last.have = true;
+  }
+  out = last.loaded;
+  return last.status;
 }
 
 bool has_alignment_commands(const PrinterDefinition& d) {

@@ -25,6 +25,7 @@
 #include "print/print_data.h"
 #include "print/replace.h"
 #include "print/report_paths.h"
+#include "print/script_memo.h"
 #include "print/state.h"
 
 namespace print {
@@ -79,14 +80,42 @@ void replay(std::string_view line) {
   get_stateline_data(st.stateline);
 }
 
-std::string read_queue_line(plat::File& f, bool& got, bool& too_long) {
+// The queue file read in blocks rather than a byte a call; the marks are
+// written in place through the same file. Every refill reads from the file
+// again, so that lines added to the queue while it prints are seen.
+struct QueueReader {
+  plat::File& f;
+  long base = 0;  // file offset of buf[0]
+  size_t at = 0;  // next byte in buf
+  std::string buf;
+
+  long tell() const { return base + long(at); }
+  void rewind() {
+    base = 0;
+    at = 0;
+    buf.clear();
+  }
+  // The next byte, or -1 at the end of the file (for now).
+  int next() {
+    if (at == buf.size()) {
+      base += long(buf.size());
+      at = 0;
+      buf.assign(4096, '\0');
+      long n = plat::file_seek(f, base, SEEK_SET) ? plat::file_read(f, buf.data(), buf.size()) : -1;
+      buf.resize(n > 0 ? size_t(n) : 0);
+      if (buf.empty()) return -1;
+    }
+    return static_cast<unsigned char>(buf[at++]);
+  }
+};
+
+std::string read_queue_line(QueueReader& q, bool& got, bool& too_long) {
   std::string line;
   got = false;
   too_long = false;
-  unsigned char c = 0;
-  while (plat::file_read(f, &c, 1) == 1) {
+  for (int c = q.next(); c >= 0; c = q.next()) {
     if (c == 0x1A) {  // the end of a DOS text file: every later read stops here too
-      plat::file_seek(f, -1, SEEK_CUR);
+      --q.at;
       break;
     }
     got = true;
@@ -100,14 +129,17 @@ std::string read_queue_line(plat::File& f, bool& got, bool& too_long) {
 }
 
 // Sets or clears the mark of the line at start; false when a seek fails.
-bool write_mark(plat::File& f, long start, bool printed) {
+bool write_mark(QueueReader& q, long start, bool printed) {
+  plat::File& f = q.f;
   if (!plat::file_seek(f, start, SEEK_SET)) return false;
   unsigned char first = 0;
   if (plat::file_read(f, &first, 1) != 1) return false;
   first = printed ? uint8_t(first | 0x80) : uint8_t(first & 0x7F);
   if (!plat::file_seek(f, start, SEEK_SET)) return false;
   if (!plat::file_write(f, &first, 1)) return false;
-  return plat::file_seek(f, start, SEEK_SET);
+  if (start >= q.base && start < q.base + long(q.buf.size()))
+    q.buf[size_t(start - q.base)] = char(first);
+  return true;
 }
 
 // With builtin_line the entry runs on the built-in queue state line, chosen
@@ -133,10 +165,15 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     return;
   }
   bool given_stateline = args.size() >= 3;
+  QueueReader q{f, 0, 0, {}};
+  begin_script_memo();
+  struct EndMemo {
+    ~EndMemo() { end_script_memo(); }
+  } end_memo;
   for (;;) {
-    long start = plat::file_tell(f);
+    long start = q.tell();
     bool got = false, too_long = false;
-    std::string line = read_queue_line(f, got, too_long);
+    std::string line = read_queue_line(q, got, too_long);
     if (!got) break;
     if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) != 0) continue;
     std::string bad = too_long ? std::string("report name too long")
@@ -151,20 +188,17 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     // Later entries start from the built-in state line whatever the first had.
     given_stateline = false;
     args.resize(2);
-    if (!write_mark(f, start, true)) return;
-    bool again = false, longer = false;
-    read_queue_line(f, again, longer);
+    if (!write_mark(q, start, true)) return;
   }
   // A full pass: every mark is cleared so the queue can be printed again.
-  if (!plat::file_seek(f, 0, SEEK_SET)) return;
+  q.rewind();
   for (;;) {
-    long start = plat::file_tell(f);
+    long start = q.tell();
     bool got = false, too_long = false;
-    std::string line = read_queue_line(f, got, too_long);
+    std::string line = read_queue_line(q, got, too_long);
     if (!got) break;
     if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) == 0) continue;
-    if (!write_mark(f, start, false)) return;
-    read_queue_line(f, got, too_long);
+    if (!write_mark(q, start, false)) return;
   }
   plat::file_close(f);
 }

@@ -157,6 +157,24 @@ TEST(K1007Start, QueueFile) {
   EXPECT_EQ(testsupport::read_file(host), "SMITH\r\nDOE\r\n");
 }
 
+// A queue longer than the blocks it is read in: marks far into the file are
+// cleared in place, and nothing after the end-of-file mark is read or changed.
+TEST(K1007Start, LongQueueFile) {
+  e2e::Install inst = install("k-long-queue");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\DOE.RNT"), report_bytes());
+  std::string marked, unmarked;
+  for (int i = 0; i < 1500; ++i) {
+    marked += std::string(1, char('D' | 0x80)) + "OE\r\n";
+    unmarked += "DOE\r\n";
+  }
+  const std::string tail = "\x1ASMITH\r\n";
+  std::string host = e2e::host_path(inst, "DATA\\JOBS.Q");
+  testsupport::write_file(host, marked + "DOE\r\n" + tail);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"JOBS.Q"}, "");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(testsupport::read_file(host), unmarked + "DOE\r\n" + tail);
+}
+
 }  // namespace
 
 namespace {

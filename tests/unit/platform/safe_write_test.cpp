@@ -113,6 +113,44 @@ TEST(SafeWrite, FolderFlushFailingIsAWarningOnly) {
   EXPECT_EQ(testsupport::read_file(c.host("A.TXT")), "new");
 }
 
+// A scratch file (the print data file) is renamed into place whole like any
+// other but flushed nowhere; a failing rename still leaves the old file.
+TEST(SafeWrite, ScratchFilesAreReplacedWholeWithoutFlushing) {
+  DriveC c("safe-scratch");
+  testsupport::write_file(c.host("SMITH.RNS"), "old");
+  static int flushes = 0;
+  flushes = 0;
+  plat::host_ops().fsync = [](int fd) -> int {
+    ++flushes;
+    return plat::default_host_ops().fsync(fd);
+  };
+  plat::SafeWriteOptions scratch;
+  scratch.scratch = true;
+  plat::SafeWriteResult r = plat::write_file_safely("SMITH.RNS", "new", scratch);
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.folder_warning);
+  EXPECT_EQ(flushes, 0);
+  EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNS")), "new");
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"SMITH.RNS"}));
+
+  plat::host_ops().rename = [](const char*, const char*) -> int {
+    errno = EIO;
+    return -1;
+  };
+  EXPECT_FALSE(plat::write_file_safely("SMITH.RNS", "newer", scratch).ok);
+  EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNS")), "new");
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"SMITH.RNS"}));
+
+  // Everything else is flushed, file and folder.
+  plat::host_ops() = plat::default_host_ops();
+  plat::host_ops().fsync = [](int fd) -> int {
+    ++flushes;
+    return plat::default_host_ops().fsync(fd);
+  };
+  ASSERT_TRUE(plat::write_file_safely("SMITH.RNT", "report").ok);
+  EXPECT_EQ(flushes, 2);
+}
+
 TEST(SafeWrite, ErrorsKeepTheirReason) {
   DriveC c("safe-errors");
   testsupport::write_file(c.host("A.TXT"), "old");

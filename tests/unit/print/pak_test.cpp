@@ -73,6 +73,32 @@ TEST(PakLoader, BlockLimits) {
   EXPECT_EQ(l.r.error, print::pakerr::too_many_blocks);
 }
 
+// One table is loaded again and again (every report of a queue): nothing of
+// a longer PAK, or of a block that failed halfway, is left behind.
+TEST(PakLoader, ReloadingLeavesNothingOfTheLastPak) {
+  Loaded l = load(kHead + block("One", "1 1 0 0 0", 3) + block("Two", "1 1 0 0 0", 2) +
+                  block("Three", "1 1 0 0 0", 1));
+  ASSERT_TRUE(l.ok);
+  auto reload = [&](const std::string& text) {
+    print::reader_start(l.r, text, "TEST.PAK");
+    l.r.kind_count = 4;
+    l.r.feed_count = 3;
+    return print::load_pak_from(*l.pak, l.r, 'N');
+  };
+  // a block cut short by the end of the file
+  EXPECT_FALSE(reload(kHead + block("Solo", "1 1 0 0 0", 1) + "T Half\nN 1 1 0 0 0\nE x\n"));
+  ASSERT_TRUE(reload(kHead + block("Solo", "1 1 0 0 0", 1)));
+  EXPECT_EQ(l.pak->block_count, 1);
+  EXPECT_EQ(l.pak->blocks[0].title, "Solo");
+  EXPECT_EQ(l.pak->blocks[0].command_count, 1);
+  EXPECT_TRUE(l.pak->blocks[0].commands[1].text.empty());
+  for (size_t b = 1; b < l.pak->blocks.size(); ++b) {
+    EXPECT_TRUE(l.pak->blocks[b].title.empty()) << b;
+    EXPECT_EQ(l.pak->blocks[b].command_count, 0) << b;
+    EXPECT_TRUE(l.pak->blocks[b].commands[0].text.empty()) << b;
+  }
+}
+
 // Every error the loader raises, with the line it names.
 TEST(PakLoader, ErrorsWithLineNumbers) {
   struct Case {
