@@ -321,18 +321,16 @@ int save_report(std::string_view dos_path, const ResumePosition& at, std::string
   put_text(24, 1, "Saving...", cls::highlight);
   g_report.folder_warning = false;
   g_fail_reason.clear();
-  const bool exists = plat::file_exists(dos_path);
+  // A report the user made read-only stays as it is (-1).
+  const int writable = plat::file_writable(dos_path);
+  const bool exists = writable != 0;
   // A report that was new when this program opened it and is on the disk
   // now was saved by another program meanwhile: its work is not replaced.
   if (exists && g_claiming && !g_claim.file) {
     g_fail_reason = "saved by another program since this one started it";
     return 1;
   }
-  if (exists) {
-    // A report the user made read-only stays as it is.
-    plat::File probe = plat::file_open(dos_path, plat::OpenMode::read_write);
-    if (!probe) return 1;
-  }
+  if (writable < 0) return 1;
   // The new report is written whole beside the old one and flushed; the old
   // one then gets its backup name by a link (or a copy), and only then is the
   // new one renamed over it: at every moment SMITH.RNT is a whole report. A

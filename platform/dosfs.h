@@ -71,11 +71,27 @@ enum class PathKind {
   null_device,
   printer_device,  // PRN, CON, AUX, LPT1..3, COM1..2
 };
+// What the host says of a file (fault injection below goes through it too).
+struct HostStat {
+  long long size = 0;
+  time_t mtime = 0;
+  bool regular = false;
+  bool directory = false;
+  unsigned mode = 0;              // permission bits
+  unsigned long long device = 0;  // st_dev and st_ino: the same file twice
+  unsigned long long inode = 0;
+};
 struct Resolved {
   PathKind kind = PathKind::invalid;
   std::string host;    // host path for files ("/dev/null" for NUL)
   std::string device;  // upper-case device name for devices ("LPT1")
   char drive = 0;      // drive letter the path lives on
+  // Resolving looked at the file itself (without following a link, and it
+  // was none): whether it exists and its status, so that the caller need
+  // not ask the host again.
+  bool seen = false;
+  bool exists = false;
+  HostStat status;
 };
 Resolved resolve_path(std::string_view dos_path);
 
@@ -116,6 +132,10 @@ bool file_sync(File& f);   // flush to the disk
 bool file_close(File& f);  // false when closing reports an error
 
 bool file_exists(std::string_view dos_path);  // a regular file
+// A regular file this program may replace: 1 it exists and opens for reading
+// and writing (closed again at once), 0 no such file, -1 it exists but does
+// not open (dos_error() says why). One lookup for both questions.
+int file_writable(std::string_view dos_path);
 bool directory_exists(std::string_view dos_path);
 long long file_size(std::string_view dos_path);  // -1 when missing
 time_t file_mtime(std::string_view dos_path);    // 0 when missing
@@ -187,15 +207,6 @@ void release_shared_file(SharedClaim& claim);
 // ---- Fault injection ----
 // Every host call of this layer goes through this table, so that a test can
 // make the third write fail without touching the code under test.
-struct HostStat {
-  long long size = 0;
-  time_t mtime = 0;
-  bool regular = false;
-  bool directory = false;
-  unsigned mode = 0;              // permission bits
-  unsigned long long device = 0;  // st_dev and st_ino: the same file twice
-  unsigned long long inode = 0;
-};
 struct HostOps {
   int (*open)(const char* path, int flags, unsigned mode);
   long (*read)(int fd, void* buf, size_t n);

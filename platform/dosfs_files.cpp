@@ -51,6 +51,15 @@ void fail_host(int err, const std::string& host, bool writing) {
   detail::fail(code, err);
 }
 
+// The status of a resolved file: what resolving saw of it, or the host's.
+bool status_of(const Resolved& r, HostStat& st) {
+  if (r.seen) {
+    st = r.status;
+    return r.exists;
+  }
+  return host_ops().stat(r.host.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 void set_device_opener(DeviceOpener opener) { g_device_opener = opener; }
@@ -89,7 +98,7 @@ File file_open(std::string_view dos_path, OpenMode mode) {
   } else {
     // A directory is never a file, not even for reading.
     HostStat st;
-    if (host_ops().stat(r.host.c_str(), &st) == 0 && st.directory) {
+    if (status_of(r, st) && st.directory) {
       detail::fail(kErrAccessDenied, EISDIR);
       return f;
     }
@@ -214,21 +223,34 @@ bool file_exists(std::string_view dos_path) {
   Resolved r = resolve_path(dos_path);
   if (r.kind != PathKind::file) return false;
   HostStat st;
-  return host_ops().stat(r.host.c_str(), &st) == 0 && st.regular;
+  return status_of(r, st) && st.regular;
+}
+
+int file_writable(std::string_view dos_path) {
+  Resolved r = resolve_path(dos_path);
+  HostStat st;
+  if (r.kind != PathKind::file || !status_of(r, st) || !st.regular) return 0;
+  int fd = host_ops().open(r.host.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) {
+    fail_host(errno, r.host, true);
+    return -1;
+  }
+  host_ops().close(fd);
+  detail::clear_error();
+  return 1;
 }
 
 bool directory_exists(std::string_view dos_path) {
   Resolved r = resolve_path(dos_path);
   if (r.kind != PathKind::file) return false;
   HostStat st;
-  return host_ops().stat(r.host.c_str(), &st) == 0 && st.directory;
+  return status_of(r, st) && st.directory;
 }
 
 long long file_size(std::string_view dos_path) {
   Resolved r = resolve_path(dos_path);
   HostStat st;
-  if (r.kind != PathKind::file || host_ops().stat(r.host.c_str(), &st) != 0 || !st.regular)
-    return -1;
+  if (r.kind != PathKind::file || !status_of(r, st) || !st.regular) return -1;
   return st.size;
 }
 

@@ -39,7 +39,8 @@ long long host_free_bytes(const char* dir) {
   if (::statvfs(dir, &vs) != 0) return -1;
   return static_cast<long long>(vs.f_bavail) * static_cast<long long>(vs.f_frsize);
 }
-void fill_stat(const struct stat& st, HostStat* out) {
+}  // namespace
+void detail::fill_stat(const struct stat& st, HostStat* out) {
   out->size = static_cast<long long>(st.st_size);
   out->mtime = st.st_mtime;
   out->regular = S_ISREG(st.st_mode);
@@ -48,16 +49,17 @@ void fill_stat(const struct stat& st, HostStat* out) {
   out->device = static_cast<unsigned long long>(st.st_dev);
   out->inode = static_cast<unsigned long long>(st.st_ino);
 }
+namespace {
 int host_stat(const char* path, HostStat* out) {
   struct stat st;
   if (::stat(path, &st) != 0) return -1;
-  fill_stat(st, out);
+  detail::fill_stat(st, out);
   return 0;
 }
 int host_fstat(int fd, HostStat* out) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return -1;
-  fill_stat(st, out);
+  detail::fill_stat(st, out);
   return 0;
 }
 int host_link(const char* from, const char* to) { return ::link(from, to); }

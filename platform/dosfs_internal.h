@@ -7,6 +7,8 @@
 
 #include "platform/dosfs.h"
 
+struct stat;
+
 namespace plat::detail {
 
 struct Drive {
@@ -72,6 +74,9 @@ bool names_beginning(const std::string& dir, std::string_view start,
 void follow_folder(const std::string& dir);
 // Drops every kept listing.
 void forget_folders();
+
+// A host stat in the layer's own terms.
+void fill_stat(const struct stat& st, HostStat* out);
 
 // Joins a host directory and a name.
 std::string host_join(const std::string& dir, const std::string& name);

@@ -2,6 +2,7 @@
 // the drive root, and the DOS device names.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 
@@ -103,14 +104,19 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
     const bool last = k + 1 == parts.size();
     std::string use = part;
     if (looking) {
-      HostStat st;
-      const bool exact = host_ops().stat(host_join(path, part).c_str(), &st) == 0;
       // The file itself is looked up in the whole folder even when its exact
       // spelling exists: two names equal ignoring case are a conflict that
-      // no choice of ours may settle silently.
-      if (!exact || (last && conflict != nullptr)) {
-        std::vector<std::string> matches;
-        names_in_folder(path, part, matches);
+      // no choice of ours may settle silently. Its kept listing then tells
+      // whether the exact spelling is there too (a folder that cannot be
+      // listed is asked directly).
+      const bool whole_folder = last && conflict != nullptr;
+      std::vector<std::string> matches;
+      const bool listed = whole_folder && names_in_folder(path, part, matches);
+      HostStat st;
+      const bool exact = listed ? std::find(matches.begin(), matches.end(), part) != matches.end()
+                                : host_ops().stat(host_join(path, part).c_str(), &st) == 0;
+      if (!exact || whole_folder) {
+        if (!whole_folder) names_in_folder(path, part, matches);  // else tried above
         // No exact match: the first case-insensitive one in name order, so
         // that the choice does not depend on the directory's order.
         if (!exact && !matches.empty()) use = matches.front();
@@ -152,8 +158,9 @@ bool inside(const std::string& root, const std::string& path) {
 // link and the root is still the folder whose real path was taken: then it
 // stays inside the drive without following anything. One lstat a component
 // instead of a readlink for every component from the host's root up; false
-// says nothing (the path is judged in full).
-bool plainly_inside(Drive& d, const std::string& host) {
+// says nothing (the path is judged in full). On true, seen tells what the
+// last lstat found of the file itself.
+bool plainly_inside(Drive& d, const std::string& host, Resolved& seen) {
   const HostOps& ops = host_ops();
   if (ops.stat != default_host_ops().stat || ops.real_path != default_host_ops().real_path)
     return false;
@@ -170,10 +177,20 @@ bool plainly_inside(Drive& d, const std::string& host) {
     size_t next = host.find('/', at + 1);
     if (next == std::string::npos) next = host.size();
     const std::string part = host.substr(0, next);
-    if (::lstat(part.c_str(), &st) != 0) return errno == ENOENT;  // the rest does not exist yet
+    if (::lstat(part.c_str(), &st) != 0) {
+      if (errno != ENOENT) return false;
+      seen.seen = true;  // the rest does not exist yet
+      seen.exists = false;
+      return true;
+    }
     if (S_ISLNK(st.st_mode)) return false;
     if (next < host.size() && !S_ISDIR(st.st_mode)) return false;
     at = next;
+  }
+  if (at > d.root.size()) {
+    seen.seen = true;
+    seen.exists = true;
+    fill_stat(st, &seen.status);
   }
   return true;
 }
@@ -182,8 +199,9 @@ bool plainly_inside(Drive& d, const std::string& host) {
 // root. A path that does not exist yet is judged by the part that does; a
 // link that leads nowhere is refused (creating through it would write where
 // it points).
-bool stays_inside_drives(Drive& d, const std::string& host) {
-  if (plainly_inside(d, host)) return true;
+bool stays_inside_drives(Drive& d, const std::string& host, Resolved& seen) {
+  if (plainly_inside(d, host, seen)) return true;
+  seen.seen = false;
   std::string probe = host, real;
   for (;;) {
     if (host_ops().real_path(probe.c_str(), &real) == 0) break;
@@ -222,7 +240,7 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
     fail_refused(conflict + " differ only in case");
     return r;
   }
-  if (!allow_outside_links && !stays_inside_drives(*drive(parts.drive), host)) {
+  if (!allow_outside_links && !stays_inside_drives(*drive(parts.drive), host, r)) {
     std::string name =
         parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
     fail_refused(name + " is a link that leads outside the drives");

@@ -53,6 +53,22 @@ int failing_fsync(int) {
   return -1;
 }
 
+// The save's question before it replaces a report: there, and writable?
+TEST(Files, WritableTellsAbsentReplaceableAndRefused) {
+  DriveC c("writable");
+  EXPECT_EQ(plat::file_writable("SMITH.RNT"), 0);
+  testsupport::write_file(c.root + "/SMITH.RNT", "x");
+  EXPECT_EQ(plat::file_writable("smith.rnt"), 1);
+  ASSERT_EQ(::mkdir((c.root + "/DIR.RNT").c_str(), 0777), 0);
+  EXPECT_EQ(plat::file_writable("DIR.RNT"), 0);
+  EXPECT_EQ(plat::file_writable("LPT1"), 0);
+  plat::host_ops().open = denied_open;
+  EXPECT_EQ(plat::file_writable("SMITH.RNT"), -1);
+  EXPECT_EQ(plat::dos_error(), plat::kErrAccessDenied);
+  EXPECT_EQ(plat::file_writable("NONE.RNT"), 0);
+  plat::host_ops() = plat::default_host_ops();
+}
+
 TEST(Files, CreateWriteReadSeek) {
   DriveC c("files");
   plat::File f = plat::file_open("NEW.DAT", plat::OpenMode::create);
