@@ -6,13 +6,32 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/launcher.h"
 
 namespace benchfiles {
+
+// The temporary folders a run made, removed when it ends.
+inline std::vector<std::string>& made_dirs() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+inline std::string make_temp_dir(std::string tmpl) {
+  const char* dir = ::mkdtemp(tmpl.data());
+  if (dir == nullptr) return {};
+  made_dirs().push_back(dir);
+  return dir;
+}
+inline void remove_made_dirs() {
+  std::error_code ec;
+  for (const std::string& d : made_dirs()) std::filesystem::remove_all(d, ec);
+  made_dirs().clear();
+}
 
 inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,8 +75,7 @@ struct QueueInstall {
 
 inline QueueInstall make_queue_install(const char* name) {
   QueueInstall q;
-  std::string tmpl = std::string("/tmp/") + name + "-XXXXXX";
-  q.dir = ::mkdtemp(tmpl.data());
+  q.dir = make_temp_dir(std::string("/tmp/") + name + "-XXXXXX");
   q.root = q.dir + "/c";
   ::mkdir(q.root.c_str(), 0777);
   ::mkdir((q.root + "/DATA").c_str(), 0777);

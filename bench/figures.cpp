@@ -34,7 +34,7 @@ namespace {
 
 using namespace benchfiles;
 
-int g_repeats = 5;
+int g_repeats = 9;
 
 // ---- Files and processes ----
 
@@ -87,11 +87,25 @@ double seconds_of(const std::function<void()>& job) {
 struct Timing {
   double min = 0, median = 0;
 };
+Timing summary(std::vector<double> t) {
+  std::sort(t.begin(), t.end());
+  return Timing{t.front(), t[t.size() / 2]};
+}
 Timing timing(const std::function<void()>& job) {
   std::vector<double> t;
   for (int i = 0; i < g_repeats; ++i) t.push_back(seconds_of(job));
-  std::sort(t.begin(), t.end());
-  return Timing{t.front(), t[t.size() / 2]};
+  return summary(std::move(t));
+}
+// A figure and its reference taken in turns, so that a machine busier for a
+// moment weighs on both alike.
+std::pair<Timing, Timing> paired_timing(const std::function<void()>& ours,
+                                        const std::function<void()>& reference) {
+  std::vector<double> a, b;
+  for (int i = 0; i < g_repeats; ++i) {
+    a.push_back(seconds_of(ours));
+    b.push_back(seconds_of(reference));
+  }
+  return {summary(std::move(a)), summary(std::move(b))};
 }
 
 // ---- The table ----
@@ -143,10 +157,7 @@ struct Install {
 
 Install make_install(const std::string& tag) {
   Install inst;
-  std::string tmpl = "/tmp/x1007-figures-" + tag + "-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back(0);
-  inst.dir = ::mkdtemp(name.data());
+  inst.dir = make_temp_dir("/tmp/x1007-figures-" + tag + "-XXXXXX");
   inst.root = inst.dir + "/root";
   write_file(inst.dir + "/esc.keys", "{Esc}");
   run({bin_dir() + "/xshell", "--root", inst.root}, {"X1007_KEYS=" + inst.dir + "/esc.keys"},
@@ -289,15 +300,16 @@ void instruction_figures() {
   write_file(script, "");
   std::vector<std::string> env = inst.env();
   env.push_back("X1007_KEYS=" + script);
-  Timing start = timing([&] {
-    for (int i = 0; i < 20; ++i) {
-      ::unlink((script + ".pos").c_str());
-      run({bin_dir() + "/form1007", "SMITH"}, env, inst.prog);
-    }
-  });
-  Timing truth = timing([&] {
-    for (int i = 0; i < 20; ++i) run({"/bin/true"}, {}, inst.dir);
-  });
+  auto [start, truth] = paired_timing(
+      [&] {
+        for (int i = 0; i < 20; ++i) {
+          ::unlink((script + ".pos").c_str());
+          run({bin_dir() + "/form1007", "SMITH"}, env, inst.prog);
+        }
+      },
+      [&] {
+        for (int i = 0; i < 20; ++i) run({"/bin/true"}, {}, inst.dir);
+      });
   double start_ratio = start.min / truth.min;
   g_rows.push_back({"form1007 start to the first screen (20, min / median ms)",
                     num(start.min * 1000, 1) + " / " + num(start.median * 1000, 1),
@@ -310,8 +322,7 @@ void instruction_figures() {
 // A full report saved in this process against the same bytes written,
 // flushed and renamed by hand, with the folder flushed.
 void save_figure() {
-  char tmpl[] = "/tmp/x1007-figures-save-XXXXXX";
-  std::string dir = ::mkdtemp(tmpl);
+  std::string dir = make_temp_dir("/tmp/x1007-figures-save-XXXXXX");
   plat::drives_init(("C=" + dir).c_str(), dir.c_str());
   const char ext[4] = {'R', 'N', 'T', '\0'};
   for (int i = 0; i < 4; ++i)
@@ -344,8 +355,7 @@ void save_figure() {
       for (int i = 0; i < 20; ++i) f();
     };
   };
-  Timing ours = timing(many(save));
-  Timing hand = timing(many(by_hand));
+  auto [ours, hand] = paired_timing(many(save), many(by_hand));
   double ratio = ours.min / hand.min;
   g_rows.push_back({"a report save (20, min / median ms)",
                     num(ours.min * 1000, 1) + " / " + num(ours.median * 1000, 1),
@@ -370,25 +380,31 @@ Queue make_queue(int reports, int extra_files) {
   return queue;
 }
 
-Timing print_queue(const Queue& queue) {
-  const QueueInstall& q = queue.install;
-  std::vector<std::string> env = {"XSHELL_BLOCK=" + q.block, "XSHELL_DRIVES=C=" + q.root,
-                                  "X1007_KEYS=" + q.keys};
-  Timing t = timing([&] {
+// One print run of the queue.
+std::function<void()> queue_run(const Queue& queue) {
+  return [&queue] {
+    const QueueInstall& q = queue.install;
+    std::vector<std::string> env = {"XSHELL_BLOCK=" + q.block, "XSHELL_DRIVES=C=" + q.root,
+                                    "X1007_KEYS=" + q.keys};
     ::unlink(q.out.c_str());
     ::unlink((q.keys + ".pos").c_str());
     run({bin_dir() + "/k1007", "JOBS.Q"}, env, q.root);
-  });
-  // a run that printed less than a page a report measured nothing
-  if (read_file(q.out).size() < static_cast<size_t>(queue.reports) * 1000) t.min = t.median = -1;
+  };
+}
+
+// A run that printed less than a page a report measured nothing.
+Timing checked(const Queue& queue, Timing t) {
+  if (read_file(queue.install.out).size() < static_cast<size_t>(queue.reports) * 1000)
+    t.min = t.median = -1;
   return t;
 }
 
 void queue_figures() {
   Queue small = make_queue(100, 0);
   Queue crowded = make_queue(100, 5000);
-  Timing a = print_queue(small);
-  Timing b = print_queue(crowded);
+  auto [b0, a0] = paired_timing(queue_run(crowded), queue_run(small));
+  Timing a = checked(small, a0);
+  Timing b = checked(crowded, b0);
   if (a.min < 0 || b.min < 0) {
     g_rows.push_back(
         {"100-report queue, 5,100 files in DATA", "print run failed", "-", "-", "<= 1.1x", false});
@@ -400,7 +416,7 @@ void queue_figures() {
                     num(a.min * 1000, 0) + " / " + num(a.median * 1000, 0) + " (100 files)",
                     num(ratio, 2) + "x", "<= 1.1x", ratio <= 1.1});
   Queue big = make_queue(1000, 0);
-  Timing c = print_queue(big);
+  Timing c = checked(big, timing(queue_run(big)));
   if (c.min < 0) {
     g_rows.push_back(
         {"1,000-report queue to a file device", "print run failed", "-", "-", "<= 0.5 s", false});
@@ -425,5 +441,6 @@ int main(int argc, char** argv) {
   save_figure();
   queue_figures();
   print_table();
+  remove_made_dirs();
   return 0;
 }

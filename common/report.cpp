@@ -311,7 +311,9 @@ std::string backup_name(std::string_view dos_path) {
 }
 
 void settle_interrupted_save(std::string_view dos_path) {
-  plat::settle_stray_temporaries(dos_path, damaged_keep_name(dos_path));
+  // The name a lone temporary would be kept under is sought only for one.
+  if (plat::count_stray_temporaries(dos_path) > 0)
+    plat::settle_stray_temporaries(dos_path, damaged_keep_name(dos_path));
   plat::remove_stray_temporaries(backup_name(dos_path));
 }
 

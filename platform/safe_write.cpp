@@ -287,6 +287,11 @@ void remove_regular(const std::vector<std::string>& paths) {
 
 }  // namespace
 
+int count_stray_temporaries(std::string_view dos_path) {
+  const std::string target = host_file(dos_path);
+  return target.empty() ? 0 : static_cast<int>(strays_of(target).size());
+}
+
 int remove_stray_temporaries(std::string_view dos_path) {
   const std::string target = host_file(dos_path);
   if (target.empty()) return 0;

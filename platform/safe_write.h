@@ -59,6 +59,8 @@ SafeWriteResult write_host_file_safely(const std::string& host_path, std::string
 // kept when keep_as is empty) and the others are removed. Returns how many
 // strays were found.
 int settle_stray_temporaries(std::string_view dos_path, std::string_view keep_as);
+// How many temporaries a killed writer left beside the target.
+int count_stray_temporaries(std::string_view dos_path);
 // Removes every temporary left beside the target, whether it exists or not
 // (the backup's: the report itself is whole). Returns how many were found.
 int remove_stray_temporaries(std::string_view dos_path);
