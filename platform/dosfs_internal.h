@@ -64,8 +64,9 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links);
 // between calls: a quiet folder by its times, a folder changed just now
 // following the changes the kernel reports in it; a folder whose times
 // changed otherwise is read again.
+// fresh: the folder's status just taken by the caller, when it has it.
 bool names_in_folder(const std::string& dir, std::string_view name,
-                     std::vector<std::string>& matches);
+                     std::vector<std::string>& matches, const struct stat* fresh = nullptr);
 // The same for the names that begin with `start`, ignoring case.
 bool names_beginning(const std::string& dir, std::string_view start,
                      std::vector<std::string>& matches);

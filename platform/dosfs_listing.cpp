@@ -82,14 +82,18 @@ bool same_times(const FolderTimes& a, const FolderTimes& b) {
          a.inode == b.inode && a.device == b.device;
 }
 
-bool folder_times(const std::string& dir, FolderTimes& out) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+bool times_of(const struct stat& st, FolderTimes& out) {
+  if (!S_ISDIR(st.st_mode)) return false;
   out.mtime = st.st_mtim;
   out.ctime = st.st_ctim;
   out.inode = st.st_ino;
   out.device = st.st_dev;
   return true;
+}
+
+bool folder_times(const std::string& dir, FolderTimes& out) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && times_of(st, out);
 }
 
 // True when a change made from now on must move the folder's times.
@@ -254,7 +258,8 @@ KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratc
 
 // The kept entry of a folder, up to date; nullptr when the folder cannot be
 // kept (a test's own host calls, no watch to be had, unreadable).
-KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratch) {
+KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratch,
+                        const struct stat* fresh) {
   // A test's own host calls see every listing.
   const HostOps& ops = host_ops();
   if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat)
@@ -264,7 +269,7 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
     KeptFolder& k = g_listings.kept[i];
     if (k.dir != dir) continue;
     FolderTimes now;
-    if (!folder_times(dir, now)) {
+    if (!(fresh != nullptr ? times_of(*fresh, now) : folder_times(dir, now))) {
       drop(i);
       return nullptr;
     }
@@ -286,10 +291,10 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
 }  // namespace
 
 bool names_in_folder(const std::string& dir, std::string_view name,
-                     std::vector<std::string>& matches) {
+                     std::vector<std::string>& matches, const struct stat* fresh) {
   matches.clear();
   std::vector<std::string> scratch;
-  if (KeptFolder* k = kept_folder(dir, scratch)) {
+  if (KeptFolder* k = kept_folder(dir, scratch, fresh)) {
     auto at = k->names.find(upper(name));
     if (at != k->names.end()) matches = at->second;
   } else {
@@ -307,7 +312,7 @@ bool names_beginning(const std::string& dir, std::string_view start,
   matches.clear();
   std::vector<std::string> scratch;
   const std::string key = upper(start);
-  if (KeptFolder* k = kept_folder(dir, scratch)) {
+  if (KeptFolder* k = kept_folder(dir, scratch, nullptr)) {
     for (auto at = k->names.lower_bound(key);
          at != k->names.end() && at->first.compare(0, key.size(), key) == 0; ++at)
       matches.insert(matches.end(), at->second.begin(), at->second.end());

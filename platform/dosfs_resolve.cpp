@@ -99,6 +99,11 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
   std::string path = d.root;
   bool looking = true;  // the directory so far exists on the host
   if (found != nullptr) found->clear();
+  // The status of the folder so far when it was just taken here, for its
+  // listing's check; the host's own stat only (a test's stat is asked anew).
+  const bool own_stat = host_ops().stat == default_host_ops().stat;
+  struct stat fresh {};
+  bool have_fresh = false;
   for (size_t k = 0; k < parts.size(); ++k) {
     const std::string& part = parts[k];
     const bool last = k + 1 == parts.size();
@@ -111,12 +116,22 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
       // listed is asked directly).
       const bool whole_folder = last && conflict != nullptr;
       std::vector<std::string> matches;
-      const bool listed = whole_folder && names_in_folder(path, part, matches);
+      const bool listed =
+          whole_folder && names_in_folder(path, part, matches, have_fresh ? &fresh : nullptr);
       HostStat st;
-      const bool exact = listed ? std::find(matches.begin(), matches.end(), part) != matches.end()
-                                : host_ops().stat(host_join(path, part).c_str(), &st) == 0;
+      bool exact = false;
+      have_fresh = false;
+      if (listed) {
+        exact = std::find(matches.begin(), matches.end(), part) != matches.end();
+      } else if (own_stat && !last) {
+        exact = ::stat(host_join(path, part).c_str(), &fresh) == 0;
+        have_fresh = exact;
+      } else {
+        exact = host_ops().stat(host_join(path, part).c_str(), &st) == 0;
+      }
       if (!exact || whole_folder) {
         if (!whole_folder) names_in_folder(path, part, matches);  // else tried above
+        have_fresh = false;
         // No exact match: the first case-insensitive one in name order, so
         // that the choice does not depend on the directory's order.
         if (!exact && !matches.empty()) use = matches.front();
