@@ -50,10 +50,11 @@ std::string device_name(std::string_view component);
 // (an exact match wins; a missing one is used as written). `found` receives the
 // host spelling of the components.
 // When the last component matches two or more host names ignoring case,
-// `conflict` receives them ("SMITH.RNT and smith.rnt").
+// `conflict` receives them ("SMITH.RNT and smith.rnt"). `plain` receives how
+// many leading folders of the path were seen to be folders and no links.
 std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
-                         std::vector<std::string>* found = nullptr,
-                         std::string* conflict = nullptr);
+                         std::vector<std::string>* found = nullptr, std::string* conflict = nullptr,
+                         size_t* plain = nullptr);
 
 // Resolution as resolve_path does it; with allow_outside_links a link that
 // leads out of the drives is followed (the launcher links its programs in).

@@ -95,10 +95,12 @@ std::string host_join(const std::string& dir, const std::string& name) {
 }
 
 std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
-                         std::vector<std::string>* found, std::string* conflict) {
+                         std::vector<std::string>* found, std::string* conflict, size_t* plain) {
   std::string path = d.root;
   bool looking = true;  // the directory so far exists on the host
   if (found != nullptr) found->clear();
+  if (plain != nullptr) *plain = 0;
+  bool plain_so_far = true;
   // The status of the folder so far when it was just taken here, for its
   // listing's check; the host's own stat only (a test's stat is asked anew).
   const bool own_stat = host_ops().stat == default_host_ops().stat;
@@ -120,11 +122,18 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
           whole_folder && names_in_folder(path, part, matches, have_fresh ? &fresh : nullptr);
       HostStat st;
       bool exact = false;
+      bool plain_dir = false;  // a folder on the way, seen to be no link
       have_fresh = false;
       if (listed) {
         exact = std::find(matches.begin(), matches.end(), part) != matches.end();
       } else if (own_stat && !last) {
-        exact = ::stat(host_join(path, part).c_str(), &fresh) == 0;
+        // A folder on the way: not following a link tells whether it is a
+        // plain folder too (the check for links need not look again); a
+        // link is followed for its target's status.
+        const std::string next = host_join(path, part);
+        exact = ::lstat(next.c_str(), &fresh) == 0;
+        plain_dir = exact && S_ISDIR(fresh.st_mode);
+        if (exact && S_ISLNK(fresh.st_mode)) exact = ::stat(next.c_str(), &fresh) == 0;
         have_fresh = exact;
       } else {
         exact = host_ops().stat(host_join(path, part).c_str(), &st) == 0;
@@ -139,6 +148,10 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
           for (const std::string& n : matches) *conflict += (conflict->empty() ? "" : " and ") + n;
         }
         looking = exact || !matches.empty();
+      }
+      if (!last) {
+        plain_so_far = plain_so_far && plain_dir && exact;
+        if (plain_so_far && plain != nullptr) *plain = k + 1;
       }
     }
     path = host_join(path, use);
@@ -174,8 +187,9 @@ bool inside(const std::string& root, const std::string& path) {
 // stays inside the drive without following anything. One lstat a component
 // instead of a readlink for every component from the host's root up; false
 // says nothing (the path is judged in full). On true, seen tells what the
-// last lstat found of the file itself.
-bool plainly_inside(Drive& d, const std::string& host, Resolved& seen) {
+// last lstat found of the file itself. The first `plain` folders below the
+// root were seen to be plain folders already.
+bool plainly_inside(Drive& d, const std::string& host, size_t plain, Resolved& seen) {
   const HostOps& ops = host_ops();
   if (ops.stat != default_host_ops().stat || ops.real_path != default_host_ops().real_path)
     return false;
@@ -188,10 +202,17 @@ bool plainly_inside(Drive& d, const std::string& host, Resolved& seen) {
       static_cast<unsigned long long>(st.st_ino) != d.root_inode)
     return false;
   size_t at = d.root.size();
+  for (size_t skipped = 0; skipped < plain; ++skipped) {
+    size_t next = host.find('/', at + 1);
+    if (next == std::string::npos) break;  // the file itself is always looked at
+    at = next;
+  }
+  bool looked = false;
   while (at < host.size()) {
     size_t next = host.find('/', at + 1);
     if (next == std::string::npos) next = host.size();
     const std::string part = host.substr(0, next);
+    looked = true;
     if (::lstat(part.c_str(), &st) != 0) {
       if (errno != ENOENT) return false;
       seen.seen = true;  // the rest does not exist yet
@@ -202,7 +223,7 @@ bool plainly_inside(Drive& d, const std::string& host, Resolved& seen) {
     if (next < host.size() && !S_ISDIR(st.st_mode)) return false;
     at = next;
   }
-  if (at > d.root.size()) {
+  if (looked) {
     seen.seen = true;
     seen.exists = true;
     fill_stat(st, &seen.status);
@@ -214,8 +235,8 @@ bool plainly_inside(Drive& d, const std::string& host, Resolved& seen) {
 // root. A path that does not exist yet is judged by the part that does; a
 // link that leads nowhere is refused (creating through it would write where
 // it points).
-bool stays_inside_drives(Drive& d, const std::string& host, Resolved& seen) {
-  if (plainly_inside(d, host, seen)) return true;
+bool stays_inside_drives(Drive& d, const std::string& host, size_t plain, Resolved& seen) {
+  if (plainly_inside(d, host, plain, seen)) return true;
   seen.seen = false;
   std::string probe = host, real;
   for (;;) {
@@ -250,12 +271,13 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
     }
   }
   std::string conflict;
-  std::string host = host_path_of(*drive(parts.drive), parts.parts, nullptr, &conflict);
+  size_t plain = 0;
+  std::string host = host_path_of(*drive(parts.drive), parts.parts, nullptr, &conflict, &plain);
   if (!conflict.empty()) {
     fail_refused(conflict + " differ only in case");
     return r;
   }
-  if (!allow_outside_links && !stays_inside_drives(*drive(parts.drive), host, r)) {
+  if (!allow_outside_links && !stays_inside_drives(*drive(parts.drive), host, plain, r)) {
     std::string name =
         parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
     fail_refused(name + " is a link that leads outside the drives");
