@@ -76,7 +76,11 @@ bool line_follows(int section, int c, bool append) {
 }  // namespace
 
 void allocPool() {
-  for (AddendumLine& l : g_pool.line) l = AddendumLine{};
+  // A line still in its first state is only looked at: at start the whole
+  // pool is, and writing it would copy every page of it for nothing.
+  static const AddendumLine kFree{};
+  for (AddendumLine& l : g_pool.line)
+    if (std::memcmp(&l, &kFree, sizeof l) != 0) l = kFree;
   for (int16_t& h : g_pool.head) h = -1;
   g_pool.free_count = kPoolLines;
   g_pool.rover = -1;
