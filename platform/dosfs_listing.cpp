@@ -141,7 +141,9 @@ struct Listings {
   std::vector<KeptFolder> kept;
   unsigned long long clock = 0;
 };
-Listings g_listings;
+// Kept until the process ends: the kernel takes the memory back with it,
+// without a walk through thousands of names on the way out.
+Listings& g_listings = *new Listings;
 
 int notify_fd() {
   if (g_listings.notify == -2) {
@@ -250,7 +252,18 @@ KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratc
   k.dir = dir;
   k.watch = watch;
   k.times = times;
-  for (const std::string& n : scratch) add_name(k, n);
+  // Sorted once, the names go in at the end of the index one after another
+  // instead of each seeking its place in it.
+  std::vector<std::pair<std::string, size_t>> keyed;
+  keyed.reserve(scratch.size());
+  for (size_t i = 0; i < scratch.size(); ++i) keyed.emplace_back(upper(scratch[i]), i);
+  std::sort(keyed.begin(), keyed.end());
+  for (auto& [key, i] : keyed) {
+    auto at = k.names.emplace_hint(k.names.end(), std::move(key), std::vector<std::string>{});
+    std::vector<std::string>& same = at->second;
+    if (std::find(same.begin(), same.end(), scratch[i]) == same.end())
+      same.push_back(std::move(scratch[i]));
+  }
   k.used = ++g_listings.clock;
   g_listings.kept.push_back(std::move(k));
   return &g_listings.kept.back();
