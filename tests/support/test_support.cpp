@@ -16,6 +16,18 @@
 
 #include "platform/dosfs.h"
 
+namespace {
+
+// A developer's shell may name a real installation (its launcher block, its
+// drives, a key script); no test may read or write it: each makes its own.
+[[maybe_unused]] const bool g_installation_unset = [] {
+  for (const char* name : {"XSHELL_BLOCK", "XSHELL_DRIVES", "X1007_KEYS", "X1007_SCREEN"})
+    ::unsetenv(name);
+  return true;
+}();
+
+}  // namespace
+
 namespace testsupport {
 
 static std::string base_dir() {
