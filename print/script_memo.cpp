@@ -43,7 +43,11 @@ void forget_script_memo() { g_memo.files.clear(); }
 
 bool read_script_file(std::string_view dos_path, std::string& text, size_t max) {
   if (!g_memo.on) return plat::read_whole_file(dos_path, text, max);
-  auto it = g_memo.files.find(dos_path);
+  // Kept by the absolute path: a relative one names another file after a
+  // change of directory.
+  const std::string key = plat::absolute_dos_path(dos_path);
+  if (key.empty()) return plat::read_whole_file(dos_path, text, max);
+  auto it = g_memo.files.find(key);
   if (it != g_memo.files.end() && it->second.max == max) {
     if (!it->second.found) return false;
     text = it->second.text;
@@ -51,8 +55,7 @@ bool read_script_file(std::string_view dos_path, std::string& text, size_t max) 
   }
   const bool found = plat::read_whole_file(dos_path, text, max);
   if (g_memo.files.size() >= kKeptMax) g_memo.files.clear();
-  g_memo.files.insert_or_assign(std::string(dos_path),
-                                Kept{found, max, found ? text : std::string()});
+  g_memo.files.insert_or_assign(key, Kept{found, max, found ? text : std::string()});
   return found;
 }
 
