@@ -17,9 +17,11 @@
 // followed, because a change within the same tick would leave its times as
 // they are.
 //
-// Names are kept in the order of their upper-case spelling: finding a name,
-// or the names that begin alike, in a folder of thousands of files costs a
-// lookup, not a comparison with each of them.
+// Names are kept by their upper-case spelling in a hash table: finding a
+// name in a folder of thousands of files costs a lookup, not a comparison
+// with each of them, and reading the folder costs one entry a name. The
+// names that begin alike (the temporaries beside one file, sought when a
+// report is opened) take one pass over the table.
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -30,8 +32,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dosfs_internal.h"
@@ -117,23 +120,28 @@ struct KeptFolder {
   std::string dir;
   int watch = -1;  // -1: kept by its times alone
   // the host names by their upper-case spelling
-  std::map<std::string, std::vector<std::string>> names;
+  std::unordered_multimap<std::string, std::string> names;
   FolderTimes times;
   bool changed = false;  // entries changed since the times were taken
   unsigned long long used = 0;
 };
 
 void add_name(KeptFolder& k, const std::string& name) {
-  std::vector<std::string>& same = k.names[upper(name)];
-  if (std::find(same.begin(), same.end(), name) == same.end()) same.push_back(name);
+  std::string key = upper(name);
+  auto [at, end] = k.names.equal_range(key);
+  for (; at != end; ++at)
+    if (at->second == name) return;
+  k.names.emplace(std::move(key), name);
 }
 
 void remove_name(KeptFolder& k, const std::string& name) {
-  auto at = k.names.find(upper(name));
-  if (at == k.names.end()) return;
-  std::vector<std::string>& same = at->second;
-  same.erase(std::remove(same.begin(), same.end(), name), same.end());
-  if (same.empty()) k.names.erase(at);
+  auto [at, end] = k.names.equal_range(upper(name));
+  for (; at != end; ++at) {
+    if (at->second == name) {
+      k.names.erase(at);
+      return;
+    }
+  }
 }
 
 struct Listings {
@@ -174,9 +182,14 @@ KeptFolder* by_watch(int watch) {
 void take_events() {
   int fd = g_listings.notify;
   if (fd < 0) return;
-  alignas(inotify_event) char buf[16384];
+  // Not on the stack: a frame this large touches fresh stack pages on
+  // every call, and most calls find nothing to read. Made with the first
+  // watch (new[] aligns it for any event).
+  constexpr size_t kEvents = 16384;
+  static const std::unique_ptr<char[]> events(new char[kEvents]);
+  char* buf = events.get();
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(fd, buf, kEvents);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     for (char* p = buf; p < buf + n;) {
@@ -252,17 +265,11 @@ KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratc
   k.dir = dir;
   k.watch = watch;
   k.times = times;
-  // Sorted once, the names go in at the end of the index one after another
-  // instead of each seeking its place in it.
-  std::vector<std::pair<std::string, size_t>> keyed;
-  keyed.reserve(scratch.size());
-  for (size_t i = 0; i < scratch.size(); ++i) keyed.emplace_back(upper(scratch[i]), i);
-  std::sort(keyed.begin(), keyed.end());
-  for (auto& [key, i] : keyed) {
-    auto at = k.names.emplace_hint(k.names.end(), std::move(key), std::vector<std::string>{});
-    std::vector<std::string>& same = at->second;
-    if (std::find(same.begin(), same.end(), scratch[i]) == same.end())
-      same.push_back(std::move(scratch[i]));
+  // A listing names each entry once.
+  k.names.reserve(scratch.size() + 16);
+  for (std::string& n : scratch) {
+    std::string key = upper(n);
+    k.names.emplace(std::move(key), std::move(n));
   }
   k.used = ++g_listings.clock;
   g_listings.kept.push_back(std::move(k));
@@ -308,8 +315,8 @@ bool names_in_folder(const std::string& dir, std::string_view name,
   matches.clear();
   std::vector<std::string> scratch;
   if (KeptFolder* k = kept_folder(dir, scratch, fresh)) {
-    auto at = k->names.find(upper(name));
-    if (at != k->names.end()) matches = at->second;
+    auto [at, end] = k->names.equal_range(upper(name));
+    for (; at != end; ++at) matches.push_back(at->second);
   } else {
     if (plain(dir, scratch) == nullptr) return false;
     const std::string key = upper(name);
@@ -326,9 +333,8 @@ bool names_beginning(const std::string& dir, std::string_view start,
   std::vector<std::string> scratch;
   const std::string key = upper(start);
   if (KeptFolder* k = kept_folder(dir, scratch, nullptr)) {
-    for (auto at = k->names.lower_bound(key);
-         at != k->names.end() && at->first.compare(0, key.size(), key) == 0; ++at)
-      matches.insert(matches.end(), at->second.begin(), at->second.end());
+    for (const auto& [spelling, n] : k->names)
+      if (spelling.compare(0, key.size(), key) == 0) matches.push_back(n);
   } else {
     if (plain(dir, scratch) == nullptr) return false;
     for (const std::string& n : scratch)
