@@ -55,13 +55,18 @@ struct LineAmount {
 // text, the rent, the sign setting, its zero text): a line is read and
 // written again only when one of them changed, so an adjustment or a page
 // shown does not redo the lines nobody touched.
+// Sized for the grid's own lines (a comparable's column is 21 wide): a
+// longer text is simply read again each time. The table stays small, so a
+// report's first grid takes few fresh pages of memory.
 struct LineMemo {
   bool valid = false;
-  char typed[81] = {};
-  double rent = 0;
   bool sign = false;
+  bool is_percent = false;
+  char typed[29] = {};
   char zero[9] = {};
-  LineAmount result;
+  char text[29] = {};
+  double rent = 0;
+  double amount = 0;
 };
 constexpr int kMemoLines = 256;
 LineMemo g_memo[kMemoLines];
@@ -100,8 +105,14 @@ LineAmount line_amount(int grid_t, int i, double rent, const ZeroTexts& zeros) {
   const char* zero = zeros.for_field(f);
   const bool memo_fits = i >= 0 && i < kMemoLines && std::strlen(typed) < sizeof LineMemo{}.typed &&
                          std::strlen(zero) < sizeof LineMemo{}.zero;
-  if (memo_fits && memo_matches(g_memo[i], typed, rent, sign, zero)) return g_memo[i].result;
   LineAmount r;
+  if (memo_fits && memo_matches(g_memo[i], typed, rent, sign, zero)) {
+    const LineMemo& m = g_memo[i];
+    r.amount = m.amount;
+    r.is_percent = m.is_percent;
+    keep_text(r.text, m.text);
+    return r;
+  }
   Adjustment a = parse_adjustment(typed, rent);
   // The amount as the line shows it: the line's own decimals, a K entry
   // kept in thousands, the explicit sign when the launcher asks for it.
@@ -111,14 +122,16 @@ LineAmount line_amount(int grid_t, int i, double rent, const ZeroTexts& zeros) {
   x1007::format_number(a.amount, r.text, width, f.style, f.kind_byte, shown);
   r.amount = x1007::parse_number(r.text, static_cast<int>(std::strlen(r.text))).value;
   r.is_percent = a.is_percent;
-  if (memo_fits) {
+  if (memo_fits && std::strlen(r.text) < sizeof LineMemo{}.text) {
     LineMemo& m = g_memo[i];
     m.valid = true;
     keep_text(m.typed, typed);
     m.rent = rent;
     m.sign = sign;
     keep_text(m.zero, zero);
-    m.result = r;
+    m.amount = r.amount;
+    m.is_percent = r.is_percent;
+    keep_text(m.text, r.text);
   }
   return r;
 }
@@ -127,9 +140,9 @@ LineAmount line_amount(int grid_t, int i, double rent, const ZeroTexts& zeros) {
 // already holds: the same value in the same zero text writes the same text.
 struct TotalMemo {
   bool valid = false;
-  double value = 0;
   char zero[9] = {};
-  char text[81] = {};
+  char text[29] = {};  // a total's field is at most 21 wide; a longer text is not kept
+  double value = 0;
 };
 TotalMemo g_total_memo[kMemoLines];
 
