@@ -34,7 +34,7 @@ namespace {
 
 using namespace benchfiles;
 
-int g_repeats = 9;
+int g_repeats = 15;
 
 // ---- Files and processes ----
 
