@@ -101,7 +101,16 @@ bool folder_times(const std::string& dir, FolderTimes& out) {
 
 // True when a change made from now on must move the folder's times.
 bool quiet(const std::string& dir, const FolderTimes& t) {
-  const long age_ms = quiet_age_ms(dir);
+  // One file system for each device: its kind is asked once.
+  static dev_t last_device = 0;
+  static long last_age_ms = 0;
+  static bool known = false;
+  if (!known || t.device != last_device) {
+    last_age_ms = quiet_age_ms(dir);
+    last_device = t.device;
+    known = true;
+  }
+  const long age_ms = last_age_ms;
   if (age_ms < 0) return false;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
