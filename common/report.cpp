@@ -3,6 +3,7 @@
 // that the previous report stays whole until the new one is complete.
 #include "common/report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -446,7 +447,8 @@ int claim_report(std::string_view dos_path) {
     plat::File probe = plat::file_open(dos_path, plat::OpenMode::read);
     const int err = plat::host_errno();
     if (!probe && (err == plat::kNotAFile || err == plat::kRefusedName)) return -1;
-    if (!probe && !plat::file_exists(dos_path)) {
+    // Not there at all (the common case: a new report) needs no second look.
+    if (!probe && (err == ENOENT || !plat::file_exists(dos_path))) {
       g_claiming = true;  // claimed at its first save
       return 1;
     }
