@@ -202,10 +202,15 @@ ConversionList conversion_list(int version) {
   return list;
 }
 
+namespace {
+bool g_read_found_nothing = false;  // the last read_report found no file at all
+}  // namespace
+
 int read_report(std::string_view dos_path) {
   g_report.checksum = 0;
   std::memset(g_report.header, 0, sizeof g_report.header);
   plat::File f = plat::file_open(dos_path, plat::OpenMode::read);
+  g_read_found_nothing = !f && plat::host_errno() == ENOENT;
   if (!f) return 1;
   ByteReader in{f};
   for (int i = 0; i < kHeaderSize; ++i) {
@@ -282,7 +287,9 @@ int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed
     std::string message = "First Run Maint to Convert Old " + report_extension() + " File.";
     fatal_exit(kExitFormat, message);
   }
-  g_report.damaged_file = plat::file_exists(dos_path);
+  // A file that is there but could not be read is damaged; no file (a new
+  // report) needs no second look.
+  g_report.damaged_file = !g_read_found_nothing && plat::file_exists(dos_path);
   std::memset(g_report.header, 0, sizeof g_report.header);
   init_new_report();
   return 0;
