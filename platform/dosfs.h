@@ -91,6 +91,7 @@ struct Resolved {
   // not ask the host again.
   bool seen = false;
   bool exists = false;
+  bool folder_there = false;  // seen: the file's folder exists
   HostStat status;
 };
 Resolved resolve_path(std::string_view dos_path);

@@ -41,9 +41,11 @@ std::string parent_of(const std::string& host) {
 
 // Records a failed host call on `host`: a missing file in a missing
 // directory is "path not found".
-void fail_host(int err, const std::string& host, bool writing) {
+// folder_there: resolving saw the file's folder, so a missing file is
+// "file not found" without asking again.
+void fail_host(int err, const std::string& host, bool writing, bool folder_there = false) {
   int code = detail::dos_code_for(err, writing);
-  if (err == ENOENT) {
+  if (err == ENOENT && !folder_there) {
     HostStat st;
     if (host_ops().stat(parent_of(host).c_str(), &st) != 0 || !st.directory)
       code = kErrPathNotFound;
@@ -110,7 +112,7 @@ File file_open(std::string_view dos_path, OpenMode mode) {
   if (reading && r.kind == PathKind::file) flags |= O_NONBLOCK;
   int fd = host_ops().open(r.host.c_str(), flags, 0666);
   if (fd < 0) {
-    fail_host(errno, r.host, mode != OpenMode::read);
+    fail_host(errno, r.host, mode != OpenMode::read, r.seen && r.folder_there);
     return f;
   }
   if (reading && r.kind == PathKind::file) {

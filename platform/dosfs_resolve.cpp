@@ -217,6 +217,7 @@ bool plainly_inside(Drive& d, const std::string& host, size_t plain, Resolved& s
       if (errno != ENOENT) return false;
       seen.seen = true;  // the rest does not exist yet
       seen.exists = false;
+      seen.folder_there = next == host.size();
       return true;
     }
     if (S_ISLNK(st.st_mode)) return false;
@@ -226,6 +227,7 @@ bool plainly_inside(Drive& d, const std::string& host, size_t plain, Resolved& s
   if (looked) {
     seen.seen = true;
     seen.exists = true;
+    seen.folder_there = true;
     fill_stat(st, &seen.status);
   }
   return true;
