@@ -154,11 +154,18 @@ bool make_backup(const std::string& target, const std::string& backup) {
 }
 
 // The host path of a DOS path that names a file, or empty (error set).
-std::string host_file(std::string_view dos_path) {
-  Resolved r = resolve_path(dos_path);
-  if (r.kind == PathKind::file) return r.host;
+// A file's resolution; false for a device (refused) or a name that does
+// not resolve.
+bool resolve_file(std::string_view dos_path, Resolved& r) {
+  r = resolve_path(dos_path);
+  if (r.kind == PathKind::file) return true;
   if (r.kind != PathKind::invalid) detail::fail(kErrAccessDenied);
-  return {};
+  return false;
+}
+
+std::string host_file(std::string_view dos_path) {
+  Resolved r;
+  return resolve_file(dos_path, r) ? r.host : std::string();
 }
 
 // Flushes a folder; false when it could not be done.
@@ -185,22 +192,24 @@ bool is_temporary_of(const std::string& name, const std::string& target_name) {
 
 namespace {
 
+// seen: what resolving the target saw of it, when it looked.
 SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
                              const std::string& backup, SharedClaim* claim,
-                             std::string_view dos_path, bool flush);
+                             std::string_view dos_path, bool flush, const Resolved* seen = nullptr);
 
 }  // namespace
 
 SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view bytes,
                                   const SafeWriteOptions& options) {
-  const std::string target = host_file(dos_path);
-  if (target.empty()) return {};
+  Resolved r;
+  if (!resolve_file(dos_path, r)) return {};
+  const std::string& target = r.host;
   std::string backup;
   if (!options.backup.empty()) {
     backup = host_file(options.backup);
     if (backup.empty()) return {};
   }
-  return write_safely(target, bytes, backup, options.claim, dos_path, !options.scratch);
+  return write_safely(target, bytes, backup, options.claim, dos_path, !options.scratch, &r);
 }
 
 SafeWriteResult write_host_file_safely(const std::string& target, std::string_view bytes,
@@ -213,10 +222,16 @@ namespace {
 
 SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
                              const std::string& backup, SharedClaim* claim,
-                             std::string_view dos_path, bool flush) {
+                             std::string_view dos_path, bool flush, const Resolved* seen) {
   SafeWriteResult result;
   HostStat st;
-  const bool exists = host_ops().stat(target.c_str(), &st) == 0;
+  bool exists = false;
+  if (seen != nullptr && seen->seen) {
+    st = seen->status;
+    exists = seen->exists;
+  } else {
+    exists = host_ops().stat(target.c_str(), &st) == 0;
+  }
   if (exists && !st.regular) {
     detail::fail(kErrAccessDenied, st.directory ? EISDIR : kNotAFile);
     return result;
