@@ -1,5 +1,6 @@
 // The drive table: XSHELL_DRIVES, the current drive and every drive's own
 // current directory, taken from the host working directory at start.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -127,7 +128,17 @@ bool drives_init(const char* drive_map, const char* host_cwd) {
     if (!d.mapped) continue;
     std::string candidates[2] = {d.root, {}};
     char real[PATH_MAX];
-    if (::realpath(d.root.c_str(), real) != nullptr) candidates[1] = real;
+    struct stat st {};
+    if (::realpath(d.root.c_str(), real) != nullptr) {
+      candidates[1] = real;
+      // Kept for the checks that a path stays inside the drive: the root
+      // is not followed to its real place a second time.
+      if (::stat(real, &st) == 0 && S_ISDIR(st.st_mode)) {
+        d.real_root = real;
+        d.root_device = static_cast<unsigned long long>(st.st_dev);
+        d.root_inode = static_cast<unsigned long long>(st.st_ino);
+      }
+    }
     for (const std::string& root : candidates) {
       if (root.empty() || cwd.empty()) continue;
       if (detail::below_root(root, cwd, rest) && (best < 0 || root.size() > best_len)) {
