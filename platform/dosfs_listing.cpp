@@ -245,9 +245,10 @@ void make_room() {
 
 // Reads the folder into a new kept entry: by its times alone when it is
 // quiet, else followed by a watch. nullptr when it cannot be kept.
-KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratch) {
+KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratch,
+                        const struct stat* fresh) {
   FolderTimes times;
-  if (!folder_times(dir, times)) return nullptr;
+  if (!(fresh != nullptr ? times_of(*fresh, times) : folder_times(dir, times))) return nullptr;
   int watch = -1;
   if (!quiet(dir, times)) {
     int fd = notify_fd();
@@ -306,7 +307,7 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
       if (k.watch < 0 || !k.changed) {
         // Changed without a report from the kernel: read it again.
         drop(i);
-        return read_folder(dir, scratch);
+        return read_folder(dir, scratch, nullptr);
       }
       k.times = now;
     }
@@ -314,7 +315,7 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
     k.used = ++g_listings.clock;
     return &k;
   }
-  return read_folder(dir, scratch);
+  return read_folder(dir, scratch, fresh);
 }
 
 }  // namespace
