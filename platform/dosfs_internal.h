@@ -51,10 +51,13 @@ std::string device_name(std::string_view component);
 // host spelling of the components.
 // When the last component matches two or more host names ignoring case,
 // `conflict` receives them ("SMITH.RNT and smith.rnt"). `plain` receives how
-// many leading folders of the path were seen to be folders and no links.
+// many leading folders of the path were seen to be folders and no links;
+// `root_status`, when the root's own status was taken (a file right in the
+// root), receives it.
 std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
                          std::vector<std::string>* found = nullptr, std::string* conflict = nullptr,
-                         size_t* plain = nullptr);
+                         size_t* plain = nullptr, struct stat* root_status = nullptr,
+                         bool* have_root_status = nullptr);
 
 // Resolution as resolve_path does it; with allow_outside_links a link that
 // leads out of the drives is followed (the launcher links its programs in).

@@ -95,7 +95,8 @@ std::string host_join(const std::string& dir, const std::string& name) {
 }
 
 std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
-                         std::vector<std::string>* found, std::string* conflict, size_t* plain) {
+                         std::vector<std::string>* found, std::string* conflict, size_t* plain,
+                         struct stat* root_status, bool* have_root_status) {
   std::string path = d.root;
   bool looking = true;  // the directory so far exists on the host
   if (found != nullptr) found->clear();
@@ -106,6 +107,15 @@ std::string host_path_of(const Drive& d, const std::vector<std::string>& parts,
   const bool own_stat = host_ops().stat == default_host_ops().stat;
   struct stat fresh {};
   bool have_fresh = false;
+  if (have_root_status != nullptr) *have_root_status = false;
+  // A file right in the root: the root's status serves its listing's check
+  // and, handed out, the check that the root is still the same folder.
+  if (own_stat && parts.size() == 1 && conflict != nullptr && root_status != nullptr &&
+      have_root_status != nullptr && ::stat(d.root.c_str(), &fresh) == 0) {
+    have_fresh = true;
+    *root_status = fresh;
+    *have_root_status = true;
+  }
   for (size_t k = 0; k < parts.size(); ++k) {
     const std::string& part = parts[k];
     const bool last = k + 1 == parts.size();
@@ -189,7 +199,8 @@ bool inside(const std::string& root, const std::string& path) {
 // says nothing (the path is judged in full). On true, seen tells what the
 // last lstat found of the file itself. The first `plain` folders below the
 // root were seen to be plain folders already.
-bool plainly_inside(Drive& d, const std::string& host, size_t plain, Resolved& seen) {
+bool plainly_inside(Drive& d, const std::string& host, size_t plain, const struct stat* root_now,
+                    Resolved& seen) {
   const HostOps& ops = host_ops();
   if (ops.stat != default_host_ops().stat || ops.real_path != default_host_ops().real_path)
     return false;
@@ -197,7 +208,8 @@ bool plainly_inside(Drive& d, const std::string& host, size_t plain, Resolved& s
   if (d.root.back() != '/' && host[d.root.size()] != '/') return false;
   real_root_of(d);
   struct stat st {};
-  if (d.real_root.empty() || ::stat(d.root.c_str(), &st) != 0 ||
+  if (root_now != nullptr) st = *root_now;
+  if (d.real_root.empty() || (root_now == nullptr && ::stat(d.root.c_str(), &st) != 0) ||
       static_cast<unsigned long long>(st.st_dev) != d.root_device ||
       static_cast<unsigned long long>(st.st_ino) != d.root_inode)
     return false;
@@ -237,8 +249,9 @@ bool plainly_inside(Drive& d, const std::string& host, size_t plain, Resolved& s
 // root. A path that does not exist yet is judged by the part that does; a
 // link that leads nowhere is refused (creating through it would write where
 // it points).
-bool stays_inside_drives(Drive& d, const std::string& host, size_t plain, Resolved& seen) {
-  if (plainly_inside(d, host, plain, seen)) return true;
+bool stays_inside_drives(Drive& d, const std::string& host, size_t plain,
+                         const struct stat* root_now, Resolved& seen) {
+  if (plainly_inside(d, host, plain, root_now, seen)) return true;
   seen.seen = false;
   std::string probe = host, real;
   for (;;) {
@@ -274,12 +287,16 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
   }
   std::string conflict;
   size_t plain = 0;
-  std::string host = host_path_of(*drive(parts.drive), parts.parts, nullptr, &conflict, &plain);
+  struct stat root_now {};
+  bool have_root = false;
+  std::string host = host_path_of(*drive(parts.drive), parts.parts, nullptr, &conflict, &plain,
+                                  &root_now, &have_root);
   if (!conflict.empty()) {
     fail_refused(conflict + " differ only in case");
     return r;
   }
-  if (!allow_outside_links && !stays_inside_drives(*drive(parts.drive), host, plain, r)) {
+  if (!allow_outside_links &&
+      !stays_inside_drives(*drive(parts.drive), host, plain, have_root ? &root_now : nullptr, r)) {
     std::string name =
         parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
     fail_refused(name + " is a link that leads outside the drives");
