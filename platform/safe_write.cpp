@@ -247,7 +247,14 @@ SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
   if (fd < 0) return result;
   // The new file keeps the old one's permissions (a report kept private
   // stays private); best effort, the bytes matter more.
-  if (exists) (void)::fchmod(fd, static_cast<mode_t>(st.mode & 07777));
+  // The process's file mask, read once (reading it means setting it).
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  const mode_t old_mode = static_cast<mode_t>(st.mode & 07777);
+  if (exists && old_mode != (0666 & ~mask)) (void)::fchmod(fd, old_mode);
   const bool carry = claim != nullptr;
   bool ok = true;
   if (carry && host_ops().lock(fd) != 0) {
