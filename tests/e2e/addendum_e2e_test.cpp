@@ -4,13 +4,8 @@
 // the automatic spill, the ADDEND tag, ZAP, extraction, and the file left
 // behind.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 
 #include <string>
 #include <vector>
@@ -18,6 +13,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -470,92 +466,25 @@ TEST(AddendumE2E, ThePickerPagesThroughItsList) {
 
 namespace {
 
-// form1007 on a pseudo-terminal; the output is read until it shows a text.
-struct Pty {
-  int master = -1;
-  pid_t pid = -1;
-  std::string out;
-  explicit Pty(const Install& inst) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    std::fflush(nullptr);
-    pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-      for (const char* n : {"X1007_KEYS", "X1007_SCREEN"}) ::unsetenv(n);
-      ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
-      ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
-      ::setenv("TERM", "xterm", 1);
-      if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
-      std::string prog = std::string(X1007_BIN_DIR) + "/form1007";
-      ::execl(prog.c_str(), prog.c_str(), "SMITH", static_cast<char*>(nullptr));
-      ::_exit(121);
-    }
-  }
-  ~Pty() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0) ::close(master);
-  }
-  bool until(const std::string& what) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (out.find(what) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buf[4096];
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return false;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Reads until the program has been quiet for a while (it drew the keys).
-  void settle() {
-    for (int rounds = 0; rounds < 100; ++rounds) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 400) <= 0) return;
-      char buf[4096];
-      if (::read(master, buf, sizeof buf) <= 0) return;
-    }
-  }
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-  }
-  int wait_exit() {
-    for (int i = 0; i < 1500; ++i) {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      char buf[4096];
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 0) > 0 && ::read(master, buf, sizeof buf) <= 0) {}
-      ::usleep(10000);
-    }
-    return -1;
-  }
-};
-
 TEST(AddendumE2E, TerminationInTheEditorKeepsTheFieldAndTheLineBeingTyped) {
   Install inst = e2e::make_install("addendum-sigterm");
-  Pty p(inst);
-  ASSERT_TRUE(p.until("*** Address ***")) << p.out;
+  // form1007 on a pseudo-terminal, as an appraiser runs it.
+  testsupport::PtySession p(
+      std::string(X1007_BIN_DIR) + "/form1007", {"SMITH"},
+      {"XSHELL_DRIVES=C=" + inst.root, "XSHELL_BLOCK=" + inst.block_path, "TERM=xterm"}, inst.root);
+  ASSERT_TRUE(p.read_until("*** Address ***")) << p.output;
   p.type("\x1bOP");  // F1: the index screen
-  ASSERT_TRUE(p.until("Please Make a Selection"));
+  ASSERT_TRUE(p.read_until("Please Make a Selection"));
   p.type("E");
-  ASSERT_TRUE(p.until("Comments on Rental Data"));
+  ASSERT_TRUE(p.read_until("Comments on Rental Data"));
   p.type("Rents are stable.");
-  p.settle();
+  p.drain(400);
   p.type(
       "\x1b"
       "a");  // Alt-A: the field's text goes into its section
-  ASSERT_TRUE(p.until("ADDENDUM"));
+  ASSERT_TRUE(p.read_until("ADDENDUM"));
   p.type(" More text");
-  p.settle();
+  p.drain(400);
   ::kill(p.pid, SIGTERM);
   EXPECT_EQ(p.wait_exit(), 0);
   std::string report = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));

@@ -3,17 +3,12 @@
 // (find, delete, renumber, alphabetize), an empty library and a library that
 // another program holds.
 #include <dirent.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include <string>
 #include <vector>
@@ -21,6 +16,7 @@
 #include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -305,78 +301,20 @@ namespace {
 
 // A second form1007 on a pseudo-terminal that stays in the library browser
 // (and so holds the library) while the test lets another one look at it.
-struct FormOnPty {
-  int master = -1;
-  pid_t pid = -1;
-  std::string output;
-  size_t answered = 0;
-
-  static size_t count_of(const std::string& haystack, const std::string& needle) {
-    size_t n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos;
-         at = haystack.find(needle, at + 1))
-      ++n;
-    return n;
-  }
-
-  FormOnPty(const e2e::Install& inst, const std::string& report) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    std::string program = std::string(X1007_BIN_DIR) + "/form1007";
-    pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-      ::unsetenv("X1007_KEYS");
-      ::unsetenv("X1007_SCREEN");
-      ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
-      ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
-      ::setenv("TERM", "xterm", 1);
-      if (::chdir(inst.root.c_str()) != 0) ::_exit(126);
-      ::execl(program.c_str(), program.c_str(), report.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~FormOnPty() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0) ::close(master);
-  }
-  void send(const std::string& bytes) { (void)!::write(master, bytes.data(), bytes.size()); }
-  // Reads until the output holds what, or ten seconds pass.
-  bool read_until(const std::string& what) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const std::string question = "\x1bP$q q\x1b\\\x1b[c";
-    while (output.find(what) == std::string::npos) {
-      // The presenter asks the terminal about its cursor: answered as a
-      // terminal with a steady block does.
-      while (count_of(output, question) > answered) {
-        ++answered;
-        send("\x1bP1$r2 q\x1b\\\x1b[?64;1;22c");
-      }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buf[8192];
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return false;
-      output.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-};
+std::vector<std::string> pty_env(const e2e::Install& inst) {
+  return {"XSHELL_BLOCK=" + inst.block_path, "XSHELL_DRIVES=C=" + inst.root, "TERM=xterm"};
+}
 
 TEST(DocLibraryE2E, TwoProgramsOnOneLibrary) {
   Fixture f("doc-two");
   f.library({{"one"}});
-  FormOnPty first(f.inst, "SMITH");
+  testsupport::PtySession first(std::string(X1007_BIN_DIR) + "/form1007", {"SMITH"},
+                                pty_env(f.inst), f.inst.root);
+  first.answers = true;
   ASSERT_TRUE(first.read_until("TEXT"));
-  first.send("\x1b[17~");  // F6
+  first.type("\x1b[17~");  // F6
   ASSERT_TRUE(first.read_until("Documents available"));
-  first.send("\r");
+  first.type("\r");
   ASSERT_TRUE(first.read_until("VIEW DOCUMENTS"));
   // The first program has the library open in its browser.
   e2e::RunResult r =
@@ -386,9 +324,8 @@ TEST(DocLibraryE2E, TwoProgramsOnOneLibrary) {
   EXPECT_GT(r.snaps[1].bells, r.snaps[0].bells);
   EXPECT_EQ(read_library(f.lib), (std::vector<Doc>{{"one"}}));
   // Once it leaves the browser the library is free again.
-  first.send("\x1b");
+  first.type("\x1b");
   first.output.clear();
-  first.answered = 0;
   // The screen under the browser comes back when the program waits again,
   // after it gave the library up.
   ASSERT_TRUE(first.read_until("\x1b["));

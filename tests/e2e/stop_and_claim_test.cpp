@@ -3,14 +3,10 @@
 // writes nothing; the print program's queue keeps a newer save.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,120 +15,41 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 // form1007 on its own terminal, as an appraiser runs it.
-struct PtyProgram {
-  int master = -1;
-  pid_t pid = -1;
-  std::string output;
+testsupport::PtySession form_on_pty(const e2e::Install& inst, const std::string& report) {
+  return testsupport::PtySession(
+      std::string(X1007_BIN_DIR) + "/form1007", {report},
+      {"XSHELL_DRIVES=C=" + inst.root, "XSHELL_BLOCK=" + inst.block_path, "TERM=xterm"}, inst.root);
+}
 
-  PtyProgram(const e2e::Install& inst, const std::string& report)
-      : PtyProgram({std::string(X1007_BIN_DIR) + "/form1007", report},
-                   {{"XSHELL_DRIVES", "C=" + inst.root}, {"XSHELL_BLOCK", inst.block_path}},
-                   inst.root) {}
-  PtyProgram(const std::vector<std::string>& argv,
-             const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    std::fflush(nullptr);
-    pid = ::forkpty(&master, nullptr, nullptr, &ws);
-    if (pid == 0) {
-      for (const char* name : {"X1007_KEYS", "X1007_SCREEN", "XSHELL_BLOCK", "XSHELL_DRIVES"})
-        ::unsetenv(name);
-      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-      ::setenv("TERM", "xterm", 1);
-      if (::chdir(cwd.c_str()) != 0) ::_exit(120);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      ::_exit(121);
-    }
+// The launcher on its own terminal, opening the report.
+testsupport::PtySession suite_on_pty(const std::string& root, const std::string& report) {
+  return testsupport::PtySession(std::string(X1007_BIN_DIR) + "/xshell", {"--root", root, report},
+                                 {"TERM=xterm"}, "/");
+}
+
+// Types the text a character at a time, each time until the program has
+// drawn it (letters and blanks only: digits also stand in cursor moves).
+void type_and_see(testsupport::PtySession& p, const std::string& text) {
+  for (char c : text) {
+    const size_t from = p.output.size();
+    p.type(std::string(1, c));
+    p.read_until(std::string(1, c), from);
   }
-  ~PtyProgram() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (master >= 0) ::close(master);
-  }
-  bool read_until(const std::string& what, int ms = 10000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (output.find(what) == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buf[4096];
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return false;
-      output.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Reads until the program has been quiet for a while (it drew the keys).
-  void settle(int quiet_ms = 300) {
-    for (int rounds = 0; rounds < 100; ++rounds) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, quiet_ms) <= 0) return;
-      char buf[4096];
-      ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) return;
-      output.append(buf, static_cast<size_t>(n));
-    }
-  }
-  // Types the text a character at a time, each time until the program has
-  // drawn it (letters and blanks only: digits also stand in cursor moves).
-  void type_and_see(const std::string& text) {
-    for (char c : text) {
-      size_t from = output.size();
-      type(std::string(1, c));
-      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (output.find(c, from) == std::string::npos && std::chrono::steady_clock::now() < end) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char buf[4096];
-        ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) return;
-        output.append(buf, static_cast<size_t>(n));
-      }
-    }
-    settle(100);
-  }
-  void type(const std::string& bytes) {
-    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // The line discipline as the program left it.
-  bool cooked() {
-    termios t{};
-    if (master < 0 || ::tcgetattr(master, &t) != 0) return false;
-    return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_iflag & ICRNL);
-  }
-  // The exit code, or 128 + the signal that ended it; -1 after the time.
-  int wait_exit(int ms = 15000) {
-    bool drained = false;
-    for (int waited = 0; waited < ms; waited += 10) {
-      int status = 0;
-      if (::waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      // Keep the terminal drained so that the program never blocks writing.
-      pollfd p{master, POLLIN, 0};
-      if (master >= 0 && !drained && ::poll(&p, 1, 0) > 0) {
-        char buf[4096];
-        if (::read(master, buf, sizeof buf) <= 0) drained = true;
-      }
-      ::usleep(10000);
-    }
-    return -1;
-  }
-};
+  p.drain(100);
+}
+
+// The line discipline as the program left it.
+bool cooked(const testsupport::PtySession& p) {
+  termios t{};
+  if (p.master < 0 || ::tcgetattr(p.master, &t) != 0) return false;
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG) && (t.c_iflag & ICRNL);
+}
 
 // The report's values: the NUL-terminated texts after the 129-byte header.
 std::vector<std::string> values_of(const std::string& bytes) {
@@ -155,9 +72,9 @@ bool holds(const std::string& report_bytes, const std::string& text) {
 
 // The subject address is the first field of the first page: a new report
 // opens there.
-void type_an_address(PtyProgram& p) {
+void type_an_address(testsupport::PtySession& p) {
   ASSERT_TRUE(p.read_until("*** Address ***")) << p.output;
-  p.type_and_see("Oak Lane");
+  type_and_see(p, "Oak Lane");
 }
 
 TEST(StopSaves, ClosingTheTerminalSavesWhatWasTyped) {
@@ -166,7 +83,7 @@ TEST(StopSaves, ClosingTheTerminalSavesWhatWasTyped) {
     e2e::BlockSettings settings;
     settings.backup = backup;
     e2e::Install inst = e2e::make_install("hangup", settings);
-    PtyProgram p(inst, "SMITH");
+    testsupport::PtySession p = form_on_pty(inst, "SMITH");
     type_an_address(p);
     ::close(p.master);  // the terminal window closes: a hang-up
     p.master = -1;
@@ -178,13 +95,13 @@ TEST(StopSaves, ClosingTheTerminalSavesWhatWasTyped) {
 
 TEST(StopSaves, TerminationSavesAndASecondSignalDoesNotInterrupt) {
   e2e::Install inst = e2e::make_install("sigterm");
-  PtyProgram p(inst, "SMITH");
+  testsupport::PtySession p = form_on_pty(inst, "SMITH");
   type_an_address(p);
   ::kill(p.pid, SIGTERM);
   ::kill(p.pid, SIGTERM);
   ::kill(p.pid, SIGHUP);
   EXPECT_EQ(p.wait_exit(), 0);
-  EXPECT_TRUE(p.cooked());  // the terminal is given back
+  EXPECT_TRUE(cooked(p));  // the terminal is given back
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT"));
   EXPECT_TRUE(holds(saved, "Oak Lane"));
   testsupport::RunResult ls =
@@ -198,7 +115,7 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
   const std::string before = testsupport::read_file(report);
 
-  PtyProgram first(inst, "SMITH");
+  testsupport::PtySession first = form_on_pty(inst, "SMITH");
   ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
   e2e::RunResult second = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}");
   EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
@@ -208,7 +125,7 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   EXPECT_EQ(testsupport::read_file(report), before);
 
   // The first goes on and saves as usual.
-  first.type_and_see("Oak Lane");
+  type_and_see(first, "Oak Lane");
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
   EXPECT_TRUE(holds(testsupport::read_file(report), "Oak Lane"));
@@ -217,17 +134,17 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
 TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
   e2e::Install inst = e2e::make_install("two-new");
   const std::string data = e2e::host_path(inst, "DATA");
-  PtyProgram first(inst, "JONES");
-  PtyProgram second(inst, "JONES");
+  testsupport::PtySession first = form_on_pty(inst, "JONES");
+  testsupport::PtySession second = form_on_pty(inst, "JONES");
   ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
   ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
-  first.type_and_see("Elm Street");
+  type_and_see(first, "Elm Street");
   first.type("\r\x1bOQ");  // Enter, F2: saved, and claimed
   for (int waited = 0; waited < 10000 && !testsupport::file_exists(data + "/JONES.RNT");
        waited += 20)
     ::usleep(20000);
-  first.settle();
-  second.type_and_see("Pine");
+  first.drain(300);
+  type_and_see(second, "Pine");
   ::kill(second.pid, SIGHUP);
   EXPECT_EQ(second.wait_exit(), 1);
   EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
@@ -259,15 +176,15 @@ std::vector<pid_t> children_of(pid_t pid) {
 
 TEST(TerminalModes, XshellGivesBackTheModesFoundAtStartAfterAChildWasKilled) {
   const std::string root = testsupport::make_temp_dir("xshell-modes") + "/inst";
-  PtyProgram shell({std::string(X1007_BIN_DIR) + "/xshell", "--root", root, "SMITH"}, {}, "/");
+  testsupport::PtySession shell = suite_on_pty(root, "SMITH");
   ASSERT_TRUE(shell.read_until("*** Address ***")) << shell.output;
   std::vector<pid_t> kids = children_of(shell.pid);
   ASSERT_EQ(kids.size(), 1u);
   ::kill(kids[0], SIGKILL);  // the form program dies with the terminal raw
-  shell.settle();
+  shell.drain(300);
   int code = shell.wait_exit();
   EXPECT_NE(code, -1);
-  EXPECT_TRUE(shell.cooked());
+  EXPECT_TRUE(cooked(shell));
 }
 
 TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
@@ -297,13 +214,13 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
 
 TEST(StopSaves, TerminatingTheLauncherSavesTheReportOpenInTheFormProgram) {
   const std::string root = testsupport::make_temp_dir("xshell-term") + "/inst";
-  PtyProgram shell({std::string(X1007_BIN_DIR) + "/xshell", "--root", root, "SMITH"}, {}, "/");
+  testsupport::PtySession shell = suite_on_pty(root, "SMITH");
   ASSERT_TRUE(shell.read_until("*** Address ***")) << shell.output;
-  shell.type_and_see("Oak Lane");
+  type_and_see(shell, "Oak Lane");
   ::kill(shell.pid, SIGTERM);  // only the launcher is asked to end
   EXPECT_NE(shell.wait_exit(), -1);
   EXPECT_TRUE(holds(testsupport::read_file(root + "/DATA/SMITH.RNT"), "Oak Lane"));
-  EXPECT_TRUE(shell.cooked());
+  EXPECT_TRUE(cooked(shell));
 }
 
 }  // namespace
