@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfs.h"
+#include "tests/support/test_support.h"
 
 namespace testsupport {
 
@@ -91,6 +92,24 @@ inline int fault_loop(const std::function<void()>& setup, const std::function<bo
   }
   ADD_FAILURE() << "the writer never ran without a fault";
   return 0;
+}
+
+// The fault loop over a file that holds old_bytes before each run: after
+// every run it holds the old bytes or the new ones whole, the new ones when
+// the writer says it wrote, and a run without a fault writes.
+inline int fault_loop_replacing(const std::string& host, const std::string& old_bytes,
+                                const std::string& new_bytes, const std::function<bool()>& write) {
+  return fault_loop([&] { testsupport::write_file(host, old_bytes); }, write,
+                    [&](bool written, bool injected) {
+                      const std::string now = testsupport::read_file(host);
+                      EXPECT_TRUE(now == old_bytes || now == new_bytes);
+                      if (written) {
+                        EXPECT_EQ(now, new_bytes);
+                      }
+                      if (!injected) {
+                        EXPECT_TRUE(written);
+                      }
+                    });
 }
 
 }  // namespace testsupport

@@ -77,18 +77,8 @@ TEST_F(SketchFiles, DescriptionFileFaultLoop) {
   const std::string new_bytes = testsupport::read_file(host);
   EXPECT_EQ(new_bytes, "\r\n\r\n12 Oak St\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
   const std::string old_bytes = "the old description\r\n";
-  testsupport::fault_loop([&] { testsupport::write_file(host, old_bytes); },
-                          [] { return write_vrtx_description("C:\\SMITH.VXI"); },
-                          [&](bool written, bool injected) {
-                            std::string now = testsupport::read_file(host);
-                            EXPECT_TRUE(now == old_bytes || now == new_bytes);
-                            if (written) {
-                              EXPECT_EQ(now, new_bytes);
-                            }
-                            if (!injected) {
-                              EXPECT_TRUE(written);
-                            }
-                          });
+  testsupport::fault_loop_replacing(host, old_bytes, new_bytes,
+                                    [] { return write_vrtx_description("C:\\SMITH.VXI"); });
 }
 
 }  // namespace

@@ -59,17 +59,7 @@ TEST(WholeFileWriters, FaultLoopLeavesTheOldOrTheNewFile) {
     const std::string new_bytes = testsupport::read_file(host);
     ASSERT_FALSE(new_bytes.empty());
     const std::string old_bytes = "the old file\n";
-    testsupport::fault_loop([&] { testsupport::write_file(host, old_bytes); }, w.write,
-                            [&](bool written, bool injected) {
-                              std::string now = testsupport::read_file(host);
-                              EXPECT_TRUE(now == old_bytes || now == new_bytes);
-                              if (written) {
-                                EXPECT_EQ(now, new_bytes);
-                              }
-                              if (!injected) {
-                                EXPECT_TRUE(written);
-                              }
-                            });
+    testsupport::fault_loop_replacing(host, old_bytes, new_bytes, w.write);
     std::vector<std::string> names;
     plat::default_host_ops().list_dir(dir.c_str(), &names);
     for (const std::string& n : names) EXPECT_EQ(n.find(".~"), std::string::npos) << n;
