@@ -129,17 +129,15 @@ std::string read_queue_line(QueueReader& q, bool& got, bool& too_long) {
 }
 
 // Sets or clears the mark of the line at start; false when a seek fails.
-bool write_mark(QueueReader& q, long start, bool printed) {
-  plat::File& f = q.f;
+bool write_mark(plat::File& f, long start, bool printed) {
   if (!plat::file_seek(f, start, SEEK_SET)) return false;
   unsigned char first = 0;
   if (plat::file_read(f, &first, 1) != 1) return false;
   first = printed ? uint8_t(first | 0x80) : uint8_t(first & 0x7F);
   if (!plat::file_seek(f, start, SEEK_SET)) return false;
-  if (!plat::file_write(f, &first, 1)) return false;
-  if (start >= q.base && start < q.base + long(q.buf.size()))
-    q.buf[size_t(start - q.base)] = char(first);
-  return true;
+  // The line is behind the reader, which never reads it again from its
+  // block (a new pass reads the file afresh).
+  return plat::file_write(f, &first, 1);
 }
 
 // With builtin_line the entry runs on the built-in queue state line, chosen
@@ -188,7 +186,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     // Later entries start from the built-in state line whatever the first had.
     given_stateline = false;
     args.resize(2);
-    if (!write_mark(q, start, true)) return;
+    if (!write_mark(f, start, true)) return;
   }
   // A full pass: every mark is cleared so the queue can be printed again.
   q.rewind();
@@ -198,7 +196,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     std::string line = read_queue_line(q, got, too_long);
     if (!got) break;
     if (line.empty() || (static_cast<unsigned char>(line[0]) & 0x80) == 0) continue;
-    if (!write_mark(q, start, false)) return;
+    if (!write_mark(f, start, false)) return;
   }
   plat::file_close(f);
 }
