@@ -37,7 +37,7 @@ setup() {
 run() { env -i PATH="$bin" HOME="$work" "$BASH" "$deps" >"$work/out" 2>&1; }
 
 # The libraries and tools of the PDF printer, the print service and their tests.
-pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters"
+pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters libsqlite3-dev libcsv-dev libpq-dev postgresql sqlite3"
 all="cmake ninja-build g++ clang clang-format libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
 
 # Everything installed: nothing runs.

@@ -155,7 +155,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   std::string help;
   if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
-  for (const char* name : {"form1007", "k1007", "doc_prnt"}) {
+  for (const char* name : {"form1007", "k1007", "doc_prnt", "dsv"}) {
     std::string link = prog + "/" + name;
     ::unlink(link.c_str());
     if (::symlink((bin_dir + "/" + name).c_str(), link.c_str()) != 0)

@@ -1,0 +1,13 @@
+// Texts of an export (UTF-8) in the report's code page 437: a character the
+// code page lacks becomes its closest letter or sign, never a wrong byte.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace dsv {
+
+// Bytes that are no valid UTF-8 are read as Windows-1252, the other usual
+// encoding of exports. Control characters (tabs, line breaks) become blanks.
+std::string utf8_to_cp437(std::string_view utf8);
+
+}  // namespace dsv
