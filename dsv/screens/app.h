@@ -42,6 +42,8 @@ void look_up_subject(App& app);
 // Keeps the report's subject and comparables in the store; the message
 // tells how many rows were added and updated, or why none.
 std::string store_report_rentals(App& app);
+// Keeps the subject alone (its place typed on the search screen).
+std::string store_subject(App& app);
 
 // Shared drawing: the title row, the key line (row 24) and a message on
 // row 23.

@@ -84,12 +84,14 @@ Rental merged_with_store(App& app, Rental typed) {
 
 }  // namespace
 
-std::string store_report_rentals(App& app) {
+namespace {
+
+std::string store_columns(App& app, int first, int last) {
   if (!app.report.loaded) return app.report.problem;
   if (app.store.handle == nullptr) return app.store.error;
   if (!begin(app.store)) return app.store.error;
   int added = 0, updated = 0;
-  for (int col = x1007::kSubjectColumn; col <= x1007::kLastComp; ++col) {
+  for (int col = first; col <= last; ++col) {
     Rental r = rental_of_column(col);
     if (r[c_address_key].empty()) continue;
     r = merged_with_store(app, r);
@@ -115,6 +117,16 @@ std::string store_report_rentals(App& app) {
   if (added + updated == 0) return app.report.name + " holds no address to keep";
   return x1007::format("Kept %d rentals of %s in the store (%d new, %d updated)", added + updated,
                        app.report.name.c_str(), added, updated);
+}
+
+}  // namespace
+
+std::string store_report_rentals(App& app) {
+  return store_columns(app, x1007::kSubjectColumn, x1007::kLastComp);
+}
+
+std::string store_subject(App& app) {
+  return store_columns(app, x1007::kSubjectColumn, x1007::kSubjectColumn);
 }
 
 }  // namespace dsv

@@ -81,7 +81,7 @@ void take_typed_place(App& app, const SearchState& st) {
   app.subject = Place{true, lat, lon};
   if (app.report.loaded && app.store.handle != nullptr &&
       !column_text(x1007::kSubjectColumn, x1007::kRentScreen, 0).empty())
-    app.message = store_report_rentals(app).starts_with("Kept")
+    app.message = store_subject(app).starts_with("Kept")
                       ? "The subject's place is kept in the store"
                       : app.store.error;
 }
@@ -96,6 +96,7 @@ void query_from_criteria(App& app, SearchState& st) {
   q.gla_max = amount_of(st.text[k_gla_max]);
   q.bedrooms = std::atoi(st.text[k_beds].c_str());
   take_typed_place(app, st);
+  q.exclude_key = address_key(column_text(x1007::kSubjectColumn, x1007::kRentScreen, 0));
   q.near = app.subject.known;
   q.latitude = app.subject.latitude;
   q.longitude = app.subject.longitude;

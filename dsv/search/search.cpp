@@ -56,6 +56,7 @@ bool search(Store& store, const Query& q, std::vector<Found>& out) {
   if (q.rent_max > 0) add("rent <= " + param(plain_number(q.rent_max)));
   if (q.gla_min > 0) add("gla >= " + param(plain_number(q.gla_min)));
   if (q.gla_max > 0) add("gla <= " + param(plain_number(q.gla_max)));
+  if (!q.exclude_key.empty()) add("address_key <> " + param(q.exclude_key));
   if (q.bedrooms > 0) add("bedrooms = " + param(std::to_string(q.bedrooms)));
 
   std::string order;

@@ -18,6 +18,7 @@ struct Query {
   int bedrooms = 0;  // 0: any
   bool near = false;  // sort by distance from (latitude, longitude)
   double latitude = 0, longitude = 0;
+  std::string exclude_key;  // the subject's own address key: never found
   int limit = 200;
 };
 
