@@ -25,7 +25,7 @@ constexpr const char* kUsage =
 // installation xshell keeps (its block file and drive C:).
 void find_installation() {
   const char* block = std::getenv("XSHELL_BLOCK");
-  if (block != nullptr && *block != '\0') return;
+  if (block != nullptr) return;  // set, even empty: the caller decides
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   std::string root = xdg && *xdg == '/' ? std::string(xdg) + "/x1007"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "common/text.h"
-#include "dsv/import/cp437_text.h"
+#include "dsv/store/cp437_text.h"
 
 namespace dsv {
 

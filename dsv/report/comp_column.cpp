@@ -20,8 +20,8 @@ int table_of(int screen) { return screen == x1007::kRentScreen ? kRentTable : kG
 // The reconciliation's "AS OF" fields: the day and the year.
 constexpr int kReconTable = 4, kAsOfDay = 1, kAsOfYear = 2;
 
-// Rows of a comparable that are no store column of their own.
-constexpr int kProximityRow = 2, kProximityRow2 = 3;
+// The row of "Proximity to Subject" in a comparable (its second line follows).
+constexpr int kProximityRow = 2;
 
 void store_text(int table, int field, std::string_view text) {
   if (field < 0) return;

@@ -20,6 +20,8 @@ using namespace x1007::key;
 namespace cls = x1007::cls;
 
 constexpr int kFirstLine = 7, kLines = 15;  // rows of the result list
+constexpr const char* kKeys =
+    "F2 Search  Enter Pick  Tab Field  Alt-I Import  Alt-S Keep  Alt-H Help  F3 Back";
 
 // The criteria: one row of this table each, typed in place.
 struct Criterion {
@@ -132,8 +134,7 @@ void draw_results(const SearchState& st, bool list_focus) {
 }
 
 void draw_screen(App& app, const SearchState& st) {
-  draw_frame("*** DATA SERVICE: FIND A RENTAL ***",
-             "F2 Search  Enter Pick  Tab Field  Alt-I Import  Alt-S Keep report  Alt-H Help  F3 Back");
+  draw_frame("*** DATA SERVICE: FIND A RENTAL ***", kKeys);
   std::string who = app.report.loaded ? app.report.name : "no report";
   std::string into = app.column ? x1007::format("for Comparable No. %d", app.column - 1)
                                 : std::string("for a comparable");
@@ -193,7 +194,9 @@ void pick(App& app, const Found& f) {
                false))
     return;
   put_into_comparable(f.rental, column, app.subject);
-  if (!save_report_file(app.report)) {
+  const bool saved = save_report_file(app.report);
+  x1007::put_text(24, 0, kKeys, cls::label);  // "Saving..." stood there
+  if (!saved) {
     app.message = app.report.problem;
     return;
   }
@@ -211,6 +214,7 @@ int browse(App& app, SearchState& st) {
     show_message(app.message);
     const int k = x1007::read_key();
     const int n = int(st.found.size());
+    app.message.clear();
     if (k == Up && st.current > 0) --st.current;
     else if (k == Down && st.current + 1 < n) ++st.current;
     else if (k == PgUp) st.current = std::max(0, st.current - kLines);
@@ -220,7 +224,6 @@ int browse(App& app, SearchState& st) {
     else if (k == Enter && n > 0) pick(app, st.found[st.current]);
     else if (k == Up || k == Down) x1007::beep();
     else return k;
-    app.message.clear();
     if (st.current < st.top) st.top = st.current;
     if (st.current >= st.top + kLines) st.top = st.current - kLines + 1;
   }

@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include "common/text.h"
+#include "dsv/store/cp437_text.h"
 #include "dsv/store/store.h"
 
 namespace dsv {
@@ -29,6 +30,8 @@ bool pg_open(Store& s, const std::string& url) {
     s.error = "cannot reach the office store " + s.name + ": " + server_message(s);
     return false;
   }
+  // The store's texts are UTF-8 whatever the server's own language.
+  PQsetClientEncoding(c, "UTF8");
   // "relation already exists, skipping" and the like are not for the screen.
   PQsetNoticeProcessor(c, ignore_notices, nullptr);
   return true;
@@ -46,9 +49,12 @@ bool pg_exec(Store& s, const std::string& sql, const std::vector<Param>& params,
     s.error = "the office store is not connected";
     return false;
   }
+  std::vector<std::string> utf8(params.size());
   std::vector<const char*> values(params.size());
-  for (size_t i = 0; i < params.size(); ++i)
-    values[i] = params[i].null ? nullptr : params[i].text.c_str();
+  for (size_t i = 0; i < params.size(); ++i) {
+    utf8[i] = cp437_to_utf8(params[i].text);
+    values[i] = params[i].null ? nullptr : utf8[i].c_str();
+  }
   PGresult* res = PQexecParams(c, sql.c_str(), int(params.size()), nullptr,
                                values.empty() ? nullptr : values.data(), nullptr, nullptr, 0);
   const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
@@ -63,7 +69,8 @@ bool pg_exec(Store& s, const std::string& sql, const std::vector<Param>& params,
     for (int r = 0; r < n; ++r) {
       Row row(cols);
       for (int k = 0; k < cols; ++k)
-        if (!PQgetisnull(res, r, k)) row[k].assign(PQgetvalue(res, r, k), PQgetlength(res, r, k));
+        if (!PQgetisnull(res, r, k))
+          row[k] = utf8_to_cp437(std::string_view(PQgetvalue(res, r, k), PQgetlength(res, r, k)));
       rows->push_back(std::move(row));
     }
   }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/text.h"
+#include "dsv/store/cp437_text.h"
 #include "dsv/store/store.h"
 
 namespace dsv {
@@ -91,10 +92,14 @@ bool sqlite_exec(Store& s, const std::string& sql, const std::vector<Param>& par
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   const int n = sqlite3_bind_parameter_count(st);
+  std::vector<std::string> utf8(params.size());
   for (int i = 0; i < n && i < int(params.size()); ++i) {
     const Param& p = params[i];
     if (p.null) sqlite3_bind_null(st, i + 1);
-    else sqlite3_bind_text(st, i + 1, p.text.data(), int(p.text.size()), SQLITE_STATIC);
+    else {
+      utf8[i] = cp437_to_utf8(p.text);
+      sqlite3_bind_text(st, i + 1, utf8[i].data(), int(utf8[i].size()), SQLITE_STATIC);
+    }
   }
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -103,7 +108,9 @@ bool sqlite_exec(Store& s, const std::string& sql, const std::vector<Param>& par
     Row row(cols);
     for (int c = 0; c < cols; ++c) {
       const unsigned char* t = sqlite3_column_text(st, c);
-      if (t) row[c].assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c));
+      if (t)
+        row[c] = utf8_to_cp437(
+            std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c)));
     }
     rows->push_back(std::move(row));
   }

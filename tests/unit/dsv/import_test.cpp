@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dsv/import/cp437_text.h"
+#include "dsv/store/cp437_text.h"
 #include "dsv/import/csv_reader.h"
 #include "dsv/import/import.h"
 #include "tests/support/test_support.h"

@@ -1,5 +1,5 @@
 // UTF-8 to code page 437 with the closest letter for what it lacks.
-#include "dsv/import/cp437_text.h"
+#include "dsv/store/cp437_text.h"
 
 #include <cstdint>
 
@@ -109,6 +109,17 @@ std::string utf8_to_cp437(std::string_view utf8) {
     }
     append_code_point(out, cp);
     i += len;
+  }
+  return out;
+}
+
+std::string cp437_to_utf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char ch : cp437) {
+    const uint8_t b = static_cast<uint8_t>(ch);
+    if (b < 0x80) out += ch;
+    else out += plat::cp437_utf8(b);
   }
   return out;
 }
