@@ -28,9 +28,9 @@ void find_installation() {
   if (block != nullptr) return;  // set, even empty: the caller decides
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  std::string root = xdg && *xdg == '/' ? std::string(xdg) + "/x1007"
-                                        : std::string(home && *home ? home : "/tmp") +
-                                              "/.local/share/x1007";
+  std::string root = xdg && *xdg == '/'
+                         ? std::string(xdg) + "/x1007"
+                         : std::string(home && *home ? home : "/tmp") + "/.local/share/x1007";
   std::FILE* f = std::fopen((root + "/XSHELL.BLK").c_str(), "rb");
   if (f == nullptr) return;
   std::fclose(f);

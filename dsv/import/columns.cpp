@@ -180,9 +180,8 @@ bool rental_of_record(const Layout& layout, const CsvRecord& record, const RowOr
   }
   if (out[c_address].empty()) {
     std::string unit = at(p_unit_number).empty() ? "" : "#" + at(p_unit_number);
-    out[c_address] = join_words({&at(p_street_number), &at(p_street_dir_prefix),
-                                 &at(p_street_name), &at(p_street_suffix),
-                                 &at(p_street_dir_suffix), &unit});
+    out[c_address] = join_words({&at(p_street_number), &at(p_street_dir_prefix), &at(p_street_name),
+                                 &at(p_street_suffix), &at(p_street_dir_suffix), &unit});
   }
   if (out[c_address].empty()) {
     reason = "no address";
@@ -192,7 +191,8 @@ bool rental_of_record(const Layout& layout, const CsvRecord& record, const RowOr
   // The monthly rent: what it closed at, else what it was offered at.
   std::string rent = out[c_rent];
   const char* rent_name = "the rent";
-  if (rent.empty() && !at(p_close_price).empty()) rent = at(p_close_price), rent_name = "ClosePrice";
+  if (rent.empty() && !at(p_close_price).empty())
+    rent = at(p_close_price), rent_name = "ClosePrice";
   if (rent.empty()) rent = at(p_list_price), rent_name = "ListPrice";
   double amount = 0;
   if (rent.empty()) {
@@ -225,8 +225,7 @@ bool rental_of_record(const Layout& layout, const CsvRecord& record, const RowOr
   } else if (!out[c_lease_begin].empty() && !at(p_lease_term).empty()) {
     // "12", "12 Months": a term in months; any other term leaves the end open.
     const int months = std::atoi(at(p_lease_term).c_str());
-    if (months > 0 && months <= 120)
-      out[c_lease_end] = add_months(out[c_lease_begin], months);
+    if (months > 0 && months <= 120) out[c_lease_end] = add_months(out[c_lease_begin], months);
   }
 
   // Numbers stay plain digits.

@@ -34,9 +34,9 @@ struct CsvParser {
   csv_parser parser{};
   CsvHandler handler;
   CsvRecord rec;
-  std::string line;         // the line being gathered
-  long line_number = 0;     // lines seen so far
-  long record_line = 0;     // where the open record began
+  std::string line;          // the line being gathered
+  long line_number = 0;      // lines seen so far
+  long record_line = 0;      // where the open record began
   bool open_record = false;  // a record began and has not ended
   size_t record_bytes = 0;
   bool overlong = false;  // the current line outgrew kMaxCsvLine

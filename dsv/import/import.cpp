@@ -156,7 +156,8 @@ ImportResult run_import(Store& store, const std::string& shown_name,
     return run.result;
   }
   for (const std::string& u : run.layout.unknown)
-    if (run.result.notes.size() < 40) run.result.notes.push_back("column \"" + u + "\" is not read");
+    if (run.result.notes.size() < 40)
+      run.result.notes.push_back("column \"" + u + "\" is not read");
   if (progress && progress->tick) progress->tick(progress->context, parser.bytes, total, run.rows);
   run.result.ok = true;
   return run.result;

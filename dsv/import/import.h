@@ -28,7 +28,8 @@ struct ImportResult {
 // Called now and then while the file is read; false cancels the import.
 struct ImportProgress {
   void* context = nullptr;
-  bool (*tick)(void* context, long long bytes_done, long long bytes_total, long long rows) = nullptr;
+  bool (*tick)(void* context, long long bytes_done, long long bytes_total,
+               long long rows) = nullptr;
 };
 
 // COLUMNS.MAP beside the store (in the COMPS folder); empty when missing.
@@ -37,7 +38,8 @@ std::vector<MapEntry> load_column_map(std::vector<std::string>& problems);
 // Imports the host file. shown_name is how messages and the rows' source
 // name it.
 ImportResult import_file(Store& store, const std::string& host_path, const std::string& shown_name,
-                         const std::vector<MapEntry>& map, const ImportProgress* progress = nullptr);
+                         const std::vector<MapEntry>& map,
+                         const ImportProgress* progress = nullptr);
 
 // The same over bytes in memory (tests and the fuzz target).
 ImportResult import_text(Store& store, const std::string& text, const std::string& shown_name,

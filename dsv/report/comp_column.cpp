@@ -134,8 +134,9 @@ void put_into_comparable(const Rental& r, int grid_column, const Place& subject)
   if (subject.known && here.known) {
     const int f = x1007::column_field(grid_column, x1007::kRentScreen, kProximityRow);
     if (x1007::field_text(kRentTable, f)[0] == '\0')
-      store_text(kRentTable, f,
-                 proximity_text(subject.latitude, subject.longitude, here.latitude, here.longitude));
+      store_text(
+          kRentTable, f,
+          proximity_text(subject.latitude, subject.longitude, here.latitude, here.longitude));
   }
   work_out_rent_and_totals(grid_column);
 }

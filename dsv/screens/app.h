@@ -14,16 +14,16 @@ namespace dsv {
 enum ScreenId : int { s_search, s_subject, s_import, s_exit, kScreenIds };
 
 struct App {
-  ReportFile report;     // not loaded for "dsv import"
+  ReportFile report;  // not loaded for "dsv import"
   Store store;
-  char letter = 0;       // the page letter the form program was on
-  int column = 0;        // 2..4 the comparable to fill, 0 asked at the pick
-  Rental subject_row;    // the store's row of the subject (id 0 when none)
-  Place subject;         // where the subject is, when known
-  Query query;           // the last search's criteria
+  char letter = 0;          // the page letter the form program was on
+  int column = 0;           // 2..4 the comparable to fill, 0 asked at the pick
+  Rental subject_row;       // the store's row of the subject (id 0 when none)
+  Place subject;            // where the subject is, when known
+  Query query;              // the last search's criteria
   std::string import_file;  // a file to import at once ("dsv import FILE")
-  std::string summary;   // told after the program ends
-  std::string message;   // shown on the next screen
+  std::string summary;      // told after the program ends
+  std::string message;      // shown on the next screen
 };
 
 struct ScreenDef {

@@ -25,10 +25,10 @@ bool on_tick(void* context, long long done, long long total, long long rows) {
   x1007::put_repeat(filled, 219, cls::highlight);
   x1007::set_text_cursor(kBarRow, kBarCol + filled);
   x1007::put_repeat(kBarWidth - filled, 176, cls::frame);
-  x1007::put_text(kBarRow + 1, kBarCol,
-                  x1007::format("%3d%%  %lld rows read", total > 0 ? int(100 * done / total) : 0,
-                                rows),
-                  cls::label);
+  x1007::put_text(
+      kBarRow + 1, kBarCol,
+      x1007::format("%3d%%  %lld rows read", total > 0 ? int(100 * done / total) : 0, rows),
+      cls::label);
   // Esc, typed while the file is read, stops the import.
   if (x1007::key_waiting() && x1007::read_key() == Esc) {
     *static_cast<bool*>(context) = true;
@@ -44,13 +44,16 @@ std::vector<std::string> outcome_lines(const ImportResult& r, const std::string&
     out.push_back(r.cancelled ? "Import stopped: nothing of " + name + " is in the store"
                               : "Nothing imported: " + r.error);
   } else {
-    out.push_back(x1007::format("%s: %lld rentals added, %lld already in the store (updated), "
-                                "%lld rows left out",
-                                name.c_str(), r.added, r.updated, r.bad_count));
+    out.push_back(
+        x1007::format("%s: %lld rentals added, %lld already in the store (updated), "
+                      "%lld rows left out",
+                      name.c_str(), r.added, r.updated, r.bad_count));
   }
-  for (const BadRow& b : r.bad) out.push_back(x1007::format("line %ld: %s", b.line, b.reason.c_str()));
+  for (const BadRow& b : r.bad)
+    out.push_back(x1007::format("line %ld: %s", b.line, b.reason.c_str()));
   if (r.bad_count > (long long)r.bad.size())
-    out.push_back(x1007::format("... and %lld more rows left out", r.bad_count - (long long)r.bad.size()));
+    out.push_back(
+        x1007::format("... and %lld more rows left out", r.bad_count - (long long)r.bad.size()));
   for (const std::string& n : r.notes) out.push_back(n);
   return out;
 }
@@ -95,8 +98,9 @@ ScreenId run_import_screen(App& app) {
     app.message = app.summary;
     return at_once ? s_exit : s_search;
   }
-  x1007::put_text(6, kBarCol, "Reading " + std::string(x1007::file_name_of(file)) +
-                                  "   (Esc stops; the store then stays as it was)",
+  x1007::put_text(6, kBarCol,
+                  "Reading " + std::string(x1007::file_name_of(file)) +
+                      "   (Esc stops; the store then stays as it was)",
                   cls::label);
   bool stopped = false;
   ImportProgress progress{&stopped, on_tick};

@@ -28,8 +28,18 @@ struct Criterion {
   int row, label_col, col, width;
   const char* label;
 };
-enum CritId { k_words, k_months, k_rent_min, k_rent_max, k_gla_min, k_gla_max, k_beds, k_lat, k_lon,
-              kCriteria };
+enum CritId {
+  k_words,
+  k_months,
+  k_rent_min,
+  k_rent_max,
+  k_gla_min,
+  k_gla_max,
+  k_beds,
+  k_lat,
+  k_lon,
+  kCriteria
+};
 // clang-format off
 constexpr Criterion kCrit[kCriteria] = {
     // row label value width label
@@ -147,8 +157,7 @@ void draw_screen(App& app, const SearchState& st) {
   }
   x1007::put_text(2, 51, "months of " + report_date(around_date(app)), cls::field_label);
   x1007::put_line(5, 0, 1, 60);
-  x1007::put_text(6, 1,
-                  "Address                     Lease date    Rent    GLA Rms/Bd  Distance",
+  x1007::put_text(6, 1, "Address                     Lease date    Rent    GLA Rms/Bd  Distance",
                   cls::heading);
   draw_results(st, false);
   show_message(app.message);
@@ -189,9 +198,9 @@ void pick(App& app, const Found& f) {
   if (column == 0) return;
   const std::string held = column_text(column, x1007::kRentScreen, 0);
   if (!held.empty() && held != f.rental[c_address] &&
-      !ask_yes(x1007::format("Comparable No. %d holds %s: replace it <Y/N>?", column - 1,
-                             held.c_str()),
-               false))
+      !ask_yes(
+          x1007::format("Comparable No. %d holds %s: replace it <Y/N>?", column - 1, held.c_str()),
+          false))
     return;
   put_into_comparable(f.rental, column, app.subject);
   const bool saved = save_report_file(app.report);
@@ -202,8 +211,7 @@ void pick(App& app, const Found& f) {
   }
   std::string near = column_text(column, x1007::kRentScreen, 2);
   app.message = x1007::format("Comparable No. %d is %s%s%s; F3 goes back to the form", column - 1,
-                              f.rental[c_address].c_str(), near.empty() ? "" : ", ",
-                              near.c_str());
+                              f.rental[c_address].c_str(), near.empty() ? "" : ", ", near.c_str());
 }
 
 // The result list has the keys; returns the key that leaves it.
@@ -266,12 +274,8 @@ ScreenId run_search_screen(App& app) {
         break;
       case PgDn: in_list = !st.found.empty(); break;
       case AltI: return s_import;
-      case AltS:
-        app.message = store_report_rentals(app);
-        break;
-      case AltH:
-        x1007::show_help("FORM.HLP", 11);
-        break;
+      case AltS: app.message = store_report_rentals(app); break;
+      case AltH: x1007::show_help("FORM.HLP", 11); break;
       case F3:
       case Esc: return s_exit;
       default: x1007::beep(); break;

@@ -66,8 +66,9 @@ void fill_empty_fields(App& app) {
       only_empty.v[c].clear();
   }
   put_into_subject(only_empty);
-  app.message = save_report_file(app.report) ? "The subject's empty fields are filled from the store"
-                                             : app.report.problem;
+  app.message = save_report_file(app.report)
+                    ? "The subject's empty fields are filled from the store"
+                    : app.report.problem;
 }
 
 }  // namespace

@@ -15,17 +15,18 @@ double radians(double degrees) { return degrees * kPi / 180; }
 
 double distance_miles(double lat1, double lon1, double lat2, double lon2) {
   const double dlat = radians(lat2 - lat1), dlon = radians(lon2 - lon1);
-  const double a = std::sin(dlat / 2) * std::sin(dlat / 2) +
-                   std::cos(radians(lat1)) * std::cos(radians(lat2)) * std::sin(dlon / 2) *
-                       std::sin(dlon / 2);
+  const double a =
+      std::sin(dlat / 2) * std::sin(dlat / 2) +
+      std::cos(radians(lat1)) * std::cos(radians(lat2)) * std::sin(dlon / 2) * std::sin(dlon / 2);
   return 2 * kEarthMiles * std::asin(std::sqrt(std::fmin(1.0, a)));
 }
 
 const char* compass_point(double lat1, double lon1, double lat2, double lon2) {
   static constexpr const char* kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
   const double y = std::sin(radians(lon2 - lon1)) * std::cos(radians(lat2));
-  const double x = std::cos(radians(lat1)) * std::sin(radians(lat2)) -
-                   std::sin(radians(lat1)) * std::cos(radians(lat2)) * std::cos(radians(lon2 - lon1));
+  const double x =
+      std::cos(radians(lat1)) * std::sin(radians(lat2)) -
+      std::sin(radians(lat1)) * std::cos(radians(lat2)) * std::cos(radians(lon2 - lon1));
   double bearing = std::atan2(y, x) * 180 / kPi;
   if (bearing < 0) bearing += 360;
   return kPoints[int((bearing + 22.5) / 45) % 8];

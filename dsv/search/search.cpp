@@ -35,13 +35,16 @@ bool search(Store& store, const Query& q, std::vector<Found>& out) {
   };
   const bool sqlite = std::strcmp(store.ops->kind, "sqlite") == 0;
   std::string where;
-  auto add = [&](const std::string& clause) { where += (where.empty() ? " WHERE " : " AND ") + clause; };
+  auto add = [&](const std::string& clause) {
+    where += (where.empty() ? " WHERE " : " AND ") + clause;
+  };
 
   const std::vector<std::string> words = search_words(q.words);
   if (!words.empty()) {
     if (sqlite) {
       std::string match;
-      for (const std::string& w : words) match += (match.empty() ? "" : " AND ") + ("\"" + w + "\"*");
+      for (const std::string& w : words)
+        match += (match.empty() ? "" : " AND ") + ("\"" + w + "\"*");
       add("id IN (SELECT rowid FROM rentals_fts WHERE rentals_fts MATCH " + param(match) + ")");
     } else {
       for (const std::string& w : words)

@@ -10,12 +10,12 @@
 namespace dsv {
 
 struct Query {
-  std::string words;       // every word must begin a word of the texts
-  std::string around;      // YYYY-MM-DD: the report's date
-  int months = 0;          // lease begins within this many months of it; 0 any
+  std::string words;                  // every word must begin a word of the texts
+  std::string around;                 // YYYY-MM-DD: the report's date
+  int months = 0;                     // lease begins within this many months of it; 0 any
   double rent_min = 0, rent_max = 0;  // 0: no bound
   double gla_min = 0, gla_max = 0;
-  int bedrooms = 0;  // 0: any
+  int bedrooms = 0;   // 0: any
   bool near = false;  // sort by distance from (latitude, longitude)
   double latitude = 0, longitude = 0;
   std::string exclude_key;  // the subject's own address key: never found

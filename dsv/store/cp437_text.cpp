@@ -12,38 +12,38 @@ namespace {
 // The base letter of U+00C0..U+017F (Latin-1 and Latin Extended-A), '?'
 // where there is none.
 constexpr char kLatinBase[] =
-    "AAAAAAACEEEEIIII"  // C0
-    "DNOOOOOxOUUUUYTs"  // D0
-    "aaaaaaaceeeeiiii"  // E0
-    "dnooooo/ouuuuyty"  // F0
-    "AaAaAaCcCcCcCcDd"  // 100
-    "DdEeEeEeEeEeGgGg"  // 110
-    "GgGgHhHhIiIiIiIi"  // 120
-    "IiJjJjKkkLlLlLlL"  // 130
-    "lLlNnNnNnnNnOoOo"  // 140
-    "OoOoRrRrRrSsSsSs"  // 150
-    "SsTtTtTtUuUuUuUu"  // 160
+    "AAAAAAACEEEEIIII"   // C0
+    "DNOOOOOxOUUUUYTs"   // D0
+    "aaaaaaaceeeeiiii"   // E0
+    "dnooooo/ouuuuyty"   // F0
+    "AaAaAaCcCcCcCcDd"   // 100
+    "DdEeEeEeEeEeGgGg"   // 110
+    "GgGgHhHhIiIiIiIi"   // 120
+    "IiJjJjKkkLlLlLlL"   // 130
+    "lLlNnNnNnnNnOoOo"   // 140
+    "OoOoRrRrRrSsSsSs"   // 150
+    "SsTtTtTtUuUuUuUu"   // 160
     "UuUuWwYyYZzZzZzs";  // 170
 static_assert(sizeof kLatinBase == 0x180 - 0xC0 + 1);
 
 // Windows-1252 bytes 0x80..0x9F as code points (0 where it has none).
-constexpr char32_t kCp1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char32_t kCp1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 struct Sign {
   char32_t cp;
   const char* text;
 };
 constexpr Sign kSigns[] = {
-    {0x00A0, " "},  {0x2018, "'"},   {0x2019, "'"},  {0x201A, ","},  {0x201C, "\""},
-    {0x201D, "\""}, {0x201E, "\""},  {0x2013, "-"},  {0x2014, "-"},  {0x2026, "..."},
-    {0x2022, "*"},  {0x20AC, "EUR"}, {0x2122, "TM"}, {0x00A9, "(C)"}, {0x00AE, "(R)"},
-    {0x0152, "OE"}, {0x0153, "oe"},  {0x00C6, "AE"}, {0x00E6, "ae"}, {0x00BD, "1/2"},
-    {0x00BC, "1/4"}, {0x00BE, "3/4"}, {0x00B4, "'"},  {0x02C6, "^"},  {0x02DC, "~"},
-    {0x2039, "<"},  {0x203A, ">"},   {0x2030, "%"},  {0x2020, "+"},  {0x2021, "+"},
-    {0x2212, "-"},  {0x2032, "'"},   {0x2033, "\""},
+    {0x00A0, " "},   {0x2018, "'"},   {0x2019, "'"},  {0x201A, ","},   {0x201C, "\""},
+    {0x201D, "\""},  {0x201E, "\""},  {0x2013, "-"},  {0x2014, "-"},   {0x2026, "..."},
+    {0x2022, "*"},   {0x20AC, "EUR"}, {0x2122, "TM"}, {0x00A9, "(C)"}, {0x00AE, "(R)"},
+    {0x0152, "OE"},  {0x0153, "oe"},  {0x00C6, "AE"}, {0x00E6, "ae"},  {0x00BD, "1/2"},
+    {0x00BC, "1/4"}, {0x00BE, "3/4"}, {0x00B4, "'"},  {0x02C6, "^"},   {0x02DC, "~"},
+    {0x2039, "<"},   {0x203A, ">"},   {0x2030, "%"},  {0x2020, "+"},   {0x2021, "+"},
+    {0x2212, "-"},   {0x2032, "'"},   {0x2033, "\""},
 };
 
 void append_code_point(std::string& out, char32_t cp) {

@@ -6,27 +6,30 @@ namespace dsv {
 
 namespace {
 
-#define RENTAL_COLUMNS(ID, REAL)                                                                 \
-  "CREATE TABLE rentals (\n"                                                                     \
-  "  id " ID ",\n"                                                                               \
-  "  listing_id TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '',\n"                   \
-  "  city TEXT NOT NULL DEFAULT '', postal_code TEXT NOT NULL DEFAULT '',\n"                     \
-  "  lease_begin TEXT NOT NULL DEFAULT '', lease_end TEXT NOT NULL DEFAULT '',\n"                \
-  "  rent " REAL ", utilities " REAL ", data_source TEXT NOT NULL DEFAULT '',\n"                 \
-  "  concessions TEXT NOT NULL DEFAULT '', location TEXT NOT NULL DEFAULT '',\n"                 \
-  "  view TEXT NOT NULL DEFAULT '', design TEXT NOT NULL DEFAULT '',\n"                          \
-  "  appeal TEXT NOT NULL DEFAULT '', age TEXT NOT NULL DEFAULT '',\n"                           \
-  "  condition TEXT NOT NULL DEFAULT '', rooms INTEGER, bedrooms INTEGER,\n"                     \
-  "  baths TEXT NOT NULL DEFAULT '', gla INTEGER, basement TEXT NOT NULL DEFAULT '',\n"          \
-  "  other TEXT NOT NULL DEFAULT '', garage TEXT NOT NULL DEFAULT '',\n"                         \
-  "  remarks TEXT NOT NULL DEFAULT '', latitude " REAL ", longitude " REAL ",\n"                 \
-  "  year_built INTEGER, source_file TEXT NOT NULL DEFAULT '', source_line INTEGER,\n"           \
-  "  imported_at TEXT NOT NULL DEFAULT '', address_key TEXT NOT NULL DEFAULT '');\n"             \
-  "CREATE INDEX rentals_listing ON rentals (listing_id);\n"                                      \
-  "CREATE INDEX rentals_address ON rentals (address_key, lease_begin, lease_end);\n"             \
-  "CREATE INDEX rentals_lease ON rentals (lease_begin);\n"                                       \
-  "CREATE INDEX rentals_rent ON rentals (rent);\n"                                               \
-  "CREATE INDEX rentals_gla ON rentals (gla);\n"                                                 \
+#define RENTAL_COLUMNS(ID, REAL)                                                        \
+  "CREATE TABLE rentals (\n"                                                            \
+  "  id " ID                                                                            \
+  ",\n"                                                                                 \
+  "  listing_id TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '',\n"          \
+  "  city TEXT NOT NULL DEFAULT '', postal_code TEXT NOT NULL DEFAULT '',\n"            \
+  "  lease_begin TEXT NOT NULL DEFAULT '', lease_end TEXT NOT NULL DEFAULT '',\n"       \
+  "  rent " REAL ", utilities " REAL                                                    \
+  ", data_source TEXT NOT NULL DEFAULT '',\n"                                           \
+  "  concessions TEXT NOT NULL DEFAULT '', location TEXT NOT NULL DEFAULT '',\n"        \
+  "  view TEXT NOT NULL DEFAULT '', design TEXT NOT NULL DEFAULT '',\n"                 \
+  "  appeal TEXT NOT NULL DEFAULT '', age TEXT NOT NULL DEFAULT '',\n"                  \
+  "  condition TEXT NOT NULL DEFAULT '', rooms INTEGER, bedrooms INTEGER,\n"            \
+  "  baths TEXT NOT NULL DEFAULT '', gla INTEGER, basement TEXT NOT NULL DEFAULT '',\n" \
+  "  other TEXT NOT NULL DEFAULT '', garage TEXT NOT NULL DEFAULT '',\n"                \
+  "  remarks TEXT NOT NULL DEFAULT '', latitude " REAL ", longitude " REAL              \
+  ",\n"                                                                                 \
+  "  year_built INTEGER, source_file TEXT NOT NULL DEFAULT '', source_line INTEGER,\n"  \
+  "  imported_at TEXT NOT NULL DEFAULT '', address_key TEXT NOT NULL DEFAULT '');\n"    \
+  "CREATE INDEX rentals_listing ON rentals (listing_id);\n"                             \
+  "CREATE INDEX rentals_address ON rentals (address_key, lease_begin, lease_end);\n"    \
+  "CREATE INDEX rentals_lease ON rentals (lease_begin);\n"                              \
+  "CREATE INDEX rentals_rent ON rentals (rent);\n"                                      \
+  "CREATE INDEX rentals_gla ON rentals (gla);\n"                                        \
   "CREATE INDEX rentals_place ON rentals (latitude, longitude)"
 
 // The full-text index holds no copy of the texts: it reads them from the

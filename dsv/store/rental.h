@@ -12,8 +12,8 @@ namespace dsv {
 // The store's columns, in table order (the migrations create them so).
 enum Col : int {
   c_listing_id,
-  c_address,      // street line, as the report's first address line
-  c_city,         // city (the second address line with the postal code)
+  c_address,  // street line, as the report's first address line
+  c_city,     // city (the second address line with the postal code)
   c_postal_code,
   c_lease_begin,  // YYYY-MM-DD
   c_lease_end,
@@ -54,7 +54,7 @@ struct ColumnDef {
   ColType type;
   int screen;
   int row;
-  int width;  // longest text that fits its report field (0: unlimited)
+  int width;          // longest text that fits its report field (0: unlimited)
   const char* label;  // for screens and messages
 };
 

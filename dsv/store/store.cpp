@@ -68,14 +68,16 @@ bool open_store(Store& store, const StoreTarget& where) {
     return false;
   }
   const std::vector<Param> none;
-  if (!store.ops->exec(store, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)",
-                       none, nullptr))
+  if (!store.ops->exec(store,
+                       "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", none,
+                       nullptr))
     return false;
   int at = schema_version(store);
   if (at < 0) return false;
   if (at > latest_schema_version()) {
-    store.error = x1007::format("%s was made by a newer data service (schema %d; this one knows %d)",
-                                store.name.c_str(), at, latest_schema_version());
+    store.error =
+        x1007::format("%s was made by a newer data service (schema %d; this one knows %d)",
+                      store.name.c_str(), at, latest_schema_version());
     return false;
   }
   const bool sqlite = std::strcmp(store.ops->kind, "sqlite") == 0;
@@ -241,8 +243,7 @@ PutResult put_rental(Store& store, const Rental& r) {
   if (id == 0)
     return store.ops->exec(store, insert_sql(), p, nullptr) ? PutResult::added : PutResult::failed;
   p.push_back(Param{std::to_string(id)});
-  return store.ops->exec(store, update_sql(), p, nullptr) ? PutResult::updated
-                                                          : PutResult::failed;
+  return store.ops->exec(store, update_sql(), p, nullptr) ? PutResult::updated : PutResult::failed;
 }
 
 long long count_rentals(Store& store) {

@@ -29,7 +29,9 @@ std::string as_server_user(const std::string& command) {
   return "runuser -u postgres -- " + command;
 }
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 }  // namespace
 
@@ -80,7 +82,9 @@ Server start_postgres(const std::string& tag) {
 
 Office sqlite_office() { return Office{"sqlite", {"COMPSDB="}}; }
 
-Office postgres_office(const Server& server) { return Office{"postgres", {"COMPSDB=" + server.url}}; }
+Office postgres_office(const Server& server) {
+  return Office{"postgres", {"COMPSDB=" + server.url}};
+}
 
 Suite make_suite(const std::string& tag, const Office& office) {
   Suite s;

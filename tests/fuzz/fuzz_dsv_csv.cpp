@@ -34,7 +34,8 @@ void on_record(void* context, const dsv::CsvRecord& rec) {
   std::string reason;
   if (dsv::rental_of_record(run.layout, rec, run.origin, r, reason)) {
     for (int c = 0; c < dsv::kColCount; ++c)
-      if (dsv::kColumns[c].width > 0 && int(r.v[c].size()) > dsv::kColumns[c].width) __builtin_trap();
+      if (dsv::kColumns[c].width > 0 && int(r.v[c].size()) > dsv::kColumns[c].width)
+        __builtin_trap();
   } else if (reason.empty()) {
     __builtin_trap();  // a row left out always says why
   }

@@ -96,7 +96,8 @@ TEST(PutIntoColumn, TheRentalFillsComparableTwoAndItsTotals) {
   EXPECT_EQ(text_at(0, c2.rent_first + 1), "Springfield 62701");
   EXPECT_EQ(text_at(0, c2.rent_first + 2), "0.4 miles NW");
   EXPECT_EQ(text_at(0, c2.rent_first + 4), "12/28/2026");
-  EXPECT_NE(text_at(0, c2.rent_monthly).find("1450"), std::string::npos) << text_at(0, c2.rent_monthly);
+  EXPECT_NE(text_at(0, c2.rent_monthly).find("1450"), std::string::npos)
+      << text_at(0, c2.rent_monthly);
   EXPECT_NE(text_at(0, c2.rent_monthly + 2).find("1450"), std::string::npos);
   EXPECT_EQ(std::string(x1007::trim(text_at(1, c2.gla))), "1507");
   EXPECT_EQ(text_at(1, c2.grid_first + 8), "Ranch");
