@@ -131,27 +131,23 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   EXPECT_TRUE(holds(testsupport::read_file(report), "Oak Lane"));
 }
 
-TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
+TEST(TwoPrograms, ANewReportIsClaimedBeforeItsFirstSave) {
   e2e::Install inst = e2e::make_install("two-new");
   const std::string data = e2e::host_path(inst, "DATA");
   testsupport::PtySession first = form_on_pty(inst, "JONES");
-  testsupport::PtySession second = form_on_pty(inst, "JONES");
   ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
-  ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
+  // Not on the disk yet, and still the first program's.
+  e2e::RunResult second = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}");
+  EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
+  ASSERT_FALSE(second.snaps.empty());
+  EXPECT_TRUE(second.snaps[0].contains("JONES.RNT is in use by another program"));
+  EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT"));
   type_and_see(first, "Elm Street");
-  first.type("\r\x1bOQ");  // Enter, F2: saved, and claimed
-  for (int waited = 0; waited < 10000 && !testsupport::file_exists(data + "/JONES.RNT");
-       waited += 20)
-    ::usleep(20000);
-  first.drain(300);
-  type_and_see(second, "Pine");
-  ::kill(second.pid, SIGHUP);
-  EXPECT_EQ(second.wait_exit(), 1);
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "Pine"));  // kept aside
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
   EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
+  testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", data}, {}, "/");
+  EXPECT_EQ(ls.stdout_text.find(".~"), std::string::npos) << ls.stdout_text;
 }
 
 TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
