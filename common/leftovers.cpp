@@ -60,8 +60,8 @@ void remove_unheld_print_data(const std::string& folder) {
 
 void settle_leftovers() {
   std::vector<std::string> folders;
-  for (int pair :
-       {setting::DATPATH, setting::DEFPATH, setting::ADDPATH, setting::DOCPATH, setting::PAKPATH}) {
+  for (int pair : {setting::DATPATH, setting::DEFPATH, setting::ADDPATH, setting::DOCPATH,
+                   setting::PAKPATH, setting::MASPATH}) {
     std::string f = build_path(pair, "");
     if (f.empty()) continue;
     bool seen = false;
