@@ -137,8 +137,15 @@ bool write_print_data() {
   options.scratch = true;
   options.claim = &g_print_data_claim;
   plat::remove_at_exit(path);
-  if (plat::write_file_safely(path, text_of(print_data_lines()), options).ok) return true;
+  const std::string text = text_of(print_data_lines());
+  if (plat::write_file_safely(path, text, options).ok) return true;
   plat::release_shared_file(g_print_data_claim);
+  // Another print program on the same report holds it: the file is the
+  // same for both, written here without the claim.
+  if (plat::dos_error() == plat::kErrSharing) {
+    options.claim = nullptr;
+    if (plat::write_file_safely(path, text, options).ok) return true;
+  }
   plat::forget_at_exit(path);
   return false;
 }
