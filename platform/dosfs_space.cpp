@@ -77,6 +77,7 @@ bool same_file(int fd, const std::string& host) {
 // named and tries again.
 void drop_name(SharedClaim& claim) {
   if (!claim.name) return;
+  detail::forget_host_at_exit(claim.name_host);
   host_ops().unlink(claim.name_host.c_str());
   file_close(claim.name);
   claim.name_host.clear();
@@ -121,6 +122,8 @@ int claim_file_or_name(std::string_view dos_path, SharedClaim& claim) {
     }
     claim.name.fd = fd;
     claim.name_host = claim_host;
+    // Held until this program ends: it goes at every way out.
+    detail::remove_host_at_exit(claim_host);
     // The holder of the name may have written the file and let the name go
     // between the look above and this lock: the file is claimed instead.
     if (host_ops().stat(r.host.c_str(), &st) == 0) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -47,12 +48,23 @@ void fail_errno(int err, bool writing = true) {
 constexpr size_t kInFlightPath = 4096;
 constexpr int kInFlightSlots = 2;  // the new file and the backup being made
 char g_in_flight[kInFlightSlots][kInFlightPath];
+// The process the registries belong to: a child never removes them.
+pid_t g_registry_owner = 0;
+
+// A slot is filled from its second byte on and its first byte set last, so
+// that a signal handler sees it empty or whole.
+void fill_slot(char* slot, const std::string& path) {
+  std::memcpy(slot + 1, path.c_str() + 1, path.size());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  slot[0] = path[0];
+}
 
 void note_in_flight(const std::string& temp) {
-  if (temp.size() >= kInFlightPath) return;
+  if (temp.empty() || temp.size() >= kInFlightPath) return;
+  g_registry_owner = ::getpid();
   for (auto& slot : g_in_flight) {
     if (slot[0] == 0) {
-      std::memcpy(slot, temp.c_str(), temp.size() + 1);
+      fill_slot(slot, temp);
       return;
     }
   }
@@ -75,14 +87,15 @@ int create_temporary(const std::string& host, std::string& temp) {
     std::snprintf(unique, sizeof unique, "%lu-%u%04lx", pid, ++counter,
                   static_cast<unsigned long>(now.tv_nsec) & 0xFFFFu);
     temp = host + std::string(kTempMark) + unique;
+    // Noted before it exists: a signal is delivered as the call returns.
+    note_in_flight(temp);
     int fd =
         host_ops().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      note_in_flight(temp);
-      return fd;
-    }
-    if (errno != EEXIST) {
-      fail_errno(errno);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    done_in_flight(temp);
+    if (err != EEXIST) {
+      fail_errno(err);
       return -1;
     }
   }
@@ -166,11 +179,13 @@ bool make_backup(const std::string& target, const std::string& backup) {
     std::snprintf(unique, sizeof unique, "%lu-b%d", static_cast<unsigned long>(::getpid()),
                   attempt);
     std::string candidate = backup + std::string(kTempMark) + unique;
+    note_in_flight(candidate);
     if (host_ops().link(target.c_str(), candidate.c_str()) == 0) {
       temp = candidate;
-      note_in_flight(temp);
-    } else if (errno != EEXIST) {
-      break;  // links refused here (or failing): a copy instead
+    } else {
+      const int err = errno;
+      done_in_flight(candidate);
+      if (err != EEXIST) break;  // links refused here (or failing): a copy instead
     }
   }
   if (temp.empty() && !copy_to_temporary(target, backup, temp)) return false;
@@ -434,6 +449,7 @@ int settle_folder_leftovers(std::string_view dos_folder,
 }
 
 void remove_temporaries_in_flight() {
+  if (::getpid() != g_registry_owner) return;  // a child between fork and exec
   for (auto& slot : g_in_flight) {
     if (slot[0] != 0) ::unlink(slot);
     slot[0] = 0;
@@ -441,29 +457,33 @@ void remove_temporaries_in_flight() {
 }
 
 namespace {
-constexpr int kScratchSlots = 4;
+constexpr int kScratchSlots = 8;
 char g_scratch[kScratchSlots][kInFlightPath];
 }  // namespace
 
-void remove_at_exit(std::string_view dos_path) {
-  const std::string host = host_file(dos_path);
+void detail::remove_host_at_exit(const std::string& host) {
   if (host.empty() || host.size() >= kInFlightPath) return;
-  forget_at_exit(dos_path);
+  g_registry_owner = ::getpid();
+  forget_host_at_exit(host);
   for (auto& slot : g_scratch) {
     if (slot[0] == 0) {
-      std::memcpy(slot, host.c_str(), host.size() + 1);
+      fill_slot(slot, host);
       return;
     }
   }
 }
 
-void forget_at_exit(std::string_view dos_path) {
-  const std::string host = host_file(dos_path);
+void detail::forget_host_at_exit(const std::string& host) {
   for (auto& slot : g_scratch)
     if (slot[0] != 0 && host == slot) slot[0] = 0;
 }
 
+void remove_at_exit(std::string_view dos_path) { detail::remove_host_at_exit(host_file(dos_path)); }
+
+void forget_at_exit(std::string_view dos_path) { detail::forget_host_at_exit(host_file(dos_path)); }
+
 void remove_scratch_files() {
+  if (::getpid() != g_registry_owner) return;
   for (auto& slot : g_scratch) {
     if (slot[0] != 0) ::unlink(slot);
     slot[0] = 0;

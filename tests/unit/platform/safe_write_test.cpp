@@ -237,7 +237,9 @@ TEST(SafeWrite, ATemporaryWhoseWriterLivesIsNoLeftover) {
   testsupport::write_file(c.host("SMITH.RNT.~4999999-8"), "left by a killed writer");
   EXPECT_EQ(plat::count_stray_temporaries("C:\\SMITH.RNT"), 1);
   EXPECT_EQ(plat::settle_stray_temporaries("C:\\SMITH.RNT", "C:\\SMITH.RNK"), 1);
-  EXPECT_EQ(c.names(), (std::vector<std::string>{"SMITH.RNT", live, "SMITH.RNT.~4999999-7"}));
+  std::vector<std::string> kept{"SMITH.RNT", live, "SMITH.RNT.~4999999-7"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(c.names(), kept);
   // Its writer done (the lock let go): now it is a leftover.
   ::close(held);
   EXPECT_EQ(plat::remove_stray_temporaries("C:\\SMITH.RNT"), 1);
