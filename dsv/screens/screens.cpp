@@ -2,6 +2,7 @@
 // work on the report and the store together: the subject's row and keeping
 // what was typed.
 #include "common/comp_columns.h"
+#include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/screen.h"
 #include "common/text.h"
@@ -65,7 +66,9 @@ void look_up_subject(App& app) {
   if (!app.report.loaded || app.store.handle == nullptr) return;
   const std::string address = column_text(x1007::kSubjectColumn, x1007::kRentScreen, 0);
   if (address.empty()) return;
-  if (find_by_address(app.store, address, app.subject_row)) app.subject = place_of(app.subject_row);
+  const int width = x1007::field_width(0, x1007::kCompColumns[x1007::kSubjectColumn].rent_first);
+  if (find_by_address(app.store, address, app.subject_row, width))
+    app.subject = place_of(app.subject_row);
 }
 
 namespace {

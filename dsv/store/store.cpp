@@ -252,19 +252,40 @@ long long count_rentals(Store& store) {
   return std::atoll(rows[0][0].c_str());
 }
 
-bool find_by_address(Store& store, const std::string& address, Rental& out) {
+bool find_by_address(Store& store, const std::string& address, Rental& out, int field_width) {
   std::string key = address_key(address);
   if (key.empty()) return false;
+  const std::string order = " ORDER BY (latitude IS NULL), lease_begin DESC, id DESC";
   std::vector<Row> rows;
   if (!store.ops->exec(store,
-                       "SELECT " + select_columns() +
-                           " FROM rentals WHERE address_key = $1 ORDER BY "
-                           "(latitude IS NULL), lease_begin DESC, id DESC LIMIT 1",
+                       "SELECT " + select_columns() + " FROM rentals WHERE address_key = $1" +
+                           order + " LIMIT 1",
                        {Param{key}}, &rows))
     return false;
-  if (rows.empty()) return false;
-  out = rental_of_row(rows[0]);
-  return true;
+  if (!rows.empty()) {
+    out = rental_of_row(rows[0]);
+    return true;
+  }
+  if (field_width <= 0) return false;
+  // The last word may be cut short: the keys that share the words before
+  // it ("77 TYPED" for "77 TYPED LAN") are read and cut the same way.
+  const size_t last_blank = key.rfind(' ');
+  if (last_blank == std::string::npos) return false;
+  const std::string stem = key.substr(0, last_blank);
+  if (!store.ops->exec(store,
+                       "SELECT " + select_columns() +
+                           " FROM rentals WHERE address_key > $1 AND address_key < $2" + order +
+                           " LIMIT 50",
+                       {Param{stem + " "}, Param{stem + " ~"}}, &rows))
+    return false;
+  for (const Row& row : rows) {
+    Rental r = rental_of_row(row);
+    if (address_key(r[c_address].substr(0, field_width)) == key) {
+      out = r;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool load_rental(Store& store, long long id, Rental& out) {

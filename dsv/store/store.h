@@ -77,8 +77,11 @@ enum class PutResult { added, updated, failed };
 // Adds the rental or updates the row that stands for it.
 PutResult put_rental(Store& store, const Rental& r);
 long long count_rentals(Store& store);
-// The newest rental at the address (by address key), false when none.
-bool find_by_address(Store& store, const std::string& address, Rental& out);
+// The newest rental at the address (by address key), false when none. A
+// field of the report may hold only the start of a longer address (the
+// subject's is 12 characters wide): with field_width, a stored address
+// whose first field_width characters give the same key is the same.
+bool find_by_address(Store& store, const std::string& address, Rental& out, int field_width = 0);
 bool load_rental(Store& store, long long id, Rental& out);
 
 // Text of the SELECT list of all columns, and a row turned into a rental.

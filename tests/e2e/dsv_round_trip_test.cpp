@@ -120,4 +120,26 @@ TEST(DataService, ImportPickAndKeepOnPostgres) {
   round_trip(dsvtest::postgres_office(server));
 }
 
+TEST(DataService, ADamagedOrMissingStoreChangesNoReport) {
+  dsvtest::Suite suite = dsvtest::make_suite("dsv-damaged", dsvtest::sqlite_office());
+  e2e::RunResult made = dsvtest::run_xshell(suite, "green{Enter}12 Oak St{Enter}{F1}{F3}{Esc}");
+  ASSERT_EQ(made.exit_code, 0) << e2e::run_dump(made);
+  const std::string report = suite.root + "/DATA/GREEN.RNT";
+  const std::string before = testsupport::read_file(report);
+  testsupport::write_file(suite.root + "/COMPS/COMPS.DB", std::string(8192, '\x5A'));
+  testsupport::RunResult r = dsvtest::run_dsv(suite, {"GREEN", "C"}, "{Enter}");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.stderr_text.find("C:\\COMPS\\COMPS.DB is damaged"), std::string::npos)
+      << r.stderr_text;
+  EXPECT_EQ(testsupport::read_file(report), before);
+
+  // An office server that does not answer: told, and nothing changes.
+  suite.env.push_back("COMPSDB=postgresql:///nowhere?host=/nonexistent&connect_timeout=2");
+  r = dsvtest::run_dsv(suite, {"GREEN", "C"}, "{Enter}");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.stderr_text.find("cannot reach the office store"), std::string::npos)
+      << r.stderr_text;
+  EXPECT_EQ(testsupport::read_file(report), before);
+}
+
 }  // namespace

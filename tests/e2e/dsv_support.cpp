@@ -99,10 +99,11 @@ Suite make_suite(const std::string& tag, const Office& office) {
   return s;
 }
 
-testsupport::RunResult run_dsv(const Suite& suite, const std::vector<std::string>& args) {
+testsupport::RunResult run_dsv(const Suite& suite, const std::vector<std::string>& args,
+                               const std::string& script) {
   std::vector<std::string> env = suite.env;
   const std::string keys = suite.inst.dir + "/dsv-keys.txt";
-  testsupport::write_file(keys, "");
+  testsupport::write_file(keys, script);
   ::unlink((keys + ".pos").c_str());
   env.push_back("X1007_KEYS=" + keys);
   env.push_back("XSHELL_BLOCK=" + suite.root + "/XSHELL.BLK");

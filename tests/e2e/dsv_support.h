@@ -38,8 +38,9 @@ struct Suite {
   std::vector<std::string> env;
 };
 Suite make_suite(const std::string& tag, const Office& office);
-// dsv on its own, in the installation, with no keys to read.
-testsupport::RunResult run_dsv(const Suite& suite, const std::vector<std::string>& args);
+// dsv on its own, in the installation, with the keys given.
+testsupport::RunResult run_dsv(const Suite& suite, const std::vector<std::string>& args,
+                               const std::string& keys = "");
 // xshell on the installation with the key script.
 e2e::RunResult run_xshell(const Suite& suite, const std::string& keys);
 

@@ -116,3 +116,28 @@ TEST(PutIntoColumn, TheRentalFillsComparableTwoAndItsTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Searching, WhatWasTypedIsKeptInTheSameRowAndFoundByItsAddress) {
+  x1007::clear_values();
+  const int first = x1007::kCompColumns[2].rent_first;
+  x1007::copy_text(x1007::field_text(0, first), 22, "77 Typed Lane");
+  x1007::copy_text(x1007::field_text(0, first + 4), 22, "03/01/2026");
+  x1007::copy_text(x1007::field_text(0, first + 6), 21, "1325");
+  dsv::Rental typed = dsv::rental_of_column(2);
+  const long long before = dsv::count_rentals(store);
+  EXPECT_EQ(dsv::put_rental(store, typed), dsv::PutResult::added);
+  typed[dsv::c_rent] = "1350";  // typed again, changed
+  EXPECT_EQ(dsv::put_rental(store, typed), dsv::PutResult::updated);
+  EXPECT_EQ(dsv::count_rentals(store), before + 1);
+  dsv::Rental found;
+  ASSERT_TRUE(dsv::find_by_address(store, "77 Typed Ln", found));
+  EXPECT_EQ(found[dsv::c_rent], "1350");
+  // The subject's address field holds 12 characters of a longer address.
+  ASSERT_TRUE(dsv::find_by_address(store, "77 Typed Lan", found, 12));
+  EXPECT_EQ(found[dsv::c_address], "77 Typed Lane");
+  EXPECT_FALSE(dsv::find_by_address(store, "77 Typed Lan", found));
+}
+
+}  // namespace
