@@ -48,6 +48,7 @@ std::string store_subject(App& app);
 // Shared drawing: the title row, the key line (row 24) and a message on
 // row 23.
 void draw_frame(const char* title, const char* keys);
+void rule(int row, int col, int length);  // a plain horizontal line
 void show_message(const std::string& text);
 // A yes/no question on row 23; true for Y (Enter takes the default).
 bool ask_yes(const std::string& question, bool default_yes);

@@ -29,9 +29,11 @@ bool on_tick(void* context, long long done, long long total, long long rows) {
       kBarRow + 1, kBarCol,
       x1007::format("%3d%%  %lld rows read", total > 0 ? int(100 * done / total) : 0, rows),
       cls::label);
-  // Esc, typed while the file is read, stops the import.
-  if (x1007::key_waiting() && x1007::read_key() == Esc) {
-    *static_cast<bool*>(context) = true;
+  // Esc, typed while the file is read, stops the import; an import from
+  // the command line reads no keys (it may run with no keyboard at all).
+  bool* stopped = static_cast<bool*>(context);
+  if (stopped != nullptr && x1007::key_waiting() && x1007::read_key() == Esc) {
+    *stopped = true;
     return false;
   }
   return true;
@@ -103,8 +105,8 @@ ScreenId run_import_screen(App& app) {
                       "   (Esc stops; the store then stays as it was)",
                   cls::label);
   bool stopped = false;
-  ImportProgress progress{&stopped, on_tick};
-  on_tick(&stopped, 0, 1, 0);
+  ImportProgress progress{at_once ? nullptr : &stopped, on_tick};
+  on_tick(nullptr, 0, 1, 0);
   std::vector<std::string> problems;
   std::vector<MapEntry> map = load_column_map(problems);
   ImportResult r = import_file(app.store, std::string(x1007::trim(file)),

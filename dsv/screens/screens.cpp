@@ -37,11 +37,16 @@ const ScreenDef& screen_def(ScreenId id) {
   return kScreens[id >= 0 && id < kScreenIds ? id : s_exit];
 }
 
+void rule(int row, int col, int length) {
+  x1007::set_text_cursor(row, col);
+  x1007::put_repeat(length, x1007::box::horizontal, x1007::cls::frame);
+}
+
 void draw_frame(const char* title, const char* keys) {
   x1007::clear_screen(x1007::cls::blank);
   x1007::put_centered(0, title, x1007::cls::heading);
-  x1007::put_line(1, 0, 1, 80);
-  x1007::put_line(22, 0, 1, 80);
+  rule(1, 0, 80);
+  rule(22, 0, 80);
   x1007::put_text(24, 0, keys, x1007::cls::label);
 }
 

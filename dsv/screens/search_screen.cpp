@@ -156,7 +156,7 @@ void draw_screen(App& app, const SearchState& st) {
     show_value(c.row, c.col, c.width, st.text[i], cls::value);
   }
   x1007::put_text(2, 51, "months of " + report_date(around_date(app)), cls::field_label);
-  x1007::put_line(5, 0, 1, 60);
+  rule(5, 0, 60);
   x1007::put_text(6, 1, "Address                     Lease date    Rent    GLA Rms/Bd  Distance",
                   cls::heading);
   draw_results(st, false);

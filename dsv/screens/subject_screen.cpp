@@ -25,11 +25,13 @@ void draw(App& app) {
              "Enter Fill the empty fields  S Search  Alt-S Keep report  Alt-H Help  F3 Back");
   x1007::put_text(0, 0, app.report.name, cls::label);
   const bool found = app.subject_row.id != 0;
-  x1007::put_text(2, 1, "Field", cls::heading);
-  x1007::put_text(2, 24, "In the report", cls::heading);
-  x1007::put_text(2, 50, found ? "In the store" : "Not in the store", cls::heading);
-  int row = 3;
-  for (int c = 0; c < kColCount && row < 21; ++c) {
+  // Twenty fields: the heading takes the place of the rule below the title.
+  x1007::clear_rect(cls::blank, 1, 0, 1, 79);
+  x1007::put_text(1, 1, "Field", cls::heading);
+  x1007::put_text(1, 24, "In the report", cls::heading);
+  x1007::put_text(1, 50, found ? "In the store" : "Not in the store", cls::heading);
+  int row = 2;
+  for (int c = 0; c < kColCount && row < 22; ++c) {
     if (!subject_has(c)) continue;
     const ColumnDef& d = kColumns[c];
     x1007::put_text(row, 1, d.label, cls::field_label);
@@ -43,8 +45,8 @@ void draw(App& app) {
     ++row;
   }
   if (app.subject.known)
-    x1007::put_text(row + 1, 1,
-                    x1007::format("Place: %.6f, %.6f", app.subject.latitude, app.subject.longitude),
+    x1007::put_text(0, 50,
+                    x1007::format("at %.5f, %.5f", app.subject.latitude, app.subject.longitude),
                     cls::label);
   show_message(app.message);
   app.message.clear();
