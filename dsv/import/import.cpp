@@ -155,6 +155,9 @@ ImportResult run_import(Store& store, const std::string& shown_name,
     run.result.added = run.result.updated = 0;
     return run.result;
   }
+  // After many new rows the planner's figures are taken again, so that the
+  // searches keep choosing the index that narrows them most.
+  if (run.result.added > 1000) store.ops->exec(store, "ANALYZE", {}, nullptr);
   for (const std::string& u : run.layout.unknown)
     if (run.result.notes.size() < 40)
       run.result.notes.push_back("column \"" + u + "\" is not read");

@@ -56,6 +56,9 @@ constexpr Migration kMigrations[] = {
     {1, RENTAL_COLUMNS("INTEGER PRIMARY KEY", "REAL"),
      RENTAL_COLUMNS("BIGSERIAL PRIMARY KEY", "DOUBLE PRECISION")},
     {2, kSqliteFullText, kPostgresFullText},
+    // The appraiser's usual search: this many bedrooms, leased lately.
+    {3, "CREATE INDEX rentals_bedrooms ON rentals (bedrooms, lease_begin)",
+     "CREATE INDEX rentals_bedrooms ON rentals (bedrooms, lease_begin)"},
 };
 
 #undef RENTAL_COLUMNS

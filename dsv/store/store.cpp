@@ -178,7 +178,7 @@ Param param_of(const Rental& r, Col c) {
   if (kColumns[c].type == ColType::text) return Param{text};
   double n = 0;
   if (text.empty() || !parse_amount(text, n)) return Param{"", true};
-  return Param{plain_number(n)};
+  return Param{plain_number(n), false, true};
 }
 
 long long find_same(Store& store, const Rental& r) {

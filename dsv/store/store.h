@@ -13,6 +13,7 @@ namespace dsv {
 struct Param {
   std::string text;
   bool null = false;
+  bool number = false;  // the text is a plain number (bound as one)
 };
 // A result row: every column as text ("" for NULL).
 using Row = std::vector<std::string>;
