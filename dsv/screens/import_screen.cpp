@@ -66,7 +66,23 @@ std::string as_utf8(const std::string& cp437) {
   return s;
 }
 
-void show_outcome(const std::vector<std::string>& lines) {
+// Lines longer than the screen go on over the next ones, cut at a blank.
+std::vector<std::string> wrapped(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::string l : lines) {
+    while (l.size() > 78) {
+      size_t cut = l.rfind(' ', 78);
+      if (cut == std::string::npos || cut < 40) cut = 78;
+      out.push_back(l.substr(0, cut));
+      l = "    " + std::string(x1007::trim(l.substr(cut)));
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+void show_outcome(const std::vector<std::string>& all) {
+  const std::vector<std::string> lines = wrapped(all);
   int top = 0;
   for (;;) {
     x1007::clear_rect(cls::blank, 2, 0, 21, 79);
@@ -120,7 +136,10 @@ ScreenId run_import_screen(App& app) {
     return s_exit;
   }
   show_outcome(lines);
-  app.message = lines[0];
+  app.message = r.ok ? x1007::format("%s: %lld added, %lld updated, %lld left out",
+                                     std::string(x1007::file_name_of(file)).c_str(), r.added,
+                                     r.updated, r.bad_count)
+                     : lines[0];
   return s_search;
 }
 
