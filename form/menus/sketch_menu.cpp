@@ -194,6 +194,16 @@ void run_plot() {
     error_window(kPlotBox, "Error...No plot token set", "(PLOTTOKEN in the settings)");
     return;
   }
+  // The command line is split at blanks: a key with a blank or a control
+  // character in it would reach the plot program as several arguments.
+  // The settings file refuses such a key; one set in the environment is
+  // refused here.
+  for (char c : token) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) {
+      error_window(kPlotBox, "Error...Plot token not one word", "(PLOTTOKEN in the settings)");
+      return;
+    }
+  }
   std::string next = plot_command(program, picture, defaults_picture_path(), token);
   std::string back = return_command() + " PLOT";
   // A line cut to fit would lose the key or a file name.

@@ -128,6 +128,8 @@ TEST(SketchMenu, ErrorWindows) {
       {"{Enter}", "PLOTTOKEN=x", false, {"Error...Cannot find Plot program"}},
       {"{Enter}", nullptr, true, {"Error...No plot token set", "(PLOTTOKEN in the settings)"}},
       {"{Enter}", "PLOTTOKEN=", true, {"Error...No plot token set"}},
+      {"{Enter}", "PLOTTOKEN=-K1 /X", true, {"Error...Plot token not one word"}},
+      {"{Enter}", "PLOTTOKEN=-K1\t/X", true, {"Error...Plot token not one word"}},
       {"2{Enter}", nullptr, false, {"Error...Cannot find VRTX II program", "\\VRTX\\VRTX.EXE"}},
       {"2{Enter}",
        "VRTX3=dir:d:\\sketch",

@@ -240,6 +240,26 @@ TEST(XshellSiblings, WithoutAPlotTokenThePlotProgramIsNotStarted) {
   EXPECT_EQ(read_file(sh.root() + "/XSHELL.CFG"), cfg);  // an empty line is not "missing"
 }
 
+// A key with a blank set in the environment would reach the plot program as
+// two arguments: it is refused with a notice, and the installation's key goes.
+TEST(XshellSiblings, APlotTokenWithBlanksFromTheEnvironmentIsRefused) {
+  Shell sh;
+  install_sibling(sh, "UTIL/plot", "exit 0");
+  e2e::RunOptions o;
+  o.with_block = false;
+  o.env.push_back("PLOTTOKEN=-K1 /X");
+  e2e::RunResult r = e2e::run(sh.inst, "xshell", {"--root", sh.root(), "SMITH"},
+                              "{snap}x" + kTyped + "{Alt-D}{Enter}{F3}Y{Esc}", o);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(
+      r.snaps[0].contains("Environment PLOTTOKEN ignored: one word without blanks is needed"))
+      << r.snaps[0].rows[24];
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
+                                      "-[Q]+Vormbladquixen+Hestrupal+7702"}));
+}
+
 // An installation from before the key was a setting: its settings file gets
 // the line, the rest of it untouched, and the plot program its key.
 TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
