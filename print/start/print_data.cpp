@@ -120,7 +120,13 @@ bool write_print_data_file(std::string_view dos_path) {
   return write_lines(dos_path, print_data_lines());
 }
 
-bool write_print_data() { return write_print_data_file(report_companion_path('S')); }
+bool write_print_data(std::string& why) {
+  const std::string path = report_companion_path('S');
+  why.clear();
+  if (write_print_data_file(path)) return true;
+  why = "Cannot write the print data file " + path + ": " + plat::error_text();
+  return false;
+}
 
 void delete_print_data() {
   std::string path = report_companion_path('S');
