@@ -168,8 +168,15 @@ bool writeAddendum() {
 
 void write_addendum_with_retry() {
   while (!writeAddendum()) {
+    // The reason the drives gave (a full disk, a read-only drive, a link
+    // out of the drives), cut so that the choice stays on the row.
+    const std::string choice = "  A=Abort/R=Retry ";
     std::string prompt =
-        "Error writing " + addendum_path_of(g_ed.report_name) + ":  A=Abort/R=Retry ";
+        "Error writing " + addendum_path_of(g_ed.report_name) + ": " +
+        (plat::dos_error() == plat::kErrSharing ? std::string("in use by another program")
+                                                : plat::error_text());
+    if (prompt.size() + choice.size() > 76) prompt.resize(76 - choice.size());
+    prompt += choice;
     x1007::put_text(23, 4, prompt, x1007::cls::message);
     int key = x1007::get_choice_key("AR\r", true);
     x1007::set_text_cursor(23, 2);
