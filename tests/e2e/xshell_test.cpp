@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -195,11 +196,22 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
       {"data service installed", "PROG/dsv", "exit 0", "{Alt-M}Y", nullptr},
       {"data service missing", nullptr, "", "{Alt-M}Y",
        "C:\\PROG\\DSV.EXE is not installed here; press a key to go back."},
+      {"data service a link out of the drive", "PROG/dsv", "link out", "{Alt-M}Y",
+       "C:\\PROG\\DSV.EXE leads outside the drives; press a key to go back."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     Shell sh;
-    if (c.program != nullptr) install_sibling(sh, c.program, c.ending);
+    const std::string outside = testsupport::make_temp_dir("xshell-outside");
+    if (std::string(c.ending) == "link out") {
+      // The program lives outside the drive, its link in the program folder.
+      install_sibling(sh, c.program, "exit 0");
+      std::string inside = sh.root() + "/" + c.program;
+      ASSERT_EQ(::rename(inside.c_str(), (outside + "/dsv").c_str()), 0);
+      ASSERT_EQ(::symlink((outside + "/dsv").c_str(), inside.c_str()), 0);
+    } else if (c.program != nullptr) {
+      install_sibling(sh, c.program, c.ending);
+    }
     if (std::string(c.ending) == "chmod") ::chmod((sh.root() + "/" + c.program).c_str(), 0644);
     // The notice takes a key; form1007 comes back where it was left.
     std::string after = c.notice != nullptr ? "{snap}x{snap}" : "{snap}";
@@ -213,6 +225,9 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     EXPECT_FALSE(back.contains("press a key"));
     if (c.notice != nullptr) {
       EXPECT_NE(snaps[0]->rows[24].find(c.notice), std::string::npos) << snaps[0]->rows[24];
+      if (std::string(c.ending) == "link out") {
+        EXPECT_FALSE(file_exists(sh.root() + "/ARGS"));
+      }
     } else {
       EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH.RNT", "A"}));
     }
