@@ -294,6 +294,42 @@ TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
   EXPECT_EQ(args[2], "-[Q]+Vormbladquixen+Hestrupal+7702");
 }
 
+// Files whose names the programs refuse are listed marked, with no mojibake,
+// and choosing one says why and keeps the selector: the launcher never ends
+// for a bad name.
+TEST(Xshell, TheSelectorMarksNamesTheProgramsRefuseAndNeverOpensThem) {
+  Shell sh;
+  ASSERT_EQ(sh.run("{Esc}").exit_code, 0);  // the first run sets up the installation
+  const std::string data = sh.root() + "/DATA/";
+  for (const char* name : {"-RF.RNT", "CON.RNT", "GOOD.RNT",
+                           "\xC3\x84"
+                           "BC.RNT"})
+    testsupport::write_file(data + name, "x");
+  // Sorted: -RF, CON, GOOD, then the name in another alphabet.
+  e2e::RunResult r = sh.run("{snap}{Enter}{snap}{Down}{Enter}{snap}{Down}{Down}{Enter}{snap}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+  ASSERT_EQ(snaps.size(), 4u);
+  const e2e::Snapshot& list = *snaps[0];
+  EXPECT_TRUE(list.contains(" -RF.RNT        NAME NOT USABLE")) << list.rows[5];
+  EXPECT_TRUE(list.contains(" CON.RNT        NAME NOT USABLE")) << list.rows[6];
+  EXPECT_FALSE(list.contains("GOOD.RNT        NAME NOT USABLE"));
+  EXPECT_TRUE(list.contains(" ??BC.RNT       NAME NOT USABLE")) << list.rows[8];
+  const struct {
+    const e2e::Snapshot* snap;
+    const char* message;
+  } refusals[] = {
+      {snaps[1], "Cannot open -RF.RNT: a name cannot start with '-'"},
+      {snaps[2], "Cannot open CON.RNT: CON is a device name"},
+      {snaps[3], "Cannot open ??BC.RNT: 1 to 8 letters, digits, '_' or '-', with or without .RNT"},
+  };
+  for (const auto& f : refusals) {
+    EXPECT_NE(f.snap->rows[23].find(f.message), std::string::npos) << f.snap->rows[23];
+    EXPECT_TRUE(f.snap->contains("*** REPORTS ***"));
+  }
+  EXPECT_EQ(snaps[3]->bells, 3);
+}
+
 TEST(Xshell, HelpExplainsTheOptions) {
   e2e::Install inst = e2e::make_install("xshell-help");
   testsupport::RunResult r =

@@ -41,6 +41,15 @@ std::string date_text(long mtime) {
                        tm.tm_hour, tm.tm_min);
 }
 
+// A host name as the list shows it: a byte that is no printable ASCII
+// character (the bytes of a name in another alphabet) as '?'.
+std::string shown_name(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  return out;
+}
+
 void paint(const Installation& inst, const SelectorState& s) {
   using namespace x1007;
   clear_screen(cls::blank);
@@ -56,8 +65,11 @@ void paint(const Installation& inst, const SelectorState& s) {
     if (n >= static_cast<int>(s.reports.size())) break;
     const ReportEntry& r = s.reports[static_cast<size_t>(n)];
     int colour = n == s.bar ? cls::highlight : cls::value;
-    std::string line = format(" %-14s %s ", r.name.c_str(),
-                              r.conflict ? "CASE CONFLICT    " : date_text(r.mtime).c_str());
+    const char* mark = r.conflict            ? "CASE CONFLICT    "
+                       : !r.unusable.empty() ? "NAME NOT USABLE  "
+                                             : nullptr;
+    std::string line = format(" %-14s %s ", shown_name(r.name).c_str(),
+                              mark != nullptr ? mark : date_text(r.mtime).c_str());
     put_text(kListTop + i, 16, line, colour);
   }
   put_text(kInputRow, 17, "New report:", cls::field_label);
@@ -96,8 +108,15 @@ std::vector<ReportEntry> list_reports(const Installation& inst) {
   plat::FindState st;
   plat::FindEntry e;
   std::string pattern = data_dir(inst) + "*." + setting_value(inst.settings, "RPTEXT");
-  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e))
-    out.push_back({x1007::upper(e.name), e.size, static_cast<long>(e.mtime)});
+  const std::string rpt = setting_value(inst.settings, "RPTEXT");
+  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e)) {
+    ReportEntry r;
+    r.name = x1007::upper(e.name);
+    r.size = e.size;
+    r.mtime = static_cast<long>(e.mtime);
+    r.unusable = x1007::check_report_name(r.name, rpt);
+    out.push_back(std::move(r));
+  }
   std::sort(out.begin(), out.end(),
             [](const ReportEntry& a, const ReportEntry& b) { return a.name < b.name; });
   // Host files whose names differ only in case are one report name: one
@@ -176,8 +195,23 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
+      // A name the programs refuse is never handed to them: the launcher
+      // stays, and says why.
+      const ReportEntry& r = s.reports[static_cast<size_t>(s.bar)];
+      if (r.conflict) {
+        s.message = shown_name(r.name) + ": two files differ only in case; rename one";
+        beep();
+        continue;
+      }
+      if (!r.unusable.empty()) {
+        std::string why = refused_name_reason(r.name);
+        if (why.empty()) why = report_name_rule(rpt);
+        s.message = "Cannot open " + shown_name(r.name) + ": " + why;
+        beep();
+        continue;
+      }
       clear_screen(cls::blank);
-      return s.reports[static_cast<size_t>(s.bar)].name;
+      return r.name;
     } else if (k > 0 && k < 128 && name_char(k)) {
       if (static_cast<int>(s.typed.size()) < kNameMax) s.typed += to_upper(static_cast<char>(k));
       else beep();
