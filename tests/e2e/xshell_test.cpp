@@ -306,10 +306,11 @@ TEST(Xshell, TheSelectorMarksNamesTheProgramsRefuseAndNeverOpensThem) {
                            "BC.RNT"})
     testsupport::write_file(data + name, "x");
   // Sorted: -RF, CON, GOOD, then the name in another alphabet.
-  e2e::RunResult r = sh.run("{snap}{Enter}{snap}{Down}{Enter}{snap}{Down}{Down}{Enter}{snap}{Esc}");
+  e2e::RunResult r = sh.run(
+      "{snap}{Enter}{snap}{Down}{Enter}{snap}{Down}{Down}{Enter}{snap}{Home}{Down}{Del}{snap}{Esc}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
-  ASSERT_EQ(snaps.size(), 4u);
+  ASSERT_EQ(snaps.size(), 5u);
   const e2e::Snapshot& list = *snaps[0];
   EXPECT_TRUE(list.contains(" -RF.RNT        NAME NOT USABLE")) << list.rows[5];
   EXPECT_TRUE(list.contains(" CON.RNT        NAME NOT USABLE")) << list.rows[6];
@@ -322,12 +323,15 @@ TEST(Xshell, TheSelectorMarksNamesTheProgramsRefuseAndNeverOpensThem) {
       {snaps[1], "Cannot open -RF.RNT: a name cannot start with '-'"},
       {snaps[2], "Cannot open CON.RNT: CON is a device name"},
       {snaps[3], "Cannot open ??BC.RNT: 1 to 8 letters, digits, '_' or '-', with or without .RNT"},
+      // Deleting by the name would not reach the file: never "deleted".
+      {snaps[4], "Cannot delete CON.RNT: CON is a device name"},
   };
   for (const auto& f : refusals) {
     EXPECT_NE(f.snap->rows[23].find(f.message), std::string::npos) << f.snap->rows[23];
     EXPECT_TRUE(f.snap->contains("*** REPORTS ***"));
   }
-  EXPECT_EQ(snaps[3]->bells, 3);
+  EXPECT_EQ(snaps[4]->bells, 4);
+  EXPECT_TRUE(file_exists(data + "CON.RNT"));
 }
 
 TEST(Xshell, HelpExplainsTheOptions) {

@@ -93,12 +93,22 @@ void keep_bar_visible(SelectorState& s) {
   if (s.bar >= s.first + kListRows) s.first = s.bar - kListRows + 1;
 }
 
-// Deletes a report and the files derived from it (backup, addendum).
-void delete_report(const Installation& inst, const std::string& name) {
+// Deletes a report and the files derived from it (backup, addendum); false
+// when the report itself is still there.
+bool delete_report(const Installation& inst, const std::string& name) {
   std::string stem(x1007::cut_at_dot(name));
   std::string dir = data_dir(inst);
-  plat::file_delete(dir + name);
+  if (!plat::file_delete(dir + name)) return false;
   for (char last : {'K', 'A'}) plat::file_delete(dir + stem + "." + x1007::derived_extension(last));
+  return true;
+}
+
+// Why a listed name cannot be opened or deleted here; empty when it can.
+std::string name_refusal(const ReportEntry& r, const std::string& rpt) {
+  if (r.conflict) return "two files differ only in case; rename one";
+  if (r.unusable.empty()) return {};
+  std::string why = x1007::refused_name_reason(r.name);
+  return why.empty() ? x1007::report_name_rule(rpt) : why;
 }
 
 }  // namespace
@@ -165,14 +175,23 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
-      const std::string name = s.reports[static_cast<size_t>(s.bar)].name;
+      const ReportEntry& r = s.reports[static_cast<size_t>(s.bar)];
+      const std::string name = r.name;
+      // A name the drives do not reach as written (a device name) is not
+      // deleted by it either: said so, never reported as deleted.
+      if (std::string why = name_refusal(r, rpt); !r.unusable.empty()) {
+        s.message = "Cannot delete " + shown_name(name) + ": " + why;
+        beep();
+        continue;
+      }
       std::string question = format("Delete %s and its backup and addendum? (Y/N) N", name.c_str());
       put_text(23, 1, question, cls::message);
       set_cursor(23, static_cast<int>(question.size()));
       if (get_choice_key("YN\r", true) == 'Y') {
-        delete_report(inst, name);
+        bool deleted = delete_report(inst, name);
         s.reports = list_reports(inst);
-        s.message = name + " deleted.";
+        s.message =
+            deleted ? name + " deleted." : "Cannot delete " + name + ": " + plat::error_text();
       }
     } else if (k == key::Enter) {
       if (!s.typed.empty()) {
@@ -198,14 +217,7 @@ std::string run_selector(const Installation& inst) {
       // A name the programs refuse is never handed to them: the launcher
       // stays, and says why.
       const ReportEntry& r = s.reports[static_cast<size_t>(s.bar)];
-      if (r.conflict) {
-        s.message = shown_name(r.name) + ": two files differ only in case; rename one";
-        beep();
-        continue;
-      }
-      if (!r.unusable.empty()) {
-        std::string why = refused_name_reason(r.name);
-        if (why.empty()) why = report_name_rule(rpt);
+      if (std::string why = name_refusal(r, rpt); !why.empty()) {
         s.message = "Cannot open " + shown_name(r.name) + ": " + why;
         beep();
         continue;
