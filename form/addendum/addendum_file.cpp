@@ -319,10 +319,10 @@ void write_addendum_with_retry() {
     // The reason the drives gave (a full disk, a read-only drive, a link
     // out of the drives), cut so that the choice stays on the row.
     const std::string choice = "  A=Abort/R=Retry ";
-    std::string prompt =
-        "Error writing " + addendum_path_of(g_ed.report_name) + ": " +
-        (plat::dos_error() == plat::kErrSharing ? std::string("in use by another program")
-                                                : plat::error_text());
+    std::string why = plat::dos_error() == plat::kErrSharing ? "in use by another program"
+                      : plat::dos_error() == plat::kErrNone  ? "not written"
+                                                             : plat::error_text();
+    std::string prompt = "Error writing " + addendum_path_of(g_ed.report_name) + ": " + why;
     if (prompt.size() + choice.size() > 76) prompt.resize(76 - choice.size());
     prompt += choice;
     x1007::put_text(23, 4, prompt, x1007::cls::message);
