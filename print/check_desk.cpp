@@ -35,8 +35,7 @@ struct SavedJob {
 };
 
 SavedJob save_job() {
-  return {st.spawn_f, st.queue_f, st.config_check, st.printer, st.block, st.command,
-          g_output.stop};
+  return {st.spawn_f, st.queue_f, st.config_check, st.printer, st.block, st.command, g_output.stop};
 }
 
 void restore_job(const SavedJob& s) {
@@ -53,7 +52,8 @@ void show_list_row(const CheckResult& r, int index, int row, bool selected) {
   clear_rect(cls::blank, row, 1, row, 78);
   if (index < 0 || index >= int(r.findings.size())) return;
   const Finding& f = r.findings[size_t(index)];
-  int colour = selected ? cls::highlight : (f.severity == Severity::error ? cls::message : cls::label);
+  int colour =
+      selected ? cls::highlight : (f.severity == Severity::error ? cls::message : cls::label);
   put_text(row, 2, kind_text(f.severity), colour);
   put_text(row, kTagCol, f.tag, colour);
   put_text(row, kPageCol, page_to_open(f.tag), colour);
@@ -80,8 +80,9 @@ void show_list_screen(const CheckResult& r, int first, int selected) {
   std::string summary;
   if (!r.ran) summary = "The report could not be checked.";
   else if (r.findings.empty()) summary = "Nothing found: the report is ready to go.";
-  else summary = format("%d error%s, %d warning%s", errors, errors == 1 ? "" : "s", warnings,
-                        warnings == 1 ? "" : "s");
+  else
+    summary = format("%d error%s, %d warning%s", errors, errors == 1 ? "" : "s", warnings,
+                     warnings == 1 ? "" : "s");
   put_text(3, 2, summary, errors > 0 ? cls::message : cls::highlight);
   put_text(4, 2, "Kind", cls::field_label);
   put_text(4, kTagCol, "Field", cls::field_label);
@@ -125,9 +126,9 @@ std::string how_to_open(std::string_view tag) {
   int screen = 0;
   if (!review::tag_page(tag, letter, screen)) return {};
   std::string field(tag.substr(tag.rfind('-') + 1));
-  std::string where = format("In the form program: F1, then %c opens page %c", letter, letter);
-  if (screen > 1) where += format(", PgDn to its screen %d", screen);
-  return where + ", field " + field + " (" + std::string(tag) + ").";
+  std::string where = format("In the form program: F1, then %c", letter);
+  if (screen > 1) where += format(", PgDn to screen %d", screen);
+  return where + ", field " + field + " (" + std::string(tag) + ")";
 }
 
 CheckResult run_report_check() {
@@ -190,8 +191,8 @@ bool check_before_printing() {
   int errors = review::error_count(r.findings);
   if (!r.ran) question = "The report could not be checked. Print anyway? (Y/N)";
   else if (errors > 0)
-    question = format("The report has %d problem%s. Print anyway? (Y/N)", errors,
-                      errors == 1 ? "" : "s");
+    question =
+        format("The report has %d problem%s. Print anyway? (Y/N)", errors, errors == 1 ? "" : "s");
   clear_menu_row(row);
   if (question.empty()) return true;
   put_text(row, 10, question, cls::message);

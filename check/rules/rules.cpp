@@ -186,7 +186,7 @@ constexpr Rule kRuleTable[] = {
      "The date the appraiser signs for (AS OF) is empty",
      empty_field},
     {"far-comparable",        Severity::warning, Scope::comparable,  kRent,         kProximityRow,
-     "{comp} is {text} from the subject, over {limit} miles, and no comment says why it was used",
+     "{comp} is {text} from the subject, beyond the {limit}-mile limit, and no comment says why it was used",
      far_without_comment},
     {"addendum-empty",        Severity::error,   Scope::field,       kCommentsTable, 0,
      "The comments refer to the attached addendum, but the addendum is empty",
