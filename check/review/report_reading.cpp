@@ -67,16 +67,23 @@ void take_addendum(std::string_view bytes, ReportFacts& facts) {
   facts.addendum_empty = true;
   facts.addendum_text.clear();
   if (bytes.empty()) return;
+  const int version = addendum::file_version(bytes);
   addendum::RecordReader r = addendum::record_reader(bytes);
-  addendum::Record rec;
-  while (addendum::read_record(r, rec)) {
-    if ((rec.flags & addendum::kRulerFlag) != 0) continue;
-    if (!trim(rec.text).empty()) facts.addendum_empty = false;
-    facts.addendum_text.append(rec.text);
-    facts.addendum_text += '\n';
+  for (int section = 0; section < addendum::kSectionCount; ++section) {
+    if (addendum::section_missing(version, section)) continue;
+    addendum::Record rec;
+    do {
+      if (!addendum::read_record(r, rec)) {
+        // A damaged file that gave no text says nothing sure about the addendum.
+        if (facts.addendum_empty) facts.addendum_empty = false;
+        return;
+      }
+      if ((rec.flags & addendum::kRulerFlag) != 0) continue;
+      if (!trim(rec.text).empty()) facts.addendum_empty = false;
+      facts.addendum_text.append(rec.text);
+      facts.addendum_text += '\n';
+    } while (rec.next != -1);
   }
-  // A damaged file that gave no text says nothing sure about the addendum.
-  if (!r.damage.empty() && facts.addendum_empty) facts.addendum_empty = false;
 }
 
 ReportFacts report_facts(std::string_view report_path) {
