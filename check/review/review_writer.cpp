@@ -15,7 +15,11 @@ std::string review_text(const std::vector<x1007::review::Finding>& findings) {
 }
 
 bool write_review(std::string_view report_path, std::string_view text) {
-  return plat::write_file_safely(x1007::review::review_path(report_path), text).ok;
+  // Written whole and renamed into place, so that a reader never sees half
+  // of it; not flushed: every check writes it anew from the report.
+  plat::SafeWriteOptions options;
+  options.scratch = true;
+  return plat::write_file_safely(x1007::review::review_path(report_path), text, options).ok;
 }
 
 }  // namespace check
