@@ -464,11 +464,11 @@ void check_figure() {
   }
   auto [ours, base] = paired_timing(check, truth);
   double per_check_ms = ours.min * 1000 / 20;
-  g_rows.push_back({"a check of a full report, check1007 start to end (min / median ms)",
-                    num(per_check_ms, 2) + " / " + num(ours.median * 1000 / 20, 2),
-                    num(base.min * 1000 / 20, 2) + " / " + num(base.median * 1000 / 20, 2) +
-                        " (/bin/true)",
-                    num(ours.min / base.min, 2) + "x", "<= 5 ms", per_check_ms <= 5});
+  g_rows.push_back(
+      {"a check of a full report, check1007 start to end (min / median ms)",
+       num(per_check_ms, 2) + " / " + num(ours.median * 1000 / 20, 2),
+       num(base.min * 1000 / 20, 2) + " / " + num(base.median * 1000 / 20, 2) + " (/bin/true)",
+       num(ours.min / base.min, 2) + "x", "<= 5 ms", per_check_ms <= 5});
 }
 
 }  // namespace
