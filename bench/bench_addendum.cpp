@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/text.h"
-#include "form/addendum_file.h"
-#include "form/addendum_pool.h"
+#include "form/addendum/addendum_file.h"
+#include "form/addendum/addendum_pool.h"
 
 namespace {
 

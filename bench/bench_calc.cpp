@@ -5,11 +5,11 @@
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
-#include "form/calc.h"
-#include "form/calc_hooks.h"
-#include "form/expr.h"
-#include "form/market_grid.h"
-#include "form/state.h"
+#include "form/calc/calc.h"
+#include "form/calc/calc_hooks.h"
+#include "form/calc/expr.h"
+#include "form/calc/market_grid.h"
+#include "form/editor/state.h"
 
 namespace {
 

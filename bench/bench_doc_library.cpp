@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "form/doc_library.h"
+#include "form/documents/doc_library.h"
 #include "platform/dosfs.h"
 
 namespace {

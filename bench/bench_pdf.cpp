@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "print/pdf_output.h"
-#include "print/queue_job.h"
+#include "print/output/pdf_output.h"
+#include "print/output/queue_job.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
-#include "print/config.h"
-#include "print/output.h"
-#include "print/page_print.h"
-#include "print/placement.h"
-#include "print/state.h"
+#include "print/output/output.h"
+#include "print/page/page_print.h"
+#include "print/page/placement.h"
+#include "print/printers/config.h"
+#include "print/start/state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 // form1007: the form-entry program.
-#include "form/frame.h"
+#include "form/editor/frame.h"
 
 int main(int argc, char** argv) { return form::run(argc, argv); }

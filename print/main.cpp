@@ -1,4 +1,4 @@
 // k1007: the print program.
-#include "print/program.h"
+#include "print/start/program.h"
 
 int main(int argc, char** argv) { return print::run(argc, argv); }

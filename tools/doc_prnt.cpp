@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/launcher.h"
-#include "form/block_file.h"
+#include "form/addendum/block_file.h"
 #include "platform/dosfs.h"
 #include "platform/printer_device.h"
 

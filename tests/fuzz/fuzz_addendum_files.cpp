@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "form/addendum_file.h"
-#include "form/addendum_pool.h"
-#include "form/block_file.h"
+#include "form/addendum/addendum_file.h"
+#include "form/addendum/addendum_pool.h"
+#include "form/addendum/block_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "print/custom_pak.h"
-#include "print/pak.h"
-#include "print/pak_run.h"
-#include "print/single_page_menu.h"
+#include "print/menus/custom_pak.h"
+#include "print/menus/single_page_menu.h"
+#include "print/pak/pak.h"
+#include "print/pak/pak_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include "common/keyboard.h"
-#include "form/doc_library.h"
+#include "form/documents/doc_library.h"
 #include "platform/dosfs.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "form/expr.h"
+#include "form/calc/expr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

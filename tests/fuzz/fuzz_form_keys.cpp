@@ -14,8 +14,8 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/window.h"
-#include "form/page_editor.h"
-#include "form/state.h"
+#include "form/editor/page_editor.h"
+#include "form/editor/state.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

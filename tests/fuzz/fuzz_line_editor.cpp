@@ -11,7 +11,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/window.h"
-#include "form/line_editor.h"
+#include "form/editor/line_editor.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "print/pak.h"
-#include "print/pak_reader.h"
+#include "print/pak/pak.h"
+#include "print/pak/pak_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

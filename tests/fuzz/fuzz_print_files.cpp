@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "print/addendum_pages.h"
-#include "print/form_background.h"
-#include "print/pdf_output.h"
-#include "print/queue_job.h"
+#include "print/output/pdf_output.h"
+#include "print/output/queue_job.h"
+#include "print/page/addendum_pages.h"
+#include "print/page/form_background.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

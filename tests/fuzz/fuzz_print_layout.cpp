@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/form_tables.h"
-#include "print/placement.h"
-#include "print/print_format.h"
-#include "print/printer_config.h"
+#include "print/page/placement.h"
+#include "print/page/print_format.h"
+#include "print/printers/printer_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

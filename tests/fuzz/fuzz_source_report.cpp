@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/form_tables.h"
-#include "form/extract.h"
+#include "form/extract/extract.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

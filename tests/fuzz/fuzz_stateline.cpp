@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "print/state.h"
+#include "print/start/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);

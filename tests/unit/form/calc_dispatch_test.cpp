@@ -7,9 +7,9 @@
 
 #include "common/keyboard.h"
 #include "common/scratch.h"
-#include "form/calc.h"
-#include "form/calc_hooks.h"
-#include "form/state.h"
+#include "form/calc/calc.h"
+#include "form/calc/calc_hooks.h"
+#include "form/editor/state.h"
 
 namespace {
 

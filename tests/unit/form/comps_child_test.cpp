@@ -11,8 +11,8 @@
 #include "common/exit.h"
 #include "common/keyboard.h"
 #include "common/report.h"
-#include "form/frame.h"
-#include "form/state.h"
+#include "form/editor/frame.h"
+#include "form/editor/state.h"
 #include "platform/dosfs.h"
 #include "tests/support/test_support.h"
 

@@ -16,7 +16,7 @@
 #include "../../support/test_support.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
-#include "form/doc_library.h"
+#include "form/documents/doc_library.h"
 #include "platform/dosfs.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/setting_text.h"

@@ -6,8 +6,8 @@
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
-#include "form/calc.h"
-#include "form/state.h"
+#include "form/calc/calc.h"
+#include "form/editor/state.h"
 
 namespace formtest {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "form/expr.h"
+#include "form/calc/expr.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/form_tables.h"
 #include "common/launcher.h"
-#include "form/extract.h"
+#include "form/extract/extract.h"
 #include "platform/dosfs.h"
 #include "tests/support/setting_text.h"
 #include "tests/support/test_support.h"

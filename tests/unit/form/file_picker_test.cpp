@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "form/file_picker.h"
+#include "form/menus/file_picker.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "form/grid_math.h"
+#include "form/calc/grid_math.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/screen.h"
-#include "form/line_editor.h"
+#include "form/editor/line_editor.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
 

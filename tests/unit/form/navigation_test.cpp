@@ -4,8 +4,8 @@
 
 #include "common/form_tables.h"
 #include "common/keyboard.h"
-#include "form/calc.h"
-#include "form/state.h"
+#include "form/calc/calc.h"
+#include "form/editor/state.h"
 
 namespace {
 

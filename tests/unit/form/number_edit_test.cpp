@@ -7,7 +7,7 @@
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
-#include "form/page_editor.h"
+#include "form/editor/page_editor.h"
 
 namespace {
 

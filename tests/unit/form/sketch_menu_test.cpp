@@ -8,7 +8,7 @@
 
 #include "common/form_tables.h"
 #include "common/launcher.h"
-#include "form/sketch_menu.h"
+#include "form/menus/sketch_menu.h"
 #include "platform/dosfs.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/setting_text.h"

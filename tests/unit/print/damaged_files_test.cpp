@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "print/pak.h"
-#include "print/pak_reader.h"
-#include "print/printer_config.h"
+#include "print/pak/pak.h"
+#include "print/pak/pak_reader.h"
+#include "print/printers/printer_config.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "print/form_background.h"
-#include "print/placement.h"
+#include "print/page/form_background.h"
+#include "print/page/placement.h"
 #include "tests/support/test_support.h"
 
 namespace {

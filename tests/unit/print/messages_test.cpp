@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "print/messages.h"
+#include "print/messages/messages.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "common/keyboard.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
-#include "print/config.h"
-#include "print/messages.h"
-#include "print/output.h"
-#include "print/state.h"
+#include "print/messages/messages.h"
+#include "print/output/output.h"
+#include "print/printers/config.h"
+#include "print/start/state.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "platform/dosfs.h"
-#include "print/photo_vars.h"
-#include "print/placement.h"
-#include "print/print_data.h"
-#include "print/replace.h"
-#include "print/report_paths.h"
+#include "print/page/placement.h"
+#include "print/pak/photo_vars.h"
+#include "print/pak/replace.h"
+#include "print/start/print_data.h"
+#include "print/start/report_paths.h"
 #include "tests/support/test_support.h"
 
 namespace {

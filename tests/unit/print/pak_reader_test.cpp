@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "print/pak_reader.h"
+#include "print/pak/pak_reader.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ TEST(PakReader, ErrorTexts) {
 }  // namespace
 
 #include "platform/video.h"
-#include "print/errmsg.h"
-#include "print/messages.h"
+#include "print/messages/errmsg.h"
+#include "print/messages/messages.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "print/critical.h"
-#include "print/custom_pak.h"
-#include "print/pak.h"
-#include "print/pak_run.h"
-#include "print/single_page_menu.h"
+#include "print/menus/custom_pak.h"
+#include "print/menus/single_page_menu.h"
+#include "print/messages/critical.h"
+#include "print/pak/pak.h"
+#include "print/pak/pak_run.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "print/config.h"
-#include "print/pak.h"
+#include "print/pak/pak.h"
+#include "print/printers/config.h"
 
 namespace {
 

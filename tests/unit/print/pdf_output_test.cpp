@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dosfs.h"
-#include "print/pdf_output.h"
+#include "print/output/pdf_output.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/launcher.h"
-#include "print/print_format.h"
+#include "print/page/print_format.h"
 
 namespace {
 

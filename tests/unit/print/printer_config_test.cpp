@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "print/printer_config.h"
+#include "print/printers/printer_config.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/keyboard.h"
-#include "print/program.h"
-#include "print/replace.h"
-#include "print/report_paths.h"
-#include "print/state.h"
+#include "print/pak/replace.h"
+#include "print/start/program.h"
+#include "print/start/report_paths.h"
+#include "print/start/state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "print/queue_job.h"
+#include "print/output/queue_job.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "print/messages.h"
-#include "print/photo_vars.h"
-#include "print/replace.h"
+#include "print/messages/messages.h"
+#include "print/pak/photo_vars.h"
+#include "print/pak/replace.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // PAK files and the printer configuration kept in memory for a queue run.
-#include "print/script_memo.h"
+#include "print/start/script_memo.h"
 
 #include <gtest/gtest.h>
 

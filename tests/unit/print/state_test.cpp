@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "print/messages.h"
-#include "print/state.h"
+#include "print/messages/messages.h"
+#include "print/start/state.h"
 
 namespace {
 

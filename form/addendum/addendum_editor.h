@@ -1,0 +1,68 @@
+// The addendum editor: a text window over rows 12-24 in which the appraiser
+// writes one section of the addendum, one line at a time through the text
+// line editor, with reflow, rulers and tabs, paragraph marks, block commands
+// with block files, reset from the template, extraction and saving.
+#pragma once
+#include "form/addendum/addendum_pool.h"
+
+namespace form {
+
+constexpr int kWinTop = 12, kWinBottom = 24;
+constexpr int kFirstTextRow = 14, kLastTextRow = 23;
+constexpr int kTextCols = 78;  // columns 1-78 of the text rows
+constexpr uint8_t kRulerDot = 0xF9;
+
+// The editor's state while it runs.
+struct AddendumEditor {
+  int section = 0;
+  int cur = -1;  // current line
+  int row = kFirstTextRow;
+  int col = 0;          // wanted cursor column
+  int block_state = 0;  // 0 none, 1 beginning marked, 2 block shown
+  BlockMarks marks;
+  bool leave = false;    // Esc or F3 ended the loop
+  bool running = false;  // runEditor is on
+};
+extern AddendumEditor g_aed;
+
+// Commands other parts of form1007 provide to the editor: F6 and Shift-F6
+// insert documents or scraps at the cursor. Each returns true when the
+// section changed (the editor then reflows and repaints); unset, the key
+// beeps.
+struct AddendumEditorHooks {
+  bool (*insert_documents)(AddendumEditor& ed, bool scraps) = nullptr;
+};
+extern AddendumEditorHooks g_addendum_hooks;
+
+// One key of the editor's table (after the line editor handed it back).
+using AddendumKeyFn = void (*)(AddendumEditor& ed, int key);
+struct AddendumKey {
+  int key;
+  AddendumKeyFn run;
+  bool in_block;  // allowed while a block is being marked or shown
+};
+
+void openAddendumWindow();
+void closeAddendumWindow();
+// The editor loop; returns on Esc (no block) or F3.
+void runEditor(char* scratch, int section, int line, int col);
+
+// Painting, for the commands that change the section.
+void repaint_window(AddendumEditor& ed);
+// Puts the current line on a row that keeps the window full where it can.
+void settle_row(AddendumEditor& ed);
+
+// Block commands, for tests and the ^K prefix: copy (move deletes the
+// source), delete, write and read block files. False when nothing changed.
+bool copy_block(AddendumEditor& ed, bool move);
+bool delete_block(AddendumEditor& ed);
+bool write_block_file(AddendumEditor& ed, const char* dos_path);
+bool read_block_file(AddendumEditor& ed, const char* dos_path);
+// Resets the section from the DEFAULTS template (Alt-Z after the prompt).
+void reset_section(AddendumEditor& ed);
+
+// While the editor runs, the line being typed (still in the edit line) is
+// put into its line record, so that a save made now keeps it.
+void commit_addendum_line_in_edit();
+
+}  // namespace form

@@ -1,0 +1,88 @@
+// The placement tables of the plain-paper pages after the rent schedule:
+// page 2 the invoice (page G of the form), page 3 the letter of
+// transmittal (page H). Their backgrounds (1007-P2.BKG, 1007-P3.BKG) carry
+// the labels and the letter's own text.
+#include "print/page/placement_pages.h"
+
+namespace print {
+
+namespace {
+
+// Invoice: data table 6. Each value one line below and one column right of
+// where the form's screen shows it, as the background's labels are.
+// clang-format off
+constexpr Placement kInvoicePage[] = {
+    // row scol ecol fmt page field
+    {  9,  26,  43,  0,  6,   0},  // invoice date
+    {  9,  58,  69,  0,  6,   1},  // invoice number
+    { 10,  26,  43,  0,  6,   2},  // order date
+    { 11,  45,  69,  0,  6,   3},  // client reference or case number
+    { 12,  45,  69,  0,  6,   4},  // client purchase order number
+    { 13,  26,  69,  0,  6,   5},  // report description
+    { 16,  12,  56,  0,  6,   6},  // detail items and their amounts
+    { 16,  60,  69,  0,  6,   7},
+    { 17,  12,  56,  0,  6,   8},
+    { 17,  60,  69,  0,  6,   9},
+    { 18,  12,  56,  0,  6,  10},
+    { 18,  60,  69,  0,  6,  11},
+    { 19,  12,  56,  0,  6,  12},
+    { 19,  60,  69,  0,  6,  13},
+    { 20,  12,  56,  0,  6,  14},
+    { 20,  60,  69,  0,  6,  15},
+    { 22,  60,  69,  0,  6,  16},  // invoice total
+    { 23,  46,  50,  0,  6,  17},  // tax rate
+    { 23,  60,  69,  0,  6,  18},  // tax
+    { 24,  60,  69,  0,  6,  19},  // less amount paid
+    { 25,  60,  69,  0,  6,  20},  // amount due
+    { 28,  15,  34,  0,  6,  21},  // federal id
+    { 29,  15,  78,  0,  6,  22},  // terms
+    { 30,  15,  78,  0,  6,  23},  // remarks
+    { 31,  15,  78,  0,  6,  24},
+    { 33,  15,  78,  0,  6,  25},  // borrower
+    {  5,  15,  76,  0,  7,   2},  // billed to: the client of the letter
+    {  6,  15,  76,  0,  7,   3},
+    {  7,  15,  76,  0,  7,   5},
+    {  0,   0,   0,  3,  0,   0},  // end of the table
+};
+// clang-format on
+
+// Letter of transmittal: data table 7, with the subject's address from
+// table 1 and the file number from table 5.
+// clang-format off
+constexpr Placement kLetterPage[] = {
+    // row scol ecol fmt page field
+    {  2,  10,  71, 10,  7,  11},  // firm name, centred
+    {  3,  10,  71, 10,  7,  12},  // firm type
+    {  4,  10,  71, 10,  7,  13},  // firm address
+    {  5,  10,  71, 10,  7,  14},
+    {  6,  10,  71, 10,  7,  15},  // firm city, state, zip
+    {  7,  10,  71, 10,  7,  16},  // firm phone
+    { 10,  60,  77,  0,  7,   0},  // date
+    { 12,   5,  66,  0,  7,   2},  // client name
+    { 13,   5,  66,  0,  7,   3},  // client address
+    { 14,   5,  66,  0,  7,   4},
+    { 15,   5,  66,  0,  7,   5},  // client city, state, zip
+    { 17,  16,  77,  0,  7,   1},  // attention
+    { 18,  16,  30,  0,  5,   0},  // file number
+    { 20,   5,  66,  0,  7,   6},  // salutation
+    { 24,  10,  55,  0,  7,  10},  // property description
+    { 25,  10,  21,  0,  1,   0},  // subject address
+    { 25,  23,  34,  0,  1,   1},
+    { 31,   5,  66,  0,  7,   7},  // closing
+    { 35,   5,  66,  0,  7,   8},  // signature
+    { 38,   5,  66,  0,  7,   9},  // initials
+    {  0,   0,   0,  3,  0,   0},  // end of the table
+};
+// clang-format on
+
+}  // namespace
+
+const Placement* extra_placement_table(int page) {
+  switch (page) {
+    case kInvoicePrintPage: return kInvoicePage;
+    case kLetterPrintPage: return kLetterPage;
+    default: return nullptr;
+  }
+}
+
+}  // namespace print

@@ -1,0 +1,16 @@
+// The printable pages beyond the rent schedule: the invoice and the letter
+// of transmittal as placement tables of their own, and the addendum, whose
+// pages are composed from the addendum file.
+#pragma once
+#include "print/page/placement.h"
+
+namespace print {
+
+constexpr int kInvoicePrintPage = 2;
+constexpr int kLetterPrintPage = 3;
+constexpr int kAddendumPrintPage = 4;  // no table: composed (addendum_pages.h)
+
+// The table of page 2 or 3, nullptr for any other page.
+const Placement* extra_placement_table(int page);
+
+}  // namespace print
