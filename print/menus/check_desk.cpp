@@ -11,6 +11,7 @@
 #include "print/menus/menu_items.h"
 #include "print/menus/menu_screen.h"
 #include "print/messages/messages.h"
+#include "print/output/job_report.h"
 #include "print/output/output.h"
 #include "print/pak/pak_run.h"
 #include "print/start/report_paths.h"
@@ -202,6 +203,12 @@ bool check_before_printing() {
     if (k == 'Y') break;
     if (k == 'N' || k == key::Esc) {
       clear_menu_row(row);
+      // The menu says so until the next key.
+      begin_job_report("");
+      note_job_output(r.ran ? format("Not printed: the report has %d problem%s (%c lists them)",
+                                     errors, errors == 1 ? "" : "s", check_item_letter())
+                            : std::string("Not printed: the report could not be checked"));
+      end_job_report();
       return false;
     }
     beep();

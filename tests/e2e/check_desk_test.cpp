@@ -152,6 +152,10 @@ TEST(CheckDesk, CompleteReportAsksBeforePrintingAReportWithErrors) {
     ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
     ASSERT_FALSE(r.snaps.empty());
     EXPECT_EQ(r.snaps[0].contains(question), c.asks) << e2e::run_dump(r, true);
+    if (c.asks && !c.prints) {
+      EXPECT_TRUE(r.snaps[1].contains("Not printed: the report has 7 problems (G lists them)"))
+          << e2e::run_dump(r, true);
+    }
     const std::string printout = e2e::host_path(inst, "DATA\\PRINTOUT.TXT");
     EXPECT_EQ(testsupport::file_exists(printout), c.prints);
     if (c.prints) {
