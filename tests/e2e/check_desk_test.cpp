@@ -101,6 +101,21 @@ TEST(CheckDesk, AReportThatCannotBeReadEndsWithCode2AndLeavesNoOldFindings) {
   }
 }
 
+TEST(CheckDesk, TheInstallationsSettingsFileSetsTheLimits) {
+  e2e::Install inst = e2e::make_install("check-settings", e2e::check_settings());
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), faulty_report());
+  // A comparable 2.5 miles away is near enough; a lease may be two years old.
+  testsupport::write_file(e2e::host_path(inst, "X1007\\CHECK.CFG"),
+                          "MAXMILES = 3\nLEASEMONTHS = 24\nRENTRANGE = lots\n");
+  testsupport::RunResult r = run_check(inst, {"SMITH"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.stderr_text,
+            "check1007: CHECK.CFG line 3: RENTRANGE takes a number from 0 to 1000, not \"lots\"\n");
+  EXPECT_EQ(r.stdout_text.find("far-comparable"), std::string::npos) << r.stdout_text;
+  EXPECT_EQ(r.stdout_text.find("lease-old"), std::string::npos);
+  EXPECT_NE(r.stdout_text.find("rent-range"), std::string::npos);
+}
+
 TEST(CheckDesk, CheckItemListsTheFindingsWithThePageToOpen) {
   e2e::Install inst = install_with("check-item", faulty_report());
   e2e::RunOptions o;
