@@ -24,7 +24,7 @@ constexpr int kSubjectAddress = 0;                   // A-1-1
 constexpr int kProximityRow = 2, kLeaseEndsRow = 5;  // rent screen rows of a comparable
 constexpr int kMonthlyRentalRow = 6;
 constexpr int kAsOf = 1, kMarketRent = 3, kAppraiser = 4;  // page F, screen 2
-constexpr int kGrossPercent = 1, kNetPercent = 2;  // offsets from a comparable's totals
+constexpr int kGrossPercent = 1, kNetPercent = 2;          // offsets from a comparable's totals
 
 // ---- The tests ----
 
