@@ -111,6 +111,21 @@ void session_start(int argc, char** argv) {
   std::atexit(at_exit);
 }
 
+void session_start_batch(int argc, char** argv) {
+  if (argc > 0 && argv != nullptr && argv[0] != nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    std::snprintf(g_program, sizeof g_program, "%s", slash != nullptr ? slash + 1 : argv[0]);
+  }
+  char cwd[4096];
+  if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
+  const char* drives = std::getenv("XSHELL_DRIVES");
+  if (!drives_init(drives, cwd)) {
+    std::fprintf(stderr, "%s: XSHELL_DRIVES \"%s\" cannot be used; see the drive map format\n",
+                 g_program, drives != nullptr ? drives : "");
+  }
+  launcher_block();
+}
+
 void session_exit(int code, const char* message) {
   presenter_flush();
   char reason[32];
