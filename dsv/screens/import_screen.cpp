@@ -1,6 +1,7 @@
 // The import screen: the export's name, a progress bar while it is read
 // (Esc stops it and the store stays as it was), then what was left out.
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/keyboard.h"
 #include "common/screen.h"
@@ -125,7 +126,11 @@ ScreenId run_import_screen(App& app) {
   on_tick(nullptr, 0, 1, 0);
   std::vector<std::string> problems;
   std::vector<MapEntry> map = load_column_map(problems);
-  ImportResult r = import_file(app.store, std::string(x1007::trim(file)),
+  // "~/exports/march.csv": the home folder, as the shell reads it.
+  std::string host(x1007::trim(file));
+  const char* home = std::getenv("HOME");
+  if (host.starts_with("~/") && home != nullptr && *home != '\0') host = home + host.substr(1);
+  ImportResult r = import_file(app.store, host,
                                std::string(x1007::file_name_of(file)), map, &progress);
   for (const std::string& p : problems) r.notes.push_back(p);
   std::vector<std::string> lines = outcome_lines(r, std::string(x1007::file_name_of(file)));

@@ -143,6 +143,26 @@ TEST(DataService, ADamagedOrMissingStoreChangesNoReport) {
   EXPECT_EQ(testsupport::read_file(report), before);
 }
 
+TEST(DataService, TheSubjectsEmptyFieldsComeFromItsRowInTheStore) {
+  dsvtest::Suite suite = dsvtest::make_suite("dsv-subject", dsvtest::sqlite_office());
+  ASSERT_EQ(dsvtest::run_dsv(suite, {"import", kFixture}).exit_code, 0);
+  // The subject's address field holds "680 Maple Av" of "680 Maple Avenue".
+  e2e::RunResult made =
+      dsvtest::run_xshell(suite, "green{Enter}680 Maple Avenue{Enter}{F1}{F3}{Esc}");
+  ASSERT_EQ(made.exit_code, 0) << e2e::run_dump(made);
+  testsupport::RunResult r = dsvtest::run_dsv(suite, {"GREEN", "A"}, "{snap}{Enter}{snap}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
+  ASSERT_GE(snaps.size(), 2u);
+  EXPECT_TRUE(snaps[0].contains("In the store"));
+  EXPECT_TRUE(snaps[0].contains("680 Maple Avenue"));
+  EXPECT_TRUE(snaps[1].contains("The subject's empty fields are filled from the store"));
+  const std::string report = testsupport::read_file(suite.root + "/DATA/GREEN.RNT");
+  EXPECT_NE(report.find("680 Maple Av"), std::string::npos);
+  EXPECT_NE(report.find("04/21/2026"), std::string::npos);  // its lease, from the store
+  EXPECT_NE(report.find("Ch\x83teau"), std::string::npos);  // in code page 437
+}
+
 TEST(DataService, AReportAnotherProgramHoldsIsNotWritten) {
   dsvtest::Suite suite = dsvtest::make_suite("dsv-claimed", dsvtest::sqlite_office());
   ASSERT_EQ(dsvtest::run_dsv(suite, {"import", kFixture}).exit_code, 0);
