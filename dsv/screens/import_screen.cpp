@@ -130,8 +130,8 @@ ScreenId run_import_screen(App& app) {
   std::string host(x1007::trim(file));
   const char* home = std::getenv("HOME");
   if (host.starts_with("~/") && home != nullptr && *home != '\0') host = home + host.substr(1);
-  ImportResult r = import_file(app.store, host,
-                               std::string(x1007::file_name_of(file)), map, &progress);
+  ImportResult r =
+      import_file(app.store, host, std::string(x1007::file_name_of(file)), map, &progress);
   for (const std::string& p : problems) r.notes.push_back(p);
   std::vector<std::string> lines = outcome_lines(r, std::string(x1007::file_name_of(file)));
   if (at_once) {
