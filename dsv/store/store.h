@@ -71,6 +71,12 @@ bool begin(Store& store);
 bool commit(Store& store);
 void rollback(Store& store);
 
+// A large import, inside its transaction: on SQLite the full-text index is
+// made once at the end (end_bulk) instead of row by row; a rollback puts
+// everything back as it was. Nothing to do on PostgreSQL.
+bool begin_bulk(Store& store);
+bool end_bulk(Store& store);
+
 // The row that stands for the same rental: the same listing id, else the
 // same address and lease dates; 0 when none (or on failure: store.error).
 long long find_same(Store& store, const Rental& r);
