@@ -52,11 +52,10 @@ bool sqlite_open(Store& s, const std::string& path) {
   sqlite3_busy_timeout(db, 1500);
   // A large import touches every index all over: a page cache of 16 MB
   // keeps the pages of the indexes at hand instead of spilling them again
-  // and again; it is a bound, whatever the export's size.
+  // and again; it is a bound, whatever the export's size. (A large import
+  // makes its full-text index at the end, so that its rows need no
+  // statement journal; temporary files stay files and memory stays flat.)
   sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-  // Each row's statement journal (its insert runs the full-text trigger)
-  // stays in memory rather than in a temporary file.
-  sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
   // Reading the schema tells a damaged file before anything is written.
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
