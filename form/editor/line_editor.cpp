@@ -443,11 +443,22 @@ Act on_key(int k) {
   return Act::stay;
 }
 
+// Cells left blank before a right-aligned text.
+int right_offset() {
+  const FieldLayout& l = g_line.layout;
+  if (!l.right || l.count != 1 || !g_place.fits || g_line.len == 0) return 0;
+  return std::max(0, l.seg[0].width - g_place.seg_len[0]);
+}
+
 void place_cursor() {
   place_current();
   TextPlace at = g_place.at[g_line.cursor];
   const FieldLayout& l = g_line.layout;
   if (l.count == 0) return;
+  if (int lead = right_offset(); lead > 0) {
+    x1007::set_cursor(l.seg[0].row, l.seg[0].col + lead + g_line.cursor);
+    return;
+  }
   if (at.seg >= l.count) {
     const Segment& last = l.seg[l.count - 1];
     x1007::set_cursor(last.row, std::min(last.col + last.width, 79));
@@ -471,8 +482,8 @@ void buildFieldLayout(const x1007::TextArea& area, bool grid_page) {
   // Only the first count segments are ever read: the rest stay as they are.
   l.count = 0;
   l.max_len = 0;
-  l.marks = true;
   l.marks = !grid_page;
+  l.right = false;
   int remaining = area.total;
   l.max_len = area.total;
   int row = area.row;
@@ -524,6 +535,16 @@ void paintField(bool) {
   const uint8_t outline = x1007::colour_attr(cls::underscore);
   const uint8_t mark = x1007::colour_attr(cls::highlight);
   x1007::CellText row[81];
+  if (int lead = right_offset(); lead > 0) {
+    // A right-aligned number: blanks, then the text against the right end.
+    const Segment& seg = l.seg[0];
+    int width = std::clamp(seg.width, 0, 80);
+    for (int i = 0; i < width; ++i)
+      row[i] = i < lead ? x1007::CellText{' ', value}
+                        : x1007::CellText{static_cast<uint8_t>(g_line.line[i - lead]), value};
+    x1007::put_cells(seg.row, seg.col, row, width);
+    return;
+  }
   for (int s = 0; s < l.count; ++s) {
     const Segment& seg = l.seg[s];
     int width = std::clamp(seg.width, 0, 80);
