@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/filled_report.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,6 +60,50 @@ TEST(Xshell, ANewReportTypedInTheSelectorOpensTheFormProgram) {
   }
   EXPECT_TRUE(saw_form);
   EXPECT_TRUE(saw_selector_again);
+}
+
+TEST(Xshell, ANewReportTakesTheAppraiserFirmAndClientFromDefaults) {
+  Shell sh;
+  sh.run("{Esc}");
+  // DEFAULTS with every field filled in: only the listed ones may reach a
+  // new report, nothing of the property.
+  const std::string defaults = e2e::filled_report();
+  testsupport::write_file(sh.root() + "/DEFAULT/DEFAULTS.RNT", defaults);
+  std::vector<int> taken;
+  for (int f = 4; f <= 7; ++f) taken.push_back(e2e::report_field(10, f));    // appraisers
+  for (int f = 21; f <= 24; ++f) taken.push_back(e2e::report_field(11, f));  // invoice terms
+  for (int f = 1; f <= 16; ++f)
+    if (f != 10) taken.push_back(e2e::report_field(12, f));  // client and firm, not the property
+  auto is_taken = [&](int i) { return std::find(taken.begin(), taken.end(), i) != taken.end(); };
+
+  // Turned off, a new report starts as it always did: the reference.
+  const std::string cfg = read_file(sh.root() + "/XSHELL.CFG");
+  std::string off = cfg;
+  off.replace(off.find("NEWFROMDEFAULTS = 1"), 19, "NEWFROMDEFAULTS = 0");
+  testsupport::write_file(sh.root() + "/XSHELL.CFG", off);
+  e2e::RunResult r = sh.run("brown{Enter}{F3}Y{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  const std::string fresh = read_file(sh.root() + "/DATA/BROWN.RNT");
+  for (int i : taken) EXPECT_EQ(e2e::saved_value(fresh, i), "") << i;
+  testsupport::write_file(sh.root() + "/XSHELL.CFG", cfg);
+
+  // From the selector, and by name on the command line; both open on page A.
+  r = sh.run("jones{Enter}{snap}{F3}Y{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "A-1-1");
+  r = sh.run("{snap}{F3}Y{Esc}", {"GREEN"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "A-1-1");
+  for (const char* name : {"JONES.RNT", "GREEN.RNT"}) {
+    ASSERT_TRUE(file_exists(sh.root() + "/DATA/" + name)) << name;
+    const std::string made = read_file(sh.root() + "/DATA/" + name);
+    for (int i = 0; i < 394; ++i) {
+      const std::string& from = is_taken(i) ? defaults : fresh;
+      EXPECT_EQ(e2e::saved_value(made, i), e2e::saved_value(from, i)) << name << " field " << i;
+    }
+  }
 }
 
 TEST(Xshell, BadReportNamesAreRefusedInTheSelector) {
