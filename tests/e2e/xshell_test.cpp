@@ -106,6 +106,46 @@ TEST(Xshell, ANewReportTakesTheAppraiserFirmAndClientFromDefaults) {
   }
 }
 
+// A version 5 report with a few values set.
+std::string report_with(std::vector<std::pair<int, std::string>> set) {
+  std::string b(128, '\0');
+  b.replace(0, 4, "CRS:");
+  b[6] = 5;
+  b += '\x1A';
+  std::vector<std::string> values(394);
+  for (auto& [i, v] : set) values[static_cast<size_t>(i)] = v;
+  for (const std::string& v : values) b += v + '\0';
+  return b;
+}
+
+TEST(Xshell, TheSelectorShowsEachPropertyAndFindsByAnyOfIt) {
+  Shell sh;
+  sh.run("{Esc}");
+  testsupport::write_file(sh.root() + "/DATA/SMITH.RNT",
+                          report_with({{0, "12 Oak St"}, {160, "F-2291"}, {193, "Mary Hill"}}));
+  testsupport::write_file(sh.root() + "/DATA/JONES.RNT",
+                          report_with({{0, "7 Elm Road"}, {205, "First County Bank"}}));
+  testsupport::write_file(sh.root() + "/DATA/BROKEN.RNT", "not a report");
+  e2e::RunResult r = sh.run("{snap}/county{snap}{Enter}{Esc}{snap}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  const auto line = [](const e2e::Snapshot& s, int row) {
+    return e2e::row_cells(s.rows[row], 1, 78);
+  };
+  EXPECT_EQ(line(r.snaps[0], 5).substr(0, 66),
+            " BROKEN.RNT   (damaged report)                                    ");
+  EXPECT_EQ(line(r.snaps[0], 6).substr(0, 66),
+            " JONES.RNT    7 Elm Road              First County Bank           ");
+  EXPECT_EQ(line(r.snaps[0], 7).substr(0, 66),
+            " SMITH.RNT    12 Oak St               Mary Hill         F-2291    ");
+  // '/' and a part of the client's name: only that report is listed.
+  EXPECT_EQ(line(r.snaps[1], 5).substr(0, 11), " JONES.RNT ");
+  EXPECT_EQ(line(r.snaps[1], 6), std::string(78, ' '));
+  EXPECT_TRUE(r.snaps[1].contains("1 of 3 reports shown"));
+  // Esc shows them all again before it leaves.
+  EXPECT_EQ(line(r.snaps[2], 5).substr(0, 11), " BROKEN.RNT");
+}
+
 TEST(Xshell, BadReportNamesAreRefusedInTheSelector) {
   // Nine characters before the extension: refused with a bell and a message.
   Shell sh2;
