@@ -554,7 +554,10 @@ void key_documents(AddendumEditor& ed, int k) {
 
 void key_extract(AddendumEditor& ed, int) {
   int line = ed.cur, col = ed.col;
-  if (extract_addendum(ed.section, line, col) != 0) {
+  const int taken = extract_addendum(ed.section, line, col);
+  // The questions wrote their kind tag over the frame.
+  paint_bottom_frame();
+  if (taken != 0) {
     drop_block(ed);
     if (!line_at(ed.cur).taken) {
       ed.cur = g_pool.head[ed.section];

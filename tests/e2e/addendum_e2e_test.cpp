@@ -13,6 +13,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
@@ -252,8 +253,20 @@ TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
   EXPECT_TRUE(r.snaps[1].contains("Insert/Append/Replace (I/A/R):"));
   EXPECT_EQ(text_row(r.snaps[2], 14), "mine");
   EXPECT_EQ(text_row(r.snaps[2], 15), "from other");
+  // The questions' kind tag is gone from the window's bottom frame.
+  EXPECT_EQ(e2e::row_cells(r.snaps[2].rows[24], 72, 8), "───────┘");
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"mine", "from other<"}));
+
+  // Inserted in the middle of a line: the cursor goes to the start of what
+  // came in (the X typed next stands there).
+  r = e2e::run(inst, "form1007", {"JONES"},
+               kOpenE + "mine{Left*2}{Alt-X}OTHER{Enter}I{Enter}X{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(text_row(r.snaps[0], 14), "mi");
+  EXPECT_EQ(text_row(r.snaps[0], 15), "Xfrom other");
+  EXPECT_EQ(text_row(r.snaps[0], 16), "ne");
 }
 
 }  // namespace
