@@ -65,6 +65,13 @@ void place_all(const FieldLayout& layout, const char* text, int len, Placement& 
     for (int i = 0; i < n; ++i) p.at[at + i] = TextPlace{s, i};
     p.seg_len[s] = n;
     at += n;
+    // A row filled to its end by a word keeps the blank after it, as the
+    // printed page does: it stands just past the row, unseen, and the next
+    // row starts with the next word.
+    if (n == w && len - at > 0 && text[at] == ' ' && s + 1 < layout.count) {
+      p.at[at] = TextPlace{s, w};
+      ++at;
+    }
     if (n > 0) p.used = s + 1;
     if (at >= len) {
       for (int r = s + 1; r < layout.count; ++r) {

@@ -184,8 +184,9 @@ void run_plot() {
   std::string picture = report_picture_path(g_ed.report_name);
   std::string program =
       x1007::pair_drive(setting::UTILPATH) + x1007::pair_dir(setting::UTILPATH) + "PLOT.EXE";
-  if (!plat::program_exists(x1007::build_path(setting::UTILPATH, "PLOT.EXE"))) {
-    error_window(kPlotBox, "Error...Cannot find Plot program", "");
+  const std::string looked_for = x1007::build_path(setting::UTILPATH, "PLOT.EXE");
+  if (!plat::program_exists(looked_for)) {
+    error_window(kPlotBox, "Error...Cannot find Plot program", looked_for);
     return;
   }
   const std::string token = plot_token();
