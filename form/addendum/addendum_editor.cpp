@@ -21,6 +21,7 @@
 #include "form/editor/page_editor.h"
 #include "form/extract/extract_addendum.h"
 #include "form/menus/file_picker.h"
+#include "form/spelling/spell_check.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
 #include "platform/safe_write.h"
@@ -570,6 +571,13 @@ void key_extract(AddendumEditor& ed, int) {
   }
 }
 
+// ^Q and a letter: L checks the section's spelling.
+void quick_command(AddendumEditor& ed, int) {
+  int k = x1007::read_key();
+  if (k == 'L' || k == 'l' || k == ctrl('L')) check_section_spelling(ed);
+  else x1007::beep();
+}
+
 // The ZAP question over the common dialog box; true on Y.
 bool zap_addendum_prompt() {
   x1007::save_window(kZapTop, kZapLeft, kZapBottom + 1, kZapRight + 1);
@@ -660,6 +668,7 @@ constexpr AddendumKey kKeys[] = {
     {Esc, key_escape, true},
     {F3, key_leave, true},
     {ctrl('K'), block_command, true},
+    {ctrl('Q'), quick_command, false},
 };
 
 const AddendumKey* find_key(int k) {

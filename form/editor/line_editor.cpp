@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "form/editor/editor_commands.h"
+#include "form/spelling/spell_check.h"
 #include "platform/clock.h"
 
 namespace form {
@@ -288,7 +289,8 @@ bool addendum_key(int k) {
       // clang-format on
       return true;
     default:
-      return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') || k == x1007::key::ctrl('K');
+      return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') ||
+             k == x1007::key::ctrl('K') || k == x1007::key::ctrl('Q');
   }
 }
 
@@ -429,6 +431,13 @@ Act on_key(int k) {
   if (k == AltEquals) {
     if (field) return Act::end;
     x1007::beep();
+    return Act::stay;
+  }
+  if (k == x1007::key::ctrl('Q') && !addendum) {
+    // ^Q L: the spelling of the field's text.
+    int next = field ? x1007::read_key() : 0;
+    if (next == 'L' || next == 'l' || next == x1007::key::ctrl('L')) check_field_spelling();
+    else x1007::beep();
     return Act::stay;
   }
   if (addendum_key(k)) {

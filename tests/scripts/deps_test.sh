@@ -36,8 +36,9 @@ setup() {
 
 run() { env -i PATH="$bin" HOME="$work" "$BASH" "$deps" >"$work/out" 2>&1; }
 
-# The libraries and tools of the PDF printer, the print service and their tests.
-pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters"
+# The libraries and tools of the PDF printer, the print service and their
+# tests, and of the spelling check.
+pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters libhunspell-dev hunspell-en-us"
 all="cmake ninja-build g++ clang clang-format libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
 
 # Everything installed: nothing runs.
