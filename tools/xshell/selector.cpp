@@ -53,10 +53,22 @@ std::string date_text(long mtime) {
   return x1007::format("%02d/%02d/%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
 }
 
+// A host name as the list shows it: a byte that is no printable ASCII
+// character (the bytes of a name in another alphabet) as '?'.
+std::string shown_name(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  return out;
+}
+
 std::string report_line(const ReportEntry& r) {
   const ReportSummary& m = r.summary;
-  std::string address = r.conflict ? "CASE CONFLICT" : m.damaged ? "(damaged report)" : m.address;
-  return x1007::format(" %-12.12s %-23.23s %-17.17s %-10.10s %-10s ", r.name.c_str(),
+  std::string address = r.conflict            ? "CASE CONFLICT"
+                        : !r.unusable.empty() ? "NAME NOT USABLE"
+                        : m.damaged           ? "(damaged report)"
+                                              : m.address;
+  return x1007::format(" %-12.12s %-23.23s %-17.17s %-10.10s %-10s ", shown_name(r.name).c_str(),
                        address.c_str(), m.borrower.c_str(), m.file_number.c_str(),
                        date_text(r.mtime).c_str());
 }
@@ -122,12 +134,22 @@ void keep_bar_visible(SelectorState& s) {
   if (s.bar >= s.first + kListRows) s.first = s.bar - kListRows + 1;
 }
 
-// Deletes a report and the files derived from it (backup, addendum).
-void delete_report(const Installation& inst, const std::string& name) {
+// Deletes a report and the files derived from it (backup, addendum); false
+// when the report itself is still there.
+bool delete_report(const Installation& inst, const std::string& name) {
   std::string stem(x1007::cut_at_dot(name));
   std::string dir = data_dir(inst);
-  plat::file_delete(dir + name);
+  if (!plat::file_delete(dir + name)) return false;
   for (char last : {'K', 'A'}) plat::file_delete(dir + stem + "." + x1007::derived_extension(last));
+  return true;
+}
+
+// Why a listed name cannot be opened or deleted here; empty when it can.
+std::string name_refusal(const ReportEntry& r, const std::string& rpt) {
+  if (r.conflict) return "two files differ only in case; rename one";
+  if (r.unusable.empty()) return {};
+  std::string why = x1007::refused_name_reason(r.name);
+  return why.empty() ? x1007::report_name_rule(rpt) : why;
 }
 
 }  // namespace
@@ -137,9 +159,18 @@ std::vector<ReportEntry> list_reports(const Installation& inst) {
   plat::FindState st;
   plat::FindEntry e;
   std::string pattern = data_dir(inst) + "*." + setting_value(inst.settings, "RPTEXT");
-  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e))
-    out.push_back({x1007::upper(e.name), e.size, static_cast<long>(e.mtime), false,
-                   summary_of_file(data_dir(inst) + e.name, e.size, e.mtime)});
+  const std::string rpt = setting_value(inst.settings, "RPTEXT");
+  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e)) {
+    ReportEntry r;
+    r.name = x1007::upper(e.name);
+    r.size = e.size;
+    r.mtime = static_cast<long>(e.mtime);
+    r.unusable = x1007::check_report_name(r.name, rpt);
+    // A name the drives do not reach as written (a device name) is never
+    // opened, not even for its line.
+    if (r.unusable.empty()) r.summary = summary_of_file(data_dir(inst) + e.name, e.size, e.mtime);
+    out.push_back(std::move(r));
+  }
   std::sort(out.begin(), out.end(),
             [](const ReportEntry& a, const ReportEntry& b) { return a.name < b.name; });
   // Host files whose names differ only in case are one report name: one
@@ -187,6 +218,10 @@ std::string run_selector(const Installation& inst) {
     s.shown = shown_reports(s.reports, s.filter, s.by_date);
     s.bar = 0;
     s.first = 0;
+  };
+  // The report under the bar.
+  auto chosen = [&s]() -> const ReportEntry& {
+    return s.reports[static_cast<size_t>(s.shown[static_cast<size_t>(s.bar)])];
   };
   for (;;) {
     keep_bar_visible(s);
@@ -252,18 +287,26 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
-      const std::string name =
-          s.reports[static_cast<size_t>(s.shown[static_cast<size_t>(s.bar)])].name;
+      const ReportEntry& r = chosen();
+      const std::string name = r.name;
+      // A name the drives do not reach as written (a device name) is not
+      // deleted by it either: said so, never reported as deleted.
+      if (std::string why = name_refusal(r, rpt); !r.unusable.empty()) {
+        s.message = "Cannot delete " + shown_name(name) + ": " + why;
+        beep();
+        continue;
+      }
       std::string question = format("Delete %s and its backup and addendum? (Y/N) N", name.c_str());
       put_text(23, 1, question, cls::message);
       set_cursor(23, static_cast<int>(question.size()));
       if (get_choice_key("YN\r", true) == 'Y') {
-        delete_report(inst, name);
+        bool deleted = delete_report(inst, name);
         s.reports = list_reports(inst);
-        int bar = s.bar;
+        const int bar = s.bar;
         reshow();
         s.bar = bar;
-        s.message = name + " deleted.";
+        s.message =
+            deleted ? name + " deleted." : "Cannot delete " + name + ": " + plat::error_text();
       }
     } else if (k == key::Enter) {
       if (!s.typed.empty()) {
@@ -286,8 +329,16 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
+      // A name the programs refuse is never handed to them: the launcher
+      // stays, and says why.
+      const ReportEntry& r = chosen();
+      if (std::string why = name_refusal(r, rpt); !why.empty()) {
+        s.message = "Cannot open " + shown_name(r.name) + ": " + why;
+        beep();
+        continue;
+      }
       clear_screen(cls::blank);
-      return s.reports[static_cast<size_t>(s.shown[static_cast<size_t>(s.bar)])].name;
+      return r.name;
     } else if (k > 0 && k < 128 && name_char(k)) {
       if (static_cast<int>(s.typed.size()) < kNameMax) s.typed += to_upper(static_cast<char>(k));
       else beep();

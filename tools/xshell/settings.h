@@ -30,6 +30,9 @@ struct EnvSettingDef {
   int size;              // longest value + 1
 };
 const std::vector<EnvSettingDef>& env_setting_defs();
+// Why a value cannot be an environment setting (empty when it can): one
+// word, no blanks or control characters, shorter than the size.
+std::string check_env_value(const EnvSettingDef& d, const std::string& v);
 
 // Settings by name, as texts; starts with the defaults.
 struct Settings {
