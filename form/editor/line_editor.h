@@ -27,9 +27,10 @@ struct Segment {
 // row r and one on row r + 1 (the continuation of the same line).
 struct FieldLayout {
   Segment seg[2 * kLayoutPairs] = {};
-  int count = 0;      // segments in use
-  int max_len = 0;    // characters the field holds
-  bool marks = true;  // '+' / '-' marks left of continuation rows (not on the grid)
+  int count = 0;       // segments in use
+  int max_len = 0;     // characters the field holds
+  bool marks = true;   // '+' / '-' marks left of continuation rows (not on the grid)
+  bool right = false;  // one segment, the text shown against its right end (numbers)
 };
 
 // Where each character of the text stands on the screen.

@@ -160,6 +160,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
     warnings.push_back(std::string("cannot install ") + kCheckSettings);
   std::string rpt = setting_value(out.settings, "RPTEXT");
   copy_if_missing(data + "/prog/RNT_MAP.FMI", prog + "/" + rpt + "_MAP.FMI");
+  copy_if_missing(data + "/prog/NEWRPT.FLD", prog + "/NEWRPT.FLD");
   // The help file is built beside the executables; refresh it every start.
   std::string help;
   if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
