@@ -63,12 +63,27 @@ TEST(K1007Pdf, ReportPrintedToThePdfPrinter) {
       << out;
 
   ASSERT_EQ(capture("pdftotext -layout -f 1 -l 1 '" + pdf + "' -", out), 0) << out;
-  for (const char* text :
-       {"SINGLE FAMILY COMPARABLE RENT SCHEDULE", "COMPARABLE NO. 1", "Monthly Rent",
-        "Less: Utils.", "Location/", "GLA Sq.Ft.",
-        "Comments on Rental Data:", "Final Reconciliation of Market Rent:", "AS OF December 22",
-        "412 Elm St", "1502 Maple Dr", "1,250", "[X]+", "[X]-", "Gross:31.3%", "Pat Appraiser",
-        "F-2026-117", "verified with the lessor"})
+  for (const char* text : {"SINGLE FAMILY COMPARABLE RENT SCHEDULE",
+                           "COMPARABLE NO. 1",
+                           "Monthly Rental",
+                           "Less: Utilities, Furniture",
+                           "Location/View",
+                           "Gross Living Area",
+                           "Adjusted Monthly Rent",
+                           "Net Adjustment (total)",
+                           "Comments on Rental Data:",
+                           "Final Reconciliation of Market Rent:",
+                           "AS OF December 22, 2026",
+                           "412 Elm St",
+                           "1502 Maple Dr",
+                           "1,250",
+                           "Gross: 31.3%",
+                           "Net: -24.9%",
+                           "Pat Appraiser",
+                           "F-2026-117",
+                           "verified with the lessor",
+                           "Date of Signature",
+                           "File No. F-2026-117 \u00B7 Page 1 of 2"})
     EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 
   if (std::getenv("X1007_WRITE_FIXTURES") != nullptr && have("pdftoppm"))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
 #include "tests/support/test_support.h"
@@ -20,6 +21,15 @@ std::string fixture(const std::string& name) {
 
 // X1007_WRITE_FIXTURES=1 writes the expected files anew (check them by eye).
 bool rewrite_fixtures() { return std::getenv("X1007_WRITE_FIXTURES") != nullptr; }
+
+// A plain-paper page ends with its footer after a blank line: the page
+// without it, and the footer.
+std::string without_footer(const std::string& page, std::string* footer = nullptr) {
+  size_t at = page.rfind("\r\n\r\n");
+  if (at == std::string::npos) return page;
+  if (footer != nullptr) *footer = std::string(x1007::trim(page.substr(at + 4)));
+  return page.substr(0, at);
+}
 
 e2e::Install install(const std::string& tag) {
   return e2e::install_report(tag, "GREEN", e2e::plain_paper_report());
@@ -49,8 +59,12 @@ TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
   std::vector<std::string> pages = split(out, "\x0C");
   ASSERT_EQ(pages.size(), 3u) << out;
   EXPECT_EQ(pages[2], "");
-  EXPECT_EQ(pages[0], pages[1]);
-  std::string page = e2e::cp437_to_utf8(pages[0]);
+  // The copies are the same page; the footer counts them over the job.
+  std::string footer1, footer2;
+  EXPECT_EQ(without_footer(pages[0], &footer1), without_footer(pages[1], &footer2));
+  EXPECT_EQ(footer1, "File No. F-2026-117 \xFA Page 1 of 2");
+  EXPECT_EQ(footer2, "File No. F-2026-117 \xFA Page 2 of 2");
+  std::string page = e2e::cp437_to_utf8(without_footer(pages[0]));
   if (rewrite_fixtures()) testsupport::write_file(fixture("plain_page1.txt"), page);
   std::vector<std::string> got = split(page, "\r\n");
   std::vector<std::string> want = split(testsupport::read_file(fixture("plain_page1.txt")), "\r\n");
@@ -62,9 +76,11 @@ TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
   EXPECT_NE(got[37].find("│[X]+   [ ]- $       75│"), std::string::npos) << got[37];
   EXPECT_NE(got[37].find("│[ ]+   [X]- $      330│"), std::string::npos) << got[37];
   EXPECT_NE(got[37].find("│[ ]+   [ ]- $        0"), std::string::npos) << got[37];
-  EXPECT_NE(got[65].find("AS OF December 22"), std::string::npos) << got[65];
-  EXPECT_NE(got[65].find(", 2026 IS $        1,300"), std::string::npos) << got[65];
+  EXPECT_NE(got[65].find("AS OF December 22, 2026 "), std::string::npos) << got[65];
+  EXPECT_NE(got[65].find(" IS $        1,300"), std::string::npos) << got[65];
   EXPECT_NE(got[70].find("Appraiser   Pat Appraiser"), std::string::npos) << got[70];
+  // Below the signatures the date they were signed: the report's date.
+  EXPECT_EQ(got[74].substr(0, 29), "Date Signed December 22, 2026") << got[74];
 }
 
 // The text-file printer on plain paper writes UTF-8, read as it is by an
@@ -103,7 +119,10 @@ TEST(K1007PlainPaper, OnlyAPlainPaperTextFileIsUtf8) {
     if (c.utf8) {
       std::vector<std::string> pages = split(out, "\x0C");
       ASSERT_EQ(pages.size(), 2u) << out;
-      EXPECT_EQ(pages[0], testsupport::read_file(fixture("plain_page1.txt")));
+      std::string footer;
+      EXPECT_EQ(without_footer(pages[0], &footer),
+                testsupport::read_file(fixture("plain_page1.txt")));
+      EXPECT_EQ(footer, "File No. F-2026-117 \u00B7 Page 1 of 1");
     }
   }
 }
@@ -168,7 +187,16 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   EXPECT_NE(pages[3].find("rent of the property described as\r\n         Single family residence"),
             std::string::npos)
       << pages[3];
-  EXPECT_NE(pages[3].find("    at   412 Elm St   Springfield"), std::string::npos) << pages[3];
+  EXPECT_NE(pages[3].find("    at   412 Elm St, Springfield"), std::string::npos) << pages[3];
+  // The parts are numbered together: four pages of one job.
+  for (size_t i = 0; i < 4; ++i) {
+    std::string footer;
+    without_footer(pages[i], &footer);
+    EXPECT_EQ(footer, "File No. F-2026-117 \u00B7 Page " + std::to_string(i + 1) + " of 4");
+  }
+  // No lone dollar signs on the empty item lines; nothing paid shows 0.00.
+  EXPECT_EQ(pages[2].find("$\r\n"), std::string::npos) << pages[2];
+  EXPECT_NE(pages[2].find("Less Amount Paid:  $      0.00"), std::string::npos) << pages[2];
 
   // Without an addendum file the report goes on with the invoice.
   inst = install("pp-complete-no-addendum");
