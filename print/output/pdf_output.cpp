@@ -371,6 +371,11 @@ Paper job_paper() {
   return {"Letter", 612, 792};
 }
 
+LayoutRect sheet_rect(const FormLayout& l, const Paper& p, const LayoutRect& r) {
+  Frame f = frame_for(l, p);
+  return {f.x(r.x), p.height - f.y(r.y), r.w * f.scale, r.h * f.scale};
+}
+
 std::string page_footer(const std::string& file_number, int page, int pages) {
   std::string n = x1007::format("Page %d of %d", page, pages);
   return file_number.empty() ? n : "File No. " + file_number + " \xFA " + n;

@@ -62,6 +62,10 @@ struct PdfLayout {
 };
 PdfLayout pdf_layout(int columns, int lines, const Paper& paper = {"Letter", 612, 792});
 
+// Where a rectangle of a drawn page's layout lies on the sheet: points from
+// the sheet's top left corner, y downwards.
+LayoutRect sheet_rect(const FormLayout& l, const Paper& p, const LayoutRect& r);
+
 // The document; false with a message when the library fails.
 bool render_pdf(const PdfJob& job, const std::string& title, std::string& pdf, std::string& error);
 bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, std::string& pdf,

@@ -357,12 +357,15 @@ std::vector<PlacedValue> placed_values(int page, char check_char) {
     for (int i = 0; t != nullptr && t[i].format != kEnd; ++i) {
       const Placement& e = t[i];
       if (e.format == kIgnored || e.format == kContinuation) continue;
-      bool seen = false;
+      bool seen = false, join = e.format == kJoinNext || e.format == kSignatureDate;
       for (const PlacedValue& v : out)
         seen = seen || (v.table == e.table && v.field == e.field && v.format == e.format);
-      if (seen) continue;
+      if (seen) {
+        i += join ? 1 : 0;  // and the entry it is joined with
+        continue;
+      }
       PlacedValue v = placed_value(e, check_char);
-      if (e.format == kJoinNext || e.format == kSignatureDate) {
+      if (join) {
         PlacedValue next = placed_value(t[i + 1], check_char);
         if (!v.text.empty() && !next.text.empty()) v.text += ", ";
         v.text += next.text;
