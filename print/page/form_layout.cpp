@@ -307,8 +307,8 @@ bool parse_layout(std::string_view text, FormLayout& out, std::string& error,
     }
   }
   if (r.out.width <= 0) {
-    error = x1007::format("Form layout [%.*s]: no SIZE", static_cast<int>(name.size()),
-                          name.data());
+    error =
+        x1007::format("Form layout [%.*s]: no SIZE", static_cast<int>(name.size()), name.data());
     return false;
   }
   for (const LayoutCell& c : r.out.cells)
@@ -321,8 +321,7 @@ bool parse_layout(std::string_view text, FormLayout& out, std::string& error,
   return true;
 }
 
-std::vector<const LayoutCell*> layout_cells(const FormLayout& l, int table, int field,
-                                            int format) {
+std::vector<const LayoutCell*> layout_cells(const FormLayout& l, int table, int field, int format) {
   std::vector<const LayoutCell*> exact, any;
   for (const LayoutCell& c : l.cells) {
     if (c.table != table || c.field != field) continue;
@@ -342,8 +341,8 @@ const FormLayout* page_layout(int page, std::string& why) {
     c.message.clear();
     std::string text;
     if (!plat::read_whole_file(path, text, kLayoutMax))
-      c.message = x1007::format("Form layout [%s] not found: the page is printed as text",
-                                path.c_str());
+      c.message =
+          x1007::format("Form layout [%s] not found: the page is printed as text", path.c_str());
     else c.ok = parse_layout(text, c.layout, c.message, path);
   }
   why = c.message;

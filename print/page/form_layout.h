@@ -86,8 +86,7 @@ bool parse_layout(std::string_view text, FormLayout& out, std::string& error,
 
 // The cells that show a placement entry's value: those given for its format,
 // else those given for the field alone (a value may show in several).
-std::vector<const LayoutCell*> layout_cells(const FormLayout& l, int table, int field,
-                                            int format);
+std::vector<const LayoutCell*> layout_cells(const FormLayout& l, int table, int field, int format);
 
 // The layout of a page read from the PAK path, kept for the run; nullptr
 // with the message in why when it is missing or damaged.

@@ -110,7 +110,8 @@ void send_plain_page(const PageImage& image, int extra_margin) {
   else put_printer_char('\f');
 }
 
-void print_page(int page, int extra_margin) {
+void print_page(int page, int extra_margin, bool only_filled) {
+  if (only_filled && !part_holds_something(page)) return;
   // The addendum is composed from its file, as many pages as it takes.
   if (page == kAddendumPrintPage) {
     print_addendum_pages(extra_margin);

@@ -4,6 +4,12 @@
 // the labels and the letter's own text.
 #include "print/page/placement_pages.h"
 
+#include <string>
+
+#include "common/form_tables.h"
+#include "common/numfmt.h"
+#include "common/text.h"
+
 namespace print {
 
 namespace {
@@ -90,6 +96,25 @@ constexpr Placement kInvoiceDrawn[] = {
 // clang-format on
 
 }  // namespace
+
+bool part_holds_something(int page) {
+  auto filled = [](int table, int field) {
+    return !x1007::trim(x1007::field_text(table - 1, field)).empty();
+  };
+  if (page == kInvoicePrintPage) {
+    for (int f : {7, 9, 11, 13, 15, 16, 18, 19, 20}) {
+      std::string t(x1007::trim(x1007::field_text(5, f)));
+      std::string digits;
+      for (char c : t)
+        if (c != ',') digits += c;
+      if (!t.empty() && x1007::parse_number(digits, static_cast<int>(digits.size())).value != 0)
+        return true;
+    }
+    return false;
+  }
+  if (page == kLetterPrintPage) return filled(7, 1) || filled(7, 2) || filled(7, 3);
+  return true;
+}
 
 const Placement* drawn_only_table(int page) {
   return page == kInvoicePrintPage ? kInvoiceDrawn : nullptr;

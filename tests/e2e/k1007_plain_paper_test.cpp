@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,46 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   pages = split(testsupport::read_file(device), "\x0C");
   EXPECT_EQ(pages.size(), 5u + 3u) << "the device file appends the second job's three pages";
+}
+
+// What goes in: the Complete report leaves out the parts that hold nothing;
+// the report for the lender leaves out the invoice.
+TEST(K1007PlainPaper, PartsThatHoldNothingAndTheLendersReport) {
+  std::string device;
+  e2e::RunOptions o;
+  auto pages_of = [&](const e2e::Install& inst, const char* item) {
+    device = inst.dir + "/prn.txt";
+    o.env = {"X1007_DEVICES=PRN=" + device};
+    e2e::RunResult r =
+        e2e::run(inst, "k1007", {"GREEN"}, std::string("{Alt-C}{Alt-A}") + item + "1{F3}Y", o);
+    EXPECT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+    std::vector<std::string> pages =
+        split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
+    pages.pop_back();  // what follows the last form feed
+    return pages;
+  };
+  // Item F: the rent schedule, the addendum, the letter; no invoice.
+  e2e::Install inst = install("pp-lender");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNA"), e2e::plain_paper_addendum());
+  std::vector<std::string> pages = pages_of(inst, "F");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("SINGLE FAMILY COMPARABLE RENT SCHEDULE"), std::string::npos);
+  EXPECT_NE(pages[1].find("ADDENDUM"), std::string::npos);
+  EXPECT_NE(pages[2].find("Dear Sir or Madam:"), std::string::npos);
+  for (const std::string& p : pages) EXPECT_EQ(p.find("INVOICE"), std::string::npos);
+  EXPECT_NE(pages[2].find("Page 3 of 3"), std::string::npos);
+
+  // Item E on a report without invoice amounts, addressee or addendum: the
+  // rent schedule alone.
+  std::string report = e2e::plain_paper_report();
+  for (const char* gone : {"150.00", "50.00", "200.00", "First Springfield Bank", "Loan Department",
+                           "100 Main Street"})
+    for (size_t at = report.find(gone); at != std::string::npos; at = report.find(gone))
+      report.erase(at, std::strlen(gone));
+  inst = e2e::install_report("pp-empty-parts", "GREEN", report);
+  pages = pages_of(inst, "E");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Page 1 of 1"), std::string::npos);
 }
 
 }  // namespace

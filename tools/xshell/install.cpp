@@ -99,7 +99,7 @@ static const char* const kShippedSettings = "settings.cfg";
 
 static const char* const kPakFiles[] = {"morv.pcd",    "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK",
                                         "1007-Q.PAK",  "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG",
-                                        "1007-P1.LAY", "1007-P2.LAY", "1007-P3.LAY"};
+                                        "1007-P1.LAY", "1007-P2.LAY", "1007-P3.LAY", "1007-F.PAK"};
 
 bool prepare_installation(const std::string& root, const std::string& bin_dir, Installation& out,
                           std::vector<std::string>& warnings, std::string& error) {
