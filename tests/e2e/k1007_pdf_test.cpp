@@ -89,7 +89,7 @@ TEST(K1007Pdf, ReportPrintedToThePdfPrinter) {
     EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 
   if (std::getenv("X1007_WRITE_FIXTURES") != nullptr && have("pdftoppm"))
-    std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" +
+    std::system(("pdftoppm -png -r 100 -f 1 -l 1 -singlefile '" + pdf + "' '" +
                  std::string(X1007_SOURCE_DIR) + "/tests/e2e/k1007_pdf_page1'")
                     .c_str());
 }
