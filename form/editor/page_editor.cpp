@@ -134,8 +134,8 @@ x1007::TextArea area_of(int f) {
 void show_value(int f) {
   const x1007::Field& d = def(f);
   x1007::set_text_cursor(d.row, d.col);
-  x1007::put_repeat(d.width, '_', cls::underscore);
-  x1007::put_text(d.row, d.col, value(f), cls::value);
+  x1007::put_repeat(x1007::shown_width(g_pg.table, f), '_', cls::underscore);
+  x1007::put_text(d.row, d.col, x1007::shown_value(g_pg.table, f, value(f)).c_str(), cls::value);
 }
 
 // ---- Editing by kind ----
@@ -157,6 +157,7 @@ std::string finished_text(const x1007::Field& d, std::string text, int k) {
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
   buildFieldLayout(area_of(f), g_pg.grid);
+  scroll_layout(x1007::shown_width(g_pg.table, f));
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
   loadFieldText(value(f));
@@ -186,6 +187,8 @@ int edit_text_field(int f) {
     }
   }
   x1007::copy_text(value(f), d.width + 1u, text);
+  // A field that scrolled shows its beginning again once it is left.
+  if (x1007::shown_width(g_pg.table, f) < d.width) show_value(f);
   return x1007::read_key();
 }
 
