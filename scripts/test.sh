@@ -15,5 +15,5 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DX1007_SANITIZE=ON -DX1007_FUZZ=ON -DX1007_TESTS=ON >/dev/null
   cmake --build build-fuzz -j "$jobs" --target $(cd tests/fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
-  ctest --test-dir build-fuzz --output-on-failure -R '_short$' -j "$jobs"
+  ctest --test-dir build-fuzz --output-on-failure -R '_short$|_regressions$' -j "$jobs"
 fi

@@ -44,6 +44,13 @@ bool breakable(char c) { return c == ' ' || c == '-'; }
 void place_all(const FieldLayout& layout, const char* text, int len, Placement& p) {
   p.fits = true;
   p.used = 0;
+  // The cells of the segments after each one: a row breaks early only while
+  // the rest of the text still has room below it.
+  int room_after[2 * kLayoutPairs] = {};
+  for (int s = layout.count - 1, room = 0; s >= 0; --s) {
+    room_after[s] = room;
+    room += std::max(layout.seg[s].width, 0);
+  }
   int at = 0;
   for (int s = 0; s < layout.count; ++s) {
     int w = layout.seg[s].width;
@@ -51,12 +58,14 @@ void place_all(const FieldLayout& layout, const char* text, int len, Placement& 
     p.cut[s] = false;
     int n = std::min(w, len - at);
     // The text goes on past this row and a word straddles its end: break
-    // before the word, or cut it when no blank is near.
+    // before the word, or cut it when no blank is near. Breaking must not
+    // push text beyond the last segment (a blank deleted can join two words
+    // into one that no longer wraps as before): then the word is cut too.
     if (len - at > w && !breakable(text[at + w - 1]) && text[at + w] != ' ') {
       int j = at + w - 1;
       int stop = std::max(at, at + w - kWrapLook);
       while (j >= stop && !breakable(text[j])) --j;
-      if (j >= stop) {
+      if (j >= stop && len - (j + 1) <= room_after[s]) {
         n = j - at + 1;
       } else {
         p.cut[s] = true;

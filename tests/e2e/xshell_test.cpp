@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -195,11 +196,22 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
       {"data service installed", "PROG/dsv", "exit 0", "{Alt-M}Y", nullptr},
       {"data service missing", nullptr, "", "{Alt-M}Y",
        "C:\\PROG\\DSV.EXE is not installed here; press a key to go back."},
+      {"data service a link out of the drive", "PROG/dsv", "link out", "{Alt-M}Y",
+       "C:\\PROG\\DSV.EXE leads outside the drives; press a key to go back."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     Shell sh;
-    if (c.program != nullptr) install_sibling(sh, c.program, c.ending);
+    const std::string outside = testsupport::make_temp_dir("xshell-outside");
+    if (std::string(c.ending) == "link out") {
+      // The program lives outside the drive, its link in the program folder.
+      install_sibling(sh, c.program, "exit 0");
+      std::string inside = sh.root() + "/" + c.program;
+      ASSERT_EQ(::rename(inside.c_str(), (outside + "/dsv").c_str()), 0);
+      ASSERT_EQ(::symlink((outside + "/dsv").c_str(), inside.c_str()), 0);
+    } else if (c.program != nullptr) {
+      install_sibling(sh, c.program, c.ending);
+    }
     if (std::string(c.ending) == "chmod") ::chmod((sh.root() + "/" + c.program).c_str(), 0644);
     // The notice takes a key; form1007 comes back where it was left.
     std::string after = c.notice != nullptr ? "{snap}x{snap}" : "{snap}";
@@ -213,6 +225,9 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     EXPECT_FALSE(back.contains("press a key"));
     if (c.notice != nullptr) {
       EXPECT_NE(snaps[0]->rows[24].find(c.notice), std::string::npos) << snaps[0]->rows[24];
+      if (std::string(c.ending) == "link out") {
+        EXPECT_FALSE(file_exists(sh.root() + "/ARGS"));
+      }
     } else {
       EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH.RNT", "A"}));
     }
@@ -240,6 +255,26 @@ TEST(XshellSiblings, WithoutAPlotTokenThePlotProgramIsNotStarted) {
   EXPECT_EQ(read_file(sh.root() + "/XSHELL.CFG"), cfg);  // an empty line is not "missing"
 }
 
+// A key with a blank set in the environment would reach the plot program as
+// two arguments: it is refused with a notice, and the installation's key goes.
+TEST(XshellSiblings, APlotTokenWithBlanksFromTheEnvironmentIsRefused) {
+  Shell sh;
+  install_sibling(sh, "UTIL/plot", "exit 0");
+  e2e::RunOptions o;
+  o.with_block = false;
+  o.env.push_back("PLOTTOKEN=-K1 /X");
+  e2e::RunResult r = e2e::run(sh.inst, "xshell", {"--root", sh.root(), "SMITH"},
+                              "{snap}x" + kTyped + "{Alt-D}{Enter}{F3}Y{Esc}", o);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_TRUE(
+      r.snaps[0].contains("Environment PLOTTOKEN ignored: one word without blanks is needed"))
+      << r.snaps[0].rows[24];
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
+                                      "-[Q]+Vormbladquixen+Hestrupal+7702"}));
+}
+
 // An installation from before the key was a setting: its settings file gets
 // the line, the rest of it untouched, and the plot program its key.
 TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
@@ -257,6 +292,46 @@ TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
   std::vector<std::string> args = recorded_args(sh);
   ASSERT_EQ(args.size(), 3u);
   EXPECT_EQ(args[2], "-[Q]+Vormbladquixen+Hestrupal+7702");
+}
+
+// Files whose names the programs refuse are listed marked, with no mojibake,
+// and choosing one says why and keeps the selector: the launcher never ends
+// for a bad name.
+TEST(Xshell, TheSelectorMarksNamesTheProgramsRefuseAndNeverOpensThem) {
+  Shell sh;
+  ASSERT_EQ(sh.run("{Esc}").exit_code, 0);  // the first run sets up the installation
+  const std::string data = sh.root() + "/DATA/";
+  for (const char* name : {"-RF.RNT", "CON.RNT", "GOOD.RNT",
+                           "\xC3\x84"
+                           "BC.RNT"})
+    testsupport::write_file(data + name, "x");
+  // Sorted: -RF, CON, GOOD, then the name in another alphabet.
+  e2e::RunResult r = sh.run(
+      "{snap}{Enter}{snap}{Down}{Enter}{snap}{Down}{Down}{Enter}{snap}{Home}{Down}{Del}{snap}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+  ASSERT_EQ(snaps.size(), 5u);
+  const e2e::Snapshot& list = *snaps[0];
+  EXPECT_TRUE(list.contains(" -RF.RNT        NAME NOT USABLE")) << list.rows[5];
+  EXPECT_TRUE(list.contains(" CON.RNT        NAME NOT USABLE")) << list.rows[6];
+  EXPECT_FALSE(list.contains("GOOD.RNT        NAME NOT USABLE"));
+  EXPECT_TRUE(list.contains(" ??BC.RNT       NAME NOT USABLE")) << list.rows[8];
+  const struct {
+    const e2e::Snapshot* snap;
+    const char* message;
+  } refusals[] = {
+      {snaps[1], "Cannot open -RF.RNT: a name cannot start with '-'"},
+      {snaps[2], "Cannot open CON.RNT: CON is a device name"},
+      {snaps[3], "Cannot open ??BC.RNT: 1 to 8 letters, digits, '_' or '-', with or without .RNT"},
+      // Deleting by the name would not reach the file: never "deleted".
+      {snaps[4], "Cannot delete CON.RNT: CON is a device name"},
+  };
+  for (const auto& f : refusals) {
+    EXPECT_NE(f.snap->rows[23].find(f.message), std::string::npos) << f.snap->rows[23];
+    EXPECT_TRUE(f.snap->contains("*** REPORTS ***"));
+  }
+  EXPECT_EQ(snaps[4]->bells, 4);
+  EXPECT_TRUE(file_exists(data + "CON.RNT"));
 }
 
 TEST(Xshell, HelpExplainsTheOptions) {

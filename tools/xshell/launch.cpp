@@ -123,9 +123,13 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
         break;
       }
       case Target::missing: {
+        // A program reached through a link out of the drives is not run.
+        const bool refused = plat::host_errno() == plat::kRefusedName;
         std::string back = x1007::get_return_command();
-        x1007::show_notice(x1007::format("%.40s is not installed here; press a key to go back.",
-                                         c.program.c_str()));
+        x1007::show_notice(
+            x1007::format(refused ? "%.40s leads outside the drives; press a key to go back."
+                                  : "%.40s is not installed here; press a key to go back.",
+                          c.program.c_str()));
         x1007::set_next_command(back);
         break;
       }

@@ -41,6 +41,15 @@ std::string date_text(long mtime) {
                        tm.tm_hour, tm.tm_min);
 }
 
+// A host name as the list shows it: a byte that is no printable ASCII
+// character (the bytes of a name in another alphabet) as '?'.
+std::string shown_name(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  return out;
+}
+
 void paint(const Installation& inst, const SelectorState& s) {
   using namespace x1007;
   clear_screen(cls::blank);
@@ -56,8 +65,11 @@ void paint(const Installation& inst, const SelectorState& s) {
     if (n >= static_cast<int>(s.reports.size())) break;
     const ReportEntry& r = s.reports[static_cast<size_t>(n)];
     int colour = n == s.bar ? cls::highlight : cls::value;
-    std::string line = format(" %-14s %s ", r.name.c_str(),
-                              r.conflict ? "CASE CONFLICT    " : date_text(r.mtime).c_str());
+    const char* mark = r.conflict            ? "CASE CONFLICT    "
+                       : !r.unusable.empty() ? "NAME NOT USABLE  "
+                                             : nullptr;
+    std::string line = format(" %-14s %s ", shown_name(r.name).c_str(),
+                              mark != nullptr ? mark : date_text(r.mtime).c_str());
     put_text(kListTop + i, 16, line, colour);
   }
   put_text(kInputRow, 17, "New report:", cls::field_label);
@@ -81,12 +93,22 @@ void keep_bar_visible(SelectorState& s) {
   if (s.bar >= s.first + kListRows) s.first = s.bar - kListRows + 1;
 }
 
-// Deletes a report and the files derived from it (backup, addendum).
-void delete_report(const Installation& inst, const std::string& name) {
+// Deletes a report and the files derived from it (backup, addendum); false
+// when the report itself is still there.
+bool delete_report(const Installation& inst, const std::string& name) {
   std::string stem(x1007::cut_at_dot(name));
   std::string dir = data_dir(inst);
-  plat::file_delete(dir + name);
+  if (!plat::file_delete(dir + name)) return false;
   for (char last : {'K', 'A'}) plat::file_delete(dir + stem + "." + x1007::derived_extension(last));
+  return true;
+}
+
+// Why a listed name cannot be opened or deleted here; empty when it can.
+std::string name_refusal(const ReportEntry& r, const std::string& rpt) {
+  if (r.conflict) return "two files differ only in case; rename one";
+  if (r.unusable.empty()) return {};
+  std::string why = x1007::refused_name_reason(r.name);
+  return why.empty() ? x1007::report_name_rule(rpt) : why;
 }
 
 }  // namespace
@@ -96,8 +118,15 @@ std::vector<ReportEntry> list_reports(const Installation& inst) {
   plat::FindState st;
   plat::FindEntry e;
   std::string pattern = data_dir(inst) + "*." + setting_value(inst.settings, "RPTEXT");
-  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e))
-    out.push_back({x1007::upper(e.name), e.size, static_cast<long>(e.mtime)});
+  const std::string rpt = setting_value(inst.settings, "RPTEXT");
+  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e)) {
+    ReportEntry r;
+    r.name = x1007::upper(e.name);
+    r.size = e.size;
+    r.mtime = static_cast<long>(e.mtime);
+    r.unusable = x1007::check_report_name(r.name, rpt);
+    out.push_back(std::move(r));
+  }
   std::sort(out.begin(), out.end(),
             [](const ReportEntry& a, const ReportEntry& b) { return a.name < b.name; });
   // Host files whose names differ only in case are one report name: one
@@ -146,14 +175,23 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
-      const std::string name = s.reports[static_cast<size_t>(s.bar)].name;
+      const ReportEntry& r = s.reports[static_cast<size_t>(s.bar)];
+      const std::string name = r.name;
+      // A name the drives do not reach as written (a device name) is not
+      // deleted by it either: said so, never reported as deleted.
+      if (std::string why = name_refusal(r, rpt); !r.unusable.empty()) {
+        s.message = "Cannot delete " + shown_name(name) + ": " + why;
+        beep();
+        continue;
+      }
       std::string question = format("Delete %s and its backup and addendum? (Y/N) N", name.c_str());
       put_text(23, 1, question, cls::message);
       set_cursor(23, static_cast<int>(question.size()));
       if (get_choice_key("YN\r", true) == 'Y') {
-        delete_report(inst, name);
+        bool deleted = delete_report(inst, name);
         s.reports = list_reports(inst);
-        s.message = name + " deleted.";
+        s.message =
+            deleted ? name + " deleted." : "Cannot delete " + name + ": " + plat::error_text();
       }
     } else if (k == key::Enter) {
       if (!s.typed.empty()) {
@@ -176,8 +214,16 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
+      // A name the programs refuse is never handed to them: the launcher
+      // stays, and says why.
+      const ReportEntry& r = s.reports[static_cast<size_t>(s.bar)];
+      if (std::string why = name_refusal(r, rpt); !why.empty()) {
+        s.message = "Cannot open " + shown_name(r.name) + ": " + why;
+        beep();
+        continue;
+      }
       clear_screen(cls::blank);
-      return s.reports[static_cast<size_t>(s.bar)].name;
+      return r.name;
     } else if (k > 0 && k < 128 && name_char(k)) {
       if (static_cast<int>(s.typed.size()) < kNameMax) s.typed += to_upper(static_cast<char>(k));
       else beep();

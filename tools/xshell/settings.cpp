@@ -109,7 +109,7 @@ static const EnvSettingDef* find_env_def(const std::string& name) {
 
 // An environment setting is one word: it is handed on as one argument of a
 // command line that is split at blanks.
-static std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
+std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
   if (static_cast<int>(v.size()) >= d.size) return "text too long";
   for (char c : v)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)

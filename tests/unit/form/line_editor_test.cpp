@@ -188,6 +188,33 @@ TEST_F(LineEditor, WrapBreaksBeforeAWordThatDoesNotFit) {
   EXPECT_FALSE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
 }
 
+// Deleting a blank joins two words into one that no longer breaks where it
+// did: the text must stay whole on the field's rows, never run past them.
+TEST_F(LineEditor, DeletingABlankNeverPushesTextOutOfTheField) {
+  // A grid field of 18 characters on two rows of 9.
+  x1007::TextArea area{18, 5, 10, 18, 9, 6, 10, 20, 18};
+  form::set_insert_mode(false);
+  form::g_line.addendum_mode = false;
+  form::g_line.ruler = false;
+  form::buildFieldLayout(area, true);
+  ASSERT_EQ(form::g_line.layout.count, 2);
+  form::loadFieldText("T 1@,T@, 1/ 4/27/");
+  queue_keys({Del, Enter});
+  std::string text = form::editText(8, false);
+  x1007::read_key();
+  EXPECT_EQ(text, "T 1@,T@,1/ 4/27/");
+  EXPECT_TRUE(
+      form::place_text(form::g_line.layout, text.c_str(), static_cast<int>(text.size()), nullptr));
+  // Every character is on the screen: the word is cut at the row's end.
+  EXPECT_EQ(row_text(5, 10, 9), "T 1@,T@,1");
+  EXPECT_EQ(row_text(6, 10, 9), "/ 4/27/__");
+
+  // While the rest has room, the row still breaks before the word.
+  form::loadFieldText("T 1@,T@,1/");
+  EXPECT_EQ(row_text(5, 10, 9), "T        ");
+  EXPECT_EQ(row_text(6, 10, 9), "1@,T@,1/_");
+}
+
 TEST_F(LineEditor, PaintingShowsTextOutlineAndTheCutMark) {
   x1007::TextArea area{24, 5, 16, 24, 12, 6, 16, 0, 0};
   form::show_area_text(area, false, "abcdefghijklmnop");
