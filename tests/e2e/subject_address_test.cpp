@@ -6,9 +6,9 @@
 // paper and on the pre-printed form.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
@@ -26,8 +26,8 @@ bool have(const char* tool) {
 
 std::string pdf_text(const std::string& pdf, int page) {
   std::string file = testsupport::make_temp_dir("addr-pdf") + "/out.txt";
-  std::string cmd = "pdftotext -layout -f " + std::to_string(page) + " -l " +
-                    std::to_string(page) + " '" + pdf + "' '" + file + "'";
+  std::string cmd = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                    " '" + pdf + "' '" + file + "'";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   return testsupport::read_file(file);
 }
@@ -35,7 +35,10 @@ std::string pdf_text(const std::string& pdf, int page) {
 TEST(SubjectAddress, ThirtyCharactersTypedSavedAndPrintedWhole) {
   // The filled-in report without the subject's street and city.
   std::string report = e2e::plain_paper_report();
-  std::string old = "\x1A" "412 Elm St" + std::string(1, '\0') + "Springfield" + std::string(1, '\0');
+  std::string old =
+      "\x1A"
+      "412 Elm St" +
+      std::string(1, '\0') + "Springfield" + std::string(1, '\0');
   size_t at = report.find(old);
   ASSERT_NE(at, std::string::npos);
   report.replace(at, old.size(), "\x1A" + std::string(2, '\0'));
@@ -50,7 +53,9 @@ TEST(SubjectAddress, ThirtyCharactersTypedSavedAndPrintedWhole) {
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_EQ(r.snaps[0].rows[4].substr(0, 19), "\xE2\x94\x82\xC2\xABrthwest Av_\xE2\x94\x82")
       << e2e::run_dump(r);
-  EXPECT_EQ(r.snaps[1].rows[4].substr(0, 19), "\xE2\x94\x82" "1234 Maple \xC2\xBB\xE2\x94\x82")
+  EXPECT_EQ(r.snaps[1].rows[4].substr(0, 19),
+            "\xE2\x94\x82"
+            "1234 Maple \xC2\xBB\xE2\x94\x82")
       << e2e::run_dump(r);
   std::string saved = testsupport::read_file(e2e::host_path(inst, "DATA\\GREEN.RNT"));
   EXPECT_NE(saved.find(kStreet + std::string(1, '\0') + kCity + std::string(1, '\0')),
