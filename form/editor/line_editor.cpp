@@ -475,11 +475,50 @@ int right_offset() {
   return std::max(0, l.seg[0].width - g_place.seg_len[0]);
 }
 
+// A view keeps the cursor inside it, off the edge cell that marks hidden
+// text.
+void follow_cursor() {
+  const FieldLayout& l = g_line.layout;
+  int& s = g_line.scroll;
+  s = std::clamp(s, 0, std::max(0, g_line.len));
+  for (int guard = 0; guard < kEditLineSize; ++guard) {
+    int at = g_line.cursor - s;
+    bool left = s > 0, right = g_line.len > s + l.view;
+    if (left && at < 1) --s;
+    else if (at > l.view - 1 - (right ? 1 : 0) && s < g_line.cursor) ++s;
+    else break;
+  }
+}
+
+void paint_view() {
+  const FieldLayout& l = g_line.layout;
+  follow_cursor();
+  const uint8_t value = x1007::colour_attr(cls::value);
+  const uint8_t outline = x1007::colour_attr(cls::underscore);
+  const uint8_t mark = x1007::colour_attr(cls::highlight);
+  int width = std::clamp(l.view, 0, 80);
+  x1007::CellText row[81];
+  for (int i = 0; i < width; ++i) {
+    int at = g_line.scroll + i;
+    row[i] = at < g_line.len ? x1007::CellText{static_cast<uint8_t>(g_line.line[at]), value}
+                             : x1007::CellText{'_', outline};
+  }
+  if (g_line.scroll > 0) row[0] = x1007::CellText{x1007::kHiddenLeft, mark};
+  if (g_line.len > g_line.scroll + width && width > 0)
+    row[width - 1] = x1007::CellText{x1007::kHiddenRight, mark};
+  x1007::put_cells(l.seg[0].row, l.seg[0].col, row, width);
+}
+
 void place_cursor() {
   place_current();
   TextPlace at = g_place.at[g_line.cursor];
   const FieldLayout& l = g_line.layout;
   if (l.count == 0) return;
+  if (l.view > 0) {
+    follow_cursor();
+    x1007::set_cursor(l.seg[0].row, l.seg[0].col + g_line.cursor - g_line.scroll);
+    return;
+  }
   if (int lead = right_offset(); lead > 0) {
     x1007::set_cursor(l.seg[0].row, l.seg[0].col + lead + g_line.cursor);
     return;
@@ -507,6 +546,8 @@ void buildFieldLayout(const x1007::TextArea& area, bool grid_page) {
   // Only the first count segments are ever read: the rest stay as they are.
   l.count = 0;
   l.max_len = 0;
+  l.view = 0;
+  g_line.scroll = 0;
   l.marks = !grid_page;
   l.right = false;
   int remaining = area.total;
@@ -535,9 +576,16 @@ void buildFieldLayout(const x1007::TextArea& area, bool grid_page) {
 void build_line_layout(int row, int col, int width) {
   FieldLayout& l = g_line.layout;
   l = FieldLayout{};
+  g_line.scroll = 0;
   l.marks = false;
   l.max_len = width;
   if (width > 0) l.seg[l.count++] = Segment{row, col, width};
+}
+
+void scroll_layout(int shown) {
+  FieldLayout& l = g_line.layout;
+  g_line.scroll = 0;
+  if (l.count == 1 && shown > 0 && shown < l.seg[0].width) l.view = shown;
 }
 
 void loadFieldText(const char* text) {
@@ -553,6 +601,10 @@ void loadFieldText(const char* text) {
 void paintField(bool) {
   place_current();
   const FieldLayout& l = g_line.layout;
+  if (l.view > 0 && l.count == 1) {
+    paint_view();
+    return;
+  }
   int last_row_with_text = g_place.used - 1;
   // Each row is built whole and written only where it differs from the
   // screen: typing repaints the row it changes, not the whole field.

@@ -134,8 +134,8 @@ x1007::TextArea area_of(int f) {
 void show_value(int f) {
   const x1007::Field& d = def(f);
   x1007::set_text_cursor(d.row, d.col);
-  x1007::put_repeat(d.width, '_', cls::underscore);
-  x1007::put_text(d.row, d.col, value(f), cls::value);
+  x1007::put_repeat(x1007::shown_width(g_pg.table, f), '_', cls::underscore);
+  x1007::put_text(d.row, d.col, x1007::shown_value(g_pg.table, f, value(f)).c_str(), cls::value);
 }
 
 // ---- Editing by kind ----
@@ -177,6 +177,7 @@ std::string realigned_number(const std::string& edited, const std::string& store
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
   buildFieldLayout(area_of(f), g_pg.grid);
+  scroll_layout(x1007::shown_width(g_pg.table, f));
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
   int kd = kind_of(d);
@@ -212,7 +213,9 @@ int edit_text_field(int f) {
     }
   }
   x1007::copy_text(value(f), d.width + 1u, text);
-  if (padding > 0) show_value(f);  // the field shows what it keeps
+  // The field shows what it keeps; one that scrolled shows its beginning
+  // again once it is left.
+  if (padding > 0 || x1007::shown_width(g_pg.table, f) < d.width) show_value(f);
   return x1007::read_key();
 }
 
