@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-test/ and runs every test; then builds the fuzz targets with clang in
-# build-fuzz/ and runs each briefly.
+# build-fuzz/ and runs each briefly; last builds the release configuration of
+# scripts/run.sh in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
