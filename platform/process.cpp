@@ -266,6 +266,28 @@ int run_program(std::string_view dos_program, std::string_view tail) {
   return rc;
 }
 
+int run_program_collecting(std::string_view dos_program, std::string_view tail,
+                           std::string& messages) {
+  messages.clear();
+  std::string host = program_host_path(dos_program);
+  if (host.empty()) return kStartFailed + kErrFileNotFound;
+  std::vector<std::string> args = program_args(host, tail);
+  ChildSetup setup;
+  setup.stderr_fd = message_file();
+  if (setup.stderr_fd < 0) return run_program(dos_program, tail);
+  std::string dir = host_cwd();
+  presenter_suspend();
+  session_save_key_position();
+  int err = 0;
+  int rc = spawn_and_wait(args, dir, &err, setup);
+  session_reload_key_position();
+  presenter_resume();
+  messages = read_messages(setup.stderr_fd);
+  ::close(setup.stderr_fd);
+  if (rc < 0) return kStartFailed + dos_start_error(err);
+  return rc;
+}
+
 int run_suite_program(std::string_view dos_program, std::string_view tail, std::string& messages) {
   messages.clear();
   std::string host = program_host_path(dos_program);

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/process.h"
 #include "platform/safe_write.h"
 
 namespace form {
@@ -399,5 +400,23 @@ void release_library_claims() {
 }
 
 int library_claims_held() { return static_cast<int>(g_claims.size()); }
+
+int run_document_printer(std::string_view file, std::string& reason) {
+  std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
+  std::string said;
+  int rc = plat::run_program_collecting(program, file, said);
+  reason.clear();
+  if (rc == 0) return rc;
+  // The first line that says something, without the program's own name.
+  std::string_view rest = said;
+  while (!rest.empty() && reason.empty()) {
+    size_t nl = rest.find('\n');
+    reason = std::string(x1007::trim(rest.substr(0, nl)));
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+  }
+  constexpr std::string_view kOwnName = "doc_prnt: ";
+  if (reason.compare(0, kOwnName.size(), kOwnName) == 0) reason.erase(0, kOwnName.size());
+  return rc;
+}
 
 }  // namespace form

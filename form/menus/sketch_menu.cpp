@@ -184,11 +184,12 @@ void run_plot() {
   std::string picture = report_picture_path(g_ed.report_name);
   std::string program =
       x1007::pair_drive(setting::UTILPATH) + x1007::pair_dir(setting::UTILPATH) + "PLOT.EXE";
-  if (!plat::program_exists(x1007::build_path(setting::UTILPATH, "PLOT.EXE"))) {
+  const std::string looked_for = x1007::build_path(setting::UTILPATH, "PLOT.EXE");
+  if (!plat::program_exists(looked_for)) {
     // A program reached through a link out of the drives is not started.
     if (plat::host_errno() == plat::kRefusedName)
       error_window(kPlotBox, "Error...Plot outside the drives", program);
-    else error_window(kPlotBox, "Error...Cannot find Plot program", "");
+    else error_window(kPlotBox, "Error...Cannot find Plot program", looked_for);
     return;
   }
   const std::string token = plot_token();

@@ -126,7 +126,10 @@ TEST(SketchMenu, ErrorWindows) {
     bool plot_installed;
     std::vector<const char*> texts;
   } cases[] = {
-      {"{Enter}", "PLOTTOKEN=x", false, {"Error...Cannot find Plot program"}},
+      {"{Enter}",
+       "PLOTTOKEN=x",
+       false,
+       {"Error...Cannot find Plot program", "C:\\X1007\\PLOT.EXE"}},
       {"{Enter}", nullptr, true, {"Error...No plot token set", "(PLOTTOKEN in the settings)"}},
       {"{Enter}", "PLOTTOKEN=", true, {"Error...No plot token set"}},
       {"{Enter}", "PLOTTOKEN=-K1 /X", true, {"Error...Plot token not one word"}},

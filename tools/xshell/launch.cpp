@@ -10,6 +10,7 @@
 #include "common/window.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
+#include "tools/xshell/new_report.h"
 #include "tools/xshell/selector.h"
 
 namespace xshell {
@@ -94,6 +95,14 @@ static std::string form_command(const Settings& s, const std::string& report) {
   return setting_value(s, "PROGPATH") + setting_value(s, "SELFNAME") + " " + report;
 }
 
+std::string new_report_command(const Installation& inst, const std::string& report) {
+  // A report made from DEFAULTS exists, but is new: the form opens it on
+  // its first page as it does an empty one.
+  std::string line = form_command(inst.settings, report);
+  if (create_from_defaults(inst, report)) line += " create";
+  return line;
+}
+
 int launch_loop(const Installation& inst, const std::string& first, std::string& messages) {
   std::string line = first;
   while (!line.empty()) {
@@ -103,7 +112,7 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
       case Target::selector: {
         std::string report = run_selector(inst);
         if (report.empty()) return 0;
-        x1007::set_next_command(form_command(inst.settings, report));
+        x1007::set_next_command(new_report_command(inst, report));
         break;
       }
       case Target::form:

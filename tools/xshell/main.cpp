@@ -135,10 +135,8 @@ int main(int argc, char** argv) {
     x1007::save_report(defaults, x1007::ResumePosition{}, "");
   }
 
-  std::string first = report.empty()
-                          ? std::string("fq.exe")
-                          : xshell::setting_value(inst.settings, "PROGPATH") +
-                                xshell::setting_value(inst.settings, "SELFNAME") + " " + report;
+  std::string first =
+      report.empty() ? std::string("fq.exe") : xshell::new_report_command(inst, report);
   std::string messages;
   int code = xshell::launch_loop(inst, first, messages);
   // The program that ended the suite showed its message on the screen;

@@ -568,13 +568,13 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     ExtractMode mode;
     int line, col;
     std::vector<std::string> out;
-    int current;  // position of the current line afterwards
+    int current;  // position of the current line afterwards: the first line taken in
   };
   // clang-format off
   const Case cases[] = {
-      {"insert splits a line", ExtractMode::insert, 0, 6, {"first ", "OTHER ONE", "OTHER TWO<", "line<", "last<"}, 0},
+      {"insert splits a line", ExtractMode::insert, 0, 6, {"first ", "OTHER ONE", "OTHER TWO<", "line<", "last<"}, 1},
       {"insert at column 0", ExtractMode::insert, 1, 0, {"first line<", "OTHER ONE", "OTHER TWO<", "last<"}, 1},
-      {"insert at a line's end", ExtractMode::insert, 0, 10, {"OTHER ONE", "OTHER TWO<", "first line<", "last<"}, 2},
+      {"insert at a line's end", ExtractMode::insert, 0, 10, {"OTHER ONE", "OTHER TWO<", "first line<", "last<"}, 0},
       {"append", ExtractMode::append, 0, 3, {"first line<", "last<", "OTHER ONE", "OTHER TWO<"}, 2},
       {"replace", ExtractMode::replace, 1, 2, {"OTHER ONE", "OTHER TWO<"}, 0},
   };
@@ -587,6 +587,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     EXPECT_EQ(extract_addendum_from("C:\\DATA\\OTHER.RNA", c.mode, 1, line, col), 1);
     EXPECT_EQ(texts(1), c.out);
     EXPECT_EQ(line, nth(1, c.current));
+    EXPECT_EQ(col, 0);
     EXPECT_EQ(g_pool.head[kHiddenSection], -1);
     EXPECT_EQ(countFreeLines(), kPoolLines - static_cast<int>(c.out.size()));
   }

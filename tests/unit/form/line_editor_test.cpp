@@ -177,6 +177,15 @@ TEST_F(LineEditor, WrapBreaksBeforeAWordThatDoesNotFit) {
   EXPECT_EQ(at[12].seg, 1);
   EXPECT_EQ(at[12].col, 0);
 
+  // A word filling the row to its end: the blank after it stays with it,
+  // just past the row, and the next row starts with the next word.
+  text = "abcdefghijkl mno";
+  ASSERT_TRUE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
+  EXPECT_EQ(at[12].seg, 0);
+  EXPECT_EQ(at[12].col, 12);
+  EXPECT_EQ(at[13].seg, 1);
+  EXPECT_EQ(at[13].col, 0);
+
   // Without a blank within the last ten columns the word is cut.
   text = "abcdefghijklmnopqrstuvwxyz";
   ASSERT_TRUE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
@@ -226,6 +235,12 @@ TEST_F(LineEditor, PaintingShowsTextOutlineAndTheCutMark) {
   form::show_area_text(area, false, "one two three four");
   EXPECT_EQ(row_text(5, 16, 12), "one two     ");
   EXPECT_EQ(row_text(6, 16, 12), "three four__");
+
+  // A full row: no blank leads the next one, none is painted past the row.
+  plat::cell_at(5, 28)->ch = '|';
+  form::show_area_text(area, false, "a full rowab two");
+  EXPECT_EQ(row_text(5, 16, 13), "a full rowab|");
+  EXPECT_EQ(row_text(6, 16, 12), "two_________");
 }
 
 TEST_F(LineEditor, UpAndDownMoveBetweenRowsOfAField) {
