@@ -87,7 +87,9 @@ void check_field_spelling() {
     return;
   }
   const std::vector<std::string> abbreviations = abbreviation_words();
-  const int cursor = g_line.cursor;
+  // Where the appraiser was typing; it moves with the text when a word
+  // before it is replaced by a longer or shorter one.
+  int cursor = g_line.cursor;
   size_t from = 0;
   for (;;) {
     paintField();  // the text as it stands now, without the last highlight
@@ -124,6 +126,9 @@ void check_field_spelling() {
       x1007::beep();
       continue;
     }
+    const int taken_len = static_cast<int>(taken.size());
+    if (cursor >= w.start + w.len) cursor += taken_len - w.len;
+    else if (cursor > w.start) cursor = w.start + taken_len;  // inside the word: after it
     from = static_cast<size_t>(i) + std::max<size_t>(words_in(taken).size(), 1);
   }
   g_line.cursor = std::clamp(cursor, 0, g_line.len);

@@ -141,4 +141,34 @@ TEST_F(Spelling, EachUnknownWordIsAnsweredInTurn) {
   EXPECT_EQ(testsupport::read_file(words_file()), "hosue\n");
 }
 
+// After a word is replaced by a longer one, typing goes on where the
+// appraiser left off, not a few characters short of it inside a word.
+TEST_F(Spelling, TypingGoesOnWhereItStoodAfterAReplacement) {
+  struct Case {
+    const char* what;
+    std::vector<int> before;  // keys that place the cursor
+    const char* kept;
+  } cases[] = {
+      {"at the end", {End}, "a well kept house!"},
+      {"before a later word",
+       {Home, Right, Right, Right, Right, Right, Right},
+       "a well !kept house"},
+      {"before the word", {Home}, "!a well kept house"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form::set_insert_mode(true);
+    form::g_line.addendum_mode = false;
+    form::g_line.prompt = false;
+    form::build_line_layout(5, 10, 40);
+    form::loadFieldText("a wel kept house");
+    std::vector<int> keys = c.before;
+    // "wel" takes "well"; a key for the "Spelling checked" notice; then typing.
+    for (int k : {ctrl('Q'), int('L'), int('1'), int('x'), int('!'), Enter}) keys.push_back(k);
+    x1007::clear_keys();
+    for (size_t i = keys.size(); i > 0; --i) x1007::push_key(keys[i - 1]);
+    EXPECT_EQ(std::string(form::editText(0, false)), c.kept);
+  }
+}
+
 }  // namespace
