@@ -255,6 +255,13 @@ ScreenId run_search_screen(App& app) {
         draw_results(st, false);
         continue;
       }
+      // Typing over the list goes on in the criterion it came from: the
+      // words refined after a search lose no letter.
+      if ((k >= 32 && k < 256 && k != 127) || k == Backspace) {
+        draw_results(st, false);
+        x1007::push_key(k);
+        continue;
+      }
     } else {
       const Criterion& c = kCrit[field];
       k = edit_value(c.row, c.col, c.width, st.text[field]);

@@ -186,4 +186,20 @@ TEST(DataService, AReportAnotherProgramHoldsIsNotWritten) {
   EXPECT_EQ(testsupport::read_file(report), before);
 }
 
+// After a search the list has the keys; what is typed next refines the
+// words, every letter of it.
+TEST(DataService, TypingAfterASearchRefinesTheWords) {
+  dsvtest::Suite suite = dsvtest::make_suite("dsv-refine", dsvtest::sqlite_office());
+  ASSERT_EQ(dsvtest::run_dsv(suite, {"import", kFixture}).exit_code, 0);
+  testsupport::RunResult r =
+      dsvtest::run_dsv(suite, {"NONE", "C"}, "{F2} oak{snap}{Backspace}k{F2}{snap}{F3}");
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[0].rows[2].substr(0, 16), "Words:  oak_____") << snaps[0].rows[2];
+  EXPECT_EQ(snaps[0].bells, 0);
+  EXPECT_EQ(snaps[1].rows[2].substr(0, 16), "Words:  oak_____") << snaps[1].rows[2];
+  EXPECT_NE(snaps[1].rows[7].find("Oak"), std::string::npos) << snaps[1].rows[7];
+}
+
 }  // namespace
