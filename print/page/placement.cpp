@@ -224,7 +224,7 @@ constexpr Placement kPage1Plain[] = {
     { 74,  63,  95,  2,  0,   0},  //   continued
     { 75,  13,  40,  5,  5,   1},  // date of signature: the report's date
     { 75,  41,  46,  0,  5,   2},  //   and year
-    { 75,  63,  90,  5,  5,   1},  // the review appraiser's
+    { 75,  63,  90,  8,  5,   1},  // the review appraiser's, when one is named
     { 75,  91,  95,  0,  5,   2},
     {  0,   0,   0,  3,  0,   0},  // end of the table
 };
@@ -239,6 +239,12 @@ bool number_kind(int k) {
 FieldFormat format_of(const x1007::Field& f) { return FieldFormat{f.kind_byte, f.style, f.width}; }
 
 std::string value_of(int page, int field) { return x1007::field_text(page - 1, field); }
+
+bool is_date_entry(uint8_t format) {
+  return format == kJoinNext || format == kSignatureDate || format == kReviewDate;
+}
+
+bool reviewer_named() { return !x1007::trim(value_of(5, 6)).empty(); }
 
 // The number a sign box looks at: the separators that code 12 inserted do
 // not stop the reader.
@@ -357,7 +363,7 @@ std::vector<PlacedValue> placed_values(int page, char check_char) {
     for (int i = 0; t != nullptr && t[i].format != kEnd; ++i) {
       const Placement& e = t[i];
       if (e.format == kIgnored || e.format == kContinuation) continue;
-      bool seen = false, join = e.format == kJoinNext || e.format == kSignatureDate;
+      bool seen = false, join = is_date_entry(e.format);
       for (const PlacedValue& v : out)
         seen = seen || (v.table == e.table && v.field == e.field && v.format == e.format);
       if (seen) {
@@ -371,6 +377,7 @@ std::vector<PlacedValue> placed_values(int page, char check_char) {
         v.text += next.text;
         ++i;
       }
+      if (e.format == kReviewDate && !reviewer_named()) v.text.clear();
       if (v.format >= 0) out.push_back(std::move(v));
     }
   // A net adjustment whose minus box is ticked shows its amount alone.
@@ -440,8 +447,12 @@ bool map_table(PageImage& image, const Placement* t, char check_char, bool plain
     if (e.format == kIgnored || e.format == kContinuation) continue;
     const x1007::Field& f = x1007::field_def(e.table - 1, e.field);
     int width = e.ecol - e.scol + 1;
-    if (e.format == kJoinNext || e.format == kSignatureDate) {
-      if (e.format == kSignatureDate && !plain_paper) continue;
+    if (is_date_entry(e.format)) {
+      if (e.format != kJoinNext && !plain_paper) continue;
+      if (e.format == kReviewDate && !reviewer_named()) {
+        ++i;  // and its year
+        continue;
+      }
       if (plain_paper) {
         // "January 4, 2027": the date and the year with nothing between.
         PlacedValue v = placed_value(e, check_char), next = placed_value(t[i + 1], check_char);

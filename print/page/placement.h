@@ -34,6 +34,9 @@ constexpr uint8_t kJoinNext = 4;
 // The same, for the date of the signatures: the report's date, printed on
 // plain paper only.
 constexpr uint8_t kSignatureDate = 5;
+// The same beside the review appraiser, printed only when one is named: a
+// date of signature with no reviewer reads as a review that was signed.
+constexpr uint8_t kReviewDate = 8;
 
 // An amount of money: on plain paper a '$' in the column before it, only when
 // there is an amount; kMoneyZero prints 0 (in the field's decimals) for none.

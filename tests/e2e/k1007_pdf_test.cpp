@@ -156,4 +156,48 @@ TEST(K1007Pdf, CompleteReportOnA4AndLetter) {
   }
 }
 
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The date of signature stands beside a named appraiser only: a report
+// without a review appraiser prints no date on the reviewer's side, drawn
+// or on plain paper.
+TEST(K1007Pdf, NoReviewerNoReviewersDateOfSignature) {
+  if (!have("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  const std::string date = "December 22, 2026";
+  for (bool reviewer : {true, false}) {
+    SCOPED_TRACE(reviewer ? "with a reviewer" : "without one");
+    std::string report = e2e::plain_paper_report();
+    if (!reviewer)
+      for (const std::string& v :
+           {std::string("Robin Reviewer"), std::string("Certified General Appraiser, IL License "
+                                                       "553.000987")})
+        report.erase(report.find(v), v.size());
+    e2e::BlockSettings s;
+    s.return_command = "FORM1007.EXE GREEN";
+    e2e::Install inst = e2e::make_install("pdf-reviewer", s);
+    testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"), report);
+    std::string device = inst.dir + "/prn.txt";
+    e2e::RunOptions o;
+    o.env.push_back("X1007_DEVICES=PRN=" + device);
+    // Item A to the PDF file printer, then to PRN on plain paper.
+    e2e::RunResult r =
+        e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A*3}1{Alt-C}{Alt-C}{Alt-A}1{F3}Y", o);
+    ASSERT_EQ(r.exit_code, 0) << dump(r);
+    std::string out;
+    ASSERT_EQ(capture("pdftotext -layout '" + e2e::host_path(inst, "DATA\\GREEN.PDF") + "' -", out),
+              0);
+    // The AS OF line and the appraiser's date, and the reviewer's with one.
+    EXPECT_EQ(count_of(out, date), reviewer ? 3 : 2) << out;
+    std::string plain = testsupport::read_file(device);
+    size_t at = plain.find("Date Signed ");
+    ASSERT_NE(at, std::string::npos) << plain;
+    std::string line = plain.substr(at, plain.find("\r\n", at) - at);
+    EXPECT_EQ(count_of(line, date), reviewer ? 2 : 1) << line;
+  }
+}
+
 }  // namespace

@@ -105,7 +105,8 @@ TEST(DrawnForm, EveryPlacedValueOfPageOneHasACell) {
       const print::Placement& e = t[i];
       if (e.format == print::kIgnored || e.format == print::kContinuation) continue;
       if (i > 0 &&
-          (t[i - 1].format == print::kJoinNext || t[i - 1].format == print::kSignatureDate))
+          (t[i - 1].format == print::kJoinNext || t[i - 1].format == print::kSignatureDate ||
+           t[i - 1].format == print::kReviewDate))
         continue;  // shown joined to the entry before
       SCOPED_TRACE(std::to_string(e.table) + "." + std::to_string(e.field) + "/" +
                    std::to_string(e.format));
