@@ -114,7 +114,7 @@ constexpr Label kRecon2Labels[] = {
     {0, 21, kFormName, 0},
     {1, 29, kReconTitle, 0},
     {8, 2, "I (WE) ESTIMATE THE MONTHLY MARKET RENT OF THE SUBJECT", 1},
-    {9, 37, "19", 1},
+    {9, 37, ",", 1},  // between the date and its four-digit year
     {9, 50, "$", 1},
     {0, 0, "", kEndLabel},
 };

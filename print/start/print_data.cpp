@@ -89,8 +89,10 @@ std::vector<std::string> print_data_lines() {
   blanks(o, 30);
   o.push_back(v(6, 1));
   o.push_back(v(6, 2));
-  std::string year = t(5, 2).empty() ? "" : "19";
-  o.push_back(comma_clean(t(5, 1) + ", " + year + t(5, 2)));
+  // The year as typed; the two digits of the old form's "19__" keep their century.
+  std::string year = t(5, 2);
+  if (year.size() <= 2 && !year.empty()) year = "19" + year;
+  o.push_back(comma_clean(t(5, 1) + ", " + year));
   std::string csz = comma_clean(joined({v(1, 0), v(1, 1)}));
   o.push_back(csz);
   o.push_back(csz);

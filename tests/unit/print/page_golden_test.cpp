@@ -269,6 +269,20 @@ TEST(PrintDataFile, TheFilledReportsLines) {
   EXPECT_EQ(lines, print::print_data_lines());
 }
 
+// The date of the estimate with its year as typed: "2027" is not "192027".
+TEST(PrintDataFile, TheEstimatesDateWithItsYear) {
+  struct Case {
+    const char* year;
+    const char* line;
+  } cases[] = {{"2027", "January 4, 2027"}, {"27", "January 4, 1927"}, {"", "January 4"}};
+  for (const Case& c : cases) {
+    fill_report();
+    set(5, 1, "January 4");
+    set(5, 2, c.year);
+    EXPECT_EQ(print::print_data_lines()[125], c.line) << c.year;
+  }
+}
+
 TEST(PrintDataFile, SumLineNeedsTwoAmounts) {
   fill_report();
   EXPECT_EQ(print::print_data_lines()[133], "475.50");  // two of the four amounts are not 0
