@@ -43,6 +43,8 @@ dsv::App g_app;
 
 [[noreturn]] void end_with(int code, const std::string& message) {
   if (!g_app.summary.empty()) plat::session_message_after_end(g_app.summary);
+  // The closing words take the message row alone, not over the last message.
+  dsv::show_message("");
   x1007::fatal_exit(code, message);
 }
 

@@ -192,7 +192,7 @@ TEST(DataService, TypingAfterASearchRefinesTheWords) {
   dsvtest::Suite suite = dsvtest::make_suite("dsv-refine", dsvtest::sqlite_office());
   ASSERT_EQ(dsvtest::run_dsv(suite, {"import", kFixture}).exit_code, 0);
   testsupport::RunResult r =
-      dsvtest::run_dsv(suite, {"NONE", "C"}, "{F2} oak{snap}{Backspace}k{F2}{snap}{F3}");
+      dsvtest::run_dsv(suite, {"NONE", "C"}, "{F2} oak{snap}{Backspace}k{F2}{snap}{Alt-S}{F3}");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
   ASSERT_EQ(snaps.size(), 3u);
@@ -200,6 +200,8 @@ TEST(DataService, TypingAfterASearchRefinesTheWords) {
   EXPECT_EQ(snaps[0].bells, 0);
   EXPECT_EQ(snaps[1].rows[2].substr(0, 16), "Words:  oak_____") << snaps[1].rows[2];
   EXPECT_NE(snaps[1].rows[7].find("Oak"), std::string::npos) << snaps[1].rows[7];
+  // The last message (Alt-S with no report) does not show at the end.
+  EXPECT_EQ(snaps[2].rows[23], std::string(80, ' ')) << snaps[2].rows[23];
 }
 
 }  // namespace
