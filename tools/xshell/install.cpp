@@ -164,8 +164,13 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   std::string help;
   if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
-  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007"}) {
+  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007", "dsv"}) {
     std::string link = prog + "/" + name;
+    // A data service the installation has of its own (a program, not our
+    // link) stays.
+    struct stat own;
+    if (std::string(name) == "dsv" && ::lstat(link.c_str(), &own) == 0 && !S_ISLNK(own.st_mode))
+      continue;
     ::unlink(link.c_str());
     if (::symlink((bin_dir + "/" + name).c_str(), link.c_str()) != 0)
       warnings.push_back(std::string("cannot link ") + name + " into " + prog);

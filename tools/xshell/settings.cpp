@@ -76,6 +76,7 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
   static const std::vector<EnvSettingDef> defs = {
       // name        variable     size
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
+      {"COMPSDB", "COMPSDB", 200},     // the data service's store on an office server
   };
   return defs;
 }
