@@ -456,7 +456,7 @@ TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   EXPECT_TRUE(first.contains("Q ON"));
   EXPECT_TRUE(first.contains("Stage DRAFT"));
   EXPECT_TRUE(first.contains("Copies 3"));
-  EXPECT_TRUE(first.contains("A-E Select PAK"));
+  EXPECT_TRUE(first.contains("A-F Select PAK"));
   EXPECT_EQ(first.cursor_row, 15);
   EXPECT_EQ(first.cursor_col, 10);
   // Down: item B, the single page menu of A.

@@ -245,7 +245,7 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));
   EXPECT_TRUE(
       r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
-  EXPECT_TRUE(r.snaps[3].contains("F = <                    > <                    > printer 0"));
+  EXPECT_TRUE(r.snaps[3].contains("H = <                    > <                    > printer 0"));
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
   EXPECT_TRUE(r.snaps[4].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
   EXPECT_TRUE(r.snaps[4].contains("14 88   0   0 0"));

@@ -97,8 +97,9 @@ static std::string data_dir(const std::string& bin_dir) {
 // The settings without a compiled-in default, one "NAME = value" line each.
 static const char* const kShippedSettings = "settings.cfg";
 
-static const char* const kPakFiles[] = {"morv.pcd",   "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK",
-                                        "1007-Q.PAK", "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG"};
+static const char* const kPakFiles[] = {"morv.pcd",    "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK",
+                                        "1007-Q.PAK",  "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG",
+                                        "1007-P1.LAY", "1007-P2.LAY", "1007-P3.LAY", "1007-F.PAK"};
 
 // The report check's print item and its settings file.
 static const char* const kCheckPak = "1007-G.PAK";

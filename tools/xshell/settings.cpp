@@ -77,6 +77,7 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
       // name        variable     size
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
       {"COMPSDB", "COMPSDB", 200},     // the data service's store on an office server
+      {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},  // the sheet every print route lays out for
   };
   return defs;
 }
@@ -114,6 +115,19 @@ static std::string check_env_value(const EnvSettingDef& d, const std::string& v)
   for (char c : v)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
       return "one word without blanks is needed";
+  if (d.choices != nullptr && !v.empty()) {
+    std::string_view all = d.choices;
+    for (size_t at = 0;;) {
+      size_t bar = all.find('|', at);
+      if (x1007::equals_nocase(std::string(all.substr(at, bar - at)), v)) return {};
+      if (bar == std::string_view::npos) break;
+      at = bar + 1;
+    }
+    std::string list(all);
+    for (char& c : list)
+      if (c == '|') c = ' ';
+    return "one of " + list + " is needed";
+  }
   return {};
 }
 
