@@ -78,6 +78,10 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
       {"COMPSDB", "COMPSDB", 200},     // the data service's store on an office server
       {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},  // the sheet every print route lays out for
+      // Pictures of the appraiser's and the reviewer's signatures for the
+      // rent schedule's signature lines in the PDF (a path, one word).
+      {"SIGNATURE", "X1007_SIGNATURE", 200},
+      {"REVIEWSIGNATURE", "X1007_REVIEWSIGNATURE", 200},
   };
   return defs;
 }

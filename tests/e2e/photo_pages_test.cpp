@@ -1,0 +1,150 @@
+// The photo pages end to end: pictures attached to report GREEN through the
+// data service's photo screen (a key script) and from the command line, a
+// damaged one refused, and the Complete report's PDF with the pictures in
+// their frames on the photo page and the signature on the rent schedule.
+// A picture of the photo page (tests/e2e/k1007_pdf_photos.png, made with
+// pdftoppm) is kept beside this test as documentation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/launcher.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/plain_paper_report.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kPhotos = std::string(X1007_FIXTURES) + "/photos";
+
+bool have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int capture(const std::string& cmd, std::string& out) {
+  std::string file = testsupport::make_temp_dir("photo-tool") + "/out.txt";
+  int rc = std::system((cmd + " > '" + file + "' 2>&1").c_str());
+  out = testsupport::read_file(file);
+  return rc;
+}
+
+e2e::Install photo_install(const std::string& tag) {
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE GREEN";
+  s.paths.push_back({x1007::setting::PIMPATH, "C:", "\\PICTURES\\"});
+  s.paths.push_back({x1007::setting::COMPATH, "C:", "\\COMPS\\"});
+  e2e::Install inst = e2e::make_install(tag, s);
+  // Photo page 1 (data table 8): its title, "3 Photos", 3.5 x 5.0 inch,
+  // and a caption for each place.
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"),
+                          e2e::plain_paper_report({{8, 0, "SUBJECT AND STREET"},
+                                                   {8, 3, "X"},
+                                                   {8, 5, "X"},
+                                                   {8, 7, "Front of the subject"},
+                                                   {8, 8, "seen from Elm St"},
+                                                   {8, 19, "Street scene"},
+                                                   {8, 31, "Rear of the subject"}}));
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNA"), e2e::plain_paper_addendum());
+  return inst;
+}
+
+std::string picture(const e2e::Install& inst, const char* name) {
+  return e2e::host_path(inst, std::string("PICTURES\\") + name);
+}
+
+// The images of one page as pdfimages lists them: "width x height" each.
+std::vector<std::string> images_on(const std::string& list, int page) {
+  std::vector<std::string> out;
+  std::istringstream in(list);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    int p = 0, num = 0, width = 0, height = 0;
+    std::string type;
+    if (!(w >> p >> num >> type >> width >> height)) continue;  // the heading lines
+    if (p == page && type == "image") out.push_back(std::to_string(width) + " x " + std::to_string(height));
+  }
+  return out;
+}
+
+TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
+  e2e::Install inst = photo_install("photo-pages");
+
+  // From a shell: the oriented JPEG to place 1, turned upright; the
+  // damaged one refused with its reason and nothing stored.
+  e2e::RunResult r = e2e::run(inst, "dsv", {"photo", "GREEN", "1", "1", kPhotos + "/ORIENTED.JPG"}, "");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("ORIENTED.JPG attached to photo page 1 place 1 as GREEN-1-1.JPG"),
+            std::string::npos)
+      << r.stderr_text;
+  r = e2e::run(inst, "dsv", {"photo", "GREEN", "1", "3", kPhotos + "/DAMAGED.JPG"}, "");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.stderr_text.find("DAMAGED.JPG cannot be attached: damaged JPEG"), std::string::npos)
+      << r.stderr_text;
+  EXPECT_FALSE(testsupport::file_exists(picture(inst, "GREEN-1-3.JPG")));
+  r = e2e::run(inst, "dsv", {"photo", "GREEN", "4", "1", kPhotos + "/CLEAR.PNG"}, "");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.stderr_text.find("PAGE and PLACE are 1, 2 or 3"), std::string::npos) << r.stderr_text;
+
+  // Through the photo screen: the own folder named once, then the PNG to
+  // place 2, the damaged JPEG refused at place 3 and the oriented one taken
+  // there instead. PIMPATH holds only the report's own pictures, which are
+  // not offered; the folder's are CLEAR.PNG, DAMAGED.JPG, ORIENTED.JPG and
+  // SIGNATURE.PNG.
+  r = e2e::run(inst, "dsv", {"GREEN", "I"},
+               "{F2}" + kPhotos + "{Enter}{snap}"
+               "{Down}{Enter}{Enter}{snap}"          // place 2: CLEAR.PNG
+               "{Down}{Enter}{Down}{Enter}{snap}"    // place 3: DAMAGED.JPG
+               "{Enter}{Down*2}{Enter}{snap}{Esc}");  // place 3: ORIENTED.JPG
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+  std::vector<e2e::Snapshot> snaps;
+  for (const e2e::Snapshot& s : r.snaps)
+    if (s.reason == "snap") snaps.push_back(s);
+  ASSERT_EQ(snaps.size(), 4u) << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[0].contains("I1  SUBJECT AND STREET")) << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[0].contains("Front of the subject      GREEN-1-1.JPG"));
+  EXPECT_TRUE(snaps[0].contains("240 x 160"));
+  EXPECT_TRUE(snaps[0].contains("Pictures are picked from PIMPATH and " + kPhotos));
+  EXPECT_TRUE(snaps[1].contains("CLEAR.PNG attached to photo page 1 place 2 as GREEN-1-2.JPG"))
+      << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[1].contains("Street scene              GREEN-1-2.JPG"));
+  EXPECT_TRUE(snaps[2].contains("DAMAGED.JPG cannot be attached: damaged JPEG"))
+      << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[3].contains("Rear of the subject       GREEN-1-3.JPG")) << e2e::run_dump(r, true);
+  // The own folder is kept for the next time.
+  EXPECT_NE(testsupport::read_file(e2e::host_path(inst, "COMPS\\DSV.CFG")).find("PHOTOFOLDER = " + kPhotos),
+            std::string::npos);
+
+  if (!have("pdfimages") || !have("pdftotext"))
+    GTEST_SKIP() << "poppler-utils is not installed (scripts/deps.sh installs it)";
+  // The Complete report on the PDF printer, with the appraiser's signature.
+  e2e::RunOptions o;
+  o.env.push_back("X1007_SIGNATURE=" + kPhotos + "/SIGNATURE.PNG");
+  r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A*3}E1{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+  const std::string pdf = e2e::host_path(inst, "DATA\\GREEN.PDF");
+  ASSERT_TRUE(testsupport::file_exists(pdf)) << e2e::run_dump(r);
+  std::string out;
+  ASSERT_EQ(capture("pdfimages -list '" + pdf + "'", out), 0) << out;
+  // Page 1 the rent schedule with the signature (and its transparency as a
+  // mask), page 2 the addendum, page 3 photo page I1 with its three
+  // pictures upright in the stored sizes.
+  EXPECT_EQ(images_on(out, 1), (std::vector<std::string>{"300 x 80"})) << out;
+  EXPECT_TRUE(images_on(out, 2).empty()) << out;
+  EXPECT_EQ(images_on(out, 3), (std::vector<std::string>{"240 x 160", "160 x 120", "240 x 160"}))
+      << out;
+  ASSERT_EQ(capture("pdftotext -layout -f 3 -l 3 '" + pdf + "' -", out), 0) << out;
+  for (const char* text : {"SUBJECT AND STREET", "Front of the subject", "seen from Elm St",
+                           "Street scene", "Rear of the subject", "Page 3 of 5"})
+    EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+
+  if (std::getenv("X1007_WRITE_FIXTURES") != nullptr && have("pdftoppm"))
+    std::system(("pdftoppm -png -r 60 -f 3 -l 3 -singlefile '" + pdf + "' '" +
+                 std::string(X1007_SOURCE_DIR) + "/tests/e2e/k1007_pdf_photos'")
+                    .c_str());
+}
+
+}  // namespace
