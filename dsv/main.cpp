@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     g_app.report = dsv::open_report_file(argv[2]);
     if (!g_app.report.loaded) end_with(x1007::kExitFormat, "Data service: " + g_app.report.problem);
     const std::string page = argv[3], place = argv[4];
-    const bool digits = page.size() == 1 && place.size() == 1 && page[0] >= '1' &&
-                        page[0] <= '3' && place[0] >= '1' && place[0] <= '3';
+    const bool digits = page.size() == 1 && place.size() == 1 && page[0] >= '1' && page[0] <= '3' &&
+                        place[0] >= '1' && place[0] <= '3';
     if (!digits) {
       g_app.summary = "Data service: PAGE and PLACE are 1, 2 or 3";
       end_with(x1007::kExitFormat, "");

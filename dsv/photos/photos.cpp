@@ -18,7 +18,9 @@ namespace dsv {
 
 namespace {
 
-std::string field(int table, int f) { return std::string(x1007::trim(x1007::field_text(table, f))); }
+std::string field(int table, int f) {
+  return std::string(x1007::trim(x1007::field_text(table, f)));
+}
 
 std::string size_text(long long bytes) {
   if (bytes >= (1ll << 20)) return x1007::format("%.1f MB", double(bytes) / (1 << 20));
@@ -136,8 +138,8 @@ AttachResult attach_photo(const std::string& report_name, int page, int place,
   const std::string shown(x1007::file_name_of(host_path));
   std::error_code ec;
   const auto size = std::filesystem::file_size(host_path, ec);
-  tell(progress, "Reading " + shown + (ec ? "" : " (" + size_text(static_cast<long long>(size)) + ")") +
-                     "...");
+  tell(progress, "Reading " + shown +
+                     (ec ? "" : " (" + size_text(static_cast<long long>(size)) + ")") + "...");
   std::string bytes, why;
   if (!read_host_file(host_path, bytes, why)) {
     r.message = "The picture cannot be attached: " + why + ".";
@@ -159,10 +161,10 @@ AttachResult attach_photo(const std::string& report_name, int page, int place,
     return r;
   }
   r.ok = true;
-  r.message = x1007::format("%s attached to photo page %d place %d as %s (%d x %d, %s)",
-                            shown.c_str(), page, place,
-                            x1007::photo_file_name(report_name, page, place).c_str(), a.width,
-                            a.height, size_text(static_cast<long long>(a.stored_bytes)).c_str());
+  r.message =
+      x1007::format("%s attached to photo page %d place %d as %s (%d x %d, %s)", shown.c_str(),
+                    page, place, x1007::photo_file_name(report_name, page, place).c_str(), a.width,
+                    a.height, size_text(static_cast<long long>(a.stored_bytes)).c_str());
   return r;
 }
 
@@ -201,7 +203,8 @@ std::string own_pictures_folder() {
   size_t at = 0;
   while (at < text.size()) {
     size_t nl = text.find('\n', at);
-    std::string_view line = std::string_view(text).substr(at, nl == std::string::npos ? nl : nl - at);
+    std::string_view line =
+        std::string_view(text).substr(at, nl == std::string::npos ? nl : nl - at);
     at = nl == std::string::npos ? text.size() : nl + 1;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;

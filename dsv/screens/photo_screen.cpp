@@ -51,10 +51,10 @@ void draw_places(const App& app, const std::vector<PhotoPlace>& places, int curr
   for (int i = 0; i < int(places.size()); ++i) {
     const PhotoPlace& p = places[i];
     if (p.place == 1)
-      x1007::put_text_cut(row_of(i) - 1, 1,
-                          x1007::format("I%d  %s", p.page,
-                                        p.title.empty() ? "(no title)" : p.title.c_str()),
-                          cls::heading, 78);
+      x1007::put_text_cut(
+          row_of(i) - 1, 1,
+          x1007::format("I%d  %s", p.page, p.title.empty() ? "(no title)" : p.title.c_str()),
+          cls::heading, 78);
     const int c = i == current ? cls::highlight : cls::value;
     const int row = row_of(i);
     std::string line(78, ' ');
@@ -70,11 +70,11 @@ void draw_places(const App& app, const std::vector<PhotoPlace>& places, int curr
     }
     x1007::put_text(row, 0, line, c);
   }
-  x1007::put_text_cut(16, 1,
-                      "Pictures are picked from PIMPATH" +
-                          (own.empty() ? std::string(" (F2 adds a folder of your own)")
-                                       : " and " + shown(own)),
-                      cls::label, 78);
+  x1007::put_text_cut(
+      16, 1,
+      "Pictures are picked from PIMPATH" +
+          (own.empty() ? std::string(" (F2 adds a folder of your own)") : " and " + shown(own)),
+      cls::label, 78);
   x1007::set_cursor(row_of(current), 1);
 }
 
@@ -112,11 +112,11 @@ bool pick_picture(const PhotoPlace& place, std::string& own, PictureFile& picked
     x1007::put_text(2, 42, "Size", cls::field_label);
     x1007::put_text(2, 52, "Folder", cls::field_label);
     if (files.empty())
-      x1007::put_text_cut(kListTop, 1,
-                          "No JPEG or PNG pictures in PIMPATH" +
-                              (own.empty() ? std::string("; F2 names a folder of your own")
-                                           : " or " + shown(own)),
-                          cls::label, 78);
+      x1007::put_text_cut(
+          kListTop, 1,
+          "No JPEG or PNG pictures in PIMPATH" +
+              (own.empty() ? std::string("; F2 names a folder of your own") : " or " + shown(own)),
+          cls::label, 78);
     for (int i = 0; i < kListLines && top + i < int(files.size()); ++i) {
       const PictureFile& f = files[top + i];
       std::string line(78, ' ');

@@ -118,8 +118,8 @@ HPDF_Image load_picture(HPDF_Doc doc, const std::string& bytes, bool* failed, st
   const bool before = *failed;
   const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.data());
   const auto size = static_cast<HPDF_UINT>(bytes.size());
-  HPDF_Image image = jpeg ? HPDF_LoadJpegImageFromMem(doc, data, size)
-                          : HPDF_LoadPngImageFromMem(doc, data, size);
+  HPDF_Image image =
+      jpeg ? HPDF_LoadJpegImageFromMem(doc, data, size) : HPDF_LoadPngImageFromMem(doc, data, size);
   if (image == nullptr || (*failed && !before)) {
     HPDF_ResetError(doc);
     *failed = before;
@@ -146,8 +146,7 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
   double y = p.height - kMinMargin - 14;
   // On stationery the appraiser's letterhead stands above the title.
   for (size_t i = 0; i < plan.stationery.size(); ++i) {
-    centred(page, i == 0 ? fonts.bold : fonts.regular, i == 0 ? 13 : 8.5, p, y,
-            plan.stationery[i]);
+    centred(page, i == 0 ? fonts.bold : fonts.regular, i == 0 ? 13 : 8.5, p, y, plan.stationery[i]);
     y -= i == 0 ? 13 : 10.5;
   }
   if (!plan.stationery.empty()) y -= 8;

@@ -25,8 +25,11 @@ constexpr PhotoTable photo_table(int photo_page) {
   for (int place = 1; place <= x1007::kPhotoPlaces; ++place) {
     const int col = 1 + 27 * (place - 1);
     for (int line = 0; line < x1007::kPhotoCaptionLines; ++line)
-      t[n++] = {static_cast<uint8_t>(5 + line), static_cast<uint8_t>(col),
-                static_cast<uint8_t>(col + 23), 0, table,
+      t[n++] = {static_cast<uint8_t>(5 + line),
+                static_cast<uint8_t>(col),
+                static_cast<uint8_t>(col + 23),
+                0,
+                table,
                 static_cast<uint16_t>(x1007::photo_caption_field(place) + line)};
   }
   t[n++] = {0, 0, 0, kEnd, 0, 0};

@@ -28,8 +28,8 @@ struct PhotoPagePlan {
   int photo_page = 0;  // 1..3; 0 when the plan is no photo page
   std::string title;
   PhotoLayout layout = PhotoLayout::none;
-  bool large = false;  // "4.0 x 6.0 inch photos", else 3.5 x 5.0
-  std::vector<PhotoPlacePlan> places;  // the places the layout shows, in order
+  bool large = false;                   // "4.0 x 6.0 inch photos", else 3.5 x 5.0
+  std::vector<PhotoPlacePlan> places;   // the places the layout shows, in order
   std::vector<std::string> stationery;  // the letterhead's lines (Stationery)
 };
 

@@ -114,8 +114,7 @@ bool part_holds_something(int page) {
     return false;
   }
   if (page == kLetterPrintPage) return filled(7, 1) || filled(7, 2) || filled(7, 3);
-  if (is_photo_print_page(page))
-    return photo_page_holds_something(page - kFirstPhotoPrintPage + 1);
+  if (is_photo_print_page(page)) return photo_page_holds_something(page - kFirstPhotoPrintPage + 1);
   return true;
 }
 

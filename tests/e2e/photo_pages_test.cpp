@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "common/launcher.h"
+#include "tests/e2e/dsv_support.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -65,7 +67,8 @@ std::vector<std::string> images_on(const std::string& list, int page) {
     int p = 0, num = 0, width = 0, height = 0;
     std::string type;
     if (!(w >> p >> num >> type >> width >> height)) continue;  // the heading lines
-    if (p == page && type == "image") out.push_back(std::to_string(width) + " x " + std::to_string(height));
+    if (p == page && type == "image")
+      out.push_back(std::to_string(width) + " x " + std::to_string(height));
   }
   return out;
 }
@@ -75,7 +78,8 @@ TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
 
   // From a shell: the oriented JPEG to place 1, turned upright; the
   // damaged one refused with its reason and nothing stored.
-  e2e::RunResult r = e2e::run(inst, "dsv", {"photo", "GREEN", "1", "1", kPhotos + "/ORIENTED.JPG"}, "");
+  e2e::RunResult r =
+      e2e::run(inst, "dsv", {"photo", "GREEN", "1", "1", kPhotos + "/ORIENTED.JPG"}, "");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   EXPECT_NE(r.stderr_text.find("ORIENTED.JPG attached to photo page 1 place 1 as GREEN-1-1.JPG"),
             std::string::npos)
@@ -95,10 +99,11 @@ TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
   // not offered; the folder's are CLEAR.PNG, DAMAGED.JPG, ORIENTED.JPG and
   // SIGNATURE.PNG.
   r = e2e::run(inst, "dsv", {"GREEN", "I"},
-               "{F2}" + kPhotos + "{Enter}{snap}"
-               "{Down}{Enter}{Enter}{snap}"          // place 2: CLEAR.PNG
-               "{Down}{Enter}{Down}{Enter}{snap}"    // place 3: DAMAGED.JPG
-               "{Enter}{Down*2}{Enter}{snap}{Esc}");  // place 3: ORIENTED.JPG
+               "{F2}" + kPhotos +
+                   "{Enter}{snap}"
+                   "{Down}{Enter}{Enter}{snap}"           // place 2: CLEAR.PNG
+                   "{Down}{Enter}{Down}{Enter}{snap}"     // place 3: DAMAGED.JPG
+                   "{Enter}{Down*2}{Enter}{snap}{Esc}");  // place 3: ORIENTED.JPG
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   std::vector<e2e::Snapshot> snaps;
   for (const e2e::Snapshot& s : r.snaps)
@@ -113,9 +118,11 @@ TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
   EXPECT_TRUE(snaps[1].contains("Street scene              GREEN-1-2.JPG"));
   EXPECT_TRUE(snaps[2].contains("DAMAGED.JPG cannot be attached: damaged JPEG"))
       << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[3].contains("Rear of the subject       GREEN-1-3.JPG")) << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[3].contains("Rear of the subject       GREEN-1-3.JPG"))
+      << e2e::run_dump(r, true);
   // The own folder is kept for the next time.
-  EXPECT_NE(testsupport::read_file(e2e::host_path(inst, "COMPS\\DSV.CFG")).find("PHOTOFOLDER = " + kPhotos),
+  EXPECT_NE(testsupport::read_file(e2e::host_path(inst, "COMPS\\DSV.CFG"))
+                .find("PHOTOFOLDER = " + kPhotos),
             std::string::npos);
 
   if (!have("pdfimages") || !have("pdftotext"))
@@ -145,6 +152,89 @@ TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
     std::system(("pdftoppm -png -r 60 -f 3 -l 3 -singlefile '" + pdf + "' '" +
                  std::string(X1007_SOURCE_DIR) + "/tests/e2e/k1007_pdf_photos'")
                     .c_str());
+}
+
+// Extracting the photo pages from another report brings its pictures
+// along; a place the other report has no picture for keeps this one's.
+TEST(PhotoPages, ExtractionCopiesThePicturesWithTheCaptions) {
+  e2e::Install inst = photo_install("photo-extract");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), e2e::plain_paper_report());
+  const std::vector<std::vector<std::string>> attach = {{"GREEN", "1", "1", "ORIENTED.JPG"},
+                                                        {"GREEN", "2", "3", "CLEAR.PNG"},
+                                                        {"SMITH", "1", "1", "CLEAR.PNG"},
+                                                        {"SMITH", "3", "1", "SIGNATURE.PNG"}};
+  for (const auto& a : attach) {
+    e2e::RunResult r = e2e::run(inst, "dsv", {"photo", a[0], a[1], a[2], kPhotos + "/" + a[3]}, "");
+    ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  }
+  const std::string own = testsupport::read_file(picture(inst, "SMITH-3-1.JPG"));
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}I{Alt-X}GREEN{Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+  EXPECT_EQ(e2e::saved_value(e2e::data_file_bytes(inst, "SMITH.RNT"), e2e::report_field(13, 0)),
+            "SUBJECT AND STREET");
+  for (const char* n : {"1-1", "2-3"})
+    EXPECT_EQ(testsupport::read_file(picture(inst, (std::string("SMITH-") + n + ".JPG").c_str())),
+              testsupport::read_file(picture(inst, (std::string("GREEN-") + n + ".JPG").c_str())))
+        << n;
+  EXPECT_EQ(testsupport::read_file(picture(inst, "SMITH-3-1.JPG")), own);
+  EXPECT_FALSE(testsupport::file_exists(picture(inst, "SMITH-1-2.JPG")));
+}
+
+// Deleting a report in the selector offers to delete its pictures too; N
+// (or Enter) keeps them.
+TEST(PhotoPages, DeletingAReportOffersToDeleteItsPictures) {
+  struct Case {
+    const char* answer;
+    bool kept;
+  } cases[] = {{"Y", false}, {"N", true}, {"{Enter}", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    dsvtest::Suite suite = dsvtest::make_suite("photo-delete", dsvtest::sqlite_office());
+    testsupport::write_file(suite.root + "/DATA/GREEN.RNT", e2e::plain_paper_report());
+    for (const char* place : {"1", "2"}) {
+      testsupport::RunResult a =
+          dsvtest::run_dsv(suite, {"photo", "GREEN", "1", place, kPhotos + "/CLEAR.PNG"});
+      ASSERT_EQ(a.exit_code, 0) << a.stderr_text;
+    }
+    e2e::RunResult r =
+        dsvtest::run_xshell(suite, std::string("{Del}Y{snap}") + c.answer + "{snap}{Esc}");
+    ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+    std::vector<e2e::Snapshot> snaps;
+    for (const e2e::Snapshot& s : r.snaps)
+      if (s.reason == "snap") snaps.push_back(s);
+    ASSERT_EQ(snaps.size(), 2u) << e2e::run_dump(r, true);
+    EXPECT_TRUE(snaps[0].contains("Delete its 2 pictures in C:\\PICTURES\\ too? (Y/N) N"))
+        << e2e::run_dump(r, true);
+    EXPECT_FALSE(testsupport::file_exists(suite.root + "/DATA/GREEN.RNT"));
+    EXPECT_EQ(testsupport::file_exists(suite.root + "/PICTURES/GREEN-1-1.JPG"), c.kept);
+    EXPECT_EQ(testsupport::file_exists(suite.root + "/PICTURES/GREEN-1-2.JPG"), c.kept);
+    EXPECT_TRUE(
+        snaps[1].contains(c.kept ? "GREEN.RNT deleted." : "GREEN.RNT and its pictures deleted."))
+        << e2e::run_dump(r, true);
+  }
+}
+
+// Alt-M on a photo page asks, chains to the data service with the page
+// letter I, and the launcher brings the appraiser back into the form.
+TEST(PhotoPages, AltMOnAPhotoPageOpensThePhotoPlaces) {
+  dsvtest::Suite suite = dsvtest::make_suite("photo-altm", dsvtest::sqlite_office());
+  testsupport::write_file(suite.root + "/DATA/GREEN.RNT",
+                          e2e::plain_paper_report({{8, 0, "SUBJECT AND STREET"}}));
+  e2e::RunResult r =
+      dsvtest::run_xshell(suite, "{Enter}{F1}I{Alt-M}{snap}{Enter}{snap}{Esc}{snap}{F1}{F3}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+  std::vector<e2e::Snapshot> snaps;
+  for (const e2e::Snapshot& s : r.snaps)
+    if (s.reason == "snap") snaps.push_back(s);
+  ASSERT_EQ(snaps.size(), 3u) << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[0].contains("Attach Photos with the Data Service? Y"))
+      << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[1].contains("*** DATA SERVICE: PHOTOS OF GREEN.RNT ***"))
+      << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[1].contains("I1  SUBJECT AND STREET"));
+  EXPECT_TRUE(snaps[2].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE"))
+      << e2e::run_dump(r, true);
+  EXPECT_FALSE(snaps[2].contains("DATA SERVICE"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "common/photo_names.h"
 #include "common/report_name.h"
 #include "common/screen.h"
 #include "common/text.h"
@@ -89,6 +90,18 @@ void delete_report(const Installation& inst, const std::string& name) {
   for (char last : {'K', 'A'}) plat::file_delete(dir + stem + "." + x1007::derived_extension(last));
 }
 
+// The pictures of the report's photo pages in PIMPATH ("SMITH-1-2.JPG").
+std::vector<std::string> report_pictures(const Installation& inst, const std::string& name) {
+  std::vector<std::string> out;
+  const std::string dir = setting_value(inst.settings, "PIMPATH");
+  for (int page = 1; page <= x1007::kPhotoPages; ++page)
+    for (int place = 1; place <= x1007::kPhotoPlaces; ++place) {
+      const std::string file = x1007::photo_file_name(name, page, place);
+      if (!file.empty() && plat::file_exists(dir + file)) out.push_back(dir + file);
+    }
+  return out;
+}
+
 }  // namespace
 
 std::vector<ReportEntry> list_reports(const Installation& inst) {
@@ -154,6 +167,23 @@ std::string run_selector(const Installation& inst) {
         delete_report(inst, name);
         s.reports = list_reports(inst);
         s.message = name + " deleted.";
+        // Its photo pages' pictures go only when the appraiser says so.
+        const std::vector<std::string> pictures = report_pictures(inst, name);
+        if (!pictures.empty()) {
+          clear_rect(cls::blank, 23, 0, 23, 79);
+          question = format("Delete its %d picture%s in %s too? (Y/N) N",
+                            static_cast<int>(pictures.size()), pictures.size() == 1 ? "" : "s",
+                            setting_value(inst.settings, "PIMPATH").c_str());
+          put_text_cut(23, 1, question, cls::message, kMessageWidth);
+          set_cursor(23, std::min(static_cast<int>(question.size()), kMessageWidth));
+          if (get_choice_key("YN\r", true) == 'Y') {
+            int left = 0;
+            for (const std::string& p : pictures) left += plat::file_delete(p) ? 0 : 1;
+            s.message = left == 0 ? name + " and its pictures deleted."
+                                  : format("%s deleted; %d of its pictures could not be.",
+                                           name.c_str(), left);
+          }
+        }
       }
     } else if (k == key::Enter) {
       if (!s.typed.empty()) {
