@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "print/output/pdf_output.h"
+#include "print/output/png_check.h"
 
 namespace print {
 
@@ -73,13 +74,13 @@ bool whole_jpeg(const std::string& b) {
 bool png(const std::string& b) { return b.size() > 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
 
 constexpr double kCaptionSize = 9, kCaptionLead = 10.8;
-constexpr double kPlaceGap = 12;  // between one place's last caption line and the next frame
+constexpr double kCaptionGap = 4;  // between a frame and its caption's first line
+constexpr double kPlaceGap = 12;   // between one place's last caption line and the next frame
 
 }  // namespace
 
 bool read_picture_file(const std::string& path, std::string& bytes, std::string& why) {
-  const bool dos = path.size() >= 2 && path[1] == ':' && x1007::is_letter(path[0]);
-  if (dos) {
+  if (!path.starts_with('/')) {
     if (plat::file_size(path) > static_cast<long long>(kMaxPdfPicture)) {
       why = path + " is too big for a picture in the PDF";
       return false;
@@ -115,6 +116,7 @@ HPDF_Image load_picture(HPDF_Doc doc, const std::string& bytes, bool* failed, st
     why = "not a whole JPEG or PNG picture";
     return nullptr;
   }
+  if (!jpeg && !png_is_sound(bytes, why)) return nullptr;
   const bool before = *failed;
   const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.data());
   const auto size = static_cast<HPDF_UINT>(bytes.size());
@@ -136,6 +138,42 @@ void draw_picture_in(HPDF_Page page, HPDF_Image image, double x, double y, doubl
   const double dw = iw * s, dh = ih * s;
   HPDF_Page_DrawImage(page, image, real(x + (w - dw) / 2), real(y + (h - dh) / 2), real(dw),
                       real(dh));
+}
+
+double photo_heading_height(const PhotoPagePlan& plan) {
+  double h = 14;  // the first line's baseline below the margin
+  for (size_t i = 0; i < plan.stationery.size(); ++i) h += i == 0 ? 13 : 10.5;
+  if (!plan.stationery.empty()) h += 8;
+  return h + 17 + 12 + 6 + 14;  // title, report and file number, property, rule
+}
+
+std::vector<LayoutRect> photo_frames(const PhotoPagePlan& plan, const Paper& p) {
+  std::vector<LayoutRect> out;
+  const size_t n = plan.places.size();
+  if (n == 0) return out;
+  const double left = kMinMargin + 14, right = p.width - kMinMargin - 14;
+  double y = kMinMargin + photo_heading_height(plan);
+  const double bottom = p.height - (kMinMargin + kFooterSpace + 6);
+  // The frames at the photo size, all made smaller alike where the page
+  // cannot hold them with their captions.
+  double fw = (plan.large ? 6.0 : 5.0) * 72, fh = (plan.large ? 4.0 : 3.5) * 72;
+  double captions = 0;
+  for (const PhotoPlacePlan& pl : plan.places)
+    captions += kCaptionGap + static_cast<double>(pl.caption.size()) * kCaptionLead;
+  const double fixed = captions + kPlaceGap * static_cast<double>(n - 1);
+  const double avail = bottom - y;
+  const double scale = std::max(
+      0.05, std::min({1.0, (right - left) / fw, (avail - fixed) / (fh * static_cast<double>(n))}));
+  fw *= scale;
+  fh *= scale;
+  // What is left over spreads between the places, a little at most.
+  const double spare = avail - fixed - fh * static_cast<double>(n);
+  const double gap = kPlaceGap + std::clamp(spare / static_cast<double>(n), 0.0, 36.0);
+  for (const PhotoPlacePlan& pl : plan.places) {
+    out.push_back({(p.width - fw) / 2, y, fw, fh});
+    y += fh + kCaptionGap + static_cast<double>(pl.caption.size()) * kCaptionLead + gap;
+  }
+  return out;
 }
 
 void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
@@ -166,46 +204,29 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
   HPDF_Page_MoveTo(page, real(left), real(y));
   HPDF_Page_LineTo(page, real(right), real(y));
   HPDF_Page_Stroke(page);
-  y -= 14;
 
-  // The frames at the photo size, all made smaller alike where the page
-  // cannot hold them with their captions.
-  const size_t n = plan.places.size();
-  if (n == 0) return;
-  double fw = (plan.large ? 6.0 : 5.0) * 72, fh = (plan.large ? 4.0 : 3.5) * 72;
-  const double bottom = kMinMargin + kFooterSpace + 6;
-  double captions = 0;
-  for (const PhotoPlacePlan& pl : plan.places)
-    captions += 4 + static_cast<double>(pl.caption.size()) * kCaptionLead;
-  const double fixed = captions + kPlaceGap * static_cast<double>(n - 1);
-  const double avail = y - bottom;
-  const double scale =
-      std::max(0.2, std::min({1.0, (right - left) / fw, (avail - fixed) / (fh * double(n))}));
-  fw *= scale;
-  fh *= scale;
-  // What is left over spreads between the places, a little at most.
-  const double spare = avail - fixed - fh * static_cast<double>(n);
-  const double gap = kPlaceGap + std::clamp(spare / static_cast<double>(n), 0.0, 36.0);
-
-  for (const PhotoPlacePlan& pl : plan.places) {
-    const double x = (p.width - fw) / 2;
+  const std::vector<LayoutRect> frames = photo_frames(plan, p);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const PhotoPlacePlan& pl = plan.places[i];
+    const LayoutRect& f = frames[i];
+    const double bottom = p.height - f.y - f.h;
     HPDF_Page_SetLineWidth(page, 0.6f);
-    HPDF_Page_Rectangle(page, real(x), real(y - fh), real(fw), real(fh));
+    HPDF_Page_Rectangle(page, real(f.x), real(bottom), real(f.w), real(f.h));
     HPDF_Page_Stroke(page);
     if (!pl.picture.empty()) {
       std::string bytes, why;
       HPDF_Image image = nullptr;
       if (read_picture_file(pl.picture, bytes, why)) image = load_picture(doc, bytes, failed, why);
-      if (image != nullptr) draw_picture_in(page, image, x + 1, y - fh + 1, fw - 2, fh - 2);
+      if (image != nullptr) draw_picture_in(page, image, f.x + 1, bottom + 1, f.w - 2, f.h - 2);
       else problems.push_back(pl.picture + ": " + why);
     }
-    y -= fh + 4;
+    // The caption under its picture, one line of it after the other.
+    double base = bottom - kCaptionGap;
     for (const std::string& line : pl.caption) {
-      y -= kCaptionLead;
-      show_text(page, fonts.regular, kCaptionSize, x, y + 2,
-                cut_to(fonts.regular, kCaptionSize, win_ansi(line), fw));
+      base -= kCaptionLead;
+      show_text(page, fonts.regular, kCaptionSize, f.x, base + 2,
+                cut_to(fonts.regular, kCaptionSize, win_ansi(line), f.w));
     }
-    y -= gap;
   }
 }
 

@@ -6,6 +6,9 @@
 #include <hpdf.h>
 
 #include <string>
+#include <vector>
+
+#include "print/page/form_layout.h"
 
 #include "print/page/photo_pages.h"
 
@@ -14,8 +17,9 @@ namespace print {
 struct Paper;
 struct PdfJob;
 
-// A picture file's bytes: a DOS path ("C:\PICTURES\SIG.PNG") through the
-// drives, any other a path of this computer; false with the reason.
+// A picture file's bytes: a path of this computer when it begins with '/'
+// ("/home/pat/signature.png"), else a DOS path ("C:\PICTURES\SIG.PNG")
+// through the drives; false with the reason.
 constexpr size_t kMaxPdfPicture = 8u << 20;
 bool read_picture_file(const std::string& path, std::string& bytes, std::string& why);
 
@@ -28,6 +32,14 @@ HPDF_Image load_picture(HPDF_Doc doc, const std::string& bytes, bool* failed, st
 // Draws the image as large as fits in the rectangle (points, y upwards from
 // the bottom left of the sheet), its proportions kept, centred.
 void draw_picture_in(HPDF_Page page, HPDF_Image image, double x, double y, double w, double h);
+
+// Where the frames of a photo page lie on the sheet (points from its top
+// left corner, y downwards): one for each place the layout shows, at the
+// photo size (5.0 x 3.5 or 6.0 x 4.0 inches, across), centred, below the
+// page's heading; all made smaller alike where the sheet cannot hold them
+// and their captions above the footer.
+std::vector<LayoutRect> photo_frames(const PhotoPagePlan& plan, const Paper& paper);
+double photo_heading_height(const PhotoPagePlan& plan);
 
 struct PhotoFonts {
   HPDF_Font regular, bold;
