@@ -6,12 +6,17 @@
 // pdftoppm) is kept beside this test as documentation.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/launcher.h"
+#include "common/text.h"
 #include "tests/e2e/dsv_support.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
@@ -71,6 +76,93 @@ std::vector<std::string> images_on(const std::string& list, int page) {
       out.push_back(std::to_string(width) + " x " + std::to_string(height));
   }
   return out;
+}
+
+// Writes a baseline JPEG of w x h grey pixels (multiples of 8) made by
+// hand: every block a flat middle grey, coded with the standard Huffman
+// tables (DC difference 0 is "00", end of block "1010"), after comment
+// segments that pad the file to about pad bytes. Written piece by piece: a
+// camera's huge picture without the memory it takes to make one (the test
+// stays small, so the program it starts is measured alone).
+void write_huge_jpeg(const std::string& path, int w, int h, size_t pad) {
+  auto u16 = [](int v) { return std::string{char((v >> 8) & 0xFF), char(v & 0xFF)}; };
+  std::ofstream out(path, std::ios::binary);
+  std::string j = "\xFF\xD8";
+  j += "\xFF\xDB" + u16(67) + std::string(1, '\0') + std::string(64, '\x01');  // quantisation
+  j += "\xFF\xC0" + u16(11) + "\x08" + u16(h) + u16(w) + std::string("\x01\x01\x11\x00", 4);
+  const unsigned char dc_counts[16] = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  std::string dht =
+      std::string(1, '\x00') + std::string(reinterpret_cast<const char*>(dc_counts), 16);
+  for (int v = 0; v < 12; ++v) dht += char(v);
+  j += "\xFF\xC4" + u16(int(dht.size()) + 2) + dht;
+  // The AC table: the standard one's first six codes, which give the end
+  // of block "1010" as there.
+  const unsigned char ac_counts[16] = {0, 2, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::string aht =
+      std::string(1, '\x10') + std::string(reinterpret_cast<const char*>(ac_counts), 16);
+  for (unsigned char v : {0x01, 0x02, 0x03, 0x00, 0x04, 0x11}) aht += char(v);
+  j += "\xFF\xC4" + u16(int(aht.size()) + 2) + aht;
+  out << j;
+  const std::string comment = "\xFF\xFE" + u16(65535) + std::string(65533, ' ');
+  for (size_t added = 0; added + comment.size() <= pad; added += comment.size()) out << comment;
+  out << "\xFF\xDA" + u16(8) + std::string("\x01\x01\x00\x00\x3F\x00", 6);
+  // Each block: "00" then "1010"; four blocks fill three bytes.
+  const size_t blocks = size_t(w / 8) * size_t(h / 8);
+  std::string row;
+  for (int i = 0; i < w / 32; ++i) row += "\x28\xA2\x8A";
+  for (size_t b = 0; b + size_t(w / 8) <= blocks; b += size_t(w / 8)) out << row;
+  out << "\xFF\xD9";
+}
+
+// A huge picture attaches at the print's size without the memory a whole
+// decoding would take (12,000 x 9,000 x 3 bytes is 324 MB).
+TEST(PhotoPages, AHugePictureAttachesAtThePrintSize) {
+  e2e::Install inst = photo_install("photo-huge");
+  const std::string big = inst.dir + "/HUGE.JPG";
+  write_huge_jpeg(big, 12000, 9000, 50u << 20);
+  ASSERT_GT(std::filesystem::file_size(big), 49u << 20);
+  e2e::RunResult r = e2e::run(inst, "dsv", {"photo", "GREEN", "2", "1", big}, "");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("HUGE.JPG attached to photo page 2 place 1 as GREEN-2-1.JPG "
+                               "(1600 x 1200"),
+            std::string::npos)
+      << r.stderr_text;
+  struct rusage used {};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &used), 0);
+  // The file itself is read whole (50 MB); the picture never is.
+  EXPECT_LT(used.ru_maxrss, 250L * 1024) << used.ru_maxrss << " KB at most";
+}
+
+// Nine pictures as large as a picture is ever stored (a busy one is
+// stored smaller until it fits 480 KB) make a PDF under 5 MB: each is taken
+// in once, as it is.
+TEST(PhotoPages, NinePicturesMakeAPdfUnderFiveMegabytes) {
+  if (!have("pdfimages")) GTEST_SKIP() << "poppler-utils is not installed";
+  e2e::Install inst = photo_install("photo-nine");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"),
+                          e2e::plain_paper_report({{8, 3, "X"}, {9, 3, "X"}, {10, 3, "X"}}));
+  e2e::RunResult r =
+      e2e::run(inst, "dsv", {"photo", "GREEN", "1", "1", kPhotos + "/ORIENTED.JPG"}, "");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  // The stored picture padded with comments to the most a picture is stored at.
+  std::string stored = testsupport::read_file(picture(inst, "GREEN-1-1.JPG"));
+  const size_t most = 480u * 1024;
+  std::string padded = stored.substr(0, 2);
+  while (padded.size() + stored.size() + 65537 <= most)
+    padded += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(65533, 'x');
+  padded += stored.substr(2);
+  for (int page = 1; page <= 3; ++page)
+    for (int place = 1; place <= 3; ++place)
+      testsupport::write_file(picture(inst, x1007::format("GREEN-%d-%d.JPG", page, place).c_str()),
+                              padded);
+  r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A*3}E1{F3}Y");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+  const std::string pdf = e2e::host_path(inst, "DATA\\GREEN.PDF");
+  ASSERT_TRUE(testsupport::file_exists(pdf)) << e2e::run_dump(r);
+  EXPECT_LT(std::filesystem::file_size(pdf), 5u << 20);
+  std::string out;
+  ASSERT_EQ(capture("pdfimages -list '" + pdf + "'", out), 0) << out;
+  for (int page = 3; page <= 5; ++page) EXPECT_EQ(images_on(out, page).size(), 3u) << out;
 }
 
 TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
