@@ -210,9 +210,6 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
     const PhotoPlacePlan& pl = plan.places[i];
     const LayoutRect& f = frames[i];
     const double bottom = p.height - f.y - f.h;
-    HPDF_Page_SetLineWidth(page, 0.6f);
-    HPDF_Page_Rectangle(page, real(f.x), real(bottom), real(f.w), real(f.h));
-    HPDF_Page_Stroke(page);
     if (!pl.picture.empty()) {
       std::string bytes, why;
       HPDF_Image image = nullptr;
@@ -220,6 +217,10 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
       if (image != nullptr) draw_picture_in(page, image, f.x + 1, bottom + 1, f.w - 2, f.h - 2);
       else problems.push_back(pl.picture + ": " + why);
     }
+    // The frame over the picture's edges, whatever their colour.
+    HPDF_Page_SetLineWidth(page, 0.6f);
+    HPDF_Page_Rectangle(page, real(f.x), real(bottom), real(f.w), real(f.h));
+    HPDF_Page_Stroke(page);
     // The caption under its picture, one line of it after the other.
     double base = bottom - kCaptionGap;
     for (const std::string& line : pl.caption) {
