@@ -10,7 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "print/output/pdf_output.h"
-#include "print/output/png_check.h"
+#include "print/output/png_read.h"
 
 namespace print {
 
@@ -112,16 +112,27 @@ bool read_picture_file(const std::string& path, std::string& bytes, std::string&
 
 HPDF_Image load_picture(HPDF_Doc doc, const std::string& bytes, bool* failed, std::string& why) {
   const bool jpeg = whole_jpeg(bytes);
+  PngPixels px;
   if (!jpeg && !png(bytes)) {
     why = "not a whole JPEG or PNG picture";
     return nullptr;
   }
-  if (!jpeg && !png_is_sound(bytes, why)) return nullptr;
+  if (!jpeg && !read_png(bytes, px, why)) return nullptr;
   const bool before = *failed;
-  const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.data());
-  const auto size = static_cast<HPDF_UINT>(bytes.size());
-  HPDF_Image image =
-      jpeg ? HPDF_LoadJpegImageFromMem(doc, data, size) : HPDF_LoadPngImageFromMem(doc, data, size);
+  HPDF_Image image = nullptr;
+  if (jpeg) {
+    image = HPDF_LoadJpegImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                                      static_cast<HPDF_UINT>(bytes.size()));
+  } else {
+    // The pixels as they are, and the transparency as a mask over them.
+    image =
+        HPDF_LoadRawImageFromMem(doc, px.rgb.data(), px.width, px.height, HPDF_CS_DEVICE_RGB, 8);
+    if (image != nullptr && !px.alpha.empty()) {
+      HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, px.alpha.data(), px.width, px.height,
+                                                 HPDF_CS_DEVICE_GRAY, 8);
+      if (mask == nullptr || HPDF_Image_AddSMask(image, mask) != HPDF_OK) image = nullptr;
+    }
+  }
   if (image == nullptr || (*failed && !before)) {
     HPDF_ResetError(doc);
     *failed = before;

@@ -329,4 +329,27 @@ TEST(PhotoPages, AltMOnAPhotoPageOpensThePhotoPlaces) {
   EXPECT_FALSE(snaps[2].contains("DATA SERVICE"));
 }
 
+// SIGNATURE in XSHELL.CFG reaches the print program as every setting of
+// the launcher does, and the PDF of a report printed from the form carries
+// the picture on the rent schedule.
+TEST(PhotoPages, TheSignatureSettingReachesThePdfFromTheLauncher) {
+  if (!have("pdfimages")) GTEST_SKIP() << "poppler-utils is not installed";
+  dsvtest::Suite suite = dsvtest::make_suite("photo-signature", dsvtest::sqlite_office());
+  testsupport::write_file(suite.root + "/DATA/GREEN.RNT", e2e::plain_paper_report());
+  const std::string cfg_path = suite.root + "/XSHELL.CFG";
+  std::string cfg = testsupport::read_file(cfg_path);
+  const size_t at = cfg.find("\nSIGNATURE =");
+  ASSERT_NE(at, std::string::npos) << cfg;
+  cfg.insert(at + std::string("\nSIGNATURE =").size(), " " + kPhotos + "/SIGNATURE.PNG");
+  testsupport::write_file(cfg_path, cfg);
+  e2e::RunResult r =
+      dsvtest::run_xshell(suite, "{Enter}{Alt-P}{Alt-C}{Alt-A*3}E1{F3}Y{F1}{F3}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+  const std::string pdf = suite.root + "/DATA/GREEN.PDF";
+  ASSERT_TRUE(testsupport::file_exists(pdf)) << e2e::run_dump(r, true);
+  std::string out;
+  ASSERT_EQ(capture("pdfimages -list '" + pdf + "'", out), 0) << out;
+  EXPECT_EQ(images_on(out, 1), (std::vector<std::string>{"300 x 80"})) << out;
+}
+
 }  // namespace
