@@ -121,5 +121,7 @@ int main(int argc, char** argv) {
   dsv::look_up_subject(g_app);
   dsv::ScreenId id = g_app.letter == 'A' ? dsv::s_subject : dsv::s_search;
   while (id != dsv::s_exit) id = dsv::screen_def(id).run(g_app);
-  end_with(x1007::kExitOk, g_app.report.loaded ? "Loading Form Program..." : "");
+  // Chained from the form program, the launcher runs its return command next.
+  const bool back_to_form = g_app.report.loaded && !x1007::get_return_command().empty();
+  end_with(x1007::kExitOk, back_to_form ? "Loading Form Program..." : "");
 }

@@ -103,13 +103,20 @@ RowOrigin origin_now(const std::string& shown_name) {
 template <typename Next>
 ImportResult run_import(Store& store, const std::string& shown_name,
                         const std::vector<MapEntry>& map, long long total,
-                        const ImportProgress* progress, Next next) {
+                        const ImportProgress* progress, long long bulk_bytes, Next next) {
   Run run;
   run.store = &store;
   run.map = &map;
   run.origin = origin_now(shown_name);
   if (!begin(store)) {
     run.result.error = store.error;
+    return run.result;
+  }
+  // A large export has its full-text index made once, at the end.
+  const bool bulk = total > bulk_bytes;
+  if (bulk && !begin_bulk(store)) {
+    run.result.error = store.error;
+    rollback(store);
     return run.result;
   }
   CsvParser parser;
@@ -145,6 +152,10 @@ ImportResult run_import(Store& store, const std::string& shown_name,
     run.failed = true;
     run.result.error = shown_name + " holds no line of text";
   }
+  if (!run.failed && !run.result.cancelled && bulk && !end_bulk(store)) {
+    run.failed = true;
+    run.result.error = store.error;
+  }
   if (run.failed || run.result.cancelled) {
     rollback(store);
     run.result.added = run.result.updated = 0;
@@ -155,6 +166,9 @@ ImportResult run_import(Store& store, const std::string& shown_name,
     run.result.added = run.result.updated = 0;
     return run.result;
   }
+  // After many new rows the planner's figures are taken again, so that the
+  // searches keep choosing the index that narrows them most.
+  if (run.result.added > 1000) store.ops->exec(store, "ANALYZE", {}, nullptr);
   for (const std::string& u : run.layout.unknown)
     if (run.result.notes.size() < 40)
       run.result.notes.push_back("column \"" + u + "\" is not read");
@@ -166,7 +180,8 @@ ImportResult run_import(Store& store, const std::string& shown_name,
 }  // namespace
 
 ImportResult import_file(Store& store, const std::string& host_path, const std::string& shown_name,
-                         const std::vector<MapEntry>& map, const ImportProgress* progress) {
+                         const std::vector<MapEntry>& map, const ImportProgress* progress,
+                         long long bulk_bytes) {
   std::FILE* f = std::fopen(host_path.c_str(), "rb");
   if (f == nullptr) {
     ImportResult r;
@@ -177,11 +192,12 @@ ImportResult import_file(Store& store, const std::string& host_path, const std::
   long long total = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) total = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
-  ImportResult r = run_import(store, shown_name, map, total, progress, [&](char* buf, size_t n) {
-    size_t got = std::fread(buf, 1, n, f);
-    if (got == 0 && std::ferror(f)) return -1L;
-    return long(got);
-  });
+  ImportResult r =
+      run_import(store, shown_name, map, total, progress, bulk_bytes, [&](char* buf, size_t n) {
+        size_t got = std::fread(buf, 1, n, f);
+        if (got == 0 && std::ferror(f)) return -1L;
+        return long(got);
+      });
   std::fclose(f);
   return r;
 }
@@ -189,7 +205,7 @@ ImportResult import_file(Store& store, const std::string& host_path, const std::
 ImportResult import_text(Store& store, const std::string& text, const std::string& shown_name,
                          const std::vector<MapEntry>& map) {
   size_t at = 0;
-  return run_import(store, shown_name, map, (long long)text.size(), nullptr,
+  return run_import(store, shown_name, map, (long long)text.size(), nullptr, kBulkBytes,
                     [&](char* buf, size_t n) {
                       size_t take = std::min(n, text.size() - at);
                       std::memcpy(buf, text.data() + at, take);

@@ -35,11 +35,15 @@ struct ImportProgress {
 // COLUMNS.MAP beside the store (in the COMPS folder); empty when missing.
 std::vector<MapEntry> load_column_map(std::vector<std::string>& problems);
 
+// Exports larger than this are imported in bulk: the full-text index is
+// made once, at the end (begin_bulk in the store).
+constexpr long long kBulkBytes = 4ll << 20;
+
 // Imports the host file. shown_name is how messages and the rows' source
 // name it.
 ImportResult import_file(Store& store, const std::string& host_path, const std::string& shown_name,
-                         const std::vector<MapEntry>& map,
-                         const ImportProgress* progress = nullptr);
+                         const std::vector<MapEntry>& map, const ImportProgress* progress = nullptr,
+                         long long bulk_bytes = kBulkBytes);
 
 // The same over bytes in memory (tests and the fuzz target).
 ImportResult import_text(Store& store, const std::string& text, const std::string& shown_name,

@@ -1,10 +1,13 @@
 // Rentals into the report's columns and out of them.
 #include "dsv/report/comp_column.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "common/comp_columns.h"
 #include "common/form_tables.h"
+#include "common/gla_rule.h"
+#include "common/launcher.h"
 #include "common/numfmt.h"
 #include "common/text.h"
 #include "dsv/search/geo.h"
@@ -16,6 +19,9 @@ namespace {
 // The data tables of the rent screen and the adjustment grid.
 constexpr int kRentTable = 0, kGridTable = 1;
 int table_of(int screen) { return screen == x1007::kRentScreen ? kRentTable : kGridTable; }
+
+// The grid options of page J: the GLA factor and the rounding step.
+constexpr int kOptionFactor = 3, kOptionRounding = 4;
 
 // The reconciliation's "AS OF" fields: the day and the year.
 constexpr int kReconTable = 4, kAsOfDay = 1, kAsOfYear = 2;
@@ -84,9 +90,29 @@ double number_at(int table, int field) {
   return x1007::parse_number(text, x1007::field_width(table, field)).value;
 }
 
-// The adjusted monthly rent and, with no adjustment lines, the totals:
-// no net adjustment, 0 % gross and net, the rent after adjustments the
-// adjusted rent.
+// The GLA adjustment line, when the grid options give a factor: the amount
+// it holds, 0 when it stays empty.
+double work_out_gla_line(const x1007::CompColumn& k) {
+  const int options = x1007::page(x1007::find_page_of_letter('J')).table;
+  const double factor = number_at(options, kOptionFactor);
+  if (factor == 0 || x1007::field_text(kGridTable, k.gla)[0] == '\0') return 0;
+  const double subject_gla = number_at(kGridTable, x1007::kCompColumns[x1007::kSubjectColumn].gla);
+  const double amount = x1007::gla_adjustment(subject_gla, number_at(kGridTable, k.gla), factor,
+                                              number_at(options, kOptionRounding));
+  // A computed adjustment carries its sign when the launcher asks for it.
+  x1007::NumberFlags flags;
+  flags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
+  const x1007::Field& f = x1007::field_def(kGridTable, k.gla + 1);
+  char buf[81] = {};
+  x1007::format_number(amount, buf, std::min<int>(f.width, 80), f.style, f.kind_byte, flags);
+  store_text(kGridTable, k.gla + 1, buf);
+  return amount;
+}
+
+// The adjusted monthly rent, the GLA line and the totals of a freshly filled
+// comparable, whose only adjustment can be the GLA line: the net and gross
+// adjustment, their percentages of the adjusted rent and the rent after
+// adjustments.
 void work_out_rent_and_totals(int grid_column) {
   const x1007::CompColumn& k = x1007::comp_column(grid_column);
   const double rent = number_at(kRentTable, k.rent_monthly);
@@ -95,10 +121,11 @@ void work_out_rent_and_totals(int grid_column) {
     store_number(kRentTable, k.rent_monthly + 2, rent - less);
   if (k.totals < 0) return;
   const double adjusted = number_at(kRentTable, k.rent_monthly + 2);
-  store_number(kGridTable, k.totals, 0);
-  store_number(kGridTable, k.totals + 1, 0);
-  store_number(kGridTable, k.totals + 2, 0);
-  store_number(kGridTable, k.totals + 3, adjusted);
+  const double net = work_out_gla_line(k);
+  store_number(kGridTable, k.totals, net);
+  store_number(kGridTable, k.totals + 1, adjusted != 0 ? std::fabs(net) / adjusted * 100 : 0);
+  store_number(kGridTable, k.totals + 2, adjusted != 0 ? net / adjusted * 100 : 0);
+  store_number(kGridTable, k.totals + 3, adjusted + net);
 }
 
 void clear_column(int grid_column) {

@@ -1,6 +1,7 @@
 // The import screen: the export's name, a progress bar while it is read
 // (Esc stops it and the store stays as it was), then what was left out.
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/keyboard.h"
 #include "common/screen.h"
@@ -66,7 +67,23 @@ std::string as_utf8(const std::string& cp437) {
   return s;
 }
 
-void show_outcome(const std::vector<std::string>& lines) {
+// Lines longer than the screen go on over the next ones, cut at a blank.
+std::vector<std::string> wrapped(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::string l : lines) {
+    while (l.size() > 78) {
+      size_t cut = l.rfind(' ', 78);
+      if (cut == std::string::npos || cut < 40) cut = 78;
+      out.push_back(l.substr(0, cut));
+      l = "    " + std::string(x1007::trim(l.substr(cut)));
+    }
+    out.push_back(l);
+  }
+  return out;
+}
+
+void show_outcome(const std::vector<std::string>& all) {
+  const std::vector<std::string> lines = wrapped(all);
   int top = 0;
   for (;;) {
     x1007::clear_rect(cls::blank, 2, 0, 21, 79);
@@ -109,8 +126,12 @@ ScreenId run_import_screen(App& app) {
   on_tick(nullptr, 0, 1, 0);
   std::vector<std::string> problems;
   std::vector<MapEntry> map = load_column_map(problems);
-  ImportResult r = import_file(app.store, std::string(x1007::trim(file)),
-                               std::string(x1007::file_name_of(file)), map, &progress);
+  // "~/exports/march.csv": the home folder, as the shell reads it.
+  std::string host(x1007::trim(file));
+  const char* home = std::getenv("HOME");
+  if (host.starts_with("~/") && home != nullptr && *home != '\0') host = home + host.substr(1);
+  ImportResult r =
+      import_file(app.store, host, std::string(x1007::file_name_of(file)), map, &progress);
   for (const std::string& p : problems) r.notes.push_back(p);
   std::vector<std::string> lines = outcome_lines(r, std::string(x1007::file_name_of(file)));
   if (at_once) {
@@ -120,7 +141,10 @@ ScreenId run_import_screen(App& app) {
     return s_exit;
   }
   show_outcome(lines);
-  app.message = lines[0];
+  app.message = r.ok ? x1007::format("%s: %lld added, %lld updated, %lld left out",
+                                     std::string(x1007::file_name_of(file)).c_str(), r.added,
+                                     r.updated, r.bad_count)
+                     : lines[0];
   return s_search;
 }
 

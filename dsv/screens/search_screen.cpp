@@ -161,7 +161,6 @@ void draw_screen(App& app, const SearchState& st) {
                   cls::heading);
   draw_results(st, false);
   show_message(app.message);
-  app.message.clear();
 }
 
 void run_search(App& app, SearchState& st) {

@@ -44,10 +44,10 @@ void draw(App& app) {
     }
     ++row;
   }
-  if (app.subject.known)
-    x1007::put_text(0, 50,
-                    x1007::format("at %.5f, %.5f", app.subject.latitude, app.subject.longitude),
-                    cls::label);
+  if (app.subject.known) {
+    const std::string at = x1007::format("%.5f, %.5f", app.subject.latitude, app.subject.longitude);
+    x1007::put_text(0, 80 - int(at.size()), at, cls::label);
+  }
   show_message(app.message);
   app.message.clear();
 }

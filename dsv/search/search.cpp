@@ -11,6 +11,8 @@
 
 namespace dsv {
 
+constexpr double kPi = 3.14159265358979323846;
+
 std::vector<std::string> search_words(const std::string& text) {
   std::vector<std::string> words;
   std::string w;
@@ -26,8 +28,11 @@ std::vector<std::string> search_words(const std::string& text) {
   return words;
 }
 
-bool search(Store& store, const Query& q, std::vector<Found>& out) {
-  out.clear();
+namespace {
+
+// One statement: the criteria, and with box_miles > 0 only the rentals
+// within that many miles north, south, east and west of the subject.
+bool search_once(Store& store, const Query& q, double box_miles, std::vector<Row>& rows) {
   std::vector<Param> params;
   auto param = [&](std::string text) {
     params.push_back(Param{std::move(text)});
@@ -51,6 +56,16 @@ bool search(Store& store, const Query& q, std::vector<Found>& out) {
         add("upper(address || ' ' || city || ' ' || remarks) ~ " + param("(^|[^A-Z0-9])" + w));
     }
   }
+  const double shrink = std::cos(q.latitude * kPi / 180);
+  if (q.near && box_miles > 0) {
+    // A degree of latitude is 69 miles; one of longitude shrinks towards
+    // the poles.
+    const double dlat = box_miles / 69.0, dlon = box_miles / (69.0 * std::max(shrink, 0.01));
+    add("latitude >= " + param(plain_number(q.latitude - dlat)));
+    add("latitude <= " + param(plain_number(q.latitude + dlat)));
+    add("longitude >= " + param(plain_number(q.longitude - dlon)));
+    add("longitude <= " + param(plain_number(q.longitude + dlon)));
+  }
   if (q.months > 0 && q.around.size() == 10) {
     add("lease_begin >= " + param(add_months(q.around, -q.months)));
     add("lease_begin <= " + param(add_months(q.around, q.months)));
@@ -66,7 +81,6 @@ bool search(Store& store, const Query& q, std::vector<Found>& out) {
   if (q.near) {
     // Nearest first by a flat-earth measure, good enough to order a town;
     // the miles shown are worked out exactly below.
-    const double shrink = std::cos(q.latitude * 3.14159265358979323846 / 180);
     const std::string lat = param(plain_number(q.latitude));
     const std::string lon = param(plain_number(q.longitude));
     const std::string k = param(plain_number(shrink * shrink));
@@ -76,13 +90,42 @@ bool search(Store& store, const Query& q, std::vector<Found>& out) {
   } else {
     order = " ORDER BY lease_begin DESC, id DESC";
   }
-  const int limit = std::clamp(q.limit, 1, 1000);
+  rows.clear();
+  return store.ops->exec(store,
+                         "SELECT " + select_columns() + " FROM rentals" + where + order +
+                             " LIMIT " + std::to_string(std::clamp(q.limit, 1, 1000)),
+                         params, &rows);
+}
+
+bool within(const Query& q, const Row& row, double miles) {
+  const Rental r = rental_of_row(row);
+  double lat = 0, lon = 0;
+  return parse_amount(r[c_latitude], lat) && parse_amount(r[c_longitude], lon) &&
+         distance_miles(q.latitude, q.longitude, lat, lon) <= miles;
+}
+
+}  // namespace
+
+bool search(Store& store, const Query& q, std::vector<Found>& out) {
+  out.clear();
   std::vector<Row> rows;
-  if (!store.ops->exec(store,
-                       "SELECT " + select_columns() + " FROM rentals" + where + order + " LIMIT " +
-                           std::to_string(limit),
-                       params, &rows))
-    return false;
+  // Nearest first: a small square around the subject answers from the
+  // place index alone; it grows until it holds a full list, and the last
+  // try has no square at all (rentals without a place come after).
+  // Criteria that narrow the search by an index of their own (words,
+  // bedrooms, lease dates) leave few rentals to order: no square then.
+  const bool narrow = !search_words(q.words).empty() || q.bedrooms > 0 || q.months > 0;
+  bool ok = false;
+  for (double box = q.near && !narrow ? 2 : 0;; box *= 4) {
+    if (box > 8) box = 0;
+    ok = search_once(store, q, box, rows);
+    if (!ok || box == 0) break;
+    // A full list whose last rental lies within the square's inner circle
+    // holds the nearest ones; one in a corner may have a nearer one just
+    // outside the square.
+    if (int(rows.size()) >= std::clamp(q.limit, 1, 1000) && within(q, rows.back(), box)) break;
+  }
+  if (!ok) return false;
   out.reserve(rows.size());
   for (const Row& row : rows) {
     Found f;

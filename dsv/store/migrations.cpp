@@ -34,18 +34,20 @@ namespace {
 
 // The full-text index holds no copy of the texts: it reads them from the
 // rentals table and triggers keep it in step with every change.
+#define FULL_TEXT_TRIGGERS                                                                       \
+  "CREATE TRIGGER rentals_fts_add AFTER INSERT ON rentals BEGIN INSERT INTO rentals_fts(rowid, " \
+  "address, city, remarks) VALUES (new.id, new.address, new.city, new.remarks); END;\n"          \
+  "CREATE TRIGGER rentals_fts_drop AFTER DELETE ON rentals BEGIN INSERT INTO "                   \
+  "rentals_fts(rentals_fts, rowid, address, city, remarks) VALUES ('delete', old.id, "           \
+  "old.address, old.city, old.remarks); END;\n"                                                  \
+  "CREATE TRIGGER rentals_fts_change AFTER UPDATE OF address, city, remarks ON rentals BEGIN "   \
+  "INSERT INTO rentals_fts(rentals_fts, rowid, address, city, remarks) VALUES ('delete', "       \
+  "old.id, old.address, old.city, old.remarks); INSERT INTO rentals_fts(rowid, address, city, "  \
+  "remarks) VALUES (new.id, new.address, new.city, new.remarks); END"
+
 constexpr const char* kSqliteFullText =
     "CREATE VIRTUAL TABLE rentals_fts USING fts5(address, city, remarks, content='rentals', "
-    "content_rowid='id');\n"
-    "CREATE TRIGGER rentals_fts_add AFTER INSERT ON rentals BEGIN INSERT INTO rentals_fts(rowid, "
-    "address, city, remarks) VALUES (new.id, new.address, new.city, new.remarks); END;\n"
-    "CREATE TRIGGER rentals_fts_drop AFTER DELETE ON rentals BEGIN INSERT INTO "
-    "rentals_fts(rentals_fts, rowid, address, city, remarks) VALUES ('delete', old.id, "
-    "old.address, old.city, old.remarks); END;\n"
-    "CREATE TRIGGER rentals_fts_change AFTER UPDATE OF address, city, remarks ON rentals BEGIN "
-    "INSERT INTO rentals_fts(rentals_fts, rowid, address, city, remarks) VALUES ('delete', "
-    "old.id, old.address, old.city, old.remarks); INSERT INTO rentals_fts(rowid, address, city, "
-    "remarks) VALUES (new.id, new.address, new.city, new.remarks); END";
+    "content_rowid='id');\n" FULL_TEXT_TRIGGERS;
 
 // PostgreSQL searches the words with a word-start pattern over the same
 // three texts; an expression index keeps the text at hand.
@@ -56,6 +58,9 @@ constexpr Migration kMigrations[] = {
     {1, RENTAL_COLUMNS("INTEGER PRIMARY KEY", "REAL"),
      RENTAL_COLUMNS("BIGSERIAL PRIMARY KEY", "DOUBLE PRECISION")},
     {2, kSqliteFullText, kPostgresFullText},
+    // The appraiser's usual search: this many bedrooms, leased lately.
+    {3, "CREATE INDEX rentals_bedrooms ON rentals (bedrooms, lease_begin)",
+     "CREATE INDEX rentals_bedrooms ON rentals (bedrooms, lease_begin)"},
 };
 
 #undef RENTAL_COLUMNS
@@ -70,6 +75,7 @@ static_assert(numbered_in_order(), "migrations are numbered 1, 2, 3... in order"
 }  // namespace
 
 const Migration* migrations() { return kMigrations; }
+const char* sqlite_full_text_triggers() { return FULL_TEXT_TRIGGERS; }
 int migration_count() { return int(sizeof kMigrations / sizeof kMigrations[0]); }
 
 }  // namespace dsv

@@ -12,5 +12,8 @@ struct Migration {
 
 const Migration* migrations();
 int migration_count();
+// The triggers that keep SQLite's full-text index in step ("CREATE TRIGGER
+// ..." statements separated by ";\n"), as the migrations made them.
+const char* sqlite_full_text_triggers();
 
 }  // namespace dsv

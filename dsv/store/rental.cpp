@@ -1,6 +1,7 @@
 // Rental values: column names, the address key, amounts and dates.
 #include "dsv/store/rental.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,19 +65,21 @@ bool parse_amount(std::string_view text, double& out) {
   if (digits.empty() || digits.size() > 30) return false;
   for (char ch : digits)
     if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-')) return false;
-  char* end = nullptr;
-  out = std::strtod(digits.c_str(), &end);
-  return end != nullptr && *end == '\0' && std::isfinite(out);
+  const char* first = digits.data();
+  const char* last = first + digits.size();
+  auto r = std::from_chars(first, last, out);
+  return r.ec == std::errc() && r.ptr == last && std::isfinite(out);
 }
 
 std::string plain_number(double value) {
   char buf[64];
+  // Every imported number passes here (twice): to_chars, not printf.
   if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value)).ptr;
+    return std::string(buf, end);
   }
-  std::snprintf(buf, sizeof buf, "%.6f", value);
-  std::string s = buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  std::string s = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s;

@@ -2,6 +2,7 @@
 // kept for the life of the connection.
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "common/text.h"
@@ -49,6 +50,12 @@ bool sqlite_open(Store& s, const std::string& path) {
   // Another appraiser's import holds the file for a moment; a longer hold
   // is reported as a lock.
   sqlite3_busy_timeout(db, 1500);
+  // A large import touches every index all over: a page cache of 16 MB
+  // keeps the pages of the indexes at hand instead of spilling them again
+  // and again; it is a bound, whatever the export's size. (A large import
+  // makes its full-text index at the end, so that its rows need no
+  // statement journal; temporary files stay files and memory stays flat.)
+  sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
   // Reading the schema tells a damaged file before anything is written.
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -95,6 +102,7 @@ bool sqlite_exec(Store& s, const std::string& sql, const std::vector<Param>& par
   for (int i = 0; i < n && i < int(params.size()); ++i) {
     const Param& p = params[i];
     if (p.null) sqlite3_bind_null(st, i + 1);
+    else if (p.number) sqlite3_bind_double(st, i + 1, std::strtod(p.text.c_str(), nullptr));
     else {
       utf8[i] = cp437_to_utf8(p.text);
       sqlite3_bind_text(st, i + 1, utf8[i].data(), int(utf8[i].size()), SQLITE_STATIC);

@@ -33,6 +33,25 @@ bool is_server_url(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+bool is_sqlite(const Store& store) { return std::strcmp(store.ops->kind, "sqlite") == 0; }
+
+// The statements of a ";\n"-separated list, one by one.
+bool exec_all(Store& store, const std::string& all) {
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find(";\n", start);
+    if (end == std::string::npos) end = all.size();
+    std::string one = all.substr(start, end - start);
+    if (!x1007::trim(one).empty() && !store.ops->exec(store, one, {}, nullptr)) return false;
+    start = end + 2;
+  }
+  return true;
+}
+
+}  // namespace
+
 StoreTarget default_target() {
   StoreTarget t;
   const char* setting = std::getenv("COMPSDB");
@@ -84,19 +103,10 @@ bool open_store(Store& store, const StoreTarget& where) {
   for (int i = at; i < migration_count(); ++i) {
     const Migration& m = migrations()[i];
     if (!begin(store)) return false;
-    std::string all = sqlite ? m.sqlite_sql : m.postgres_sql;
-    bool ok = true;
-    size_t start = 0;
-    while (ok && start < all.size()) {
-      size_t end = all.find(";\n", start);
-      if (end == std::string::npos) end = all.size();
-      std::string one = all.substr(start, end - start);
-      if (!x1007::trim(one).empty()) ok = store.ops->exec(store, one, none, nullptr);
-      start = end + 2;
-    }
-    ok = ok && store.ops->exec(store, "DELETE FROM schema_version", none, nullptr) &&
-         store.ops->exec(store, "INSERT INTO schema_version (version) VALUES ($1)",
-                         {Param{std::to_string(m.number)}}, nullptr);
+    bool ok = exec_all(store, sqlite ? m.sqlite_sql : m.postgres_sql) &&
+              store.ops->exec(store, "DELETE FROM schema_version", none, nullptr) &&
+              store.ops->exec(store, "INSERT INTO schema_version (version) VALUES ($1)",
+                              {Param{std::to_string(m.number)}}, nullptr);
     if (!ok) {
       std::string why = store.error;
       rollback(store);
@@ -152,6 +162,22 @@ void rollback(Store& store) {
   store.error = kept;
 }
 
+
+bool begin_bulk(Store& store) {
+  if (!is_sqlite(store)) return true;
+  for (const char* t : {"rentals_fts_add", "rentals_fts_drop", "rentals_fts_change"})
+    if (!store.ops->exec(store, std::string("DROP TRIGGER IF EXISTS ") + t, {}, nullptr))
+      return false;
+  return true;
+}
+
+bool end_bulk(Store& store) {
+  if (!is_sqlite(store)) return true;
+  return store.ops->exec(store, "INSERT INTO rentals_fts(rentals_fts) VALUES ('rebuild')", {},
+                         nullptr) &&
+         exec_all(store, sqlite_full_text_triggers());
+}
+
 std::string select_columns() {
   std::string s = "id";
   for (int c = 0; c < kColCount; ++c) s += std::string(", ") + kColumns[c].name;
@@ -178,7 +204,7 @@ Param param_of(const Rental& r, Col c) {
   if (kColumns[c].type == ColType::text) return Param{text};
   double n = 0;
   if (text.empty() || !parse_amount(text, n)) return Param{"", true};
-  return Param{plain_number(n)};
+  return Param{plain_number(n), false, true};
 }
 
 long long find_same(Store& store, const Rental& r) {

@@ -13,6 +13,7 @@ namespace dsv {
 struct Param {
   std::string text;
   bool null = false;
+  bool number = false;  // the text is a plain number (bound as one)
 };
 // A result row: every column as text ("" for NULL).
 using Row = std::vector<std::string>;
@@ -69,6 +70,12 @@ int latest_schema_version();
 bool begin(Store& store);
 bool commit(Store& store);
 void rollback(Store& store);
+
+// A large import, inside its transaction: on SQLite the full-text index is
+// made once at the end (end_bulk) instead of row by row; a rollback puts
+// everything back as it was. Nothing to do on PostgreSQL.
+bool begin_bulk(Store& store);
+bool end_bulk(Store& store);
 
 // The row that stands for the same rental: the same listing id, else the
 // same address and lease dates; 0 when none (or on failure: store.error).

@@ -44,8 +44,10 @@ std::string system_error_text(bool device_side) {
     std::string said = plat::device_error_detail();
     return said.empty() ? plat::device_error_text() : said;
   }
-  int e = plat::host_errno();
-  return e != 0 ? std::strerror(e) : "write failed";
+  // The drives' own reasons (a link out of the drives, a name that is no
+  // regular file) have no system error text.
+  if (plat::host_errno() == 0 && plat::dos_error() == plat::kErrNone) return "write failed";
+  return plat::error_text();
 }
 
 // A plain-paper text file is read in an editor of this system: its box
@@ -335,7 +337,13 @@ void prtopen() {
       note_destination(where.device, true);
     } else {
       g_output.file = plat::file_open(name, plat::OpenMode::append);
-      if (!g_output.file) output_device_error("prtopen() fopen error", false);
+      if (!g_output.file) {
+        std::string shown = plat::absolute_dos_path(name);
+        if (shown.empty()) shown = name;
+        std::string what =
+            x1007::format("prtopen() cannot open the output file %.80s", shown.c_str());
+        output_device_error(what.c_str(), false);
+      }
       g_output.utf8 = !preprinted_paper();
       note_destination(name, false);
     }

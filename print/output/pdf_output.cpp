@@ -266,10 +266,27 @@ void draw_form(HPDF_Page page, const Fonts& fonts, const FormLayout& l,
       HPDF_Page_Stroke(page);
     }
   }
+  // A stack's values one below the other, the empty ones taking no line.
+  std::vector<int> stack_lines(l.cells.size() + 1, 0);
+  for (const LayoutCell& c : l.cells) {
+    if (c.stack == 0) continue;
+    const PlacedValue* v = nullptr;
+    for (const PlacedValue& p : values)
+      if (p.table == c.table && p.field == c.field && (c.format == -1 || c.format == p.format))
+        v = &p;
+    if (v == nullptr || v->text.empty()) continue;
+    int& n = stack_lines[static_cast<size_t>(c.stack)];
+    double lead = c.size * 1.25;
+    LayoutRect line_r{c.r.x, c.r.y + lead * n, c.r.w, lead};
+    if (line_r.y + line_r.h <= c.r.y + c.r.h + 1e-6)
+      line_in(page, fonts.regular, c.size * f.scale, f, line_r, c.align, win_ansi(v->text));
+    ++n;
+  }
   for (const PlacedValue& v : values) {
     if (v.text.empty()) continue;
     std::string text = win_ansi(v.text);
     for (const LayoutCell* c : layout_cells(l, v.table, v.field, v.format)) {
+      if (c->stack != 0) continue;
       double size = c->size * f.scale;
       if (c->r.h >= 2 * c->size * 1.2) wrapped_in(page, fonts.regular, size, f, c->r, text);
       else line_in(page, fonts.regular, size, f, c->r, c->align, text);

@@ -87,8 +87,10 @@ std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionTex
     clear_image(p);
     std::string title = pages.size() == 1 ? "ADDENDUM" : "ADDENDUM (continued)";
     put(p, 1, 1 + (78 - static_cast<int>(title.size())) / 2, title);
-    put(p, 3, 1, "Property: " + property);
-    if (!file_number.empty()) put(p, 3, 60, "File No. " + file_number);
+    std::string where = "Property: " + property;
+    put(p, 3, 1, where);
+    // A long address keeps its line: the file number goes up a line.
+    if (!file_number.empty()) put(p, where.size() < 58 ? 3 : 2, 60, "File No. " + file_number);
     std::string rule(78, '\xC4');
     put(p, 4, 1, rule);
     row = kAddendumFirstLine;

@@ -22,6 +22,7 @@ struct Span {
 struct Reader {
   std::map<std::string, Span> cols, rows;
   FormLayout out;
+  int stacks = 0;
   std::string why;  // the first problem of the line
 };
 
@@ -252,6 +253,22 @@ bool statement(Reader& r, std::string_view line) {
       return false;
     if (w.size() > 5 && !size(r, w[5], c.size)) return false;
     l.cells.push_back(c);
+    return true;
+  }
+  if (op == "STACK") {
+    std::vector<std::string> v = words(line, 64, rest);
+    if (v.size() < 6) {
+      r.why = "STACK needs column, row, alignment, size and fields";
+      return false;
+    }
+    LayoutCell c;
+    if (!rect(r, v[1], v[2], c.r) || !align(r, v[3], c.align) || !size(r, v[4], c.size))
+      return false;
+    c.stack = ++r.stacks;
+    for (size_t k = 5; k < v.size(); ++k) {
+      if (!key(r, v[k], c.table, c.field, c.format)) return false;
+      l.cells.push_back(c);
+    }
     return true;
   }
   if (op == "CHECK") {

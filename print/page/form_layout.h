@@ -20,6 +20,8 @@
 //                                     text breaks the line
 //   CELL key col row align [size]     a value's cell; a row taller than one
 //                                     line takes the value's words wrapped
+//   STACK col row align size key...   values one below the other from the
+//                                     top, the empty ones taking no line
 //   CHECK key col row sign            a check box ticked when the value's
 //                                     sign is sign (+ or -)
 //   AREA name col row                 a place kept for what other code draws
@@ -51,6 +53,7 @@ struct LayoutCell {
   LayoutRect r;
   char align = 'L';
   double size = 8;
+  int stack = 0;  // cells of one STACK share its number (from 1) and its rectangle
 };
 
 struct LayoutCheck {

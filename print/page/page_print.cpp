@@ -100,7 +100,7 @@ void send_plain_page(const PageImage& image, int extra_margin) {
     if (!page) line_feed();
     line_feed();
     std::string footer = plain_page_footer();
-    int shown = static_cast<int>(footer.size()) - 3;  // the mark counts as a short number
+    int shown = static_cast<int>(footer.size()) - 6;  // the count mark stands for one digit
     int indent = widest > shown ? (widest - shown) / 2 : 0;
     send_blanks(printer_left_margin() + left_offset() + extra_margin + indent);
     prtstr(footer);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs.h"
 #include "tests/e2e/dsv_support.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/test_support.h"
@@ -139,6 +140,49 @@ TEST(DataService, ADamagedOrMissingStoreChangesNoReport) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.stderr_text.find("cannot reach the office store"), std::string::npos)
       << r.stderr_text;
+  EXPECT_EQ(testsupport::read_file(report), before);
+}
+
+TEST(DataService, TheSubjectsEmptyFieldsComeFromItsRowInTheStore) {
+  dsvtest::Suite suite = dsvtest::make_suite("dsv-subject", dsvtest::sqlite_office());
+  ASSERT_EQ(dsvtest::run_dsv(suite, {"import", kFixture}).exit_code, 0);
+  // The subject's address field holds "680 Maple Av" of "680 Maple Avenue".
+  e2e::RunResult made =
+      dsvtest::run_xshell(suite, "green{Enter}680 Maple Avenue{Enter}{F1}{F3}{Esc}");
+  ASSERT_EQ(made.exit_code, 0) << e2e::run_dump(made);
+  testsupport::RunResult r = dsvtest::run_dsv(suite, {"GREEN", "A"}, "{snap}{Enter}{snap}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
+  ASSERT_GE(snaps.size(), 2u);
+  EXPECT_TRUE(snaps[0].contains("In the store"));
+  EXPECT_TRUE(snaps[0].contains("680 Maple Avenue"));
+  EXPECT_TRUE(snaps[1].contains("The subject's empty fields are filled from the store"));
+  const std::string report = testsupport::read_file(suite.root + "/DATA/GREEN.RNT");
+  EXPECT_NE(report.find("680 Maple Av"), std::string::npos);
+  EXPECT_NE(report.find("04/21/2026"), std::string::npos);  // its lease, from the store
+  EXPECT_NE(report.find("Ch\x83teau"), std::string::npos);  // in code page 437
+}
+
+TEST(DataService, AReportAnotherProgramHoldsIsNotWritten) {
+  dsvtest::Suite suite = dsvtest::make_suite("dsv-claimed", dsvtest::sqlite_office());
+  ASSERT_EQ(dsvtest::run_dsv(suite, {"import", kFixture}).exit_code, 0);
+  e2e::RunResult made = dsvtest::run_xshell(suite, "green{Enter}12 Oak St{Enter}{F1}{F3}{Esc}");
+  ASSERT_EQ(made.exit_code, 0) << e2e::run_dump(made);
+  const std::string report = suite.root + "/DATA/GREEN.RNT";
+  const std::string before = testsupport::read_file(report);
+  // A form1007 elsewhere has the report open: its claim is held here.
+  ASSERT_TRUE(plat::drives_init(("C=" + suite.root).c_str(), suite.root.c_str()));
+  plat::SharedClaim theirs;
+  ASSERT_EQ(plat::claim_shared_file("C:\\DATA\\GREEN.RNT", theirs), 1);
+  testsupport::RunResult r =
+      dsvtest::run_dsv(suite, {"GREEN", "C"}, "Maple{Enter}{Enter}{snap}{F3}");
+  plat::release_shared_file(theirs);
+  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
+  ASSERT_FALSE(snaps.empty());
+  EXPECT_TRUE(snaps[0].contains("Maple"));  // rentals were found
+  EXPECT_TRUE(snaps[0].contains("GREEN.RNT is in use by another program; nothing is written"))
+      << snaps[0].rows[23];
   EXPECT_EQ(testsupport::read_file(report), before);
 }
 

@@ -106,9 +106,17 @@ testsupport::RunResult run_dsv(const Suite& suite, const std::vector<std::string
   testsupport::write_file(keys, script);
   ::unlink((keys + ".pos").c_str());
   env.push_back("X1007_KEYS=" + keys);
+  ::unlink((suite.inst.dir + "/dsv-screen.txt").c_str());
+  env.push_back("X1007_SCREEN=" + suite.inst.dir + "/dsv-screen.txt");
   env.push_back("XSHELL_BLOCK=" + suite.root + "/XSHELL.BLK");
   env.push_back("XSHELL_DRIVES=C=" + suite.root);
   return testsupport::run_program(std::string(X1007_BIN_DIR) + "/dsv", args, env, suite.inst.dir);
+}
+
+std::vector<e2e::Snapshot> dsv_snapshots(const Suite& suite) {
+  const std::string screen = suite.inst.dir + "/dsv-screen.txt";
+  if (!testsupport::file_exists(screen)) return {};
+  return e2e::parse_snapshots(testsupport::read_file(screen));
 }
 
 e2e::RunResult run_xshell(const Suite& suite, const std::string& keys) {

@@ -41,6 +41,8 @@ Suite make_suite(const std::string& tag, const Office& office);
 // dsv on its own, in the installation, with the keys given.
 testsupport::RunResult run_dsv(const Suite& suite, const std::vector<std::string>& args,
                                const std::string& keys = "");
+// The snapshots of the last run_dsv.
+std::vector<e2e::Snapshot> dsv_snapshots(const Suite& suite);
 // xshell on the installation with the key script.
 e2e::RunResult run_xshell(const Suite& suite, const std::string& keys);
 

@@ -230,7 +230,8 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
     }
   }
 
-  // A paused queue takes the job and keeps it: the menu says so.
+  // A paused queue takes the job and keeps it: the menu says so, with the
+  // reason it was paused for when one was given.
   ASSERT_EQ(capture(cups.env() + " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable office", out), 0)
       << out;
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
@@ -238,6 +239,14 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   EXPECT_TRUE(
       r.snaps[0].contains("Sent to lp; the print queue office is paused: the job waits in it"))
       << dump(r);
+  ASSERT_EQ(capture(cups.env() +
+                        " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable -r 'Out of toner' office",
+                    out),
+            0)
+      << out;
+  r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
+  ASSERT_GE(r.snaps.size(), 1u) << dump(r);
+  EXPECT_TRUE(r.snaps[0].contains("the print queue office is paused (Out of toner)")) << dump(r);
 
   // A queue that does not exist: lp's own words on the critical-error
   // screen, then in the error box.
@@ -248,6 +257,25 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   EXPECT_TRUE(r.snaps[0].contains("lp failed: lp: Error - ")) << dump(r);
   EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: lp failed: lp: Error - LPDEST"))
       << dump(r);
+}
+
+// No scheduler answers: the critical-error screen says the print service is
+// not running, in whole words, rather than lp's "No default destination".
+TEST(K1007Cups, APrintServiceThatIsNotRunningIsNamed) {
+  if (!have("lp") || !have("lpstat")) GTEST_SKIP() << "cups' lp and lpstat are not installed";
+  std::string dir = testsupport::make_temp_dir("cups-down");
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE GREEN";
+  e2e::Install inst = e2e::make_install("cups-down", s);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"), e2e::plain_paper_report());
+  e2e::RunOptions o;
+  o.env = {"CUPS_SERVER=" + dir + "/no-such.sock"};
+  e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}F{Enter}", o);
+  ASSERT_GE(r.snaps.size(), 1u) << dump(r);
+  const e2e::Snapshot& screen = r.snaps[0];
+  EXPECT_TRUE(screen.contains("(R)etry (F)ail (Q)uit?")) << dump(r);
+  EXPECT_TRUE(screen.contains("lp failed: The print service (CUPS)")) << dump(r);
+  EXPECT_TRUE(screen.contains("is not running")) << dump(r);
 }
 
 }  // namespace

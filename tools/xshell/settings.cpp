@@ -76,8 +76,9 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
   static const std::vector<EnvSettingDef> defs = {
       // name        variable     size
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
-      {"COMPSDB", "COMPSDB", 200},     // the data service's store on an office server
-      {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},  // the sheet every print route lays out for
+      {"NEWFROMDEFAULTS", "NEWFROMDEFAULTS", 2},  // 0: a new report starts empty, not from DEFAULTS
+      {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},   // the sheet every print route lays out for
+      {"COMPSDB", "COMPSDB", 200},                // the data service's store on an office server
       // Pictures of the appraiser's and the reviewer's signatures for the
       // rent schedule's signature lines in the PDF (a path, one word).
       {"SIGNATURE", "X1007_SIGNATURE", 200},
@@ -114,7 +115,7 @@ static const EnvSettingDef* find_env_def(const std::string& name) {
 
 // An environment setting is one word: it is handed on as one argument of a
 // command line that is split at blanks.
-static std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
+std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
   if (static_cast<int>(v.size()) >= d.size) return "text too long";
   for (char c : v)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)

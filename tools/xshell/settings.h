@@ -31,6 +31,9 @@ struct EnvSettingDef {
   const char* choices = nullptr;  // "LETTER|A4": one of these words (any case), else any word
 };
 const std::vector<EnvSettingDef>& env_setting_defs();
+// Why a value cannot be an environment setting (empty when it can): one
+// word, no blanks or control characters, shorter than the size.
+std::string check_env_value(const EnvSettingDef& d, const std::string& v);
 
 // Settings by name, as texts; starts with the defaults.
 struct Settings {

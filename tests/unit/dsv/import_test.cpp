@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,10 +184,41 @@ TEST_F(StoreFixture, AStoppedImportLeavesTheStoreAsItWas) {
   int ticks = 0;
   dsv::ImportProgress stop{
       &ticks, [](void* c, long long, long long, long long) { return ++*static_cast<int*>(c) < 1; }};
-  dsv::ImportResult r = dsv::import_file(store, path, "big.csv", {}, &stop);
-  EXPECT_TRUE(r.cancelled);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(dsv::count_rentals(store), 197);
+  // Stopped in the middle, in either way of importing.
+  for (long long bulk : {dsv::kBulkBytes, 0ll}) {
+    ticks = 0;
+    dsv::ImportResult r = dsv::import_file(store, path, "big.csv", {}, &stop, bulk);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(dsv::count_rentals(store), 197);
+  }
+  // The full-text index came back whole with its triggers: a row added
+  // after it is found by its words.
+  ASSERT_TRUE(
+      dsv::import_text(store, "UnparsedAddress,ClosePrice\n\"8 Zephyr Row\",700\n", "z.csv", {})
+          .ok);
+  std::vector<dsv::Row> rows;
+  ASSERT_TRUE(store.ops->exec(
+      store, "SELECT count(*) FROM rentals_fts WHERE rentals_fts MATCH 'zephyr'", {}, &rows));
+  EXPECT_EQ(rows[0][0], "1");
+}
+
+TEST_F(StoreFixture, ALargeExportHasItsWordsIndexedAtTheEnd) {
+  ASSERT_TRUE(dsv::import_file(store, kFixture, "rentals-200.csv", {}).ok);
+  // Imported in bulk (as a large export is) over the rentals already there.
+  dsv::ImportResult r = dsv::import_file(store, kFixture, "rentals-200.csv", {}, nullptr, 0);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.updated, 197);
+  ASSERT_TRUE(
+      dsv::import_text(store, "UnparsedAddress,ClosePrice\n\"8 Zephyr Row\",700\n", "z.csv", {})
+          .ok);
+  std::vector<dsv::Row> rows;
+  for (const char* check :
+       {"INSERT INTO rentals_fts(rentals_fts) VALUES ('integrity-check')",
+        "SELECT count(*) FROM rentals_fts WHERE rentals_fts MATCH 'maple OR zephyr'"})
+    ASSERT_TRUE(store.ops->exec(store, check, {}, &rows)) << store.error;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_GT(std::atoi(rows[0][0].c_str()), 10);
 }
 
 TEST_F(StoreFixture, TheMappingFileNamesOtherHeaders) {

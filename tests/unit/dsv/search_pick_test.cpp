@@ -105,6 +105,17 @@ TEST(PutIntoColumn, TheRentalFillsComparableTwoAndItsTotals) {
   EXPECT_NE(text_at(1, c2.totals + 3).find("1450"), std::string::npos) << text_at(1, c2.totals + 3);
   EXPECT_EQ(text_at(0, x1007::kCompColumns[2].rent_first), "9 Kept Rd");
 
+  // With a GLA factor in the grid options the GLA line is worked out as the
+  // form works it out, and the totals count it.
+  const int options = x1007::page(x1007::find_page_of_letter('J')).table;
+  x1007::copy_text(x1007::field_text(options, 3), 9, "2");
+  x1007::copy_text(x1007::field_text(1, x1007::kCompColumns[1].gla), 9, "1600");
+  dsv::put_into_comparable(r, 3, dsv::Place{true, 39.78, -89.65});
+  EXPECT_EQ(std::string(x1007::trim(text_at(1, c2.gla + 1))), "186");
+  EXPECT_EQ(std::string(x1007::trim(text_at(1, c2.totals))), "186");
+  EXPECT_NE(text_at(1, c2.totals + 3).find("1636"), std::string::npos) << text_at(1, c2.totals + 3);
+  x1007::copy_text(x1007::field_text(options, 3), 9, "");
+
   // Read back, the column is the same rental (for keeping what was typed).
   dsv::Rental back = dsv::rental_of_column(3);
   EXPECT_EQ(back[dsv::c_address_key], "3741 OAK ST");

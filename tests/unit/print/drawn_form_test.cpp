@@ -214,6 +214,14 @@ TEST(DrawnForm, LayoutErrorsNameTheLine) {
   EXPECT_EQ(l.cells[0].format, 51);
   EXPECT_EQ(print::layout_cells(l, 2, 104, 51).size(), 1u);
   EXPECT_TRUE(print::layout_cells(l, 2, 104, 0).empty());
+  // A stack: its fields share one rectangle and one number.
+  ASSERT_TRUE(print::parse_layout(
+      "SIZE 100 100\nCOL a 0 50\nROW b 0 40\nSTACK a b C 9 7.2 7.3 7.5\n", l, why, "T.LAY"))
+      << why;
+  ASSERT_EQ(l.cells.size(), 3u);
+  EXPECT_EQ(l.cells[2].field, 5);
+  EXPECT_EQ(l.cells[0].stack, l.cells[2].stack);
+  EXPECT_DOUBLE_EQ(l.cells[1].r.h, 40);
 }
 
 }  // namespace

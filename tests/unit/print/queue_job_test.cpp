@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "print/output/pdf_output.h"
 #include "print/output/queue_job.h"
 
 namespace {
@@ -54,6 +55,9 @@ TEST(QueueJob, ArgumentsFitThePageOnASheet) {
   a = print::lp_arguments(text, "T", false);
   EXPECT_EQ(a[7], "cpi=13.33");
   EXPECT_EQ(a[11], "page-left=38");
+  // The job's PDF goes as it is, on the paper its pages have.
+  EXPECT_EQ(print::lp_arguments("", "T", false, true)[3], "media=A4");
+  EXPECT_EQ(print::job_paper().height, 841.89);
   ::unsetenv("X1007_PAPER");
   EXPECT_EQ(print::lp_arguments("x", "T", true),
             (std::vector<std::string>{"-t", "T", "-o", "raw"}));
