@@ -352,4 +352,23 @@ TEST(PhotoPages, TheSignatureSettingReachesThePdfFromTheLauncher) {
   EXPECT_EQ(images_on(out, 1), (std::vector<std::string>{"300 x 80"})) << out;
 }
 
+// Del detaches a picture after asking; N (the default) keeps it.
+TEST(PhotoPages, DelDetachesAPictureAfterAsking) {
+  e2e::Install inst = photo_install("photo-detach");
+  e2e::RunResult r =
+      e2e::run(inst, "dsv", {"photo", "GREEN", "1", "1", kPhotos + "/ORIENTED.JPG"}, "");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  r = e2e::run(inst, "dsv", {"GREEN", "I"}, "{Del}{snap}{Enter}{Del}Y{snap}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+  std::vector<e2e::Snapshot> snaps;
+  for (const e2e::Snapshot& s : r.snaps)
+    if (s.reason == "snap") snaps.push_back(s);
+  ASSERT_EQ(snaps.size(), 2u) << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[0].contains("Detach GREEN-1-1.JPG from photo page 1 place 1? N"));
+  EXPECT_TRUE(snaps[1].contains("The picture of photo page 1 place 1 is detached"))
+      << e2e::run_dump(r, true);
+  EXPECT_TRUE(snaps[1].contains("Front of the subject      -"));
+  EXPECT_FALSE(testsupport::file_exists(picture(inst, "GREEN-1-1.JPG")));
+}
+
 }  // namespace
