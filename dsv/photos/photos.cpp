@@ -90,8 +90,10 @@ std::vector<PictureFile> folder_pictures(const std::string& host_dir, const std:
     const auto size = it->file_size(fec);
     out.push_back({name, it->path().string(), where, fec ? 0 : static_cast<long long>(size)});
   }
-  std::sort(out.begin(), out.end(),
-            [](const PictureFile& a, const PictureFile& b) { return a.shown < b.shown; });
+  // By name, whatever the case of its letters.
+  std::sort(out.begin(), out.end(), [](const PictureFile& a, const PictureFile& b) {
+    return x1007::upper(a.shown) < x1007::upper(b.shown);
+  });
   return out;
 }
 
