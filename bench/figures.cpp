@@ -180,6 +180,112 @@ long long form_instructions(const Install& inst, const std::string& keys) {
   return instructions({bin_dir() + "/form1007", "SMITH"}, env, inst.prog, inst.dir);
 }
 
+// ---- Instructions on a pseudo-terminal, the presenter included ----
+
+// One key or key sequence typed on the terminal, then the program's answer
+// waited for: every key is its own frame, as a person types.
+struct PtyStep {
+  std::string bytes;
+  int quiet_ms = 80;
+};
+
+// The instructions form1007 executes on a pseudo-terminal from its start
+// through the steps to its end (a termination request: the report is saved
+// and the program ends); -1 when the run could not be counted.
+long long pty_instructions(const Install& inst, const std::string& program,
+                           const std::vector<std::string>& args, const std::string& ready,
+                           const std::vector<PtyStep>& steps, const std::string& scratch) {
+  std::string out = scratch + "/callgrind-pty.out";
+  ::unlink(out.c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNT").c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNK").c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNA").c_str());
+  std::vector<std::string> argv = {"--tool=callgrind", "--callgrind-out-file=" + out,
+                                   bin_dir() + "/" + program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env = inst.env();
+  env.push_back("TERM=xterm");
+  {
+    testsupport::PtySession pty("/usr/bin/valgrind", argv, env, inst.prog);
+    pty.answers = true;
+    if (!pty.read_until(ready, 0, 30000)) return -1;
+    pty.drain(400);
+    for (const PtyStep& step : steps) {
+      pty.answer_questions();
+      size_t before = pty.output.size();
+      pty.type(step.bytes);
+      pty.settle(step.quiet_ms, 5000);
+      if (pty.output.size() == before) return -1;
+    }
+    pty.drain(200);
+    ::kill(pty.pid, SIGTERM);
+    if (pty.wait_exit(30000) < 0) return -1;
+  }
+  if (const char* keep = std::getenv("X1007_FIGURES_KEEP")) {
+    static int kept = 0;
+    write_file(std::string(keep) + "." + std::to_string(++kept), read_file(out));
+  }
+  std::istringstream in(read_file(out));
+  std::string line;
+  long long total = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0)
+      total = std::atoll(line.c_str() + 8);
+  }
+  return total;
+}
+
+std::vector<PtyStep> steps_of(const std::vector<std::string>& keys, int quiet_ms = 150) {
+  std::vector<PtyStep> steps;
+  for (const std::string& k : keys) steps.push_back({k, quiet_ms});
+  return steps;
+}
+
+std::vector<PtyStep> typed(const std::string& text) {
+  std::vector<PtyStep> steps;
+  for (char ch : text) steps.push_back({std::string(1, ch), 80});
+  return steps;
+}
+
+std::vector<PtyStep> joined(std::vector<PtyStep> a, const std::vector<PtyStep>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void pty_instruction_figures() {
+  Install inst = make_install("pty-calls");
+  const std::string ready = "*** Address ***";
+  const std::string text = "Rents are stable here";
+  const double n = static_cast<double>(text.size());
+  auto per_char = [&](const std::vector<PtyStep>& to_field) {
+    long long base = pty_instructions(inst, "form1007", {"SMITH"}, ready, to_field, inst.dir);
+    long long with = pty_instructions(inst, "form1007", {"SMITH"}, ready,
+                                      joined(to_field, typed(text)), inst.dir);
+    return base < 0 || with < 0 ? -1.0 : static_cast<double>(with - base) / n;
+  };
+  const std::vector<PtyStep> field = steps_of({"x"});
+  const std::vector<PtyStep> comments = steps_of({"\x1bOP", "e", "x"});
+  const std::vector<PtyStep> addendum = steps_of({"\x1bOP", "e", "x",
+                                                  "\x1b"
+                                                  "a"},
+                                                 400);
+  double a = per_char(field), c = per_char(comments), d = per_char(addendum);
+  double worst = std::max({a, c, d});
+  bool failed = a < 0 || c < 0 || d < 0;
+  g_rows.push_back({"instructions per typed character on a pty (field / Comments / addendum)",
+                    failed ? "run failed" : num(a) + " / " + num(c) + " / " + num(d), "-", "-",
+                    "<= 10,000", !failed && worst <= 10000});
+
+  const std::vector<PtyStep> grid = steps_of({"\x1bOP", "b"});
+  long long b1 = pty_instructions(inst, "form1007", {"SMITH"}, ready, grid, inst.dir);
+  long long b2 = pty_instructions(inst, "form1007", {"SMITH"}, ready,
+                                  joined(grid, steps_of({"\x1b[6~"})), inst.dir);
+  double turn = static_cast<double>(b2 - b1);
+  bool ok = b1 >= 0 && b2 >= 0;
+  g_rows.push_back({"instructions for a page turn B-1 to B-2 on a pty",
+                    ok ? num(turn) : "run failed", "-", "-", "<= 150,000", ok && turn <= 150000});
+}
+
 // ---- Bytes to the terminal ----
 
 using testsupport::TermModel;
@@ -432,14 +538,22 @@ void queue_figures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --only GROUP[,GROUP]: terminal, pty, calls, save, queue (all by default)
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc)
       g_repeats = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+      only = "," + std::string(argv[++i]) + ",";
   }
-  terminal_figures();
-  instruction_figures();
-  save_figure();
-  queue_figures();
+  auto wanted = [&](const char* group) {
+    return only.empty() || only.find("," + std::string(group) + ",") != std::string::npos;
+  };
+  if (wanted("terminal")) terminal_figures();
+  if (wanted("pty")) pty_instruction_figures();
+  if (wanted("calls")) instruction_figures();
+  if (wanted("save")) save_figure();
+  if (wanted("queue")) queue_figures();
   print_table();
   remove_made_dirs();
   return 0;

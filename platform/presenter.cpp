@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,20 @@ TermView g_view;
 bool g_size_known = false;
 TermState g_term;  // what the terminal holds besides the cells
 
+// Keeps what was sent: the rows that changed and everything after the cells.
+void remember_sent(const Video& now, uint32_t unchanged_rows) {
+  if (!g_sent_valid) unchanged_rows = 0;
+  for (int r = 0; r < kScreenRows; ++r) {
+    if ((unchanged_rows & (1u << r)) != 0) continue;
+    std::memcpy(&g_sent.cells[r * kScreenCols], &now.cells[r * kScreenCols],
+                sizeof(Cell) * kScreenCols);
+  }
+  constexpr size_t kAfterCells = offsetof(Video, cursor_row);
+  static_assert(kAfterCells == sizeof(Video::cells), "the cells come first");
+  std::memcpy(reinterpret_cast<char*>(&g_sent) + kAfterCells,
+              reinterpret_cast<const char*>(&now) + kAfterCells, sizeof(Video) - kAfterCells);
+}
+
 void terminal_flush(bool bell) {
   if (term::take_redraw() || !g_size_known) {
     term::size(g_view.rows, g_view.cols);
@@ -39,11 +54,12 @@ void terminal_flush(bool bell) {
   }
   const Video& now = video();
   g_view.top = window_top(g_view.top, now.cursor_row, g_view.rows);
+  uint32_t unchanged = 0;
   std::string bytes =
-      frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term);
+      frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term, &unchanged);
   if (bell) bytes += '\a';
   if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
-  g_sent = now;
+  remember_sent(now, unchanged);
   g_sent_view = g_view;
   g_sent_valid = true;
 }
