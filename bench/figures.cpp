@@ -373,6 +373,32 @@ void terminal_figures() {
                     num(per_cell, 2) + " per cell", "<= 1.5 per cell", per_cell <= 1.5});
 }
 
+// Bytes for a grid adjustment typed on a report without a rent (each one
+// rings the bell), against the changed cells of each step.
+void adjustment_bytes_figure() {
+  Install inst = make_install("pty-adjust");
+  testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, inst.env(), inst.prog);
+  TermModel term;
+  term.feed(pty.settle(300));
+  for (const char* k : {"\x1bOP", "b", "\x1b[6~", "\t"}) term.feed(pty.key(k, 150));
+  size_t sent = 0, needed = 0;
+  const int adjustments = 2;
+  for (int i = 0; i < adjustments; ++i) {
+    for (const char* k : {"1", "0", "0", "\r"}) {
+      plat::Video before = video_of(term);
+      std::string bytes = pty.key(k, 150);
+      term.feed(bytes);
+      sent += bytes.size();
+      needed += reference_bytes(before, video_of(term));
+    }
+  }
+  double per = static_cast<double>(sent) / adjustments;
+  double reference = static_cast<double>(needed) / adjustments;
+  double ratio = per / reference;
+  g_rows.push_back({"bytes for one grid adjustment (100 Enter, no rent: the bell)", num(per, 1),
+                    num(reference, 1), num(ratio, 2) + "x", "<= 1.3x", ratio <= 1.3});
+}
+
 // ---- Instructions ----
 
 void instruction_figures() {
@@ -549,7 +575,10 @@ int main(int argc, char** argv) {
   auto wanted = [&](const char* group) {
     return only.empty() || only.find("," + std::string(group) + ",") != std::string::npos;
   };
-  if (wanted("terminal")) terminal_figures();
+  if (wanted("terminal")) {
+    terminal_figures();
+    adjustment_bytes_figure();
+  }
   if (wanted("pty")) pty_instruction_figures();
   if (wanted("calls")) instruction_figures();
   if (wanted("save")) save_figure();

@@ -27,7 +27,8 @@ bool g_sent_valid = false;
 TermView g_sent_view;
 TermView g_view;
 bool g_size_known = false;
-TermState g_term;  // what the terminal holds besides the cells
+TermState g_term;         // what the terminal holds besides the cells
+int g_bells_pending = 0;  // rung since the last frame: sent after the next one
 
 // Keeps what was sent: the rows that changed and everything after the cells.
 void remember_sent(const Video& now, uint32_t unchanged_rows) {
@@ -43,7 +44,7 @@ void remember_sent(const Video& now, uint32_t unchanged_rows) {
               reinterpret_cast<const char*>(&now) + kAfterCells, sizeof(Video) - kAfterCells);
 }
 
-void terminal_flush(bool bell) {
+void terminal_flush() {
   if (term::take_redraw() || !g_size_known) {
     term::size(g_view.rows, g_view.cols);
     // GNU screen (it names itself in STY) erases in the default colours
@@ -57,7 +58,10 @@ void terminal_flush(bool bell) {
   uint32_t unchanged = 0;
   std::string bytes =
       frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term, &unchanged);
-  if (bell) bytes += '\a';
+  // The bell goes after a whole frame: rung while a screen is being drawn,
+  // it must not send the half that is there.
+  bytes.append(static_cast<size_t>(g_bells_pending), '\a');
+  g_bells_pending = 0;
   if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
   remember_sent(now, unchanged);
   g_sent_view = g_view;
@@ -85,17 +89,17 @@ void presenter_start(bool headless) {
 
 void presenter_stop() {
   if (g_kind != PresenterKind::terminal) return;
-  if (term::entered()) terminal_flush(false);
+  if (term::entered()) terminal_flush();
   term::leave();
 }
 
 void presenter_flush() {
-  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush(false);
+  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush();
 }
 
 void presenter_bell() {
   ++g_bells;
-  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush(true);
+  if (g_kind == PresenterKind::terminal && term::entered()) ++g_bells_pending;
 }
 
 int presenter_bell_count() { return g_bells; }
@@ -126,7 +130,7 @@ void presenter_snapshot(const char* reason) {
 
 void presenter_suspend() {
   if (g_kind != PresenterKind::terminal) return;
-  if (term::entered()) terminal_flush(false);
+  if (term::entered()) terminal_flush();
   term::leave_for_child();
 }
 
@@ -135,12 +139,12 @@ void presenter_resume() {
   term::enter_after_child();
   g_sent_valid = false;
   g_size_known = false;
-  terminal_flush(false);
+  terminal_flush();
 }
 
 bool presenter_lend() {
   if (g_kind != PresenterKind::terminal || !term::entered()) return false;
-  terminal_flush(false);
+  terminal_flush();
   term::lend();
   return true;
 }

@@ -21,10 +21,11 @@ void presenter_start(bool headless);
 void presenter_stop();
 
 // Brings the terminal (if any) up to date with video memory. Called whenever
-// the program waits or polls for a key, beeps, runs a child or exits.
+// the program waits or polls for a key, runs a child or exits.
 void presenter_flush();
 
-// The terminal bell; the headless presenter counts it.
+// The terminal bell, sent after the frame the next flush sends (the screen
+// is whole when it rings); the headless presenter counts it.
 void presenter_bell();
 int presenter_bell_count();
 
