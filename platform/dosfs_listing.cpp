@@ -31,6 +31,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -162,10 +163,34 @@ struct Listings {
 // without a walk through thousands of names on the way out.
 Listings& g_listings = *new Listings;
 
+// The process that made the watches: a child forked from it shares them and
+// must not take them away.
+pid_t g_watcher = 0;
+
+// On the way out the watches are taken away first: a process that ends
+// still holding one waits for the kernel to let go of it (10 to 20 ms, far
+// longer than a short run takes), one whose watches were removed does not.
+// The folders they followed are read again should anything look after this.
+void release_watches() {
+  if (g_watcher != ::getpid() || g_listings.notify < 0) return;
+  for (KeptFolder& k : g_listings.kept) {
+    if (k.watch < 0) continue;
+    ::inotify_rm_watch(g_listings.notify, k.watch);
+    k.watch = -1;
+    k.times = FolderTimes{};  // never the folder's times: read again when used
+  }
+  g_listings.notify = -1;  // the descriptor goes with the process
+}
+
 int notify_fd() {
   if (g_listings.notify == -2) {
     g_listings.notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (g_listings.notify < 0) g_listings.notify = -1;
+    if (g_listings.notify < 0) {
+      g_listings.notify = -1;
+    } else {
+      g_watcher = ::getpid();
+      std::atexit(release_watches);
+    }
   }
   return g_listings.notify;
 }
