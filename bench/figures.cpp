@@ -449,6 +449,62 @@ void instruction_figures() {
                     num(start_ratio, 2) + "x", "<= 1.5x", start_ratio <= 1.5});
 }
 
+// ---- Short runs ----
+
+// k1007 to its menu and out, and xshell to its report selector and out,
+// against the static reference (bench/start_reference.cpp); 20 runs a
+// repetition, each figure timed in turns with the reference.
+void short_run_figures() {
+  Install inst = make_install("short");
+  // The block as xshell hands it to a program of the suite.
+  std::string block = read_file(inst.block);
+  block[x1007::kClassByte] = static_cast<char>(x1007::kProgramClass);
+  std::string program_block = inst.dir + "/program.blk";
+  write_file(program_block, block);
+  std::string five_kb = inst.dir + "/five.kb";
+  write_file(five_kb, std::string(5120, 'x'));
+  std::vector<std::string> env = {"XSHELL_BLOCK=" + program_block, "XSHELL_DRIVES=C=" + inst.root,
+                                  "X1007_TODAY=2024-05-01"};
+  // a saved report for k1007 to open
+  std::string keys = inst.dir + "/save.keys";
+  write_file(keys, "12 Oak{F3}Y");
+  std::vector<std::string> save_env = env;
+  save_env.push_back("X1007_KEYS=" + keys);
+  run({bin_dir() + "/form1007", "SMITH"}, save_env, inst.prog);
+
+  auto figure = [&](const std::string& label, const std::vector<std::string>& argv,
+                    const std::vector<std::string>& program_env, const std::string& script) {
+    std::string path = inst.dir + "/short.keys";
+    std::vector<std::string> e = program_env;
+    e.push_back("X1007_KEYS=" + path);
+    auto ours = [&] {
+      for (int i = 0; i < 20; ++i) {
+        write_file(path, script);
+        ::unlink((path + ".pos").c_str());
+        run(argv, e, inst.prog);
+      }
+    };
+    auto reference = [&] {
+      for (int i = 0; i < 20; ++i) {
+        write_file(path, script);
+        ::unlink((path + ".pos").c_str());
+        run({bin_dir() + "/start_reference", program_block, five_kb}, {}, inst.prog);
+      }
+    };
+    auto [a, b] = paired_timing(ours, reference);
+    double ratio = a.min / b.min;
+    g_rows.push_back(
+        {label + " (20, min / median ms)", num(a.min * 1000, 1) + " / " + num(a.median * 1000, 1),
+         num(b.min * 1000, 1) + " / " + num(b.median * 1000, 1) + " (static reference)",
+         num(ratio, 2) + "x (median " + num(a.median / b.median, 2) + "x)", "<= 2x",
+         ratio <= 2.0 && a.median / b.median <= 2.0});
+  };
+  figure("k1007 to its menu and out (Esc Y)", {bin_dir() + "/k1007", "SMITH"}, env, "{Esc}Y");
+  std::vector<std::string> shell_env = {"X1007_TODAY=2024-05-01"};
+  figure("xshell to its selector and out (Esc)", {bin_dir() + "/xshell", "--root", inst.root},
+         shell_env, "{Esc}");
+}
+
 // ---- Timings ----
 
 // A full report saved in this process against the same bytes written,
@@ -564,7 +620,9 @@ void queue_figures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --only GROUP[,GROUP]: terminal, pty, calls, save, queue (all by default)
+  // --only GROUP[,GROUP]: terminal, pty, calls, short, save, queue (all by
+  // default). X1007_FIGURES_KEEP=PREFIX keeps the callgrind files of the
+  // pseudo-terminal counts as PREFIX.1, PREFIX.2, ...
   std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc)
@@ -581,6 +639,7 @@ int main(int argc, char** argv) {
   }
   if (wanted("pty")) pty_instruction_figures();
   if (wanted("calls")) instruction_figures();
+  if (wanted("short")) short_run_figures();
   if (wanted("save")) save_figure();
   if (wanted("queue")) queue_figures();
   print_table();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal_caps.h"
 #include "platform/terminal_io.h"
 
 namespace plat {
@@ -47,9 +48,9 @@ void remember_sent(const Video& now, uint32_t unchanged_rows) {
 void terminal_flush() {
   if (term::take_redraw() || !g_size_known) {
     term::size(g_view.rows, g_view.cols);
-    // GNU screen (it names itself in STY) erases in the default colours
-    // unless told otherwise; the terminals it runs in are not asked.
-    g_view.erases_in_colour = std::getenv("STY") == nullptr;
+    // GNU screen erases in the default colours unless told otherwise;
+    // where that is not known, every cell of a repaint is sent.
+    g_view.erases_in_colour = terminal_erases_in_colour();
     g_size_known = true;
     g_sent_valid = false;
   }

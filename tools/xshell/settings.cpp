@@ -76,6 +76,9 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
   static const std::vector<EnvSettingDef> defs = {
       // name        variable     size
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
+      // yes or no: the terminal clears in the current background colour
+      // (unset: known from the terminal's name and terminfo entry)
+      {"ERASEINCOLOUR", "X1007_ERASE_IN_COLOUR", 4},
   };
   return defs;
 }
