@@ -281,10 +281,10 @@ Seq colour_change(int from, uint8_t attr) {
 
 // A blank shows only its background: its foreground (and blink) is not
 // worth a colour change.
-bool blank(uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+constexpr bool blank(uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
 
 // The biggest colour change and glyph of one cell.
-constexpr size_t kCellBytes = 12 + 3;
+constexpr size_t kCellBytes = 12 + 4;  // a glyph is written as 4 bytes, 1 to 3 kept
 
 void put_cells(Out& out, TermState& t, const Cell* cells, int from, int to) {
   static_assert(kScreenCols * kCellBytes <= sizeof Out::block, "a row fits the block");
@@ -308,8 +308,7 @@ void put_cells(Out& out, TermState& t, const Cell* cells, int from, int to) {
     if (ch >= 0x20 && ch < 0x7F) {
       *p++ = static_cast<char>(ch);  // printable ASCII is its own glyph
     } else {
-      std::string_view glyph = cp437_utf8(ch);
-      for (char b : glyph) *p++ = b;
+      p += cp437_utf8_to(ch, p);
     }
   }
   out.used = static_cast<size_t>(p - out.block);
