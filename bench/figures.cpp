@@ -652,11 +652,87 @@ void queue_figures() {
                     c.min <= 0.5});
 }
 
+// ---- The report check ----
+
+// check1007 on a full report (every field filled to its width, so that
+// every rule has something to read and many find a fault), start to end,
+// against a process that does nothing.
+void check_figure() {
+  Install inst = make_install("check");
+  plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str());
+  const char ext[4] = {'R', 'N', 'T', '\0'};
+  for (int i = 0; i < 4; ++i)
+    x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
+  x1007::init_new_report();
+  for (int n = 0; n < x1007::kFieldCount; ++n) {
+    int t = 0, f = 0;
+    x1007::locate_report_field(n, t, f);
+    int width = x1007::field_width(t, f);
+    char* v = x1007::report_value(n);
+    for (int i = 0; i < width; ++i) v[i] = static_cast<char>(i % 7 == 6 ? ' ' : '1' + (n + i) % 9);
+    v[width] = '\0';
+  }
+  x1007::save_report("C:\\DATA\\FULL.RNT", x1007::ResumePosition{'A', 0, 0}, "");
+  std::vector<std::string> env = inst.env();
+  auto check = [&] {
+    for (int i = 0; i < 20; ++i) run({bin_dir() + "/check1007", "/Q", "FULL"}, env, inst.root);
+  };
+  auto truth = [&] {
+    for (int i = 0; i < 20; ++i) run({"/bin/true"}, {}, inst.dir);
+  };
+  check();
+  if (read_file(inst.root + "/DATA/FULL.$R$").empty()) {
+    g_rows.push_back({"a check of a full report", "check run failed", "-", "-", "<= 5 ms", false});
+    return;
+  }
+  auto [ours, base] = paired_timing(check, truth);
+  double per_check_ms = ours.min * 1000 / 20;
+  g_rows.push_back(
+      {"a check of a full report, check1007 start to end (min / median ms)",
+       num(per_check_ms, 2) + " / " + num(ours.median * 1000 / 20, 2),
+       num(base.min * 1000 / 20, 2) + " / " + num(base.median * 1000 / 20, 2) + " (/bin/true)",
+       num(ours.min / base.min, 2) + "x", "<= 5 ms", per_check_ms <= 5});
+}
+
+// The report selector over a folder of 5,000 reports against the same
+// start with the folder empty: xshell up to its list and out with Esc. The
+// difference is the listing (each report's header and first values).
+void selector_figure() {
+  Install many = make_install("selector-many");
+  Install none = make_install("selector-none");
+  plat::drives_init(("C=" + many.root).c_str(), many.root.c_str());
+  x1007::init_new_report();
+  for (int n = 0; n < x1007::kFieldCount; ++n) {
+    int t = 0, f = 0;
+    x1007::locate_report_field(n, t, f);
+    int width = std::min(x1007::field_width(t, f), 20);
+    char* v = x1007::report_value(n);
+    for (int i = 0; i < width; ++i) v[i] = static_cast<char>('A' + (n + i) % 26);
+    v[width] = '\0';
+  }
+  x1007::save_report("C:\\DATA\\R0.RNT", x1007::ResumePosition{}, "");
+  const std::string bytes = read_file(many.root + "/DATA/R0.RNT");
+  for (int i = 1; i < 5000; ++i)
+    write_file(many.root + "/DATA/R" + std::to_string(i) + ".RNT", bytes);
+  auto start = [](const Install& inst) {
+    return [&inst] {
+      run({bin_dir() + "/xshell", "--root", inst.root}, {"X1007_KEYS=" + inst.dir + "/esc.keys"},
+          inst.dir);
+    };
+  };
+  auto [ours, empty] = paired_timing(start(many), start(none));
+  double listing_ms = (ours.min - empty.min) * 1000;
+  g_rows.push_back({"selector listing 5,000 reports (min ms over an empty folder)",
+                    num(listing_ms, 1) + " (" + num(ours.min * 1000, 1) + " in all)",
+                    num(empty.min * 1000, 1) + " (empty folder)", "-", "<= 100 ms",
+                    listing_ms <= 100});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --only GROUP[,GROUP]: terminal, pty, calls, short, save, queue (all by
-  // default). X1007_FIGURES_KEEP=PREFIX keeps the callgrind files of the
+  // --only GROUP[,GROUP]: terminal, pty, calls, short, save, check, queue,
+  // selector (all by default). X1007_FIGURES_KEEP=PREFIX keeps the callgrind files of the
   // pseudo-terminal counts as PREFIX.1, PREFIX.2, ...
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -676,7 +752,9 @@ int main(int argc, char** argv) {
   if (wanted("calls")) instruction_figures();
   if (wanted("short")) short_run_figures();
   if (wanted("save")) save_figure();
+  if (wanted("check")) check_figure();
   if (wanted("queue")) queue_figures();
+  if (wanted("selector")) selector_figure();
   print_table();
   remove_made_dirs();
   return 0;

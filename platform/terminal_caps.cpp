@@ -98,8 +98,14 @@ int terminfo_bce_of(std::string_view term) {
 }
 
 bool erases_in_colour(const EraseFacts& f) {
-  if (f.force == "yes") return true;
-  if (f.force == "no") return false;
+  auto is = [&](std::string_view word) {
+    if (f.force.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if ((f.force[i] | 0x20) != word[i]) return false;
+    return true;
+  };
+  if (is("yes")) return true;
+  if (is("no")) return false;
   // Inside GNU screen (or screen and tmux, one inside the other: which one
   // the program talks to is not known): the safe side.
   if (f.sty) return false;

@@ -12,7 +12,7 @@ namespace plat {
 // What the decision is made from: the environment and the terminal's
 // terminfo entry.
 struct EraseFacts {
-  std::string_view force;  // X1007_ERASE_IN_COLOUR: "yes" or "no" decides
+  std::string_view force;  // X1007_ERASE_IN_COLOUR: "yes" or "no" (any case) decides
   bool sty = false;        // STY set: GNU screen named itself
   bool tmux = false;       // TMUX set
   std::string_view term;   // TERM

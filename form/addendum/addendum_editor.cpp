@@ -16,10 +16,12 @@
 #include "form/addendum/addendum_file.h"
 #include "form/addendum/block_file.h"
 #include "form/documents/doc_insert.h"
+#include "form/documents/doc_library.h"
 #include "form/editor/line_editor.h"
 #include "form/editor/page_editor.h"
 #include "form/extract/extract_addendum.h"
 #include "form/menus/file_picker.h"
+#include "form/spelling/spell_check.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
 #include "platform/safe_write.h"
@@ -554,7 +556,10 @@ void key_documents(AddendumEditor& ed, int k) {
 
 void key_extract(AddendumEditor& ed, int) {
   int line = ed.cur, col = ed.col;
-  if (extract_addendum(ed.section, line, col) != 0) {
+  const int taken = extract_addendum(ed.section, line, col);
+  // The questions wrote their kind tag over the frame.
+  paint_bottom_frame();
+  if (taken != 0) {
     drop_block(ed);
     if (!line_at(ed.cur).taken) {
       ed.cur = g_pool.head[ed.section];
@@ -564,6 +569,13 @@ void key_extract(AddendumEditor& ed, int) {
     ed.col = col;
     clamp_col(ed);
   }
+}
+
+// ^Q and a letter: L checks the section's spelling.
+void quick_command(AddendumEditor& ed, int) {
+  int k = x1007::read_key();
+  if (k == 'L' || k == 'l' || k == ctrl('L')) check_section_spelling(ed);
+  else x1007::beep();
 }
 
 // The ZAP question over the common dialog box; true on Y.
@@ -656,6 +668,7 @@ constexpr AddendumKey kKeys[] = {
     {Esc, key_escape, true},
     {F3, key_leave, true},
     {ctrl('K'), block_command, true},
+    {ctrl('Q'), quick_command, false},
 };
 
 const AddendumKey* find_key(int k) {
@@ -894,7 +907,14 @@ bool write_block_file(AddendumEditor& ed, const char* dos_path) {
   std::vector<BlockLine> lines;
   for (const Piece& p : block_pieces(ed, false))
     lines.push_back(BlockLine{p.text, (p.flags & PARA_END) != 0});
-  return plat::write_file_safely(dos_path, encode_block(lines)).ok;
+  // Claimed for the write: two programs writing one block file at once never
+  // both hear that it was written.
+  plat::SharedClaim claim;
+  plat::SafeWriteOptions options;
+  options.claim = &claim;
+  const bool ok = plat::write_file_safely(dos_path, encode_block(lines), options).ok;
+  plat::release_shared_file(claim);
+  return ok;
 }
 
 bool read_block_file(AddendumEditor& ed, const char* dos_path) {
@@ -979,20 +999,27 @@ namespace {
 
 void print_block_file(const char* name) {
   x1007::save_window(0, 0, 24, 79);
-  std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
-  int rc = plat::run_program(program, name);
+  std::string reason;
+  int rc = run_document_printer(name, reason);
   x1007::restore_window(0, 0, 24, 79);
-  // Not started, or started and the block file not printed: both are said.
+  // Not started, or started and the block file not printed: both are said,
+  // the second with the printer's reason.
   if (rc != 0) {
-    x1007::save_window(10, 20, 15, 61);
-    x1007::put_dialog(20, 10, 60, 14, "", cls::dialog);
-    x1007::put_text(11, 23,
+    if (rc >= 0xFF00) reason.clear();
+    reason.resize(std::min<size_t>(reason.size(), 72));
+    // A reason too long for the box takes the screen's width.
+    const bool wide = reason.size() > 36;
+    const int left = wide ? 2 : 20, right = wide ? 77 : 60, text_col = left + 3;
+    x1007::save_window(10, left, 15, right + 1);
+    x1007::put_dialog(left, 10, right, 14, "", cls::dialog);
+    x1007::put_text(11, text_col,
                     rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM"
                                  : "Error...DOC_PRNT.COM could not print",
                     cls::dialog);
-    x1007::put_text(13, 23, "Press any key to continue", cls::dialog);
+    if (!reason.empty()) x1007::put_text(12, text_col, reason, cls::dialog);
+    x1007::put_text(13, text_col, "Press any key to continue", cls::dialog);
     x1007::read_key();
-    x1007::restore_window(10, 20, 15, 61);
+    x1007::restore_window(10, left, 15, right + 1);
   }
 }
 

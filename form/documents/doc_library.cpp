@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/process.h"
 #include "platform/safe_write.h"
 
 namespace form {
@@ -41,8 +42,30 @@ std::string empty_library() {
 
 void bad_version_notice() { x1007::show_notice("Error...Bad Document Version Number."); }
 
-void write_error_notice(int dos_error) {
-  x1007::show_notice(x1007::format("write_doc - ERROR #%d", dos_error));
+// Why a library could not be read or written, in the appraiser's words; the
+// drives' own refusals (a link out of the drives) name the file themselves.
+std::string failure_words(int dos_error) {
+  if (plat::host_errno() == plat::kRefusedName) return plat::error_text();
+  switch (dos_error) {
+    case plat::kErrDiskFull: return "disk full";
+    case plat::kErrWriteProtect: return "the drive is read-only";
+    case plat::kErrSharing: return "in use by another program";
+    case plat::kErrFileNotFound:
+    case plat::kErrPathNotFound: return "its folder is missing";
+    case plat::kErrAccessDenied: return "access denied";
+    default: break;
+  }
+  if (plat::host_errno() > 0) return plat::error_text();
+  return x1007::format("DOS error %d", dos_error);
+}
+
+void write_error_notice(std::string_view library, int dos_error) {
+  std::string text = x1007::format("write_doc - %s not saved: %s",
+                                   std::string(x1007::file_name_of(library)).c_str(),
+                                   failure_words(dos_error).c_str());
+  if (plat::host_errno() == plat::kRefusedName)
+    text = "write_doc - not saved: " + failure_words(dos_error);
+  x1007::show_notice(text.substr(0, 76));
 }
 
 // ---- Claims ----
@@ -236,6 +259,8 @@ std::optional<Document> readDocument(std::string_view library, int number) {
 }
 
 int writeDocument(std::string_view library, const Document& doc, int number) {
+  // Claimed before it is read: what is read is what the write replaces.
+  if (!may_write(library)) return -1;
   int err = 0;
   LibraryImage img = load_library(library, &err);
   if (err == plat::kErrFileNotFound) {
@@ -243,7 +268,7 @@ int writeDocument(std::string_view library, const Document& doc, int number) {
   } else if (err != 0) {
     // A missing folder, a drive that cannot be read: the appraiser is told
     // and the work stays as it is.
-    write_error_notice(err);
+    write_error_notice(library, err);
     return -2;
   } else if (!img.readable || img.version != kLibraryVersion) {
     bad_version_notice();
@@ -251,7 +276,6 @@ int writeDocument(std::string_view library, const Document& doc, int number) {
   } else if (img.bad) {
     return -1;
   }
-  if (!may_write(library)) return -1;
 
   const bool replace = number >= 1 && number <= img.count;
   if (!replace && img.count >= kMaxDocuments) return -1;
@@ -266,7 +290,7 @@ int writeDocument(std::string_view library, const Document& doc, int number) {
     put_word(out, 2, static_cast<uint16_t>(img.count + 1));
   }
   if (int failed = replace_library_file(library, out); failed != 0) {
-    write_error_notice(failed);
+    write_error_notice(library, failed);
     return -2;
   }
   return index;
@@ -294,6 +318,7 @@ int rewrite_library(std::string_view library, const std::vector<Document>& docs)
 }
 
 Rebuild rebuild_library(std::string_view library, bool alphabetical, void (*progress)(int, int)) {
+  if (plat::file_exists(library) && !may_write(library)) return Rebuild{0, kRebuildInUse};
   int err = 0;
   LibraryImage img = load_library(library, &err);
   if (err != 0) return Rebuild{0, kRebuildUnreadable};
@@ -335,8 +360,20 @@ std::vector<Document> alphabetized(const std::vector<Document>& docs) {
 LibraryState library_state(std::string_view library) {
   const bool exists = plat::file_exists(library);
   if (!exists) {
+    // A library its first write creates: the name is claimed, so that two
+    // programs never both create it and one's documents vanish under the
+    // other's. A name that cannot be claimed here (a read-only folder) is
+    // left to the write, which tells why it fails.
+    OwnClaim* own = find_claim(library);
+    if (own != nullptr && plat::holds_name(own->claim)) return LibraryState::none;
     drop_claim(library);
-    return LibraryState::none;
+    OwnClaim c;
+    c.key = claim_key(library);
+    if (plat::claim_file_or_name(library, c.claim) != 1)
+      return plat::dos_error() == plat::kErrSharing ? LibraryState::in_use : LibraryState::none;
+    const bool written_meanwhile = static_cast<bool>(c.claim.file);
+    g_claims.push_back(std::move(c));
+    return written_meanwhile ? LibraryState::available : LibraryState::none;
   }
   if (find_claim(library) != nullptr) return LibraryState::available;
   return take_claim(library) ? LibraryState::available : LibraryState::in_use;
@@ -363,5 +400,23 @@ void release_library_claims() {
 }
 
 int library_claims_held() { return static_cast<int>(g_claims.size()); }
+
+int run_document_printer(std::string_view file, std::string& reason) {
+  std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
+  std::string said;
+  int rc = plat::run_program_collecting(program, file, said);
+  reason.clear();
+  if (rc == 0) return rc;
+  // The first line that says something, without the program's own name.
+  std::string_view rest = said;
+  while (!rest.empty() && reason.empty()) {
+    size_t nl = rest.find('\n');
+    reason = std::string(x1007::trim(rest.substr(0, nl)));
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+  }
+  constexpr std::string_view kOwnName = "doc_prnt: ";
+  if (reason.compare(0, kOwnName.size(), kOwnName) == 0) reason.erase(0, kOwnName.size());
+  return rc;
+}
 
 }  // namespace form

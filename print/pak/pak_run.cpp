@@ -172,7 +172,10 @@ void run_command(std::string_view text) {
     case 'P': {
       int page = payload.size() >= 1 ? static_cast<unsigned char>(payload[0]) : 0;
       int margin = payload.size() >= 2 ? static_cast<unsigned char>(payload[1]) : 0;
-      print_page(page, margin);
+      // A page number above 100 is that page less 100, left out when it
+      // holds nothing (P 102 0: the invoice, when it has an amount).
+      bool only_filled = page > kOnlyFilledPages;
+      print_page(only_filled ? page - kOnlyFilledPages : page, margin, only_filled);
       return;
     }
     default: pak_errmsg(2, loaded_pak().name);
@@ -221,6 +224,8 @@ void restore_directory(char drive, const std::string& dir) {
 }
 
 void spawn_directly(char type, std::string_view payload) {
+  // A run that opened no output (the report check) gets none afterwards.
+  const bool was_open = output_is_open();
   prtclose();
   std::string_view rest = x1007::skip_white(payload);
   size_t blank = rest.find(' ');
@@ -250,7 +255,7 @@ void spawn_directly(char type, std::string_view payload) {
       g_output.stop = true;
     }
   }
-  prtopen();
+  if (was_open) prtopen();
   if (have_dir) restore_directory(drive, dir);
 }
 

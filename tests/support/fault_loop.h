@@ -53,9 +53,20 @@ struct HostFaults {
     return plat::default_host_ops().unlink(path);
   }
 
-  // Which calls are counted and may fail: every call above, or only the
-  // ones that write one file (open, write, fsync, close, rename).
-  enum class Calls { all, file_writes };
+  static int lock(int fd) {
+    if (hit()) return errno = ENOLCK, -1;
+    return plat::default_host_ops().lock(fd);
+  }
+  static int fstat(int fd, plat::HostStat* out) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().fstat(fd, out);
+  }
+
+  // Which calls are counted and may fail: every call above but the claims'
+  // own, only the ones that write one file (open, write, fsync, close,
+  // rename), or every call above with the locks and status checks that take
+  // a claim.
+  enum class Calls { all, file_writes, with_claims };
 
   static void install(int at, Calls which = Calls::all, int open_fails_with = EACCES) {
     calls = 0;
@@ -67,9 +78,13 @@ struct HostFaults {
     ops.fsync = fsync;
     ops.close = close;
     ops.rename = rename;
-    if (which == Calls::all) {
+    if (which != Calls::file_writes) {
       ops.link = link;
       ops.unlink = unlink;
+    }
+    if (which == Calls::with_claims) {
+      ops.lock = lock;
+      ops.fstat = fstat;
     }
   }
   static void remove() { plat::host_ops() = plat::default_host_ops(); }

@@ -26,6 +26,8 @@ TEST(TerminalCaps, ErasesInColourOnlyWhenKnown) {
       {"",    false, false, "",                      -1, false},  // no TERM at all
       {"yes", true,  false, "screen",                 0, true},   // the setting decides
       {"no",  false, false, "xterm",                 -1, false},
+      {"YES", false, false, "screen",                 0, true},   // in any case
+      {"maybe", false, false, "screen",               0, false},  // no answer: as unset
   };
   // clang-format on
   for (const Case& c : cases) {
