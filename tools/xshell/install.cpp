@@ -121,6 +121,20 @@ static const char* const kPakFiles[] = {"morv.pcd",    "1007-A.PAK",  "1007-C.PA
 static const char* const kCheckPak = "1007-G.PAK";
 static const char* const kCheckSettings = "CHECK.CFG";
 
+// True when the path is free or a link into a folder of the suite's
+// programs.
+static bool links_to_suite_build(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  if (!S_ISLNK(st.st_mode)) return false;
+  char target[4096];
+  ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+  if (n <= 0) return false;
+  std::string t(target, size_t(n));
+  size_t slash = t.rfind('/');
+  return slash != std::string::npos && exists(t.substr(0, slash) + "/form1007");
+}
+
 bool prepare_installation(const std::string& root, const std::string& bin_dir, Installation& out,
                           std::vector<std::string>& warnings, std::string& error) {
   out.root = root;
@@ -182,8 +196,12 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   std::string help;
   if (read_text(bin_dir + "/FORM.HLP", help)) write_if_changed(prog + "/FORM.HLP", help);
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
-  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007"}) {
+  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007", "dsv"}) {
     std::string link = prog + "/" + name;
+    // A data service the installation has of its own stays: a program, or a
+    // link to anything but a build of the suite (a folder that also holds
+    // form1007).
+    if (std::string(name) == "dsv" && !links_to_suite_build(link)) continue;
     std::string target = bin_dir + "/" + name;
     char held[PATH_MAX];
     ssize_t n = ::readlink(link.c_str(), held, sizeof held);
