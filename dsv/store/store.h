@@ -41,6 +41,7 @@ struct Store {
   std::string name;        // what messages call it (the DOS path or the server)
   std::string error;       // the last failure, for the appraiser
   bool in_transaction = false;
+  std::vector<std::string> set_aside;  // indexes a bulk import makes again at its end
   Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -71,9 +72,10 @@ bool begin(Store& store);
 bool commit(Store& store);
 void rollback(Store& store);
 
-// A large import, inside its transaction: on SQLite the full-text index is
-// made once at the end (end_bulk) instead of row by row; a rollback puts
-// everything back as it was. Nothing to do on PostgreSQL.
+// A large import, inside its transaction: on SQLite the full-text index and
+// the search indexes are made once at the end (end_bulk) instead of row by
+// row; a rollback puts everything back as it was. Nothing to do on
+// PostgreSQL.
 bool begin_bulk(Store& store);
 bool end_bulk(Store& store);
 
