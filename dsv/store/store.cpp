@@ -191,9 +191,20 @@ bool begin_bulk(Store& store) {
 
 bool end_bulk(Store& store) {
   if (!is_sqlite(store)) return true;
+  // Making an index sorts its keys in memory up to the page cache's size,
+  // and in runs on disk beyond: a smaller bound while they are made keeps
+  // the import's memory the same whatever the number of rows.
+  std::vector<Row> cache;
+  store.ops->exec(store, "PRAGMA cache_size", {}, &cache);
+  store.ops->exec(store, "PRAGMA cache_size = -4096", {}, nullptr);
+  bool made = true;
   for (const std::string& sql : store.set_aside)
-    if (!store.ops->exec(store, sql, {}, nullptr)) return false;
+    if (made && !store.ops->exec(store, sql, {}, nullptr)) made = false;
   store.set_aside.clear();
+  if (!cache.empty() && !cache[0].empty() && !cache[0][0].empty())
+    store.ops->exec(store, "PRAGMA cache_size = " + std::to_string(std::atoll(cache[0][0].c_str())),
+                    {}, nullptr);
+  if (!made) return false;
   return store.ops->exec(store, "INSERT INTO rentals_fts(rentals_fts) VALUES ('rebuild')", {},
                          nullptr) &&
          exec_all(store, sqlite_full_text_triggers());
