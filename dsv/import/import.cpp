@@ -42,9 +42,10 @@ struct Event {
   long line = 0;
   std::string reason;  // of a bad record or problem, or the fatal error
   Rental r;
-  long long bytes = 0;       // progress and end: bytes read so far
-  bool read_error = false;   // end
-  bool have_header = false;  // end
+  std::vector<Param> params;  // of a rental, made on the reading side
+  long long bytes = 0;        // progress and end: bytes read so far
+  bool read_error = false;    // end
+  bool have_header = false;   // end
 };
 using Batch = std::vector<Event>;
 
@@ -137,6 +138,8 @@ void on_record(void* context, const CsvRecord& rec) {
     e.kind = Event::bad_record;
     e.line = rec.line;
     e.r = Rental{};
+  } else {
+    e.params = params_of(e.r);
   }
   emit(rd, std::move(e));
 }
@@ -231,7 +234,7 @@ ImportResult run_import(Store& store, const std::string& shown_name,
       switch (e.kind) {
         case Event::rental:
           ++rows;
-          switch (put_rental(store, e.r)) {
+          switch (put_rental(store, e.r, e.params)) {
             case PutResult::added: ++result.added; break;
             case PutResult::updated: ++result.updated; break;
             case PutResult::failed:

@@ -309,6 +309,8 @@ const std::string& update_sql() {
   return sql;
 }
 
+}  // namespace
+
 std::vector<Param> params_of(const Rental& r) {
   std::vector<Param> p;
   p.reserve(kColCount + 1);
@@ -316,12 +318,14 @@ std::vector<Param> params_of(const Rental& r) {
   return p;
 }
 
-}  // namespace
-
 PutResult put_rental(Store& store, const Rental& r) {
+  std::vector<Param> p = params_of(r);
+  return put_rental(store, r, p);
+}
+
+PutResult put_rental(Store& store, const Rental& r, std::vector<Param>& p) {
   long long id = find_same(store, r);
   if (id == 0 && !store.error.empty()) return PutResult::failed;
-  std::vector<Param> p = params_of(r);
   if (id == 0)
     return store.ops->exec(store, insert_sql(), p, nullptr) ? PutResult::added : PutResult::failed;
   p.push_back(Param{std::to_string(id)});

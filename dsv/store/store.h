@@ -85,6 +85,9 @@ long long find_same(Store& store, const Rental& r);
 enum class PutResult { added, updated, failed };
 // Adds the rental or updates the row that stands for it.
 PutResult put_rental(Store& store, const Rental& r);
+// The same with its columns' parameters made beforehand (params_of; an
+// import makes them while it reads). params may be changed.
+PutResult put_rental(Store& store, const Rental& r, std::vector<Param>& params);
 long long count_rentals(Store& store);
 // The newest rental at the address (by address key), false when none. A
 // field of the report may hold only the start of a longer address (the
@@ -98,5 +101,7 @@ std::string select_columns();
 Rental rental_of_row(const Row& row);
 // The parameter for a column's value (NULL for an empty number).
 Param param_of(const Rental& r, Col c);
+// The parameters of all its columns, in the order of kColumns.
+std::vector<Param> params_of(const Rental& r);
 
 }  // namespace dsv
