@@ -74,10 +74,6 @@ bool sqlite_open(Store& s, const std::string& path) {
   // makes its full-text index at the end, so that its rows need no
   // statement journal; temporary files stay files and memory stays flat.)
   sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-  // The planner's figures are taken from a sample of each index, not all of
-  // it: a few milliseconds after an import instead of a pass over
-  // everything.
-  sqlite3_exec(db, "PRAGMA analysis_limit = 1000", nullptr, nullptr, nullptr);
   // Reading the schema tells a damaged file before anything is written.
   rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
