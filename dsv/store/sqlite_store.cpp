@@ -55,6 +55,10 @@ std::string message_of(Store& s, int code) {
 }
 
 bool sqlite_open(Store& s, const std::string& path) {
+  // Nothing here reads SQLite's memory figures: without them its every
+  // allocation takes no lock. (Refused, harmlessly, once SQLite has started.)
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
