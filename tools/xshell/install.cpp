@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +22,15 @@ std::string default_root() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share/x1007";
 }
 
+static bool is_dir(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder and those above it that are missing (a folder that is
+// there already costs one look).
 static bool make_dirs(const std::string& path) {
+  if (is_dir(path)) return true;
   std::string partial;
   std::stringstream ss(path);
   std::string part;
@@ -51,6 +60,13 @@ static bool write_text(const std::string& path, const std::string& bytes) {
 static bool exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// Writes the file only when its bytes differ from what it holds.
+static bool write_if_changed(const std::string& path, const std::string& bytes) {
+  std::string now;
+  if (read_text(path, now) && now == bytes) return true;
+  return write_text(path, bytes);
 }
 
 // Copies src to dst unless dst exists (an installation keeps its own edits).
@@ -178,7 +194,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   copy_if_missing(data + "/prog/NEWRPT.FLD", prog + "/NEWRPT.FLD");
   // The help file is built beside the executables; refresh it every start.
   std::string help;
-  if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
+  if (read_text(bin_dir + "/FORM.HLP", help)) write_if_changed(prog + "/FORM.HLP", help);
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
   for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007", "dsv"}) {
     std::string link = prog + "/" + name;
@@ -186,14 +202,21 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
     // link to anything but a build of the suite (a folder that also holds
     // form1007).
     if (std::string(name) == "dsv" && !links_to_suite_build(link)) continue;
+    std::string target = bin_dir + "/" + name;
+    char held[PATH_MAX];
+    ssize_t n = ::readlink(link.c_str(), held, sizeof held);
+    if (n > 0 && static_cast<size_t>(n) == target.size() &&
+        target.compare(0, target.size(), held, static_cast<size_t>(n)) == 0)
+      continue;  // linked to these programs already
     ::unlink(link.c_str());
-    if (::symlink((bin_dir + "/" + name).c_str(), link.c_str()) != 0)
+    if (::symlink(target.c_str(), link.c_str()) != 0)
       warnings.push_back(std::string("cannot link ") + name + " into " + prog);
   }
   uint8_t block[2048];
   if (!fill_block(out.settings, block, error)) return false;
   out.block_file = root + "/XSHELL.BLK";
-  if (!write_text(out.block_file, std::string(reinterpret_cast<char*>(block), sizeof block))) {
+  if (!write_if_changed(out.block_file,
+                        std::string(reinterpret_cast<char*>(block), sizeof block))) {
     error = "cannot write " + out.block_file;
     return false;
   }

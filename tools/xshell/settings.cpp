@@ -79,6 +79,13 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
       {"NEWFROMDEFAULTS", "NEWFROMDEFAULTS", 2},  // 0: a new report starts empty, not from DEFAULTS
       {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},   // the sheet every print route lays out for
       {"COMPSDB", "COMPSDB", 200},                // the data service's store on an office server
+      // yes or no: the terminal clears in the current background colour
+      // (unset: known from the terminal's name and terminfo entry)
+      {"ERASEINCOLOUR", "X1007_ERASE_IN_COLOUR", 4, "YES|NO"},
+      // Pictures of the appraiser's and the reviewer's signatures for the
+      // rent schedule's signature lines in the PDF (a path, one word).
+      {"SIGNATURE", "X1007_SIGNATURE", 200},
+      {"REVIEWSIGNATURE", "X1007_REVIEWSIGNATURE", 200},
   };
   return defs;
 }
