@@ -317,13 +317,20 @@ ImportResult import_file(Store& store, const std::string& host_path, const std::
   long long total = 0;
   if (std::fseek(f, 0, SEEK_END) == 0) total = std::ftell(f);
   std::fseek(f, 0, SEEK_SET);
+  int read_errno = 0;
   ImportResult r =
       run_import(store, shown_name, map, total, progress, bulk_bytes, [&](char* buf, size_t n) {
         size_t got = std::fread(buf, 1, n, f);
-        if (got == 0 && std::ferror(f)) return -1L;
+        if (got == 0 && std::ferror(f)) {
+          read_errno = errno;
+          return -1L;
+        }
         return long(got);
       });
   std::fclose(f);
+  // Why it could not be read: a folder named as the export, a disk error.
+  if (read_errno != 0 && r.error == "cannot read " + shown_name)
+    r.error += std::string(": ") + std::strerror(read_errno);
   return r;
 }
 

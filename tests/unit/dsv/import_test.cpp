@@ -181,6 +181,11 @@ TEST_F(StoreFixture, ExportsThatCannotBeImportedSayWhyAndChangeNothing) {
     EXPECT_FALSE(r.ok) << c.name;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
   }
+  // A folder given as the export: the message says why it cannot be read.
+  dsv::ImportResult folder =
+      dsv::import_file(store, testsupport::make_temp_dir("dsv-folder"), "exports", {});
+  EXPECT_FALSE(folder.ok);
+  EXPECT_EQ(folder.error, "cannot read exports: Is a directory");
   EXPECT_EQ(dsv::count_rentals(store), 0);
 }
 
