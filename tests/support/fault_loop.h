@@ -52,9 +52,18 @@ struct HostFaults {
     if (hit()) return errno = EIO, -1;
     return plat::default_host_ops().unlink(path);
   }
+  static int mkdir(const char* path, unsigned mode) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().mkdir(path, mode);
+  }
+  static int symlink(const char* target, const char* link) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().symlink(target, link);
+  }
 
-  // Which calls are counted and may fail: every call above, or only the
-  // ones that write one file (open, write, fsync, close, rename).
+  // Which calls are counted and may fail: every call above (folders and
+  // links included), or only the ones that write one file (open, write,
+  // fsync, close, rename).
   enum class Calls { all, file_writes };
 
   static void install(int at, Calls which = Calls::all, int open_fails_with = EACCES) {
@@ -70,6 +79,8 @@ struct HostFaults {
     if (which == Calls::all) {
       ops.link = link;
       ops.unlink = unlink;
+      ops.mkdir = mkdir;
+      ops.symlink = symlink;
     }
   }
   static void remove() { plat::host_ops() = plat::default_host_ops(); }

@@ -1,15 +1,13 @@
 // Setting up and refreshing an installation root.
 #include "tools/xshell/install.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "common/text.h"
+#include "platform/host_paths.h"
 #include "platform/safe_write.h"
 
 namespace xshell {
@@ -19,19 +17,6 @@ std::string default_root() {
   if (xdg && *xdg == '/') return std::string(xdg) + "/x1007";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/tmp") + "/.local/share/x1007";
-}
-
-static bool make_dirs(const std::string& path) {
-  std::string partial;
-  std::stringstream ss(path);
-  std::string part;
-  if (!path.empty() && path[0] == '/') partial = "";
-  while (std::getline(ss, part, '/')) {
-    if (part.empty()) continue;
-    partial += "/" + part;
-    if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 static bool read_text(const std::string& path, std::string& out) {
@@ -48,14 +33,9 @@ static bool write_text(const std::string& path, const std::string& bytes) {
   return plat::write_host_file_safely(path, bytes).ok;
 }
 
-static bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 // Copies src to dst unless dst exists (an installation keeps its own edits).
 static bool copy_if_missing(const std::string& src, const std::string& dst) {
-  if (exists(dst)) return true;
+  if (plat::host_path_exists(dst)) return true;
   std::string bytes;
   if (!read_text(src, bytes)) return false;
   return write_text(dst, bytes);
@@ -88,9 +68,9 @@ std::string host_dir_of(const Installation& inst, const std::string& dos_dir) {
 // The data folder of this source tree, or the one beside the executables.
 static std::string data_dir(const std::string& bin_dir) {
   std::string configured = X1007_DATA_DIR;
-  if (exists(configured + "/pak")) return configured;
+  if (plat::host_path_exists(configured + "/pak")) return configured;
   std::string beside = bin_dir + "/../data";
-  if (exists(beside + "/pak")) return beside;
+  if (plat::host_path_exists(beside + "/pak")) return beside;
   return configured;
 }
 
@@ -104,7 +84,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
                           std::vector<std::string>& warnings, std::string& error) {
   out.root = root;
   out.bin_dir = bin_dir;
-  if (!make_dirs(root)) {
+  if (!plat::make_host_directories(root)) {
     error = "cannot create the installation folder " + root;
     return false;
   }
@@ -139,7 +119,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
                          ", which this installation does not map");
       continue;
     }
-    if (!make_dirs(host_dir_of(out, v))) {
+    if (!plat::make_host_directories(host_dir_of(out, v))) {
       error = "cannot create " + host_dir_of(out, v);
       return false;
     }
@@ -157,8 +137,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
   for (const char* name : {"form1007", "k1007", "doc_prnt"}) {
     std::string link = prog + "/" + name;
-    ::unlink(link.c_str());
-    if (::symlink((bin_dir + "/" + name).c_str(), link.c_str()) != 0)
+    if (!plat::link_host_file(bin_dir + "/" + name, link))
       warnings.push_back(std::string("cannot link ") + name + " into " + prog);
   }
   uint8_t block[2048];

@@ -1,9 +1,6 @@
 // xshell: the launcher of the suite. Sets up an installation root on its
 // first run, maps drive C: to it, writes the launcher block from the settings
 // file and runs the programs one after another.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +14,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/host_paths.h"
 #include "platform/session.h"
 #include "tools/xshell/install.h"
 #include "tools/xshell/launch.h"
@@ -36,16 +34,6 @@ const char* const kUsage =
     "               C:\\DATA\\, print scripts in C:\\PAK\\, and its settings in\n"
     "               XSHELL.CFG.\n"
     "  --help       this text.\n";
-
-std::string executable_dir() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  buf[n] = 0;
-  std::string path(buf);
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -70,14 +58,14 @@ int main(int argc, char** argv) {
     }
   }
   if (root.empty() || root[0] != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd)) root = std::string(cwd) + "/" + root;
+    std::string cwd = plat::host_working_directory();
+    if (!cwd.empty()) root = cwd + "/" + root;
   }
 
   xshell::Installation inst;
   std::vector<std::string> warnings;
   std::string error;
-  if (!xshell::prepare_installation(root, executable_dir(), inst, warnings, error)) {
+  if (!xshell::prepare_installation(root, plat::executable_dir(), inst, warnings, error)) {
     std::fprintf(stderr, "xshell: %s\n", error.c_str());
     return 1;
   }
@@ -92,17 +80,17 @@ int main(int argc, char** argv) {
     if (report.find('.') == std::string::npos) report += "." + x1007::upper(rpt);
   }
 
-  ::setenv("XSHELL_BLOCK", inst.block_file.c_str(), 1);
+  plat::set_environment("XSHELL_BLOCK", inst.block_file);
   // The settings the programs read from their environment. A variable the
   // user has set already stands: it replaces the installation's value.
   for (const auto& d : xshell::env_setting_defs()) {
     std::string v = xshell::setting_value(inst.settings, d.name);
     const char* set = std::getenv(d.variable);
-    if (!v.empty() && (set == nullptr || *set == '\0')) ::setenv(d.variable, v.c_str(), 1);
+    if (!v.empty() && (set == nullptr || *set == '\0')) plat::set_environment(d.variable, v);
   }
-  ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+  plat::set_environment("XSHELL_DRIVES", "C=" + inst.root);
   std::string prog = xshell::host_dir_of(inst, xshell::setting_value(inst.settings, "PROGPATH"));
-  if (::chdir(prog.c_str()) != 0) {
+  if (!plat::enter_host_directory(prog)) {
     std::fprintf(stderr, "xshell: cannot enter %s\n", prog.c_str());
     return 1;
   }
