@@ -1105,6 +1105,29 @@ void block_line_pass(AddendumEditor& ed) {
   x1007::push_key(x1007::read_key());
 }
 
+// The edit line in addendum mode while the editor runs: on every way out
+// the line editor is back to form entry and the editor is no longer on.
+struct AddendumLineMode {
+  AddendumEditor& ed;
+  explicit AddendumLineMode(AddendumEditor& e) : ed(e) { g_line.addendum_mode = true; }
+  AddendumLineMode(const AddendumLineMode&) = delete;
+  AddendumLineMode& operator=(const AddendumLineMode&) = delete;
+  ~AddendumLineMode() {
+    g_line.addendum_mode = false;
+    g_line.ruler = false;
+    g_line.align_count = 0;
+    ed.running = false;
+  }
+};
+
+// The hooks of the text under the editor, with the column shown before
+// each key.
+LineEditorHooks column_hooks() {
+  LineEditorHooks hooks = g_line_hooks;
+  hooks.before_key = show_column_hook;
+  return hooks;
+}
+
 }  // namespace
 
 void commit_addendum_line_in_edit() {
@@ -1123,9 +1146,8 @@ void runEditor(char*, int section, int line, int col) {
   ed.col = col;
   ed.row = kFirstTextRow + std::min(lines_above(line), kLastTextRow - kFirstTextRow);
   countFreeLines();
-  g_line.addendum_mode = true;
-  LineEditorHooks saved_hooks = g_line_hooks;
-  g_line_hooks.before_key = show_column_hook;
+  AddendumLineMode line_mode(ed);
+  ScopedLineHooks hooks(column_hooks());
   repaint_window(ed);
   while (!ed.leave) {
     settle_row(ed);
@@ -1208,11 +1230,6 @@ void runEditor(char*, int section, int line, int col) {
     if (ed.cur < 0) break;
     repaint_window(ed);
   }
-  g_line_hooks = saved_hooks;
-  g_line.addendum_mode = false;
-  g_line.ruler = false;
-  g_line.align_count = 0;
-  ed.running = false;
 }
 
 }  // namespace form

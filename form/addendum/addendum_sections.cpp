@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/form_tables.h"
@@ -164,7 +165,8 @@ void openSection(char* scratch, int section, bool from_menu) {
   FieldVisit visit(!from_menu);
   FieldPlace f;
   std::string source;
-  LineEditor saved_line;
+  // A field's edit line is kept around the editor, whatever way it ends.
+  std::optional<SavedEditLine> keep_line;
   if (!from_menu) {
     f = place_of(g_sections[section].id);
     if (f.table < 0) return;
@@ -172,7 +174,7 @@ void openSection(char* scratch, int section, bool from_menu) {
     // what moves into the section (a spilled character included).
     source.assign(g_line.line, static_cast<size_t>(g_line.len));
     set_value(f, source);
-    saved_line = g_line;
+    keep_line.emplace();
   }
   openAddendumWindow();
   int first = sectionFirstLine(section, false);
@@ -182,7 +184,6 @@ void openSection(char* scratch, int section, bool from_menu) {
   }
   if (first < 0) {
     closeAddendumWindow();
-    if (!from_menu) g_line = saved_line;
     return;
   }
   bool moved = false;
@@ -216,7 +217,7 @@ void openSection(char* scratch, int section, bool from_menu) {
     // The field's tag tells again whether its section holds text.
     x1007::put_text(24, 74, "ADDEND",
                     section_holds_text(section) ? cls::label : cls::empty_addendum);
-    g_line = saved_line;
+    keep_line.reset();
     g_line.cursor = 0;
     loadFieldText(x1007::field_text(f.table, f.field));
   }

@@ -218,11 +218,14 @@ void search(Browser& b, int from) {
 void ask_find(Browser& b) {
   Box bx = open_box(kFindMax + 21, 3);
   x1007::put_text(bx.top + 1, bx.left + 2, "Doc Find String:", cls::dialog);
-  // The field being edited under the browser keeps its edit line.
-  LineEditor saved = g_line;
-  std::string typed = prompt_input(bx.top + 1, bx.left + 19, kFindMax, "");
-  int k = x1007::read_key();
-  g_line = saved;
+  std::string typed;
+  int k = 0;
+  {
+    // The field being edited under the browser keeps its edit line.
+    SavedEditLine keep_line;
+    typed = prompt_input(bx.top + 1, bx.left + 19, kFindMax, "");
+    k = x1007::read_key();
+  }
   close_box(bx);
   b.find = k == Esc ? std::string() : x1007::upper(x1007::trim(typed));
   search(b, b.found + 1);

@@ -141,20 +141,20 @@ void save_scrap() {
 
 int browse_for_number() {
   // The browser has its own prompt: the field's edit line is kept around it.
-  LineEditor saved = g_line;
+  SavedEditLine keep_line;
+  const FieldLayout& field = keep_line.line.layout;
   int n = 0;
   if (g_keys.scraps) {
     int top = 24, bottom = 0;
-    for (int s = 0; s < saved.layout.count; ++s) {
-      top = std::min(top, saved.layout.seg[s].row);
-      bottom = std::max(bottom, saved.layout.seg[s].row);
+    for (int s = 0; s < field.count; ++s) {
+      top = std::min(top, field.seg[s].row);
+      bottom = std::max(bottom, field.seg[s].row);
     }
     n = browseLibrary(scrap_view(top, bottom));
   } else {
     n = browseLibrary(
         field_view(g_ed.page_index, x1007::page(g_ed.page_index).table, g_ed.current_field));
   }
-  g_line = saved;
   return n;
 }
 

@@ -77,6 +77,27 @@ struct LineEditorHooks {
 };
 extern LineEditorHooks g_line_hooks;
 
+// A nested edit (a prompt over a field being edited, the addendum editor's
+// lines, an extraction's questions) keeps the edit line of the text under it:
+// the guard copies it on construction and puts it back when it goes out of
+// scope, on every way out.
+struct SavedEditLine {
+  LineEditor line = g_line;
+  SavedEditLine() = default;
+  SavedEditLine(const SavedEditLine&) = delete;
+  SavedEditLine& operator=(const SavedEditLine&) = delete;
+  ~SavedEditLine() { g_line = line; }
+};
+// The hooks in force for a nested edit; the ones before are put back when
+// the guard goes out of scope.
+struct ScopedLineHooks {
+  LineEditorHooks saved = g_line_hooks;
+  explicit ScopedLineHooks(const LineEditorHooks& in_force) { g_line_hooks = in_force; }
+  ScopedLineHooks(const ScopedLineHooks&) = delete;
+  ScopedLineHooks& operator=(const ScopedLineHooks&) = delete;
+  ~ScopedLineHooks() { g_line_hooks = saved; }
+};
+
 // Inserts text at a position of the edit line; false, with nothing changed,
 // when the text would no longer fit the field.
 bool insert_text_at(int at, std::string_view text);

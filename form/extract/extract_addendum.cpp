@@ -120,11 +120,10 @@ int extract_addendum_from(const char* path, ExtractMode mode, int section, int& 
 }
 
 int extract_addendum(int section, int& line, int& col) {
-  // The questions are typed as form entries, not as addendum lines.
-  const bool was_addendum = g_line.addendum_mode;
-  LineEditor saved = g_line;
-  LineEditorHooks saved_hooks = g_line_hooks;
-  g_line_hooks = LineEditorHooks{};
+  // The questions are typed as form entries, not as addendum lines, and
+  // without the hooks of the text under them.
+  SavedEditLine keep_line;
+  ScopedLineHooks plain_hooks(LineEditorHooks{});
   g_line.addendum_mode = false;
   x1007::save_window(kExtractTop, kExtractLeft, kExtractBottom, kExtractRight);
   ExtractAnswers a;
@@ -139,9 +138,6 @@ int extract_addendum(int section, int& line, int& col) {
     std::string path = other_addendum_path(a.path, directory_typed(a.path));
     result = extract_addendum_from(path.c_str(), mode, section, line, col);
   }
-  g_line = saved;
-  g_line_hooks = saved_hooks;
-  g_line.addendum_mode = was_addendum;
   return result;
 }
 
