@@ -57,8 +57,8 @@ void set_up() {
   print::g_pcd.printers[1].device = "PRN";
   print::g_pcd.loaded.commands[5] = "C\r\n";
   print::g_pcd.loaded.numbers[0] = 'X';
-  print::st.queue_f = 'F';
-  print::st.printer = 1;
+  print::g_print_state.queue_f = 'F';
+  print::g_print_state.printer = 1;
 }
 
 void BM_ComposePage(benchmark::State& state) {

@@ -194,7 +194,7 @@ void repaint_window(AddendumEditor& ed) {
   show_remaining();
 }
 
-void openAddendumWindow() {
+void open_addendum_window() {
   x1007::save_window(kWinTop, 0, kWinBottom, 79);
   x1007::clear_rect(cls::underscore, kWinTop, 0, kWinBottom, 79);
   x1007::put_box(kWinTop, 0, kWinBottom, 79);
@@ -204,7 +204,7 @@ void openAddendumWindow() {
   g_line.layout.max_len = kAddendumLineMax;
 }
 
-void closeAddendumWindow() { x1007::restore_window(kWinTop, 0, kWinBottom, 79); }
+void close_addendum_window() { x1007::restore_window(kWinTop, 0, kWinBottom, 79); }
 
 namespace {
 
@@ -358,7 +358,7 @@ void clear_marks_on(AddendumEditor& ed, int line) {
 }
 
 void key_enter(AddendumEditor& ed, int) {
-  int n = allocLine();
+  int n = alloc_line();
   if (n < 0) {
     x1007::beep();
     return;
@@ -401,7 +401,7 @@ void key_delete(AddendumEditor& ed, int) {
   int n = next_of(c);
   bool at_end = line_length(c) == 0 || line_length(c) == g_len_before_key;
   if (at_end && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
-  ed.cur = reflowParagraph(ed.section, c, 1, &ed.marks);
+  ed.cur = reflow_paragraph(ed.section, c, 1, &ed.marks);
   if (ed.marks.begin_line < 0) ed.block_state = 0;
   clamp_col(ed);
 }
@@ -417,7 +417,7 @@ void key_delete_line(AddendumEditor& ed, int) {
   }
   int n = next_of(c);
   unlink_line(ed.section, c);
-  freeLine(c);
+  free_line(c);
   ed.cur = n;
   if (is_ruler(n) && prev_of(n) >= 0 && !is_ruler(prev_of(n))) flags(prev_of(n)) |= PARA_END;
   settle_row(ed);
@@ -454,12 +454,12 @@ void key_tab(AddendumEditor& ed, int) {
   ed.col = at + std::max(add, 0);
   if (prev_of(ed.cur) >= 0 && !is_ruler(prev_of(ed.cur))) flags(prev_of(ed.cur)) |= PARA_END;
   if (line_length(ed.cur) > kReflowWidth)
-    ed.cur = reflowParagraph(ed.section, ed.cur, 1, &ed.marks);
+    ed.cur = reflow_paragraph(ed.section, ed.cur, 1, &ed.marks);
   if (kind == 'R' || kind == 'D') start_aligned_typing(kind == 'D');
 }
 
 void key_insert_ruler(AddendumEditor& ed, int) {
-  int n = allocLine();
+  int n = alloc_line();
   if (n < 0) {
     x1007::beep();
     return;
@@ -546,7 +546,7 @@ void key_documents(AddendumEditor& ed, int k) {
                      ? g_addendum_hooks.insert_documents(ed, scraps)
                      : insert_library_text(ed, scraps);
   if (changed) {
-    ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
+    ed.cur = reflow_paragraph(ed.section, ed.cur, -1, &ed.marks);
     if (ed.marks.begin_line < 0) ed.block_state = 0;
     clamp_col(ed);
   }
@@ -712,7 +712,7 @@ void link_at_cursor(AddendumEditor& ed, const std::vector<int>& lines, int split
   if (split >= 0 && ed.col >= line_length(c) && !lines.empty()) {
     // At the line's end there is no remainder to split off: the new lines
     // follow the line and the last of them closes its paragraph.
-    freeLine(split);
+    free_line(split);
     split = -1;
     if ((flags(c) & PARA_END) != 0) flags(lines.back()) |= PARA_END;
     flags(c) &= static_cast<uint8_t>(~PARA_END);
@@ -747,9 +747,9 @@ void link_at_cursor(AddendumEditor& ed, const std::vector<int>& lines, int split
 bool take_lines(int count, std::vector<int>& out) {
   out.clear();
   for (int i = 0; i < count; ++i) {
-    int n = allocLine();
+    int n = alloc_line();
     if (n < 0) {
-      for (int m : out) freeLine(m);
+      for (int m : out) free_line(m);
       out.clear();
       return false;
     }
@@ -777,7 +777,7 @@ void remove_block_text(AddendumEditor& ed) {
       int n = next_of(c);
       bool last = c == e;
       unlink_line(ed.section, c);
-      freeLine(c);
+      free_line(c);
       if (last) break;
       c = n;
     }
@@ -787,7 +787,7 @@ void remove_block_text(AddendumEditor& ed) {
   if (static_cast<int>(joined.size()) > kLineKeep) {
     // A joined line longer than a line: the rest goes on a line of its own
     // (the block's lines were freed above, so one is at hand).
-    int n = allocLine();
+    int n = alloc_line();
     if (n >= 0) {
       x1007::copy_text(L(n).text, kLineTextSize, std::string_view(joined).substr(kLineKeep));
       flags(n) = flags(b);
@@ -858,7 +858,7 @@ bool copy_block(AddendumEditor& ed, bool move) {
   }
   bool split = ed.col >= 1 && !is_ruler(ed.cur);
   if (!split) {
-    freeLine(split_line);
+    free_line(split_line);
     split_line = -1;
   }
   link_at_cursor(ed, lines, split_line);
@@ -882,7 +882,7 @@ bool delete_block(AddendumEditor& ed) {
     cursor_after_removal(ed, m, cur, col);
   }
   if (line_length(m.begin_line) > kReflowWidth) {
-    int first = reflowParagraph(ed.section, m.begin_line, 1, nullptr);
+    int first = reflow_paragraph(ed.section, m.begin_line, 1, nullptr);
     if (ed.cur == m.begin_line || !line_at(ed.cur).taken) ed.cur = first;
   }
   settle_row(ed);
@@ -905,7 +905,7 @@ bool read_block_file(AddendumEditor& ed, const char* dos_path) {
   if (!decode_block(bytes, lines) || lines.empty()) return false;
   bool split = ed.col >= 1 && !is_ruler(ed.cur);
   int split_line = -1;
-  if (split && (split_line = allocLine()) < 0) return false;
+  if (split && (split_line = alloc_line()) < 0) return false;
   // The text is laid into the hidden chain first, reflowed to the page, so
   // that a pool running out leaves the section as it was.
   free_chain(kHiddenSection);
@@ -922,7 +922,7 @@ bool read_block_file(AddendumEditor& ed, const char* dos_path) {
       L(n).text[len + 1] = '\0';
       if (len + 1 >= kLineKeep) {
         int before = chain_length(kHiddenSection);
-        reflowParagraph(kHiddenSection, n, 1, nullptr);
+        reflow_paragraph(kHiddenSection, n, 1, nullptr);
         if (chain_length(kHiddenSection) == before) {
           ok = false;  // no line for the rest of the paragraph
           break;
@@ -935,7 +935,7 @@ bool read_block_file(AddendumEditor& ed, const char* dos_path) {
   }
   if (!ok) {
     free_chain(kHiddenSection);
-    if (split_line >= 0) freeLine(split_line);
+    if (split_line >= 0) free_line(split_line);
     x1007::beep();
     return false;
   }
@@ -953,7 +953,7 @@ bool read_block_file(AddendumEditor& ed, const char* dos_path) {
 
 void reset_section(AddendumEditor& ed) {
   free_chain(ed.section);
-  readAddendum(kReadExplicit, ed.section, nullptr);
+  read_addendum(kReadExplicit, ed.section, nullptr);
   if (chain_length(ed.section) > 1) {
     int c = g_pool.head[ed.section];
     while (c >= 0 && (flags(c) & PARA_END) == 0) c = next_of(c);
@@ -961,10 +961,10 @@ void reset_section(AddendumEditor& ed) {
       for (int d = next_of(c); d >= 0;) {
         int n = next_of(d);
         unlink_line(ed.section, d);
-        freeLine(d);
+        free_line(d);
         d = n;
       }
-      int e = allocLine();
+      int e = alloc_line();
       if (e >= 0) link_after(ed.section, c, e);
     }
   }
@@ -1000,11 +1000,12 @@ void information_box(AddendumEditor& ed) {
   x1007::save_window(kInfoTop, kInfoLeft, kInfoBottom + 1, kInfoRight + 1);
   x1007::put_dialog(kInfoLeft, kInfoTop, kInfoRight, kInfoBottom, "", cls::dialog);
   x1007::put_text(
-      10, 15, x1007::format("Current Section Uses %d Buffer Lines.", bufferLineCount(ed.section)),
+      10, 15, x1007::format("Current Section Uses %d Buffer Lines.", buffer_line_count(ed.section)),
       cls::dialog);
   x1007::put_text(13, 15, "This Section will be Printed on Separate Sheet.", cls::dialog);
   x1007::put_text(
-      14, 15, x1007::format("Current Section Contains %d Print Lines.", printLineCount(ed.section)),
+      14, 15,
+      x1007::format("Current Section Contains %d Print Lines.", print_line_count(ed.section)),
       cls::dialog);
   x1007::read_key();
   x1007::restore_window(kInfoTop, kInfoLeft, kInfoBottom + 1, kInfoRight + 1);
@@ -1137,7 +1138,7 @@ void commit_addendum_line_in_edit() {
                    std::string_view(g_line.line, static_cast<size_t>(g_line.len)));
 }
 
-void runEditor(char*, int section, int line, int col) {
+void run_editor(char*, int section, int line, int col) {
   AddendumEditor& ed = g_aed;
   ed = AddendumEditor{};
   ed.running = true;
@@ -1145,7 +1146,7 @@ void runEditor(char*, int section, int line, int col) {
   ed.cur = line;
   ed.col = col;
   ed.row = kFirstTextRow + std::min(lines_above(line), kLastTextRow - kFirstTextRow);
-  countFreeLines();
+  count_free_lines();
   AddendumLineMode line_mode(ed);
   ScopedLineHooks hooks(column_hooks());
   repaint_window(ed);
@@ -1162,8 +1163,8 @@ void runEditor(char*, int section, int line, int col) {
       build_line_layout(ed.row, 1, kTextCols);
       g_line.layout.max_len = kAddendumLineMax;
       g_line.cursor = 0;
-      loadFieldText(l.text);
-      const char* t = editText(std::min(ed.col, line_length(ed.cur)), false);
+      load_field_text(l.text);
+      const char* t = edit_text(std::min(ed.col, line_length(ed.cur)), false);
       x1007::copy_text(l.text, static_cast<size_t>(kLineKeep + 1), t);
       ed.col = g_line.cursor;
       if (g_line.reached_line_end) {
@@ -1171,7 +1172,7 @@ void runEditor(char*, int section, int line, int col) {
         int c = ed.cur;
         std::string before(l.text);
         int at = ed.col;
-        int first = reflowParagraph(ed.section, c, 1, &ed.marks);
+        int first = reflow_paragraph(ed.section, c, 1, &ed.marks);
         if (ed.marks.begin_line < 0) ed.block_state = 0;
         int flen = line_length(first);
         // What went to the next line starts after the first line's text and
@@ -1187,7 +1188,7 @@ void runEditor(char*, int section, int line, int col) {
           // the next line of the paragraph (a new one when there is none).
           int n = next_of(first);
           if (n < 0 || (flags(first) & PARA_END) != 0 || is_ruler(n)) {
-            n = allocLine();
+            n = alloc_line();
             if (n >= 0) {
               flags(n) = flags(first) & static_cast<uint8_t>(~(MARK_M | MARK_C));
               flags(n) |= flags(first) & (MARK_M | MARK_C);
@@ -1216,7 +1217,7 @@ void runEditor(char*, int section, int line, int col) {
       g_bottom_row_dirty = false;
     }
     if (ed.block_state == 0 && leaves_vertically(k)) {
-      ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
+      ed.cur = reflow_paragraph(ed.section, ed.cur, -1, &ed.marks);
       clamp_col(ed);
     }
     const AddendumKey* e = find_key(k);
@@ -1225,7 +1226,7 @@ void runEditor(char*, int section, int line, int col) {
     } else {
       e->run(ed, k);
     }
-    if (ed.cur < 0) ed.cur = sectionFirstLine(ed.section, false);
+    if (ed.cur < 0) ed.cur = section_first_line(ed.section, false);
     if (ed.cur < 0) ed.cur = append_empty_line(ed.section);
     if (ed.cur < 0) break;
     repaint_window(ed);

@@ -21,7 +21,7 @@ struct AddendumEditor {
   int block_state = 0;  // 0 none, 1 beginning marked, 2 block shown
   BlockMarks marks;
   bool leave = false;    // Esc or F3 ended the loop
-  bool running = false;  // runEditor is on
+  bool running = false;  // run_editor is on
 };
 extern AddendumEditor g_aed;
 
@@ -42,10 +42,10 @@ struct AddendumKey {
   bool in_block;  // allowed while a block is being marked or shown
 };
 
-void openAddendumWindow();
-void closeAddendumWindow();
+void open_addendum_window();
+void close_addendum_window();
 // The editor loop; returns on Esc (no block) or F3.
-void runEditor(char* scratch, int section, int line, int col);
+void run_editor(char* scratch, int section, int line, int col);
 
 // Painting, for the commands that change the section.
 void repaint_window(AddendumEditor& ed);

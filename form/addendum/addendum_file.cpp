@@ -47,7 +47,7 @@ void put_record(std::string& out, const AddendumLine& l) {
 }
 
 void load_template_section(int section, int into) {
-  readAddendum(kReadExplicit, section, nullptr, into);
+  read_addendum(kReadExplicit, section, nullptr, into);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
       // every section ends with one.
       int reserve = section < 0 ? kSectionCount - 1 - s : 0;
       if (want && g_pool.free_count > reserve) {
-        int n = allocLine();
+        int n = alloc_line();
         if (n >= 0) {
           AddendumLine& l = line_at(n);
           std::memcpy(l.text, rec.text.data(), rec.text.size());
@@ -128,7 +128,7 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
     if ((section < 0 || section == s) && g_pool.head[s] < 0) append_empty_line(s);
 }
 
-void readAddendum(int mode, int section, const char* path, int into) {
+void read_addendum(int mode, int section, const char* path, int into) {
   std::string bytes;
   bool template_mode = mode == kReadExplicit && path == nullptr;
   std::string p = mode == kReadReport ? (x1007::is_defaults_name(g_ed.report_name)
@@ -155,7 +155,7 @@ std::string addendum_bytes(bool& any_text) {
   return out;
 }
 
-bool writeAddendum() {
+bool write_addendum() {
   bool any = false;
   std::string bytes = addendum_bytes(any);
   std::string path = addendum_path_of(g_ed.report_name);
@@ -167,7 +167,7 @@ bool writeAddendum() {
 }
 
 void write_addendum_with_retry() {
-  while (!writeAddendum()) {
+  while (!write_addendum()) {
     std::string prompt =
         "Error writing " + addendum_path_of(g_ed.report_name) + ":  A=Abort/R=Retry ";
     x1007::put_text(23, 4, prompt, x1007::cls::message);

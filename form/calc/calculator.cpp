@@ -73,8 +73,8 @@ bool calculator_popup(int& cursor) {
     x1007::put_text(kTotalRow, kTotalCol, total, cls::computed);
     if (last_key == Esc || last_key == F3) break;
     build_line_layout(kExprRow, kExprCol, kExprWidth);
-    loadFieldText(expression.c_str());
-    expression = editText(at, true);
+    load_field_text(expression.c_str());
+    expression = edit_text(at, true);
     at = g_line.cursor;
     last_key = x1007::read_key();
   }

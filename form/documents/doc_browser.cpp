@@ -186,7 +186,7 @@ bool may_write(const Browser& b) { return library_state(b.view->library) != Libr
 void delete_listed(Browser& b) {
   for (int n : number_list(b.list)) {
     if (n < 1 || n > b.count) continue;
-    writeDocument(b.view->library, Document{"", "", "", ""}, n);
+    write_document(b.view->library, Document{"", "", "", ""}, n);
   }
   b.list.clear();
   load(b);
@@ -402,7 +402,7 @@ int number_in_force(const std::string& list) {
   return to_number(last);
 }
 
-int browseLibrary(const BrowseView& view, std::string* numbers) {
+int browse_library(const BrowseView& view, std::string* numbers) {
   Browser b;
   b.view = &view;
   b.g = browse_geometry(view);

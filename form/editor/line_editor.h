@@ -106,24 +106,24 @@ void erase_text(int at, int n);
 
 // Builds the segments of a text-area record; more than 11 pairs is fatal
 // with "SCREEN_CONVERT: Text field too large".
-void buildFieldLayout(const x1007::TextArea& area, bool grid_page);
+void build_field_layout(const x1007::TextArea& area, bool grid_page);
 // A one-row layout (prompts, single-line fields).
 void build_line_layout(int row, int col, int width);
 
 // Copies the text into the edit line (empty for nullptr), puts the cursor at
 // the start and paints the field. A text longer than 999 characters is fatal
 // with "INIT_TEXT: String too long".
-void loadFieldText(const char* text);
+void load_field_text(const char* text);
 
 // Paints the text through the layout: characters in class 7, the rest of the
 // layout as '_' in class 6, a '-' after a word cut at a row's end. A paint
 // from the cursor on repaints the whole field as well: a change at the
 // cursor can move every row after it.
-void paintField(bool whole = true);
+void paint_field(bool whole = true);
 
 // Edits the loaded text from start, returns the edit line. The key that ended
 // editing is pushed back on the key stack.
-const char* editText(int start, bool prompt);
+const char* edit_text(int start, bool prompt);
 
 // Lays a value into a text area's outline (used when a page is painted).
 void show_area_text(const x1007::TextArea& area, bool grid_page, const char* text);

@@ -156,13 +156,13 @@ std::string finished_text(const x1007::Field& d, std::string text, int k) {
 
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
-  buildFieldLayout(area_of(f), g_pg.grid);
+  build_field_layout(area_of(f), g_pg.grid);
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
-  loadFieldText(value(f));
+  load_field_text(value(f));
   g_field_in_edit = f;
   g_table_in_edit = g_pg.table;
-  std::string text(editText(g_ed.start_offset, false));
+  std::string text(edit_text(g_ed.start_offset, false));
   g_field_in_edit = -1;
   g_ed.start_offset = 0;
   if (text.size() > d.width) text.resize(d.width);

@@ -144,8 +144,8 @@ void column_shortcut(int table_index, int field, const x1007::TextArea& area) {
   // The replacement is final: it is not looked at again as a shortcut.
   if (upcase_on()) upcase(r);
   table_store_text(table_index, field, r.c_str());
-  buildFieldLayout(area, true);
-  loadFieldText(x1007::field_text(table_index, field));
+  build_field_layout(area, true);
+  load_field_text(x1007::field_text(table_index, field));
 }
 
 void column_swap(int key) {

@@ -26,12 +26,13 @@ void show_config_screen(bool) {
   int row = 12;
   put_text(row++, 5, "ESC.......Exit this menu.", cls::label);
   put_text(row++, 5, "P.........Change current selected printer.", cls::label);
-  if (st.copies_f == 'N') put_text(row++, 5, "C.........Change default copies number.", cls::label);
-  if (st.stage_f == 'F' || st.stage_f == 'D')
+  if (g_print_state.copies_f == 'N')
+    put_text(row++, 5, "C.........Change default copies number.", cls::label);
+  if (g_print_state.stage_f == 'F' || g_print_state.stage_f == 'D')
     put_text(row++, 5, "S.........Toggle print stage final/draft.", cls::label);
-  if (st.queue_f == 'N' || st.queue_f == 'F')
+  if (g_print_state.queue_f == 'N' || g_print_state.queue_f == 'F')
     put_text(row++, 5, "Q.........Toggle print queuing on/off.", cls::label);
-  if (st.order_f == 'N' || st.order_f == 'I' || st.order_f == 'A')
+  if (g_print_state.order_f == 'N' || g_print_state.order_f == 'I' || g_print_state.order_f == 'A')
     put_text(row++, 5, "O.........Switch PAK page order (NORM, INV, ALT).", cls::label);
   put_text(row + 1, 3, "_ Your choice?", cls::underscore);
   put_text(22, 5, copy_limit_text(), cls::computed);
@@ -39,8 +40,8 @@ void show_config_screen(bool) {
 }
 
 int config_menu(bool from_main) {
-  int previous = st.menu;
-  st.menu = kConfigMenu;
+  int previous = g_print_state.menu;
+  g_print_state.menu = kConfigMenu;
   int result = 0;
   for (;;) {
     show_config_screen(from_main);
@@ -64,7 +65,7 @@ int config_menu(bool from_main) {
     }
     switch (k) {
       case 'C': {
-        if (st.copies_f != 'N') {
+        if (g_print_state.copies_f != 'N') {
           beep();
           break;
         }
@@ -78,7 +79,7 @@ int config_menu(bool from_main) {
           int d = read_key();
           if (d == key::Esc) break;
           if (is_digit_key(d)) {
-            st.copies_default = char(d);
+            g_print_state.copies_default = char(d);
             break;
           }
           beep();
@@ -87,9 +88,9 @@ int config_menu(bool from_main) {
         break;
       }
       case 'O':
-        if (st.order_f == 'N') st.order_f = 'I';
-        else if (st.order_f == 'I') st.order_f = 'A';
-        else if (st.order_f == 'A') st.order_f = 'N';
+        if (g_print_state.order_f == 'N') g_print_state.order_f = 'I';
+        else if (g_print_state.order_f == 'I') g_print_state.order_f = 'A';
+        else if (g_print_state.order_f == 'A') g_print_state.order_f = 'N';
         else beep();
         break;
       case 'P': {
@@ -103,9 +104,9 @@ int config_menu(bool from_main) {
           int d = read_key();
           if (d == key::Esc) break;
           if (d >= '1' && d <= '0' + g_pcd.count && d <= '0' + kPrintersMax) {
-            st.printer = d - '0';
+            g_print_state.printer = d - '0';
             load_current_printer();
-            st.config_check = 'F';
+            g_print_state.config_check = 'F';
             break;
           }
           beep();
@@ -114,19 +115,19 @@ int config_menu(bool from_main) {
         break;
       }
       case 'Q':
-        if (st.queue_f == 'N') st.queue_f = 'F';
-        else if (st.queue_f == 'F') st.queue_f = 'N';
+        if (g_print_state.queue_f == 'N') g_print_state.queue_f = 'F';
+        else if (g_print_state.queue_f == 'F') g_print_state.queue_f = 'N';
         else beep();
         break;
       case 'S':
-        if (st.stage_f == 'F') st.stage_f = 'D';
-        else if (st.stage_f == 'D') st.stage_f = 'F';
+        if (g_print_state.stage_f == 'F') g_print_state.stage_f = 'D';
+        else if (g_print_state.stage_f == 'D') g_print_state.stage_f = 'F';
         else beep();
         break;
       default: beep();
     }
   }
-  st.menu = previous;
+  g_print_state.menu = previous;
   return result;
 }
 

@@ -9,7 +9,7 @@
 
 namespace print {
 
-PrintState st;
+PrintState g_print_state;
 
 namespace {
 
@@ -177,32 +177,32 @@ std::string restore_stateline(PrintState& s, std::string_view line) {
 
 void build_stateline(char function) {
   std::string line;
-  std::string bad = make_stateline(st, function, line);
+  std::string bad = make_stateline(g_print_state, function, line);
   if (!bad.empty()) error("%s", bad.c_str());
-  if (st.trace) warning("--SL %s", line.c_str());
-  st.stateline = line;
+  if (g_print_state.trace) warning("--SL %s", line.c_str());
+  g_print_state.stateline = line;
 }
 
 void ck_stateline(std::string_view line) {
   std::string text(line);
-  if (st.trace) warning("--SL %s", text.c_str());
+  if (g_print_state.trace) warning("--SL %s", text.c_str());
   std::string bad = check_stateline(line);
   if (!bad.empty()) error("%s", bad.c_str());
 }
 
 void get_stateline_data(std::string_view line) {
   ck_stateline(line);
-  std::string bad = restore_stateline(st, line);
+  std::string bad = restore_stateline(g_print_state, line);
   if (!bad.empty()) error("%s", bad.c_str());
   const char* qzx = std::getenv("PRINT_QZX");
   if (qzx != nullptr) {
-    st.trace = true;
-    st.diagnostics = true;
-    st.copies_f = 'N';
-    st.stage_f = upper(st.stage_f);
-    st.queue_f = upper(st.queue_f);
-    st.order_f = upper(st.order_f);
-    st.spawn_f = upper(st.spawn_f);
+    g_print_state.trace = true;
+    g_print_state.diagnostics = true;
+    g_print_state.copies_f = 'N';
+    g_print_state.stage_f = upper(g_print_state.stage_f);
+    g_print_state.queue_f = upper(g_print_state.queue_f);
+    g_print_state.order_f = upper(g_print_state.order_f);
+    g_print_state.spawn_f = upper(g_print_state.spawn_f);
   }
 }
 

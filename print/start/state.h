@@ -52,7 +52,7 @@ struct PrintState {
   std::string saved_text;  // the launcher's saved text, written back at exit
 };
 
-extern PrintState st;
+extern PrintState g_print_state;
 
 // The state lines used for queue printing when none is given.
 constexpr const char* kQueueStateLineA =
@@ -69,9 +69,9 @@ std::string check_stateline(std::string_view line);
 // Reads the state from the fixed positions of a checked line into s.
 std::string restore_stateline(PrintState& s, std::string_view line);
 
-// ---- The program's forms: on st, with the trace warning and the error box ----
+// ---- The program's forms: on g_print_state, with the trace warning and the error box ----
 
-// Builds st.stateline under the function letter and checks it.
+// Builds g_print_state.stateline under the function letter and checks it.
 void build_stateline(char function);
 void ck_stateline(std::string_view line);
 // Checks and restores; with PRINT_QZX set turns trace and diagnostics on and
