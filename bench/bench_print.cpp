@@ -57,7 +57,7 @@ void set_up() {
   print::g_pcd.printers[1].device = "PRN";
   print::g_pcd.loaded.commands[5] = "C\r\n";
   print::g_pcd.loaded.numbers[0] = 'X';
-  print::g_print_state.queue_f = 'F';
+  print::g_print_state.queuing = {false, false};
   print::g_print_state.printer = 1;
 }
 

@@ -26,13 +26,14 @@ void show_config_screen(bool) {
   int row = 12;
   put_text(row++, 5, "ESC.......Exit this menu.", cls::label);
   put_text(row++, 5, "P.........Change current selected printer.", cls::label);
-  if (g_print_state.copies_f == 'N')
+  // Only the options the configuration left unlocked are offered.
+  if (!g_print_state.copies_locked)
     put_text(row++, 5, "C.........Change default copies number.", cls::label);
-  if (g_print_state.stage_f == 'F' || g_print_state.stage_f == 'D')
+  if (!g_print_state.stage.locked)
     put_text(row++, 5, "S.........Toggle print stage final/draft.", cls::label);
-  if (g_print_state.queue_f == 'N' || g_print_state.queue_f == 'F')
+  if (!g_print_state.queuing.locked)
     put_text(row++, 5, "Q.........Toggle print queuing on/off.", cls::label);
-  if (g_print_state.order_f == 'N' || g_print_state.order_f == 'I' || g_print_state.order_f == 'A')
+  if (!g_print_state.order.locked)
     put_text(row++, 5, "O.........Switch PAK page order (NORM, INV, ALT).", cls::label);
   put_text(row + 1, 3, "_ Your choice?", cls::underscore);
   put_text(22, 5, copy_limit_text(), cls::computed);
@@ -65,7 +66,7 @@ int config_menu(bool from_main) {
     }
     switch (k) {
       case 'C': {
-        if (g_print_state.copies_f != 'N') {
+        if (g_print_state.copies_locked) {
           beep();
           break;
         }
@@ -88,10 +89,15 @@ int config_menu(bool from_main) {
         break;
       }
       case 'O':
-        if (g_print_state.order_f == 'N') g_print_state.order_f = 'I';
-        else if (g_print_state.order_f == 'I') g_print_state.order_f = 'A';
-        else if (g_print_state.order_f == 'A') g_print_state.order_f = 'N';
-        else beep();
+        if (g_print_state.order.locked) {
+          beep();
+        } else {
+          // NORM, INV, ALT and round again.
+          BlockOrder& o = g_print_state.order.value;
+          o = o == BlockOrder::normal    ? BlockOrder::inverse
+              : o == BlockOrder::inverse ? BlockOrder::alternate
+                                         : BlockOrder::normal;
+        }
         break;
       case 'P': {
         save_window(11, 1, 22, 78);
@@ -106,7 +112,7 @@ int config_menu(bool from_main) {
           if (d >= '1' && d <= '0' + g_pcd.count && d <= '0' + kPrintersMax) {
             g_print_state.printer = d - '0';
             load_current_printer();
-            g_print_state.config_check = 'F';
+            g_print_state.printer_matching = false;
             break;
           }
           beep();
@@ -115,14 +121,14 @@ int config_menu(bool from_main) {
         break;
       }
       case 'Q':
-        if (g_print_state.queue_f == 'N') g_print_state.queue_f = 'F';
-        else if (g_print_state.queue_f == 'F') g_print_state.queue_f = 'N';
-        else beep();
+        if (g_print_state.queuing.locked) beep();
+        else g_print_state.queuing.value = !g_print_state.queuing.value;
         break;
       case 'S':
-        if (g_print_state.stage_f == 'F') g_print_state.stage_f = 'D';
-        else if (g_print_state.stage_f == 'D') g_print_state.stage_f = 'F';
-        else beep();
+        if (g_print_state.stage.locked) beep();
+        else
+          g_print_state.stage.value =
+              g_print_state.stage.value == Stage::final ? Stage::draft : Stage::final;
         break;
       default: beep();
     }

@@ -245,7 +245,7 @@ void build_a_pak() {
   }
   plat::Date today = plat::today();
   CustomDate date{today.month, today.day, today.year};
-  bool inverse = to_upper(g_print_state.order_f) == 'I';
+  bool inverse = g_print_state.order.value == BlockOrder::inverse;
   std::string text = custom_pak_text(pak, sp, title, date, inverse);
   // Replaced whole: a failure midway leaves the old PAK as it was.
   forget_script_memo();

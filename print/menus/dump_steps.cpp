@@ -69,11 +69,17 @@ bool dump_step1() {
                      c.paper, c.kind, c.name.c_str(), c.device.c_str()));
   }
   tty_print(format("\n\nstateline = <%s>\n", g_print_state.stateline.c_str()));
-  tty_print(format("\nst.stage_f  = '%c' %d.", g_print_state.stage_f, g_print_state.stage_f));
-  tty_print(format("\nst.copies_f = '%c' %d.", g_print_state.copies_f, g_print_state.copies_f));
-  tty_print(format("\nst.queue_f  = '%c' %d.", g_print_state.queue_f, g_print_state.queue_f));
-  tty_print(format("\nst.order_f  = '%c' %d.", g_print_state.order_f, g_print_state.order_f));
-  tty_print(format("\nst.spawn_f  = '%c' %d.", g_print_state.spawn_f, g_print_state.spawn_f));
+  // The options as their letters (lower case: locked).
+  const char stage = stage_letter(g_print_state.stage);
+  const char copies = copies_letter(g_print_state.copies_locked);
+  const char queue = switch_letter(g_print_state.queuing);
+  const char order = order_letter(g_print_state.order);
+  const char spawn = switch_letter(g_print_state.spawn);
+  tty_print(format("\nst.stage_f  = '%c' %d.", stage, stage));
+  tty_print(format("\nst.copies_f = '%c' %d.", copies, copies));
+  tty_print(format("\nst.queue_f  = '%c' %d.", queue, queue));
+  tty_print(format("\nst.order_f  = '%c' %d.", order, order));
+  tty_print(format("\nst.spawn_f  = '%c' %d.", spawn, spawn));
   hit_return();
   return true;
 }

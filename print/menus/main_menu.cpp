@@ -32,7 +32,7 @@ void show_item_prompt(bool main_menu) {
   int row = menu_screen(kMainMenu).message_row;
   if (main_menu) clear_menu_row(row);
   if (g_print_state.resume) return;
-  if (to_upper(g_print_state.config_check) == 'F') {
+  if (!g_print_state.printer_matching) {
     if (main_menu) put_text(row, 10, "Press RETURN to process selected PAK.", cls::underscore);
     return;
   }
@@ -105,7 +105,7 @@ void print_from_main(char key) {
   set_progress(1, key - '0', ' ');
   show_progress();
   load_current_printer();
-  char saved_order = apply_forced_order();
+  ConfigOption<BlockOrder> saved_order = apply_forced_order();
   run_pak(it.pak, 0, false, 0, 0);
   config_ok(0);
   prtopen();
@@ -154,9 +154,7 @@ void main_menu() {
           load_current_printer();
         }
         continue;
-      case key::AltC:
-        g_print_state.config_check = g_print_state.config_check == 'N' ? 'F' : 'N';
-        continue;
+      case key::AltC: g_print_state.printer_matching = !g_print_state.printer_matching; continue;
       case key::AltH: show_help(kHelpFile, kHelpRecord); continue;
       case key::AltT: show_information(); continue;
       case 'S':

@@ -65,8 +65,8 @@ void set_up_menu_items() {
   for (SinglePages& sp : g_spage) sp = SinglePages{};
   if (g_report_path.empty()) error("p_init() file_spec size out");
   g_print_state.page_set = 0;
-  g_print_state.config_check = 'N';
-  g_print_state.infinite = 'F';
+  g_print_state.printer_matching = true;
+  g_print_state.infinite = false;
   g_print_state.resume = false;
   if (output_is_open()) prtclose();
   g_output.d_device.clear();

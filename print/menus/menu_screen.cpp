@@ -104,21 +104,22 @@ void show_status_words(int row) {
                   cls::dialog);
     }
   }
-  if (g_print_state.infinite == 'N') put_text(row, 12, "Inf copies", cls::computed);
-  if (g_print_state.config_check == 'F') put_text(row, 24, "Config LOCKED", cls::computed);
-  switch (g_print_state.order_f) {
-    case 'N': put_text(row, 39, "Order NORM", cls::computed); break;
-    case 'I': put_text(row, 39, "Order INV ", cls::computed); break;
-    case 'A': put_text(row, 39, "Order ALT ", cls::computed); break;
-    case 'n':
-    case 'i':
-    case 'a': break;
-    default: error("miscinfo()");
+  if (g_print_state.infinite) put_text(row, 12, "Inf copies", cls::computed);
+  if (!g_print_state.printer_matching) put_text(row, 24, "Config LOCKED", cls::computed);
+  // A locked option is not shown.
+  if (!g_print_state.order.locked) {
+    switch (g_print_state.order.value) {
+      case BlockOrder::normal: put_text(row, 39, "Order NORM", cls::computed); break;
+      case BlockOrder::inverse: put_text(row, 39, "Order INV ", cls::computed); break;
+      case BlockOrder::alternate: put_text(row, 39, "Order ALT ", cls::computed); break;
+    }
   }
-  if (g_print_state.queue_f == 'N') put_text(row, 51, "Q ON", cls::computed);
-  if (g_print_state.stage_f == 'F') put_text(row, 57, "Stage FINAL", cls::computed);
-  else if (g_print_state.stage_f == 'D') put_text(row, 57, "Stage DRAFT", cls::computed);
-  if (g_print_state.copies_f == 'N')
+  const ConfigOption<bool> queuing = g_print_state.queuing;
+  if (queuing.value && !queuing.locked) put_text(row, 51, "Q ON", cls::computed);
+  const ConfigOption<Stage> stage = g_print_state.stage;
+  if (!stage.locked)
+    put_text(row, 57, stage.value == Stage::final ? "Stage FINAL" : "Stage DRAFT", cls::computed);
+  if (!g_print_state.copies_locked)
     put_text(row, 70, format("Copies %c", g_print_state.copies_default), cls::computed);
 }
 
@@ -139,7 +140,7 @@ int read_menu_key() {
   if (k < 256) k = to_upper(char(k));
   if (k == '^') k = key::Enter;
   if (k == key::Alt0) {
-    g_print_state.infinite = 'N';
+    g_print_state.infinite = true;
     k = '9';
   }
   return k;

@@ -202,7 +202,7 @@ int single_page_menu() {
   const MenuItem& src = source_item(g_print_state.page_set);
   put_centered(11, "....Loading....", cls::computed);
   load_current_printer();
-  char saved_order = apply_forced_order();
+  ConfigOption<BlockOrder> saved_order = apply_forced_order();
   run_pak(src.pak, 0, false, 0, 0);
   const Pak& pak = loaded_pak();
   SinglePages& sp = g_spage[g_print_state.page_set];
@@ -214,7 +214,7 @@ int single_page_menu() {
   int result = 0;
   if (sp.num_shown == 0) {
     warning("No single pages to select from this PAK");
-    g_print_state.order_f = saved_order;
+    g_print_state.order = saved_order;
     g_print_state.menu = previous;
     return 0;
   }
@@ -260,7 +260,7 @@ int single_page_menu() {
       beep();
     }
   }
-  g_print_state.order_f = saved_order;
+  g_print_state.order = saved_order;
   g_print_state.menu = previous;
   return result;
 }

@@ -221,7 +221,7 @@ bool handle_device(std::string_view name) {
   return false;
 }
 
-bool queuing_on() { return x1007::to_upper(g_print_state.queue_f) == 'N'; }
+bool queuing_on() { return g_print_state.queuing.value; }
 
 bool output_is_open() { return g_output.open; }
 

@@ -453,8 +453,7 @@ void docommand(std::string_view text) {
     case 'R': leave_through_launcher(x1007::skip_white(payload));
     case 'W':
     case 'Z':
-      if (to_upper(g_print_state.spawn_f) != 'N')
-        leave_through_launcher(x1007::skip_white(payload));
+      if (!g_print_state.spawn.value) leave_through_launcher(x1007::skip_white(payload));
       spawn_directly(text[0], payload);
       return;
     case 'S': system_command(payload); return;

@@ -193,7 +193,7 @@ ReplaceValues current_values() {
   v.compath = pair_path(set::COMPATH);
   v.copypath = pair_path(set::COPYPATH);
   v.arcpath = pair_path(set::ARCPATH);
-  v.order = g_print_state.order_f;
+  v.order = order_letter(g_print_state.order);
   const char* temp = std::getenv("TEMP");
   v.temp = temp != nullptr ? temp : "";
   const std::string& ltype = g_pcd.loaded.commands[7];

@@ -268,7 +268,7 @@ void menu_start(const std::vector<std::string>& args) {
     switch (mode) {
       case 'C': replay(a2); break;
       case 'F': {
-        g_print_state.queue_f = 'F';
+        g_print_state.queuing = {false, false};
         std::string saved = header_stateline();
         if (!saved.empty()) replay(saved);
         else if (a2.size() > 1) replay(a2);

@@ -41,7 +41,7 @@ class Output : public ::testing::Test {
     c[5] = "C\r\n";
     c[6] = "C<stopped>";
     print::g_print_state = print::PrintState{};
-    print::g_print_state.queue_f = 'F';
+    print::g_print_state.queuing = {false, false};
     print::g_print_state.printer = 1;
     print::g_output.d_device.clear();
     print::g_output.stop = false;
@@ -134,7 +134,7 @@ TEST_F(Output, PortDeviceGoesThroughACommand) {
 }
 
 TEST_F(Output, QueuingOnOpensAndWritesNothing) {
-  print::g_print_state.queue_f = 'n';  // queuing on, locked
+  print::g_print_state.queuing = {true, true};  // queuing on, locked
   print::prtopen();
   EXPECT_FALSE(print::output_is_open());
   print::start_output();
