@@ -46,7 +46,7 @@ void write_block(const std::string& file) {
 int visitable_in(int table, int first, int last) {
   int n = 0;
   for (int f = first; f <= last; ++f) {
-    int k = x1007::field_def(table, f).kind_byte & 0x0F;
+    int k = x1007::field_kind(table, f);
     n += (k != x1007::kind::continuation && k != x1007::kind::computed && k != 7 &&
           k != x1007::kind::hidden);
   }

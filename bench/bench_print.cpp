@@ -42,7 +42,7 @@ void set_up() {
   for (int t = 0; t < x1007::kTableCount; ++t) {
     for (int f = 0; f < x1007::table(t).count; ++f) {
       const x1007::Field& d = x1007::field_def(t, f);
-      int kind = d.kind_byte & 0x0F;
+      int kind = x1007::field_kind(d);
       bool number = kind == 5 || kind == 6 || kind == 9 || kind == 13;
       std::string v = number ? std::to_string(1000 + 37 * f) : std::string();
       for (int i = 0; !number && i < d.width; ++i)

@@ -302,7 +302,7 @@ void init_new_report() {
   for (int t = 0; t < kTableCount; ++t) {
     for (int fi = 0; fi < table(t).count; ++fi) {
       const Field& f = field_def(t, fi);
-      if ((f.kind_byte & 0x0F) != kind::computed) continue;
+      if (field_kind(f) != kind::computed) continue;
       format_number(0.0, field_text(t, fi), f.width, f.style, f.kind_byte);
     }
   }

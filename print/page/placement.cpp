@@ -305,7 +305,7 @@ MapResult mappage(PageImage& image, int page, char check_char) {
     int width = e.ecol - e.scol + 1;
     std::string stored = value_of(e.table, e.field);
     std::string text = stored;
-    if (number_kind(f.kind_byte & 0x0F)) {
+    if (number_kind(x1007::field_kind(f))) {
       text = apply_format(text, pfmt::print_zero, width, format_of(f), check_char);
       text = apply_format(text, pfmt::number, width, format_of(f), check_char);
     }

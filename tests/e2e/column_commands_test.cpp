@@ -182,7 +182,7 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(e2e::page_tag(r.snaps[9]), "D-1-32");
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   for (int f = 31; f <= 41; ++f) {
-    bool computed = (x1007::field_def(x1007::page(0).table, f).kind_byte & 0x0F) == 6;
+    bool computed = x1007::field_kind(x1007::page(0).table, f) == 6;
     if (!computed) {
       EXPECT_EQ(rent(b, f), "") << f;
     }

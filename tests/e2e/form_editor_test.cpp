@@ -28,7 +28,7 @@ std::string tag(const Snapshot& s) {
 }
 
 bool visitable(int table, int f) {
-  int k = x1007::field_def(table, f).kind_byte & 0x0F;
+  int k = x1007::field_kind(table, f);
   return k != x1007::kind::continuation && k != x1007::kind::computed && k != 7 &&
          k != x1007::kind::hidden;
 }

@@ -308,7 +308,7 @@ TEST_F(ReportFile, NewReportSavedAtOnce) {
     locate_report_field(n, t, f);
     const Field& fd = field_def(t, f);
     std::string expected;
-    if ((fd.kind_byte & 0x0F) == kind::computed) {
+    if (x1007::field_kind(fd) == kind::computed) {
       expected = fd.style == 0x28 ? std::string(size_t(fd.width) - 4, ' ') + "0.00"
                                   : std::string(size_t(fd.width) - 1, ' ') + "0";
     }
