@@ -69,7 +69,8 @@ int ruler_for(int line) {
 }
 
 bool in_block(const AddendumEditor& ed, int line, int col) {
-  if (ed.block_state != 2 || ed.marks.begin_line < 0 || ed.marks.end_line < 0) return false;
+  if (ed.block_state != BlockState::shown || ed.marks.begin_line < 0 || ed.marks.end_line < 0)
+    return false;
   int p = position_of(ed.section, line);
   int b = position_of(ed.section, ed.marks.begin_line);
   int e = position_of(ed.section, ed.marks.end_line);
@@ -91,7 +92,7 @@ void order_marks(AddendumEditor& ed) {
 }
 
 void drop_block(AddendumEditor& ed) {
-  ed.block_state = 0;
+  ed.block_state = BlockState::none;
   ed.marks = BlockMarks{};
 }
 
@@ -120,7 +121,7 @@ void paint_line(const AddendumEditor& ed, int row, int line) {
   int n = line_length(line);
   // The columns of this line inside a shown block: from..to.
   int from = kTextCols, to = -1;
-  if (ed.block_state == 2 && ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) {
+  if (ed.block_state == BlockState::shown && ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) {
     int p = position_of(ed.section, line);
     int b = position_of(ed.section, ed.marks.begin_line);
     int e = position_of(ed.section, ed.marks.end_line);
@@ -237,7 +238,7 @@ void key_down(AddendumEditor& ed, int) {
   clamp_col(ed);
 }
 
-bool block_moves(const AddendumEditor& ed) { return ed.block_state != 0; }
+bool block_moves(const AddendumEditor& ed) { return ed.block_state != BlockState::none; }
 
 void key_left(AddendumEditor& ed, int k) {
   if (block_moves(ed) && ed.col > 0) {
@@ -402,7 +403,7 @@ void key_delete(AddendumEditor& ed, int) {
   bool at_end = line_length(c) == 0 || line_length(c) == g_len_before_key;
   if (at_end && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
   ed.cur = reflow_paragraph(ed.section, c, 1, &ed.marks);
-  if (ed.marks.begin_line < 0) ed.block_state = 0;
+  if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
   clamp_col(ed);
 }
 
@@ -547,7 +548,7 @@ void key_documents(AddendumEditor& ed, int k) {
                      : insert_library_text(ed, scraps);
   if (changed) {
     ed.cur = reflow_paragraph(ed.section, ed.cur, -1, &ed.marks);
-    if (ed.marks.begin_line < 0) ed.block_state = 0;
+    if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
     clamp_col(ed);
   }
 }
@@ -596,8 +597,8 @@ void key_save(AddendumEditor&, int) {
 
 void key_escape(AddendumEditor& ed, int) {
   // The marks stay: ^K H shows the block again.
-  if (ed.block_state != 0) {
-    ed.block_state = 0;
+  if (ed.block_state != BlockState::none) {
+    ed.block_state = BlockState::none;
     return;
   }
   ed.leave = true;
@@ -609,71 +610,61 @@ void block_command(AddendumEditor& ed, int);
 
 // ---- The key table ----
 
+// clang-format off
 constexpr AddendumKey kKeys[] = {
-    // key            action            allowed in block state
-    {Up, key_up, true},
-    {ctrl('E'), key_up, true},
-    {F5, key_up, true},
-    {Down, key_down, true},
-    {ctrl('X'), key_down, true},
-    {F9, key_down, true},
-    {Left, key_left, true},
-    {F7, key_left, true},
-    {ctrl('S'), key_left, true},
-    {ctrl('A'), key_left, true},
-    {CtrlLeft, key_left, true},
-    {Right, key_right, true},
-    {F8, key_right, true},
-    {ctrl('D'), key_right, true},
-    {ctrl('F'), key_right, true},
-    {CtrlRight, key_right, true},
-    {Home, key_home_end, true},
-    {End, key_home_end, true},
-    {PgUp, key_page_up, true},
-    {ctrl('R'), key_page_up, true},
-    {PgDn, key_page_down, true},
-    {ctrl('C'), key_page_down, true},
-    {CtrlPgUp, key_para_up, true},
-    {CtrlPgDn, key_para_down, true},
-    {CtrlHome, key_top, true},
-    {CtrlEnd, key_bottom, true},
-    {ctrl('B'), key_nothing, true},  // the reflow before dispatch is its work
-    {Enter, key_enter, false},
-    {Del, key_delete, false},
-    {ctrl('G'), key_delete, false},
-    {ctrl('T'), key_delete, false},
-    {ctrl('Y'), key_delete_line, false},
-    {Tab, key_tab, false},
-    {ctrl('N'), key_nothing, true},
-    {AltI, key_insert_ruler, false},
-    {AltM, key_mark_m, false},
-    {AltC, key_mark_c, false},
-    {F6, key_documents, false},
-    {ShiftF6, key_documents, false},
-    {AltX, key_extract, false},
-    {AltZ, key_zap, false},
-    {F2, key_save, true},
-    {Esc, key_escape, true},
-    {F3, key_leave, true},
-    {ctrl('K'), block_command, true},
+    // key          action             in block  leaves the line vertically
+    {Up,           key_up,            true,  true},
+    {ctrl('E'),    key_up,            true,  true},
+    {F5,           key_up,            true,  true},
+    {Down,         key_down,          true,  true},
+    {ctrl('X'),    key_down,          true,  true},
+    {F9,           key_down,          true,  true},
+    {Left,         key_left,          true,  false},
+    {F7,           key_left,          true,  false},
+    {ctrl('S'),    key_left,          true,  false},
+    {ctrl('A'),    key_left,          true,  false},
+    {CtrlLeft,     key_left,          true,  false},
+    {Right,        key_right,         true,  false},
+    {F8,           key_right,         true,  false},
+    {ctrl('D'),    key_right,         true,  false},
+    {ctrl('F'),    key_right,         true,  false},
+    {CtrlRight,    key_right,         true,  false},
+    {Home,         key_home_end,      true,  true},
+    {End,          key_home_end,      true,  true},
+    {PgUp,         key_page_up,       true,  true},
+    {ctrl('R'),    key_page_up,       true,  true},
+    {PgDn,         key_page_down,     true,  true},
+    {ctrl('C'),    key_page_down,     true,  true},
+    {CtrlPgUp,     key_para_up,       true,  true},
+    {CtrlPgDn,     key_para_down,     true,  true},
+    {CtrlHome,     key_top,           true,  true},
+    {CtrlEnd,      key_bottom,        true,  true},
+    {ctrl('B'),    key_nothing,       true,  true},  // the reflow before dispatch is its work
+    {Enter,        key_enter,         false, false},
+    {Del,          key_delete,        false, false},
+    {ctrl('G'),    key_delete,        false, false},
+    {ctrl('T'),    key_delete,        false, false},
+    {ctrl('Y'),    key_delete_line,   false, false},
+    {Tab,          key_tab,           false, false},
+    {ctrl('N'),    key_nothing,       true,  false},
+    {AltI,         key_insert_ruler,  false, false},
+    {AltM,         key_mark_m,        false, false},
+    {AltC,         key_mark_c,        false, false},
+    {F6,           key_documents,     false, false},
+    {ShiftF6,      key_documents,     false, false},
+    {AltX,         key_extract,       false, false},
+    {AltZ,         key_zap,           false, false},
+    {F2,           key_save,          true,  false},
+    {Esc,          key_escape,        true,  false},
+    {F3,           key_leave,         true,  false},
+    {ctrl('K'),    block_command,     true,  false},
 };
+// clang-format on
 
 const AddendumKey* find_key(int k) {
   for (const AddendumKey& e : kKeys)
     if (e.key == k) return &e;
   return nullptr;
-}
-
-bool leaves_vertically(int k) {
-  switch (k) {
-    // clang-format off
-    case Up: case Down: case PgUp: case PgDn: case Home: case End: case CtrlEnd: case CtrlPgDn:
-    case CtrlHome: case CtrlPgUp: case F5: case F9:
-      // clang-format on
-      return true;
-    default:
-      return k == ctrl('B') || k == ctrl('C') || k == ctrl('E') || k == ctrl('R') || k == ctrl('X');
-  }
 }
 
 // ---- Blocks ----
@@ -809,7 +800,7 @@ namespace {
 // The marks name two lines of the section, the beginning first.
 bool marks_usable(const AddendumEditor& ed) {
   const BlockMarks& m = ed.marks;
-  if (ed.block_state != 2 || m.begin_line < 0 || m.end_line < 0) return false;
+  if (ed.block_state != BlockState::shown || m.begin_line < 0 || m.end_line < 0) return false;
   int b = position_of(ed.section, m.begin_line), e = position_of(ed.section, m.end_line);
   return b >= 0 && e >= b;
 }
@@ -863,7 +854,7 @@ bool copy_block(AddendumEditor& ed, bool move) {
   }
   link_at_cursor(ed, lines, split_line);
   ed.marks = BlockMarks{lines.front(), 0, lines.back(), std::max(line_length(lines.back()) - 1, 0)};
-  ed.block_state = 0;
+  ed.block_state = BlockState::none;
   if (!split) ed.cur = lines.front();
   settle_row(ed);
   return true;
@@ -945,7 +936,7 @@ bool read_block_file(AddendumEditor& ed, const char* dos_path) {
   g_pool.head[kHiddenSection] = -1;
   link_at_cursor(ed, chain, split_line);
   ed.marks = BlockMarks{chain.front(), 0, chain.back(), std::max(line_length(chain.back()) - 1, 0)};
-  ed.block_state = 0;
+  ed.block_state = BlockState::none;
   if (!split) ed.cur = chain.front();
   settle_row(ed);
   return true;
@@ -1019,30 +1010,31 @@ void block_command(AddendumEditor& ed, int) {
                                  : (k > 0 && k < 128 ? x1007::to_upper(static_cast<char>(k)) : 0);
   if (letter != 0) x1007::put_char_at(kWinTop, 4, static_cast<uint8_t>(letter), cls::message);
   char name[kPickResultSize] = {};
-  const bool shown = ed.block_state == 2;
+  const bool shown = ed.block_state == BlockState::shown;
   switch (letter) {
     case 'B':
       ed.marks.begin_line = ed.cur;
       ed.marks.begin_col = is_ruler(ed.cur) && ed.col > 0 ? kLineKeep : ed.col;
-      if (ed.block_state == 0) {
-        ed.block_state = 1;
+      if (ed.block_state == BlockState::none) {
+        ed.block_state = BlockState::marking;
         ed.marks.end_line = ed.marks.end_col = -1;
       }
       order_marks(ed);
       break;
     case 'K':
-      if (ed.block_state == 0) {
+      if (ed.block_state == BlockState::none) {
         x1007::beep();
         break;
       }
       ed.marks.end_line = ed.cur;
       ed.marks.end_col = ed.col;
-      ed.block_state = 2;
+      ed.block_state = BlockState::shown;
       order_marks(ed);
       break;
     case 'H':
-      if (shown) ed.block_state = 0;
-      else if (ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) ed.block_state = 2;
+      if (shown) ed.block_state = BlockState::none;
+      else if (ed.marks.begin_line >= 0 && ed.marks.end_line >= 0)
+        ed.block_state = BlockState::shown;
       break;
     case 'C':
     case 'V':
@@ -1068,11 +1060,11 @@ void block_command(AddendumEditor& ed, int) {
         x1007::beep();
         x1007::show_notice("Error...Cannot write the block file " + std::string(name));
       }
-      ed.block_state = 0;
+      ed.block_state = BlockState::none;
       break;
     case 'R':
       if (pick_file(name, "Read Block Name:", false) > 0) read_block_file(ed, name);
-      ed.block_state = 0;
+      ed.block_state = BlockState::none;
       break;
     case 'J':
       if (pick_file(name, "Delete Block Name:", true) > 0) plat::file_delete(name);
@@ -1106,6 +1098,49 @@ void block_line_pass(AddendumEditor& ed) {
   x1007::push_key(x1007::read_key());
 }
 
+// The line reached its full width as it was typed: the paragraph is wrapped
+// and the cursor follows the character it stood on (a blank typed at the end
+// moves it to the start of the next line).
+void wrap_full_line(AddendumEditor& ed) {
+  int c = ed.cur;
+  std::string before(L(c).text);
+  int at = ed.col;
+  int first = reflow_paragraph(ed.section, c, 1, &ed.marks);
+  if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
+  int flen = line_length(first);
+  // What went to the next line starts after the first line's text and
+  // the blank dropped at the break.
+  int consumed =
+      flen +
+      (flen < static_cast<int>(before.size()) && before[static_cast<size_t>(flen)] == ' ' ? 1 : 0);
+  const bool typed_blank =
+      at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
+  if (typed_blank && at > flen) {
+    // A blank typed at the end of a full line: the next word starts on
+    // the next line of the paragraph (a new one when there is none).
+    int n = next_of(first);
+    if (n < 0 || (flags(first) & PARA_END) != 0 || is_ruler(n)) {
+      n = alloc_line();
+      if (n >= 0) {
+        flags(n) = flags(first) & static_cast<uint8_t>(~(MARK_M | MARK_C));
+        flags(n) |= flags(first) & (MARK_M | MARK_C);
+        flags(first) &= static_cast<uint8_t>(~PARA_END);
+        link_after(ed.section, first, n);
+      }
+    }
+    ed.cur = n >= 0 ? n : first;
+    ed.col = n >= 0 ? 0 : flen;
+    if (n >= 0) ed.row = std::min(ed.row + 1, kLastTextRow);
+  } else if (at > flen && next_of(first) >= 0 && first != c) {
+    ed.cur = next_of(first);
+    ed.col = std::clamp(at - consumed, 0, line_length(ed.cur));
+    ed.row = std::min(ed.row + 1, kLastTextRow);
+  } else {
+    ed.cur = first;
+    ed.col = std::min(at, flen);
+  }
+}
+
 // The edit line in addendum mode while the editor runs: on every way out
 // the line editor is back to form entry and the editor is no longer on.
 struct AddendumLineMode {
@@ -1133,12 +1168,14 @@ LineEditorHooks column_hooks() {
 
 void commit_addendum_line_in_edit() {
   AddendumEditor& ed = g_aed;
-  if (!ed.running || !g_line.addendum_mode || ed.block_state != 0 || !line_at(ed.cur).taken) return;
+  if (!ed.running || !g_line.addendum_mode || ed.block_state != BlockState::none ||
+      !line_at(ed.cur).taken)
+    return;
   x1007::copy_text(L(ed.cur).text, static_cast<size_t>(kLineKeep + 1),
                    std::string_view(g_line.line, static_cast<size_t>(g_line.len)));
 }
 
-void run_editor(char*, int section, int line, int col) {
+void run_editor(int section, int line, int col) {
   AddendumEditor& ed = g_aed;
   ed = AddendumEditor{};
   ed.running = true;
@@ -1157,7 +1194,7 @@ void run_editor(char*, int section, int line, int col) {
     show_remaining();
     show_ruler_bar(ed.cur);
     paint_line(ed, ed.row, ed.cur);
-    if (ed.block_state != 0) {
+    if (ed.block_state != BlockState::none) {
       block_line_pass(ed);
     } else {
       build_line_layout(ed.row, 1, kTextCols);
@@ -1168,45 +1205,7 @@ void run_editor(char*, int section, int line, int col) {
       x1007::copy_text(l.text, static_cast<size_t>(kLineKeep + 1), t);
       ed.col = g_line.cursor;
       if (g_line.reached_line_end) {
-        // The line is full: wrap it, the cursor following its character.
-        int c = ed.cur;
-        std::string before(l.text);
-        int at = ed.col;
-        int first = reflow_paragraph(ed.section, c, 1, &ed.marks);
-        if (ed.marks.begin_line < 0) ed.block_state = 0;
-        int flen = line_length(first);
-        // What went to the next line starts after the first line's text and
-        // the blank dropped at the break.
-        int consumed = flen + (flen < static_cast<int>(before.size()) &&
-                                       before[static_cast<size_t>(flen)] == ' '
-                                   ? 1
-                                   : 0);
-        const bool typed_blank =
-            at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
-        if (typed_blank && at > flen) {
-          // A blank typed at the end of a full line: the next word starts on
-          // the next line of the paragraph (a new one when there is none).
-          int n = next_of(first);
-          if (n < 0 || (flags(first) & PARA_END) != 0 || is_ruler(n)) {
-            n = alloc_line();
-            if (n >= 0) {
-              flags(n) = flags(first) & static_cast<uint8_t>(~(MARK_M | MARK_C));
-              flags(n) |= flags(first) & (MARK_M | MARK_C);
-              flags(first) &= static_cast<uint8_t>(~PARA_END);
-              link_after(ed.section, first, n);
-            }
-          }
-          ed.cur = n >= 0 ? n : first;
-          ed.col = n >= 0 ? 0 : flen;
-          if (n >= 0) ed.row = std::min(ed.row + 1, kLastTextRow);
-        } else if (at > flen && next_of(first) >= 0 && first != c) {
-          ed.cur = next_of(first);
-          ed.col = std::clamp(at - consumed, 0, line_length(ed.cur));
-          ed.row = std::min(ed.row + 1, kLastTextRow);
-        } else {
-          ed.cur = first;
-          ed.col = std::min(at, flen);
-        }
+        wrap_full_line(ed);
         repaint_window(ed);
         continue;
       }
@@ -1216,12 +1215,13 @@ void run_editor(char*, int section, int line, int col) {
       paint_bottom_frame();
       g_bottom_row_dirty = false;
     }
-    if (ed.block_state == 0 && leaves_vertically(k)) {
+    const AddendumKey* e = find_key(k);
+    // A key that leaves the line up or down reflows its paragraph first.
+    if (ed.block_state == BlockState::none && e != nullptr && e->leaves_line) {
       ed.cur = reflow_paragraph(ed.section, ed.cur, -1, &ed.marks);
       clamp_col(ed);
     }
-    const AddendumKey* e = find_key(k);
-    if (e == nullptr || (!e->in_block && ed.block_state != 0)) {
+    if (e == nullptr || (!e->in_block && ed.block_state != BlockState::none)) {
       x1007::beep();
     } else {
       e->run(ed, k);

@@ -12,13 +12,17 @@ constexpr int kFirstTextRow = 14, kLastTextRow = 23;
 constexpr int kTextCols = 78;  // columns 1-78 of the text rows
 constexpr uint8_t kRulerDot = 0xF9;
 
+// A block of the ^K commands: none, its beginning marked (^K B), or marked
+// at both ends and shown (^K K, ^K H).
+enum class BlockState { none, marking, shown };
+
 // The editor's state while it runs.
 struct AddendumEditor {
   int section = 0;
   int cur = -1;  // current line
   int row = kFirstTextRow;
-  int col = 0;          // wanted cursor column
-  int block_state = 0;  // 0 none, 1 beginning marked, 2 block shown
+  int col = 0;  // wanted cursor column
+  BlockState block_state = BlockState::none;
   BlockMarks marks;
   bool leave = false;    // Esc or F3 ended the loop
   bool running = false;  // run_editor is on
@@ -39,13 +43,14 @@ using AddendumKeyFn = void (*)(AddendumEditor& ed, int key);
 struct AddendumKey {
   int key;
   AddendumKeyFn run;
-  bool in_block;  // allowed while a block is being marked or shown
+  bool in_block;     // allowed while a block is being marked or shown
+  bool leaves_line;  // leaves the line up or down: its paragraph is reflowed first
 };
 
 void open_addendum_window();
 void close_addendum_window();
 // The editor loop; returns on Esc (no block) or F3.
-void run_editor(char* scratch, int section, int line, int col);
+void run_editor(int section, int line, int col);
 
 // Painting, for the commands that change the section.
 void repaint_window(AddendumEditor& ed);

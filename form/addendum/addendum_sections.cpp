@@ -161,7 +161,7 @@ void set_value(const FieldPlace& f, std::string_view text) {
 
 }  // namespace
 
-void open_section(char* scratch, int section, bool from_menu) {
+void open_section(int section, bool from_menu) {
   FieldVisit visit(!from_menu);
   FieldPlace f;
   std::string source;
@@ -193,7 +193,7 @@ void open_section(char* scratch, int section, bool from_menu) {
     moved = true;
   }
   int cur = last_line(section);
-  run_editor(scratch, section, cur, line_length(cur));
+  run_editor(section, cur, line_length(cur));
   if (!from_menu) {
     const std::string see = see_attached();
     char* v = x1007::field_text(f.table, f.field);
@@ -251,8 +251,7 @@ bool addendum_section_has_text(int section) {
 void addendum_key_in_field(const char* field_id) {
   int s = section_of_id(field_id);
   if (s < 0) return;
-  char scratch[kLineTextSize] = {};
-  open_section(scratch, s, false);
+  open_section(s, false);
 }
 
 bool auto_spill_key(int ch) {
@@ -265,8 +264,7 @@ bool auto_spill_key(int ch) {
   std::memmove(g_line.line + at + 1, g_line.line + at, static_cast<size_t>(g_line.len - at + 1));
   g_line.line[at] = static_cast<char>(ch);
   ++g_line.len;
-  char scratch[kLineTextSize] = {};
-  open_section(scratch, s, false);
+  open_section(s, false);
   return true;
 }
 
@@ -299,8 +297,7 @@ void addendum_sections_key() {
     g_line.line[0] = '\0';
     g_line.len = 0;
     g_line.cursor = 0;
-    char scratch[kLineTextSize] = {};
-    open_section(scratch, s, true);
+    open_section(s, true);
     g_ed.page_index = saved.page_index;
     g_ed.page_letter = saved.page_letter;
     g_ed.screen = saved.screen;

@@ -339,7 +339,7 @@ TEST_F(Addendum, FaultLoopLeavesTheOldOrTheNewFile) {
   auto write_block = []() {
     g_aed = AddendumEditor{};
     g_aed.section = 0;
-    g_aed.block_state = 2;
+    g_aed.block_state = form::BlockState::shown;
     g_aed.marks = BlockMarks{nth(0, 0), 0, last_line(0), 200};
     return write_block_file(g_aed, "C:\\DATA\\BLOCK.RND");
   };
@@ -412,7 +412,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
     alloc_pool();
     fill(0, start);
     AddendumEditor ed = editor_at(0, nth(0, c.cur_line), c.cur_col);
-    ed.block_state = 2;
+    ed.block_state = form::BlockState::shown;
     ed.marks = BlockMarks{nth(0, c.b_line), c.b_col, nth(0, c.e_line), c.e_col};
     if (c.op == 2) delete_block(ed);
     else copy_block(ed, c.op == 1);
@@ -424,7 +424,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
 TEST_F(Addendum, BlockDeleteWithTheCursorInsideGoesToTheBlockStart) {
   fill(0, {"alpha beta<", "gamma delta<"});
   AddendumEditor ed = editor_at(0, nth(0, 1), 2);
-  ed.block_state = 2;
+  ed.block_state = form::BlockState::shown;
   ed.marks = BlockMarks{nth(0, 0), 3, nth(0, 1), 4};
   delete_block(ed);
   EXPECT_EQ(ed.cur, nth(0, 0));
@@ -450,7 +450,7 @@ TEST_F(Addendum, PoolExhaustionChangesNothing) {
     alloc_pool();
     fill(0, {"one two three<", "four five six<", "seven<"});
     AddendumEditor ed = editor_at(0, nth(0, 2), 3);
-    ed.block_state = 2;
+    ed.block_state = form::BlockState::shown;
     ed.marks = BlockMarks{nth(0, 0), 0, nth(0, 1), 12};
     if (c.op == 1) {
       ASSERT_TRUE(write_block_file(ed, "C:\\DATA\\TWO.RND"));
@@ -476,7 +476,7 @@ TEST_F(Addendum, BlockFileRoundTripReflowsTo77) {
   const std::string long_para = std::string(50, 'a') + " " + std::string(40, 'b') + " tail";
   fill(0, {"#L.....R", "short line", "continues<", "second paragraph<"});
   AddendumEditor ed = editor_at(0, nth(0, 1), 0);
-  ed.block_state = 2;
+  ed.block_state = form::BlockState::shown;
   ed.marks = BlockMarks{nth(0, 0), 0, nth(0, 3), 99};
   ASSERT_TRUE(write_block_file(ed, "C:\\DATA\\RT.RND"));
   std::string b = testsupport::read_file(host("DATA/RT.RND"));
