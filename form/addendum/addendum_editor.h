@@ -52,17 +52,11 @@ void close_addendum_window();
 // The editor loop; returns on Esc (no block) or F3.
 void run_editor(int section, int line, int col);
 
-// Painting, for the commands that change the section.
+// Painting (addendum_paint.cpp), for the commands that change the section.
 void repaint_window(AddendumEditor& ed);
 // Puts the current line on a row that keeps the window full where it can.
 void settle_row(AddendumEditor& ed);
 
-// Block commands, for tests and the ^K prefix: copy (move deletes the
-// source), delete, write and read block files. False when nothing changed.
-bool copy_block(AddendumEditor& ed, bool move);
-bool delete_block(AddendumEditor& ed);
-bool write_block_file(AddendumEditor& ed, const char* dos_path);
-bool read_block_file(AddendumEditor& ed, const char* dos_path);
 // Resets the section from the DEFAULTS template (Alt-Z after the prompt).
 void reset_section(AddendumEditor& ed);
 

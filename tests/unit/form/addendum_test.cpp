@@ -10,6 +10,7 @@
 
 #include "common/launcher.h"
 #include "common/text.h"
+#include "form/addendum/addendum_blocks.h"
 #include "form/addendum/addendum_editor.h"
 #include "form/addendum/addendum_file.h"
 #include "form/addendum/addendum_pool.h"
