@@ -207,7 +207,7 @@ bool load_one_report(std::string_view name) {
   g_numbers = ReportNumbers{};
   g_report_name = std::string(name);
   g_report_path = report_path(name);
-  if (read_report(g_report_path) != 0) {
+  if (read_report(g_report_path) != x1007::ReadResult::whole) {
     const bool not_a_file = plat::host_errno() == plat::kNotAFile;
     const bool refused = plat::host_errno() == plat::kRefusedName;
     // A report of an old version that the reader cannot convert.

@@ -57,7 +57,7 @@ void expect_clean_end(const RunResult& r) {
 
 bool loadable(const Install& inst, const std::string& dos_path) {
   if (!plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str())) return false;
-  return x1007::read_report(dos_path) == 0;
+  return x1007::read_report(dos_path) == x1007::ReadResult::whole;
 }
 
 std::string random_bytes(uint32_t seed, size_t n) {

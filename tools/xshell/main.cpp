@@ -11,6 +11,7 @@
 #include "common/launcher.h"
 #include "common/report.h"
 #include "common/report_name.h"
+#include "common/save_prompt.h"
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
       xshell::setting_value(inst.settings, "DEFPATH") + "DEFAULTS." + x1007::upper(rpt);
   if (!plat::file_exists(defaults)) {
     x1007::init_new_report();
+    x1007::show_saving();
     x1007::save_report(defaults, x1007::ResumePosition{}, "");
   }
 
