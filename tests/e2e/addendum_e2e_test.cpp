@@ -396,6 +396,36 @@ TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
 
 namespace {
 
+// Tab goes to the next stop after the cursor: from a stop, to the one after
+// it, not to itself.
+TEST(AddendumE2E, TabOnAStopGoesToTheNextStop) {
+  Install inst = e2e::make_install("addendum-tab-stop");
+  std::string keys =
+      kOpenE + "Rents:{Enter}{Alt-I}{Right*10}l{Right*9}l{Down}" + "{Tab}{Tab}x{F3}{Esc}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 3u);
+  EXPECT_EQ(sec[1][2], std::string(20, ' ') + "x");
+}
+
+// ^Y on the line just above a ruler: the line that now stands above the
+// ruler ends its paragraph there, as every line before a ruler does.
+TEST(AddendumE2E, CtrlYAboveARulerEndsTheParagraphBeforeIt) {
+  Install inst = e2e::make_install("addendum-ctrl-y-ruler");
+  // A paragraph of three lines, an empty line, a ruler put before it; ^Y on
+  // the paragraph's last line.
+  std::string keys = kOpenE + paragraph() + "{Enter}{Alt-I}{Up}{Ctrl-Y}{F3}{Esc}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_GE(sec[1].size(), 3u);
+  EXPECT_EQ(sec[1][0].back(), 'r');  // the first line wraps on
+  EXPECT_EQ(sec[1][1],
+            "homes, close to schools and shops; rents in the area have risen steadily "
+            "over<");
+}
+
 TEST(AddendumE2E, DelOnALinesLastCharacterDoesNotJoinTheNextParagraph) {
   Install inst = e2e::make_install("addendum-del-last");
   RunResult r = e2e::run(

@@ -150,6 +150,29 @@ TEST(DocLibraryE2E, BrowserFindDeleteRenumberAlphabetize) {
   EXPECT_EQ(folder(e2e::host_path(f.inst, "DOCS")), std::vector<std::string>{"A-1-1.RND"});
 }
 
+// Deleting by a number list: every number of it, the library's last
+// document among them; a number past the end deletes nothing. Each deleted
+// document keeps its number until the library is renumbered.
+TEST(DocLibraryE2E, ANumberListDeletesEachOfItsDocumentsTheLastOneToo) {
+  const Doc gone = {"", "", "", ""};
+  const struct {
+    const char* list;
+    std::vector<Doc> left;
+  } cases[] = {
+      {"1,3,5", {gone, {"two"}, gone, {"four"}, gone}},
+      {"5,2,4,9", {{"one"}, gone, {"three"}, gone, gone}},
+      {"5", {{"one"}, {"two"}, {"three"}, {"four"}, gone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    Fixture f(std::string("doc-delete-") + std::to_string(&c - cases));
+    f.library({{"one"}, {"two"}, {"three"}, {"four"}, {"five"}});
+    e2e::RunResult r =
+        e2e::run(f.inst, "form1007", {"SMITH"}, std::string("{F6}{Enter}") + c.list + "{Del}{Esc}");
+    EXPECT_EQ(read_library(f.lib), c.left);
+  }
+}
+
 TEST(DocLibraryE2E, AlphabetizeByFirstLetterThenText) {
   Fixture f("doc-alpha");
   f.library({{"beta"}, {"Alpha"}, {"alpha2"}});
