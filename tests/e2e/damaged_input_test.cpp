@@ -132,7 +132,7 @@ TEST(DamagedInput, CustomisationFileWithLongLinesOddQuotesAndHugeWidths) {
   keys += "{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("LLLLLLLLLL"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "LLLLLLLLLL");
   expect_clean_end(r);
   EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 97) << r.exit_code;
   EXPECT_EQ(testsupport::read_file(inst.root + "/1007.FRM"), frm);
@@ -354,7 +354,7 @@ TEST(DamagedInput, KeptDamagedReportSurvivesTheBackupOfLaterSaves) {
     expect_clean_end(r);
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_TRUE(r.snaps[0].contains("old file kept as SMITH.001")) << r.snaps[0].rows[24];
+    EXPECT_SCREEN_HAS(r.snaps[0], "old file kept as SMITH.001") << r.snaps[0].rows[24];
     EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.001")), damaged);
     EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
   }

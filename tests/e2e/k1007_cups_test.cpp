@@ -127,7 +127,7 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Sent to lp")) << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "Sent to lp") << dump(r);
 
   // The queue prints the job into its file; wait for it, at most 30 s.
   std::string pdf = dir + "/out/office.pdf";
@@ -173,8 +173,7 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
       << out;
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_GE(r.snaps.size(), 1u) << dump(r);
-  EXPECT_TRUE(
-      r.snaps[0].contains("Sent to lp; the print queue office is paused: the job waits in it"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "Sent to lp; the print queue office is paused: the job waits in it")
       << dump(r);
 
   // A queue that does not exist: lp's own words on the critical-error
@@ -182,10 +181,9 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   o.env = {cups.env(), "LPDEST=nosuch"};
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}F{snap}{Enter}", o);
   ASSERT_GE(r.snaps.size(), 2u) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("(R)etry (F)ail (Q)uit?")) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("lp failed: lp: Error - ")) << dump(r);
-  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: lp failed: lp: Error - LPDEST"))
-      << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "(R)etry (F)ail (Q)uit?") << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "lp failed: lp: Error - ") << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[1], "prtclose() close error: lp failed: lp: Error - LPDEST") << dump(r);
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   e2e::RunResult second = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}");
   EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
   ASSERT_FALSE(second.snaps.empty());
-  EXPECT_TRUE(second.snaps[0].contains("SMITH.RNT is in use by another program"));
-  EXPECT_TRUE(second.last().contains("Loading File Selector..."));
+  EXPECT_SCREEN_HAS(second.snaps[0], "SMITH.RNT is in use by another program");
+  EXPECT_SCREEN_HAS(second.last(), "Loading File Selector...");
   EXPECT_EQ(testsupport::read_file(report), before);
 
   // The first goes on and saves as usual.
@@ -161,8 +161,7 @@ TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
   ASSERT_EQ(::rename((data + "/SMITH.RNT").c_str(), (data + "/SMITH.RNK").c_str()), 0);
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{Esc}Y");
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(
-      r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "SMITH.RNT not found; its backup SMITH.RNK holds the last report");
 }
 
 // The children of a process, from /proc.
@@ -206,8 +205,7 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
   e2e::RunResult r = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}{Esc}Y");
   ASSERT_EQ(r.exit_code, 0);
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(
-      r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "JONES.RNT not found; its backup JONES.RNK holds the last report");
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }
