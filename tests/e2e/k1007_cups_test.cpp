@@ -6,6 +6,7 @@
 // shows lp's own error on the critical-error screen. Skipped, with a
 // message, where cupsd cannot start. Every wait is bounded.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,6 +38,12 @@ int capture(const std::string& cmd, std::string& out) {
   return rc;
 }
 
+// The name of the user running the test.
+std::string user_name() {
+  const passwd* pw = ::getpwuid(::geteuid());
+  return pw != nullptr ? pw->pw_name : std::to_string(::geteuid());
+}
+
 // A scheduler of the test's own: everything under dir, clients through the
 // socket dir/cups.sock; stopped (by its process id) when the test ends.
 struct Scheduler {
@@ -50,10 +57,17 @@ struct Scheduler {
     ::chmod(dir.c_str(), 0777);
     ::chmod((dir + "/out").c_str(), 0777);
     ::chmod((dir + "/tmp").c_str(), 0777);
+    // Only the test's own user, known to the scheduler by the socket's peer
+    // credentials, may do anything, adding its queue included: the built-in
+    // policy would let only root and the system group do that.
+    const std::string user = user_name();
     testsupport::write_file(dir + "/conf/cupsd.conf",
                             "Listen " + socket +
                                 "\nBrowsing No\nLogLevel warn\nWebInterface No\n"
-                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                "DefaultPolicy test\n<Policy test>\n  <Limit All>\n"
+                                "    AuthType Default\n    Require user " +
+                                user + "\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     testsupport::write_file(
         dir + "/conf/cups-files.conf",
         "ServerRoot " + dir + "/conf\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
