@@ -429,6 +429,48 @@ void queue_figures() {
                     c.min <= 0.5});
 }
 
+// ---- The report check ----
+
+// check1007 on a full report (every field filled to its width, so that
+// every rule has something to read and many find a fault), start to end,
+// against a process that does nothing.
+void check_figure() {
+  Install inst = make_install("check");
+  plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str());
+  const char ext[4] = {'R', 'N', 'T', '\0'};
+  for (int i = 0; i < 4; ++i)
+    x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
+  x1007::init_new_report();
+  for (int n = 0; n < x1007::kFieldCount; ++n) {
+    int t = 0, f = 0;
+    x1007::locate_report_field(n, t, f);
+    int width = x1007::field_width(t, f);
+    char* v = x1007::report_value(n);
+    for (int i = 0; i < width; ++i) v[i] = static_cast<char>(i % 7 == 6 ? ' ' : '1' + (n + i) % 9);
+    v[width] = '\0';
+  }
+  x1007::save_report("C:\\DATA\\FULL.RNT", x1007::ResumePosition{'A', 0, 0}, "");
+  std::vector<std::string> env = inst.env();
+  auto check = [&] {
+    for (int i = 0; i < 20; ++i) run({bin_dir() + "/check1007", "/Q", "FULL"}, env, inst.root);
+  };
+  auto truth = [&] {
+    for (int i = 0; i < 20; ++i) run({"/bin/true"}, {}, inst.dir);
+  };
+  check();
+  if (read_file(inst.root + "/DATA/FULL.$R$").empty()) {
+    g_rows.push_back({"a check of a full report", "check run failed", "-", "-", "<= 5 ms", false});
+    return;
+  }
+  auto [ours, base] = paired_timing(check, truth);
+  double per_check_ms = ours.min * 1000 / 20;
+  g_rows.push_back(
+      {"a check of a full report, check1007 start to end (min / median ms)",
+       num(per_check_ms, 2) + " / " + num(ours.median * 1000 / 20, 2),
+       num(base.min * 1000 / 20, 2) + " / " + num(base.median * 1000 / 20, 2) + " (/bin/true)",
+       num(ours.min / base.min, 2) + "x", "<= 5 ms", per_check_ms <= 5});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -439,6 +481,7 @@ int main(int argc, char** argv) {
   terminal_figures();
   instruction_figures();
   save_figure();
+  check_figure();
   queue_figures();
   print_table();
   remove_made_dirs();

@@ -386,10 +386,15 @@ int claim_report(std::string_view dos_path) {
     plat::File probe = plat::file_open(dos_path, plat::OpenMode::read);
     const int err = plat::host_errno();
     if (!probe && (err == plat::kNotAFile || err == plat::kRefusedName)) return -1;
-    // Not there at all (the common case: a new report) needs no second look.
+    // Not there yet (a new report): its name is claimed, and the first save
+    // moves the claim onto the file. A name that cannot be claimed here (a
+    // read-only folder) is left to the save, which tells why it fails.
     if (!probe && (err == ENOENT || !plat::file_exists(dos_path))) {
-      g_claiming = true;  // claimed at its first save
-      return 1;
+      g_claiming = true;
+      if (plat::claim_file_or_name(dos_path, g_claim) == 1) return 1;
+      if (plat::dos_error() != plat::kErrSharing) return 1;
+      g_claiming = false;
+      return 0;
     }
   }
   g_claiming = true;

@@ -197,13 +197,28 @@ long long free_space(char letter);
 
 // Shared files (the document libraries): an advisory lock held on an open
 // descriptor stands for the DOS hidden attribute of a file in use.
+// A name whose file does not exist yet is claimed by a lock on a claim file
+// beside it ("NAME.EXT.~claim", never a valid 8.3 name, so no listing shows
+// it); the first write through the safe writer moves the claim onto the new
+// file and removes the claim file.
 struct SharedClaim {
-  File file;
+  File file;              // the claimed file itself
+  File name;              // the claim file of a name not yet on the disk
+  std::string name_host;  // where that claim file is
 };
 // 1 when the file exists and no other process holds it (the claim is then
 // held until release), 0 otherwise.
 int claim_shared_file(std::string_view dos_path, SharedClaim& claim);
+// The same for a name whether its file exists or not: a missing file's name
+// is claimed through its claim file. 1 when claimed; 0 when another process
+// holds the file or the name (kErrSharing) or the claim could not be taken
+// (the error tells why).
+int claim_file_or_name(std::string_view dos_path, SharedClaim& claim);
 void release_shared_file(SharedClaim& claim);
+// True when the claim holds the name of a file not yet written.
+inline bool holds_name(const SharedClaim& claim) { return static_cast<bool>(claim.name); }
+// The claim file's suffix after the target's name.
+inline constexpr std::string_view kClaimSuffix = ".~claim";
 
 // ---- Fault injection ----
 // Every host call of this layer goes through this table, so that a test can

@@ -86,6 +86,11 @@ void fill_stat(const struct stat& st, HostStat* out);
 // Joins a host directory and a name.
 std::string host_join(const std::string& dir, const std::string& name);
 
+// Files removed at every way out of the program, a signal included (the
+// safe writer's registry of scratch files), by host path.
+void remove_host_at_exit(const std::string& host);
+void forget_host_at_exit(const std::string& host);
+
 // True when the name is a valid DOS 8.3 name (either letter case).
 bool valid_83_name(std::string_view name);
 

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dosfs_internal.h"
@@ -39,6 +42,39 @@ void fail_errno(int err, bool writing = true) {
   detail::fail(detail::dos_code_for(err, writing), err);
 }
 
+// The temporaries being written right now, so that a program ended by a
+// signal removes them on its way out (from the signal handler: fixed
+// buffers, no allocation).
+constexpr size_t kInFlightPath = 4096;
+constexpr int kInFlightSlots = 2;  // the new file and the backup being made
+char g_in_flight[kInFlightSlots][kInFlightPath];
+// The process the registries belong to: a child never removes them.
+pid_t g_registry_owner = 0;
+
+// A slot is filled from its second byte on and its first byte set last, so
+// that a signal handler sees it empty or whole.
+void fill_slot(char* slot, const std::string& path) {
+  std::memcpy(slot + 1, path.c_str() + 1, path.size());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  slot[0] = path[0];
+}
+
+void note_in_flight(const std::string& temp) {
+  if (temp.empty() || temp.size() >= kInFlightPath) return;
+  g_registry_owner = ::getpid();
+  for (auto& slot : g_in_flight) {
+    if (slot[0] == 0) {
+      fill_slot(slot, temp);
+      return;
+    }
+  }
+}
+
+void done_in_flight(const std::string& temp) {
+  for (auto& slot : g_in_flight)
+    if (slot[0] != 0 && temp == slot) slot[0] = 0;
+}
+
 // Creates a new file beside `host` under a unique temporary name, never
 // through a link. Returns the descriptor (and the name) or -1.
 int create_temporary(const std::string& host, std::string& temp) {
@@ -51,11 +87,15 @@ int create_temporary(const std::string& host, std::string& temp) {
     std::snprintf(unique, sizeof unique, "%lu-%u%04lx", pid, ++counter,
                   static_cast<unsigned long>(now.tv_nsec) & 0xFFFFu);
     temp = host + std::string(kTempMark) + unique;
+    // Noted before it exists: a signal is delivered as the call returns.
+    note_in_flight(temp);
     int fd =
         host_ops().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) {
-      fail_errno(errno);
+    const int err = errno;
+    done_in_flight(temp);
+    if (err != EEXIST) {
+      fail_errno(err);
       return -1;
     }
   }
@@ -123,6 +163,7 @@ bool copy_to_temporary(const std::string& from, const std::string& to, std::stri
   if (out < 0) return false;
   if (!fill_and_close(out, bytes, false)) {
     host_ops().unlink(temp.c_str());
+    done_in_flight(temp);
     temp.clear();
     return false;
   }
@@ -138,18 +179,23 @@ bool make_backup(const std::string& target, const std::string& backup) {
     std::snprintf(unique, sizeof unique, "%lu-b%d", static_cast<unsigned long>(::getpid()),
                   attempt);
     std::string candidate = backup + std::string(kTempMark) + unique;
+    note_in_flight(candidate);
     if (host_ops().link(target.c_str(), candidate.c_str()) == 0) {
       temp = candidate;
-    } else if (errno != EEXIST) {
-      break;  // links refused here (or failing): a copy instead
+    } else {
+      const int err = errno;
+      done_in_flight(candidate);
+      if (err != EEXIST) break;  // links refused here (or failing): a copy instead
     }
   }
   if (temp.empty() && !copy_to_temporary(target, backup, temp)) return false;
   if (host_ops().rename(temp.c_str(), backup.c_str()) != 0) {
     fail_errno(errno);
     host_ops().unlink(temp.c_str());
+    done_in_flight(temp);
     return false;
   }
+  done_in_flight(temp);
   return true;
 }
 
@@ -185,7 +231,39 @@ bool is_temporary_of(const std::string& name, const std::string& target_name) {
         std::toupper(static_cast<unsigned char>(target_name[i])))
       return false;
   }
-  return std::string_view(name).substr(target_name.size(), kTempMark.size()) == kTempMark;
+  if (std::string_view(name).substr(target_name.size(), kTempMark.size()) != kTempMark)
+    return false;
+  // The writer's process number follows the mark (a claim file has none).
+  return std::isdigit(static_cast<unsigned char>(name[target_name.size() + kTempMark.size()])) != 0;
+}
+
+// The process that wrote a temporary, from its name ("NAME.EXT.~PID-N").
+long writer_of(const std::string& name) {
+  const size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos) return -1;
+  long pid = 0;
+  for (size_t i = mark + kTempMark.size();
+       i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i) {
+    pid = pid * 10 + (name[i] - '0');
+    if (pid > 99999999) return -1;
+  }
+  return pid;
+}
+
+// A temporary is still being written when its writer holds its lock, or when
+// the process that made it is alive (it may not have locked it yet). One
+// made under this program's own number is a leftover of an earlier program
+// that had it: this one writes nothing while it settles.
+bool writer_alive(const std::string& host, const std::string& name) {
+  int fd = host_ops().open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd >= 0) {
+    const bool locked = host_ops().lock(fd) != 0 && errno == EWOULDBLOCK;
+    host_ops().close(fd);
+    if (locked) return true;
+  }
+  const long pid = writer_of(name);
+  if (pid <= 0 || pid == static_cast<long>(::getpid())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -236,9 +314,22 @@ SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
     detail::fail(kErrAccessDenied, st.directory ? EISDIR : kNotAFile);
     return result;
   }
-  // A claimed target is written only by the one who holds the claim.
+  // A claimed target is written only by the one who holds the claim; a new
+  // one only by the one who holds its name.
   if (claim != nullptr && !claim->file && exists) {
     if (dos_path.empty() || claim_shared_file(dos_path, *claim) != 1) return result;
+  }
+  if (claim != nullptr && !claim->file && !holds_name(*claim) && !exists && !dos_path.empty()) {
+    if (claim_file_or_name(dos_path, *claim) != 1) return result;
+    if (claim->file) {
+      // Written by another program between the look and the claim.
+      exists = host_ops().stat(target.c_str(), &st) == 0;
+      if (!exists || !st.regular) {
+        release_shared_file(*claim);
+        detail::fail(kErrSharing, EWOULDBLOCK);
+        return result;
+      }
+    }
   }
 
   std::string temp;
@@ -257,7 +348,9 @@ SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
   if (exists && old_mode != (0666 & ~mask)) (void)::fchmod(fd, old_mode);
   const bool carry = claim != nullptr;
   bool ok = true;
-  if (carry && host_ops().lock(fd) != 0) {
+  // Locked while it is written, so that no start of another program takes
+  // it for a leftover; a claim carried over needs the lock.
+  if (host_ops().lock(fd) != 0 && carry) {
     fail_errno(errno);
     ok = false;
   }
@@ -275,9 +368,11 @@ SafeWriteResult write_safely(const std::string& target, std::string_view bytes,
     int code = dos_error(), err = host_errno();
     if (open) host_ops().close(fd);
     host_ops().unlink(temp.c_str());
+    done_in_flight(temp);
     detail::fail(code, err);
     return result;
   }
+  done_in_flight(temp);
   if (carry) {
     release_shared_file(*claim);
     claim->file.fd = fd;
@@ -295,8 +390,11 @@ std::vector<std::string> strays_of(const std::string& target) {
   std::vector<std::string> names, strays;
   // from the kept listing of the folder, as resolving names uses it
   if (!detail::names_beginning(dir, target_name + std::string(kTempMark), names)) return strays;
-  for (const std::string& n : names)
-    if (is_temporary_of(n, target_name)) strays.push_back(detail::host_join(dir, n));
+  for (const std::string& n : names) {
+    if (!is_temporary_of(n, target_name)) continue;
+    std::string host = detail::host_join(dir, n);
+    if (!writer_alive(host, n)) strays.push_back(std::move(host));
+  }
   return strays;
 }
 
@@ -308,6 +406,89 @@ void remove_regular(const std::vector<std::string>& paths) {
 }
 
 }  // namespace
+
+int settle_folder_leftovers(std::string_view dos_folder,
+                            std::string (*keep_as)(std::string_view target_dos_path)) {
+  Resolved r;
+  if (!resolve_file(std::string(dos_folder) + "X", r)) return 0;
+  const std::string dir = parent_of(r.host);
+  std::vector<std::string> names;
+  if (!detail::names_beginning(dir, "", names)) return 0;
+  int found = 0;
+  std::vector<std::string> targets;
+  for (const std::string& n : names) {
+    const size_t mark = n.find(kTempMark);
+    if (mark == std::string::npos || mark == 0) continue;
+    const std::string target = n.substr(0, mark);
+    if (n.size() == target.size() + kClaimSuffix.size() &&
+        std::string_view(n).substr(mark) == kClaimSuffix) {
+      // A claim file nobody holds: removed while this program holds it.
+      const std::string host = detail::host_join(dir, n);
+      int fd = host_ops().open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+      if (fd < 0) continue;
+      if (host_ops().lock(fd) == 0) {
+        ++found;
+        host_ops().unlink(host.c_str());
+      }
+      host_ops().close(fd);
+      continue;
+    }
+    if (!is_temporary_of(n, target)) continue;
+    bool seen = false;
+    for (const std::string& t : targets) seen = seen || t == target;
+    if (!seen) targets.push_back(target);
+  }
+  for (const std::string& t : targets) {
+    const std::string dos_target = std::string(dos_folder) + t;
+    if (count_stray_temporaries(dos_target) == 0) continue;
+    const std::string keep = keep_as != nullptr ? keep_as(dos_target) : std::string();
+    if (keep.empty()) found += remove_stray_temporaries(dos_target);
+    else found += settle_stray_temporaries(dos_target, keep);
+  }
+  return found;
+}
+
+void remove_temporaries_in_flight() {
+  if (::getpid() != g_registry_owner) return;  // a child between fork and exec
+  for (auto& slot : g_in_flight) {
+    if (slot[0] != 0) ::unlink(slot);
+    slot[0] = 0;
+  }
+}
+
+namespace {
+constexpr int kScratchSlots = 8;
+char g_scratch[kScratchSlots][kInFlightPath];
+}  // namespace
+
+void detail::remove_host_at_exit(const std::string& host) {
+  if (host.empty() || host.size() >= kInFlightPath) return;
+  g_registry_owner = ::getpid();
+  forget_host_at_exit(host);
+  for (auto& slot : g_scratch) {
+    if (slot[0] == 0) {
+      fill_slot(slot, host);
+      return;
+    }
+  }
+}
+
+void detail::forget_host_at_exit(const std::string& host) {
+  for (auto& slot : g_scratch)
+    if (slot[0] != 0 && host == slot) slot[0] = 0;
+}
+
+void remove_at_exit(std::string_view dos_path) { detail::remove_host_at_exit(host_file(dos_path)); }
+
+void forget_at_exit(std::string_view dos_path) { detail::forget_host_at_exit(host_file(dos_path)); }
+
+void remove_scratch_files() {
+  if (::getpid() != g_registry_owner) return;
+  for (auto& slot : g_scratch) {
+    if (slot[0] != 0) ::unlink(slot);
+    slot[0] = 0;
+  }
+}
 
 int count_stray_temporaries(std::string_view dos_path) {
   const std::string target = host_file(dos_path);

@@ -64,5 +64,28 @@ int count_stray_temporaries(std::string_view dos_path);
 // Removes every temporary left beside the target, whether it exists or not
 // (the backup's: the report itself is whole). Returns how many were found.
 int remove_stray_temporaries(std::string_view dos_path);
+// A temporary whose writer is still at work (it holds the temporary's lock,
+// or the process named in its name is alive) is nobody's leftover: the three
+// above neither count nor touch it.
+
+// Every leftover in one folder: the temporaries of each target are settled
+// as settle_stray_temporaries does, keep_as(target) naming where a lone one
+// is kept (empty: the temporaries are removed, target or not), and claim
+// files nobody holds are removed. dos_folder ends in '\' or ':'. Returns
+// how many leftovers were found.
+int settle_folder_leftovers(std::string_view dos_folder,
+                            std::string (*keep_as)(std::string_view target_dos_path));
+
+// The temporaries being written when a signal ends the program: removed by
+// the signal handler (async-signal-safe).
+void remove_temporaries_in_flight();
+
+// Scratch files this program made for its own run (the print data file): a
+// registered one is removed at every way out, a signal included, until it
+// is forgotten (deleted by the program, or handed to the next program).
+void remove_at_exit(std::string_view dos_path);
+void forget_at_exit(std::string_view dos_path);
+// Removes the registered files (the way out calls it; async-signal-safe).
+void remove_scratch_files();
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "platform/presenter.h"
+#include "platform/safe_write.h"
 #include "platform/terminal_io.h"
 
 namespace plat {
@@ -39,6 +40,7 @@ void write_message(const char* text) {
 void at_exit() {
   if (g_exiting) return;
   g_exiting = true;
+  remove_scratch_files();
   key_script_save_position();
   if (presenter_kind() == PresenterKind::terminal) {
     presenter_stop();
@@ -48,7 +50,13 @@ void at_exit() {
   }
 }
 
-void on_fatal_signal() { key_script_save_position_from_signal(); }
+// A program ended by a signal leaves no half-written temporary and none of
+// its scratch files behind.
+void on_fatal_signal() {
+  remove_temporaries_in_flight();
+  remove_scratch_files();
+  key_script_save_position_from_signal();
+}
 
 // Child programs run in other directories: a relative host path in the
 // environment is made absolute so that they find the same file.
@@ -103,12 +111,28 @@ void session_start(int argc, char** argv) {
   std::atexit(at_exit);
 }
 
+void session_start_batch(int argc, char** argv) {
+  if (argc > 0 && argv != nullptr && argv[0] != nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    std::snprintf(g_program, sizeof g_program, "%s", slash != nullptr ? slash + 1 : argv[0]);
+  }
+  char cwd[4096];
+  if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
+  const char* drives = std::getenv("XSHELL_DRIVES");
+  if (!drives_init(drives, cwd)) {
+    std::fprintf(stderr, "%s: XSHELL_DRIVES \"%s\" cannot be used; see the drive map format\n",
+                 g_program, drives != nullptr ? drives : "");
+  }
+  launcher_block();
+}
+
 void session_exit(int code, const char* message) {
   presenter_flush();
   char reason[32];
   std::snprintf(reason, sizeof reason, "exit %d", code);
   presenter_snapshot(reason);
   g_exiting = true;
+  remove_scratch_files();
   key_script_save_position();
   presenter_stop();
   if (!g_after_end.empty()) write_message(g_after_end.c_str());

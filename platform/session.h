@@ -12,6 +12,10 @@ namespace plat {
 // Ctrl-Break never end the program. A malformed key script is reported on
 // stderr, naming the token and its offset, and the program exits with 97.
 void session_start(int argc, char** argv);
+// A program that works without a screen or keys (the report check): the
+// drives and the launcher block only. Its exit is the ordinary one; it
+// leaves the key script, the snapshots and the terminal to its parent.
+void session_start_batch(int argc, char** argv);
 
 // Ends the process: writes the "exit CODE" snapshot, saves the key script
 // position, restores the terminal, writes a non-empty message to stderr and

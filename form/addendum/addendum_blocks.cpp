@@ -237,7 +237,14 @@ bool write_block_file(AddendumEditor& ed, const char* dos_path) {
   std::vector<BlockLine> lines;
   for (const Piece& p : block_pieces(ed, false))
     lines.push_back(BlockLine{p.text, (p.flags & PARA_END) != 0});
-  return plat::write_file_safely(dos_path, encode_block(lines)).ok;
+  // Claimed for the write: two programs writing one block file at once never
+  // both hear that it was written.
+  plat::SharedClaim claim;
+  plat::SafeWriteOptions options;
+  options.claim = &claim;
+  const bool ok = plat::write_file_safely(dos_path, encode_block(lines), options).ok;
+  plat::release_shared_file(claim);
+  return ok;
 }
 
 bool read_block_file(AddendumEditor& ed, const char* dos_path) {

@@ -29,6 +29,15 @@ void read_addendum(int mode, int section, const char* path, int into = -1);
 void read_addendum_bytes(int mode, bool template_mode, int section, std::string_view bytes,
                          bool have_file, int into = -1);
 
+// The open report's addendum could not be read whole (random bytes, a cut
+// end, impossible lengths, more than any save writes): the message that says
+// so, where the file is kept and which sections were loaded from it; empty
+// when it read well. The file is kept under that name at the first save
+// over it (never deleted).
+std::string addendum_damage_notice();
+// Shows that message on rows 23 and 24 and waits for a key.
+void show_addendum_damage_notice();
+
 // The file's bytes for the sections as they stand; any_text tells whether
 // some section holds text (a file without any is not kept).
 std::string addendum_bytes(bool& any_text);

@@ -236,6 +236,8 @@ std::optional<Document> read_document(std::string_view library, int number) {
 }
 
 int write_document(std::string_view library, const Document& doc, int number) {
+  // Claimed before it is read: what is read is what the write replaces.
+  if (!may_write(library)) return -1;
   int err = 0;
   LibraryImage img = load_library(library, &err);
   if (err == plat::kErrFileNotFound) {
@@ -251,7 +253,6 @@ int write_document(std::string_view library, const Document& doc, int number) {
   } else if (img.bad) {
     return -1;
   }
-  if (!may_write(library)) return -1;
 
   const bool replace = number >= 1 && number <= img.count;
   if (!replace && img.count >= kMaxDocuments) return -1;
@@ -294,6 +295,7 @@ int rewrite_library(std::string_view library, const std::vector<Document>& docs)
 }
 
 Rebuild rebuild_library(std::string_view library, bool alphabetical, void (*progress)(int, int)) {
+  if (plat::file_exists(library) && !may_write(library)) return Rebuild{0, kRebuildInUse};
   int err = 0;
   LibraryImage img = load_library(library, &err);
   if (err != 0) return Rebuild{0, kRebuildUnreadable};
@@ -335,8 +337,20 @@ std::vector<Document> alphabetized(const std::vector<Document>& docs) {
 LibraryState library_state(std::string_view library) {
   const bool exists = plat::file_exists(library);
   if (!exists) {
+    // A library its first write creates: the name is claimed, so that two
+    // programs never both create it and one's documents vanish under the
+    // other's. A name that cannot be claimed here (a read-only folder) is
+    // left to the write, which tells why it fails.
+    OwnClaim* own = find_claim(library);
+    if (own != nullptr && plat::holds_name(own->claim)) return LibraryState::none;
     drop_claim(library);
-    return LibraryState::none;
+    OwnClaim c;
+    c.key = claim_key(library);
+    if (plat::claim_file_or_name(library, c.claim) != 1)
+      return plat::dos_error() == plat::kErrSharing ? LibraryState::in_use : LibraryState::none;
+    const bool written_meanwhile = static_cast<bool>(c.claim.file);
+    g_claims.push_back(std::move(c));
+    return written_meanwhile ? LibraryState::available : LibraryState::none;
   }
   if (find_claim(library) != nullptr) return LibraryState::available;
   return take_claim(library) ? LibraryState::available : LibraryState::in_use;

@@ -10,6 +10,7 @@
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "common/leftovers.h"
 #include "common/report.h"
 #include "common/save_prompt.h"
 #include "common/scratch.h"
@@ -17,6 +18,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "form/addendum/addendum.h"
+#include "form/addendum/addendum_file.h"
 #include "form/editor/main_loop.h"
 #include "form/editor/page_editor.h"
 #include "form/editor/state.h"
@@ -125,8 +127,11 @@ std::string full_report_name(std::string_view arg) {
 std::string g_damaged_notice;
 
 void show_damaged_notice() {
-  x1007::beep();
-  x1007::show_notice(g_damaged_notice);
+  if (!g_damaged_notice.empty()) {
+    x1007::beep();
+    x1007::show_notice(g_damaged_notice);
+  }
+  show_addendum_damage_notice();
 }
 
 void notice_damaged_report(std::string_view path) {
@@ -297,6 +302,7 @@ int run(int argc, char** argv) {
   x1007::load_customisation();
   g_ed.report_path = x1007::build_path(x1007::report_pair(g_ed.report_name), g_ed.report_name);
   claim_the_report(g_ed.report_path);
+  x1007::settle_leftovers();
   bool resumed = false;
   int existing = x1007::open_report(g_ed.report_path, g_ed.resume, resumed);
   if (x1007::g_report.damaged_file) notice_damaged_report(g_ed.report_path);
@@ -304,6 +310,7 @@ int run(int argc, char** argv) {
   bool create = argc > 2 && x1007::equals_nocase(argv[2], "create");
   StartChoice start = choose_start(existing != 0, create, resumed, g_ed.resume.letter);
   load_addendum_file();
+  if (!addendum_damage_notice().empty()) x1007::call_before_next_wait(show_damaged_notice);
   // From here on the report in memory is the appraiser's work: a fatal
   // shortage saves it first (never earlier, when it would replace the file
   // with an empty report).

@@ -9,6 +9,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "print/menus/check_desk.h"
 #include "print/menus/config_menu.h"
 #include "print/menus/menu_items.h"
 #include "print/menus/menu_jobs.h"
@@ -51,6 +52,11 @@ void show_item_prompt(bool main_menu) {
       t[t.size() - 2] = g_print_state.item == 'B' ? 'A' : 'C';
       put_text(row, 10, t, cls::underscore);
     }
+    return;
+  }
+  // The check prints nothing: the printer stays the one in force.
+  if (g_print_state.item == check_item_letter()) {
+    if (main_menu) put_text(row, 10, "Press RETURN to check the report.", cls::underscore);
     return;
   }
   make_printer_current(it.printer);
@@ -181,8 +187,15 @@ void main_menu() {
       k = g_print_state.copies_default;
     }
     if (is_digit_key(k)) {
-      if (!it.title.empty() && !it.pak.empty()) print_from_main(char(k));
-      else beep();
+      if (it.title.empty() || it.pak.empty()) {
+        beep();
+      } else if (g_print_state.item == check_item_letter()) {
+        // The check prints nothing: its findings are listed instead.
+        show_findings(run_report_check());
+      } else if (g_print_state.resume || !is_complete_report(g_print_state.item) ||
+                 check_before_printing()) {
+        print_from_main(char(k));
+      }
       continue;
     }
     beep();

@@ -222,6 +222,8 @@ void restore_directory(char drive, const std::string& dir) {
 }
 
 void spawn_directly(char type, std::string_view payload) {
+  // A run that opened no output (the report check) gets none afterwards.
+  const bool was_open = output_is_open();
   prtclose();
   std::string_view rest = x1007::skip_white(payload);
   size_t blank = rest.find(' ');
@@ -252,7 +254,7 @@ void spawn_directly(char type, std::string_view payload) {
       g_output.stop = true;
     }
   }
-  prtopen();
+  if (was_open) prtopen();
   if (have_dir) restore_directory(drive, dir);
 }
 

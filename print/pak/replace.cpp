@@ -26,7 +26,7 @@ namespace {
 enum Var {
   OUTDEV, FILE_, APPR, RAPPR, CLIENT, MASPATH, DATPATH, DEFPATH, DOCPATH, PIMPATH,
   ADDPATH, TEXTPATH, PAKPATH, COMPATH, COPYPATH, ARCPATH, ORDER, TEMP, LTYPE, INA,
-  PRTLINE, PIC, APIC, PP3, kVarCount
+  PRTLINE, PIC, APIC, PP3, PROGPATH, kVarCount
 };
 // clang-format on
 // clang-format off
@@ -35,6 +35,7 @@ constexpr const char* kVarNames[] = {
     "DATPATH&", "DEFPATH&", "DOCPATH&", "PIMPATH&", "ADDPATH&", "TEXTPATH&",
     "PAKPATH&", "COMPATH&", "COPYPATH&", "ARCPATH&", "ORDER&",  "TEMP&",
     "LTYPE&",   "INA&",     "PRTLINE&", "PIC&",     "APIC&",    "PP3&",
+    "PROGPATH&",
 };
 // clang-format on
 static_assert(sizeof(kVarNames) / sizeof(kVarNames[0]) == kVarCount);
@@ -69,6 +70,7 @@ std::string value_of(const ReplaceValues& v, int var, bool before_file) {
     case PIC:
     case APIC: return "N";
     case PP3: return "FALSE";
+    case PROGPATH: return v.progpath;
   }
   return {};
 }
@@ -193,6 +195,7 @@ ReplaceValues current_values() {
   v.compath = pair_path(set::COMPATH);
   v.copypath = pair_path(set::COPYPATH);
   v.arcpath = pair_path(set::ARCPATH);
+  v.progpath = pair_path(set::PROGPATH);
   v.order = order_letter(g_print_state.order);
   const char* temp = std::getenv("TEMP");
   v.temp = temp != nullptr ? temp : "";

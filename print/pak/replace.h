@@ -26,6 +26,7 @@ struct ReplaceValues {
   int prtline = 0;
   std::string maspath, datpath, defpath, docpath, pimpath, addpath, textpath;
   std::string pakpath, compath, copypath, arcpath;
+  std::string progpath;            // the suite's programs (the report check among them)
   bool defaults_report = false;    // the report is DEFAULTS
   bool defaults_picture = false;   // DEFAULTS with 'P' exists in the defaults path
   bool defaults_addendum = false;  // DEFAULTS with 'A' exists in the defaults path

@@ -45,12 +45,16 @@ double number(int page, int field) {
 
 // The file is replaced whole: a program reading it never sees half of it.
 // It is made again from the report on every run, so it is not flushed.
-bool write_lines(std::string_view dos_path, const std::vector<std::string>& lines) {
+std::string text_of(const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) all += l + "\n";
+  return all;
+}
+
+bool write_lines(std::string_view dos_path, const std::vector<std::string>& lines) {
   plat::SafeWriteOptions scratch;
   scratch.scratch = true;
-  return plat::write_file_safely(dos_path, all, scratch).ok;
+  return plat::write_file_safely(dos_path, text_of(lines), scratch).ok;
 }
 
 bool page_field_empty(int k, int field) { return v(7 + k, field).empty(); }
@@ -120,11 +124,42 @@ bool write_print_data_file(std::string_view dos_path) {
   return write_lines(dos_path, print_data_lines());
 }
 
-bool write_print_data() { return write_print_data_file(report_companion_path('S')); }
+namespace {
+// The print data file is this program's while it runs: its claim tells the
+// start of another program of the suite that it is no leftover.
+plat::SharedClaim g_print_data_claim;
+}  // namespace
+
+bool write_print_data() {
+  const std::string path = report_companion_path('S');
+  plat::release_shared_file(g_print_data_claim);
+  plat::SafeWriteOptions options;
+  options.scratch = true;
+  options.claim = &g_print_data_claim;
+  plat::remove_at_exit(path);
+  const std::string text = text_of(print_data_lines());
+  if (plat::write_file_safely(path, text, options).ok) return true;
+  plat::release_shared_file(g_print_data_claim);
+  // Another print program on the same report holds it: the file is the
+  // same for both, written here without the claim.
+  if (plat::dos_error() == plat::kErrSharing) {
+    options.claim = nullptr;
+    if (plat::write_file_safely(path, text, options).ok) return true;
+  }
+  plat::forget_at_exit(path);
+  return false;
+}
 
 void delete_print_data() {
   std::string path = report_companion_path('S');
   if (plat::file_exists(path)) plat::file_delete(path);
+  plat::forget_at_exit(path);
+  plat::release_shared_file(g_print_data_claim);
+}
+
+void hand_on_print_data() {
+  plat::forget_at_exit(report_companion_path('S'));
+  plat::release_shared_file(g_print_data_claim);
 }
 
 bool photo_page_has_data(int k) {

@@ -15,9 +15,14 @@ std::vector<std::string> print_data_lines();
 // Writes them ("%s\n" each) to the DOS path; false when it cannot be written.
 bool write_print_data_file(std::string_view dos_path);
 // The print data file of the loaded report (its extension ending in 'S'):
-// written when the report is opened, deleted when the report is done.
+// written when the report is opened, deleted when the report is done. The
+// program holds its claim meanwhile and removes it at every way out, a
+// signal included.
 bool write_print_data();
 void delete_print_data();
+// The print data file left for the program the launcher runs next: not
+// removed at this program's end.
+void hand_on_print_data();
 
 // The photo variables of photo page k (1..3).
 bool photo_page_has_data(int k);

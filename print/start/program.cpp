@@ -8,10 +8,12 @@
 #include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "common/leftovers.h"
 #include "common/report.h"
 #include "common/report_name.h"
 #include "common/screen.h"
 #include "common/text.h"
+#include "common/window.h"
 #include "platform/dosfs.h"
 #include "platform/memory_info.h"
 #include "platform/printer_device.h"
@@ -140,10 +142,25 @@ bool write_mark(plat::File& f, long start, bool printed) {
   return plat::file_write(f, &first, 1);
 }
 
+// A report the form program has open (it holds the report's claim) may hold
+// typing not saved yet: the appraiser is told which copy prints.
+void notice_open_in_form() {
+  plat::SharedClaim probe;
+  const bool free = plat::claim_shared_file(g_report_path, probe) == 1;
+  plat::release_shared_file(probe);
+  if (free || plat::dos_error() != plat::kErrSharing) return;
+  show_notice(std::string(file_name_of(g_report_path)) +
+              " is open in the form program; printing the last saved copy");
+}
+
 // With builtin_line the entry runs on the built-in queue state line, chosen
-// once the menu items of the report are known.
-void process_report(std::vector<std::string>& args, bool builtin_line = false) {
-  if (load_one_report(args[1]) && write_print_data()) {
+// once the menu items of the report are known. A queue entry prints without
+// stopping for a notice.
+void process_report(std::vector<std::string>& args, bool builtin_line = false,
+                    bool from_queue = false) {
+  const bool loaded = load_one_report(args[1]);
+  if (loaded && !from_queue) notice_open_in_form();
+  if (loaded && write_print_data()) {
     set_up_menu_items();
     if (builtin_line) {
       args.resize(2);
@@ -182,7 +199,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     }
     std::vector<std::string> entry = args;
     entry[1] = line;
-    process_report(entry, !given_stateline);
+    process_report(entry, !given_stateline, true);
     // Later entries start from the built-in state line whatever the first had.
     given_stateline = false;
     args.resize(2);
@@ -321,6 +338,9 @@ std::string chain_return_command(std::string_view stateline) {
 }
 
 void chain_exit(std::string_view next_command, std::string_view stateline) {
+  // The program that runs next may read the print data file; the print
+  // program started again afterwards writes it anew.
+  hand_on_print_data();
   std::string back = chain_return_command(stateline);
   set_return_command(back);
   // The exit routine copies the saved text into the next-command line.
@@ -342,6 +362,7 @@ int run(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   if (args.size() >= 2) {
     load_customisation();
+    settle_leftovers();
     std::string name = args[1];
     std::string as_given = build_path(report_pair(name), name);
     if (is_queue_path(as_given)) {

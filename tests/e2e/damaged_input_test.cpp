@@ -108,6 +108,79 @@ TEST(DamagedInput, ReportsOfEveryDamageAreKeptAndANewReportIsSaved) {
   }
 }
 
+// An addendum record: length, previous and next line, the text, NUL, flags.
+std::string addendum_record(const std::string& text, int next) {
+  std::string r;
+  r += static_cast<char>(7 + text.size());
+  r += "\xFF\xFF";
+  r += static_cast<char>(next & 0xFF);
+  r += static_cast<char>((next >> 8) & 0xFF);
+  r += text;
+  r += std::string("\0\x01\0", 3);
+  return r;
+}
+
+// An addendum whose damage no save makes is kept aside under its own name,
+// the appraiser is told (before anything is saved over it) what was loaded
+// from it, and the save that follows writes what was loaded, never deleting
+// or replacing the damaged file unkept.
+TEST(DamagedInput, AddendaOfEveryDamageAreKeptAsideAndTold) {
+  const std::string empty("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
+  const std::string first = addendum_record("Beginning line", -1);
+  const std::string rental = addendum_record("Rental line", -1);
+  const std::string good = "\x02" + first + rental + empty + empty;
+  std::mt19937 rng(7);
+  std::string noise(3000, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  noise[0] = '\x9C';  // no version of the file
+  std::string bad_length = "\x02" + first + rental + "\x03" + empty.substr(1) + empty;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* sections;  // as the message names them; nullptr: any
+  };
+  const Case cases[] = {
+      {"random bytes", noise, nullptr},
+      {"half a file", good.substr(0, 1 + first.size() + rental.size() / 2), "Beginning"},
+      {"a tail past anything a save writes", good + std::string((2u << 20), 'x'),
+       "Beginning, Rental Data, Reconciliation, Ending"},
+      {"an impossible record length", bad_length, "Beginning, Rental Data"},
+      {"a cut end", good.substr(0, good.size() - 2), "Beginning, Rental Data, Reconciliation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install inst = e2e::make_install("damaged-rna");
+    const std::string rna = e2e::host_path(inst, "DATA\\SMITH.RNA");
+    testsupport::write_file(rna, c.bytes);
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{F3}Y");
+    expect_clean_end(r);
+    ASSERT_FALSE(r.snaps.empty());
+    EXPECT_EQ(r.snaps[0].rows[23].substr(0, 55),
+              "SMITH.RNA could not be read: kept as SMITH.RNA.DAMAGED;")
+        << e2e::run_dump(r);
+    const std::string loaded = r.snaps[0].rows[24];
+    EXPECT_EQ(loaded.substr(0, 25), "sections loaded from it: ");
+    if (c.sections != nullptr) {
+      EXPECT_EQ(loaded.substr(25, loaded.find_last_not_of(' ') - 24), c.sections);
+    }
+    EXPECT_EQ(testsupport::read_file(rna + ".DAMAGED"), c.bytes);
+    if (c.sections != nullptr) {
+      EXPECT_NE(testsupport::read_file(rna).find("Beginning line"), std::string::npos);
+    }
+    // What was saved reads well: no notice the next time.
+    RunResult again = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{F3}Y");
+    ASSERT_FALSE(again.snaps.empty());
+    EXPECT_SCREEN_LACKS(again.snaps[0], "could not be read") << e2e::run_dump(again);
+  }
+  // A whole addendum is no damage.
+  Install inst = e2e::make_install("whole-rna");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"), good);
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{F3}Y");
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_SCREEN_LACKS(r.snaps[0], "could not be read");
+  EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\SMITH.RNA.DAMAGED")));
+}
+
 TEST(DamagedInput, CustomisationFileWithLongLinesOddQuotesAndHugeWidths) {
   Install inst = e2e::make_install("damaged-frm");
   std::string frm;

@@ -20,6 +20,7 @@
 
 #include "common/report.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/plain_paper_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -123,6 +124,111 @@ void one_run(unsigned seed, Figures& f) {
     EXPECT_EQ(strays(data), std::vector<std::string>{});
     EXPECT_TRUE(whole_report(testsupport::read_file(data + "/SMITH.RNT")));
   }
+}
+
+// A program started with a key script and sent the signal after the delay;
+// true when the signal ended it.
+bool run_and_signal(const e2e::Install& inst, const std::string& name,
+                    const std::vector<std::string>& args, const std::string& keys, int delay_us,
+                    int sig) {
+  testsupport::write_file(inst.dir + "/busy.keys", keys);
+  std::string program = std::string(X1007_BIN_DIR) + "/" + name;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+    ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
+    ::setenv("X1007_KEYS", (inst.dir + "/busy.keys").c_str(), 1);
+    ::unsetenv("X1007_SCREEN");
+    if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+    std::vector<char*> argv{program.data()};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(121);
+  }
+  ::usleep(static_cast<useconds_t>(delay_us));
+  ::kill(pid, sig);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+// An addendum with a line in its first section.
+std::string addendum_with_text() {
+  std::string b = "\x02";
+  const std::string text = "Kept line";
+  b += static_cast<char>(7 + text.size());
+  b += "\xFF\xFF\xFF\xFF" + text + std::string("\0\x01\0", 3);
+  for (int s = 0; s < 3; ++s) b += std::string("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
+  return b;
+}
+
+// Every save rewrites the addendum, the report and a document library: a
+// SIGKILL at any moment leaves temporaries of any of them, and the next
+// start of a program of the suite settles them all.
+TEST(KillLoop, TheAddendumAndTheLibrariesLeaveNothingAfterTheNextStart) {
+  int killed = 0, left = 0;
+  for (unsigned seed : {3u, 7u, 11u, 19u, 23u, 42u}) {
+    std::mt19937 rng(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    e2e::Install inst = e2e::make_install("kill-files");
+    const std::string data = e2e::host_path(inst, "DATA");
+    const std::string docs = e2e::host_path(inst, "DOCS");
+    ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+    testsupport::write_file(data + "/SMITH.RNA", addendum_with_text());
+    std::string keys;
+    for (int i = 0; i < 60; ++i) keys += "{Ctrl-Y}Oak " + std::to_string(i) + "{F6}{F6}{Enter}{F2}";
+    const bool by_signal = run_and_signal(inst, "form1007", {"SMITH"}, keys + "{F1}{F3}",
+                                          static_cast<int>(rng() % 250000), SIGKILL);
+    if (by_signal) ++killed;
+    if (!strays(data).empty() || !strays(docs).empty()) ++left;
+    // The print program's start settles them as well as the form program's.
+    const bool print_first = (seed % 2) != 0;
+    ASSERT_EQ(print_first ? e2e::run(inst, "k1007", {"SMITH"}, "{F3}Y").exit_code
+                          : e2e::run(inst, "form1007", {"SMITH"}, "{Esc}Y").exit_code,
+              0);
+    EXPECT_EQ(strays(data), std::vector<std::string>{});
+    EXPECT_EQ(strays(docs), std::vector<std::string>{});
+    EXPECT_TRUE(whole_report(testsupport::read_file(data + "/SMITH.RNT")));
+    EXPECT_NE(testsupport::read_file(data + "/SMITH.RNA").find("Kept line"), std::string::npos);
+  }
+  std::printf("kill loop (addendum, libraries): %d killed midway, %d left temporaries\n", killed,
+              left);
+}
+
+// The print program writing PDF after PDF: a termination request or a
+// hang-up leaves neither a PDF temporary nor the print data file; after a
+// SIGKILL the next start settles them.
+TEST(KillLoop, ThePrintProgramsPdfAndPrintDataLeaveNothing) {
+  int left_after_kill = 0;
+  const int signals[] = {SIGTERM, SIGHUP, SIGKILL};
+  for (unsigned seed : {1u, 2u, 4u, 6u, 9u, 12u}) {
+    std::mt19937 rng(seed);
+    const int sig = signals[seed % 3];
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", signal " + std::to_string(sig));
+    e2e::BlockSettings s;
+    s.return_command = "FORM1007.EXE GREEN";
+    e2e::Install inst = e2e::make_install("kill-pdf", s);
+    const std::string data = e2e::host_path(inst, "DATA");
+    testsupport::write_file(data + "/GREEN.RNT", e2e::plain_paper_report());
+    std::string keys = "{Alt-C}{Alt-A*3}";
+    for (int i = 0; i < 40; ++i) keys += "1";
+    run_and_signal(inst, "k1007", {"GREEN"}, keys + "{F3}Y", static_cast<int>(rng() % 600000), sig);
+    std::vector<std::string> left = strays(data);
+    const bool print_data_left = testsupport::file_exists(data + "/GREEN.RNS");
+    if (sig != SIGKILL) {
+      EXPECT_EQ(left, std::vector<std::string>{});
+      EXPECT_FALSE(print_data_left);
+      continue;
+    }
+    if (!left.empty() || print_data_left) ++left_after_kill;
+    ASSERT_EQ(e2e::run(inst, "form1007", {"GREEN"}, "{Esc}Y").exit_code, 0);
+    EXPECT_EQ(strays(data), std::vector<std::string>{});
+    EXPECT_FALSE(testsupport::file_exists(data + "/GREEN.RNS"));
+  }
+  std::printf("kill loop (PDF): %d SIGKILL runs left files for the next start\n", left_after_kill);
 }
 
 TEST(KillLoop, TheReportIsWholeAfterEveryKill) {

@@ -131,27 +131,23 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   EXPECT_TRUE(holds(testsupport::read_file(report), "Oak Lane"));
 }
 
-TEST(TwoPrograms, ANewReportSavedFirstByOneIsNotReplacedByTheOther) {
+TEST(TwoPrograms, ANewReportIsClaimedBeforeItsFirstSave) {
   e2e::Install inst = e2e::make_install("two-new");
   const std::string data = e2e::host_path(inst, "DATA");
   testsupport::PtySession first = form_on_pty(inst, "JONES");
-  testsupport::PtySession second = form_on_pty(inst, "JONES");
   ASSERT_TRUE(first.read_until("*** Address ***")) << first.output;
-  ASSERT_TRUE(second.read_until("*** Address ***")) << second.output;
+  // Not on the disk yet, and still the first program's.
+  e2e::RunResult second = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}");
+  EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
+  ASSERT_FALSE(second.snaps.empty());
+  EXPECT_SCREEN_HAS(second.snaps[0], "JONES.RNT is in use by another program");
+  EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT"));
   type_and_see(first, "Elm Street");
-  first.type("\r\x1bOQ");  // Enter, F2: saved, and claimed
-  for (int waited = 0; waited < 10000 && !testsupport::file_exists(data + "/JONES.RNT");
-       waited += 20)
-    ::usleep(20000);
-  first.drain(300);
-  type_and_see(second, "Pine");
-  ::kill(second.pid, SIGHUP);
-  EXPECT_EQ(second.wait_exit(), 1);
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
-  EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNK"), "Pine"));  // kept aside
   ::kill(first.pid, SIGTERM);
   EXPECT_EQ(first.wait_exit(), 0);
   EXPECT_TRUE(holds(testsupport::read_file(data + "/JONES.RNT"), "Elm Street"));
+  testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-a", data}, {}, "/");
+  EXPECT_EQ(ls.stdout_text.find(".~"), std::string::npos) << ls.stdout_text;
 }
 
 TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
@@ -219,6 +215,69 @@ TEST(StopSaves, TerminatingTheLauncherSavesTheReportOpenInTheFormProgram) {
   EXPECT_NE(shell.wait_exit(), -1);
   EXPECT_TRUE(holds(testsupport::read_file(root + "/DATA/SMITH.RNT"), "Oak Lane"));
   EXPECT_TRUE(cooked(shell));
+}
+
+}  // namespace
+
+namespace {
+
+// The print program on its own terminal.
+testsupport::PtySession print_on_pty(const e2e::Install& inst, const std::string& report) {
+  return testsupport::PtySession(
+      std::string(X1007_BIN_DIR) + "/k1007", {report},
+      {"XSHELL_DRIVES=C=" + inst.root, "XSHELL_BLOCK=" + inst.block_path, "TERM=xterm"}, inst.root);
+}
+
+// A report the form program has open may hold typing not saved yet: the
+// print program says which copy it prints; without the form program it
+// says nothing.
+TEST(TwoPrograms, PrintingAReportOpenInTheFormProgramSaysWhichCopyPrints) {
+  e2e::Install inst = e2e::make_install("print-open");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  const std::string notice = "SMITH.RNT is open in the form program; printing the last saved copy";
+  testsupport::PtySession form = form_on_pty(inst, "SMITH");
+  ASSERT_TRUE(form.read_until("*** Address ***")) << form.output;
+  type_and_see(form, "Oak Lane");
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}{snap}{F3}Y");
+  EXPECT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_SCREEN_HAS(r.snaps[0], notice) << e2e::run_dump(r, true);
+  EXPECT_SCREEN_LACKS(r.snaps[1], notice);
+  ::kill(form.pid, SIGTERM);
+  EXPECT_EQ(form.wait_exit(), 0);
+  e2e::RunResult alone = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}Y");
+  ASSERT_FALSE(alone.snaps.empty());
+  EXPECT_SCREEN_LACKS(alone.snaps[0], "open in the form program");
+}
+
+// The print data file is the print program's while it runs: removed at an
+// error end and at a termination request, left alone by another program's
+// start while its print program holds it, removed by the next start once
+// nobody does.
+TEST(PrintData, TheFileGoesAtEveryEndAndALeftoverAtTheNextStart) {
+  e2e::Install inst = e2e::make_install("print-data");
+  const std::string data = e2e::host_path(inst, "DATA");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
+  // An error end: a damaged state line ends in the error box.
+  e2e::RunResult bad = e2e::run(inst, "k1007", {"SMITH", "C~A1"}, "{snap}{Enter}");
+  ASSERT_FALSE(bad.snaps.empty());
+  EXPECT_SCREEN_HAS(bad.snaps[0], "ck_stateline") << e2e::run_dump(bad);
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNS"));
+
+  testsupport::PtySession print = print_on_pty(inst, "SMITH");
+  ASSERT_TRUE(print.read_until("MAIN PRINT-MENU")) << print.output;
+  print.drain(200);
+  ASSERT_TRUE(testsupport::file_exists(data + "/SMITH.RNS"));
+  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{F3}Y").exit_code, 0);
+  EXPECT_TRUE(testsupport::file_exists(data + "/SMITH.RNS"));  // still its program's
+  ::kill(print.pid, SIGTERM);
+  print.wait_exit();
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNS"));
+
+  // Left by a print program that was killed: nobody holds it.
+  testsupport::write_file(data + "/SMITH.RNS", "left over\n");
+  ASSERT_EQ(e2e::run(inst, "form1007", {"JONES"}, "{F3}Y").exit_code, 0);
+  EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNS"));
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ run() { env -i PATH="$bin" HOME="$work" "$BASH" "$deps" >"$work/out" 2>&1; }
 
 # The libraries and tools of the PDF printer, the print service and their tests.
 pdf="libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters"
-all="cmake ninja-build g++ clang clang-format libclang-rt-15-dev libgtest-dev libbenchmark-dev $pdf"
+# Every package deps.sh names, as its list reads (the fuzzer runtime as clang
+# 15's), so that adding a package to the script needs no change here.
+all=$(sed -n '/^for p in /,/; do$/p' "$deps" | tr -d '\\' | tr -s ' \n' ' ' |
+  sed -e 's/^for p in //' -e 's/; do.*$//' -e 's/"$(fuzzer_runtime)"/libclang-rt-15-dev/')
 
 # Everything installed: nothing runs.
 setup 1000 15.0.7 "$all" no
@@ -62,7 +65,7 @@ grep -q "^apt-get DEBIAN_FRONTEND=noninteractive install -y -qq libclang-rt-15-d
 # nothing run.
 setup 1000 15.0.7 "cmake ninja-build g++ clang clang-format libclang-rt-15-dev" no
 if run; then fail "no sudo: exit 0"; fi
-grep -q "apt-get install -y libgtest-dev libbenchmark-dev $pdf$" "$work/out" || fail "no sudo: $(cat "$work/out")"
+grep -q "apt-get install -y libgtest-dev libbenchmark-dev $pdf" "$work/out" || fail "no sudo: $(cat "$work/out")"
 [ -s "$work/log" ] && fail "no sudo: ran $(cat "$work/log")"
 
 # No clang yet: the runtime of the clang apt-get will install (16 here);

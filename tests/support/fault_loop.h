@@ -61,10 +61,20 @@ struct HostFaults {
     return plat::default_host_ops().symlink(target, link);
   }
 
-  // Which calls are counted and may fail: every call above (folders and
-  // links included), or only the ones that write one file (open, write,
-  // fsync, close, rename).
-  enum class Calls { all, file_writes };
+  static int lock(int fd) {
+    if (hit()) return errno = ENOLCK, -1;
+    return plat::default_host_ops().lock(fd);
+  }
+  static int fstat(int fd, plat::HostStat* out) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().fstat(fd, out);
+  }
+
+  // Which calls are counted and may fail: every call above but the claims'
+  // own (folders and links included), only the ones that write one file (open, write, fsync, close,
+  // rename), or every call above with the locks and status checks that take
+  // a claim.
+  enum class Calls { all, file_writes, with_claims };
 
   static void install(int at, Calls which = Calls::all, int open_fails_with = EACCES) {
     calls = 0;
@@ -76,11 +86,15 @@ struct HostFaults {
     ops.fsync = fsync;
     ops.close = close;
     ops.rename = rename;
-    if (which == Calls::all) {
+    if (which != Calls::file_writes) {
       ops.link = link;
       ops.unlink = unlink;
       ops.mkdir = mkdir;
       ops.symlink = symlink;
+    }
+    if (which == Calls::with_claims) {
+      ops.lock = lock;
+      ops.fstat = fstat;
     }
   }
   static void remove() { plat::host_ops() = plat::default_host_ops(); }

@@ -80,6 +80,10 @@ static const char* const kShippedSettings = "settings.cfg";
 static const char* const kPakFiles[] = {"morv.pcd",   "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK",
                                         "1007-Q.PAK", "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG"};
 
+// The report check's print item and its settings file.
+static const char* const kCheckPak = "1007-G.PAK";
+static const char* const kCheckSettings = "CHECK.CFG";
+
 bool prepare_installation(const std::string& root, const std::string& bin_dir, Installation& out,
                           std::vector<std::string>& warnings, std::string& error) {
   out.root = root;
@@ -128,14 +132,19 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   for (const char* f : kPakFiles)
     if (!copy_if_missing(data + "/pak/" + f, pak + "/" + f))
       warnings.push_back(std::string("cannot install ") + f);
+  // The report check: its menu item and its settings.
+  if (!copy_if_missing(data + "/pak/" + kCheckPak, pak + "/" + kCheckPak))
+    warnings.push_back(std::string("cannot install ") + kCheckPak);
   std::string prog = host_dir_of(out, setting_value(out.settings, "PROGPATH"));
+  if (!copy_if_missing(data + "/prog/" + kCheckSettings, prog + "/" + kCheckSettings))
+    warnings.push_back(std::string("cannot install ") + kCheckSettings);
   std::string rpt = setting_value(out.settings, "RPTEXT");
   copy_if_missing(data + "/prog/RNT_MAP.FMI", prog + "/" + rpt + "_MAP.FMI");
   // The help file is built beside the executables; refresh it every start.
   std::string help;
   if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
-  for (const char* name : {"form1007", "k1007", "doc_prnt"}) {
+  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007"}) {
     std::string link = prog + "/" + name;
     if (!plat::link_host_file(bin_dir + "/" + name, link))
       warnings.push_back(std::string("cannot link ") + name + " into " + prog);

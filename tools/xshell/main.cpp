@@ -9,6 +9,7 @@
 
 #include "common/exit.h"
 #include "common/launcher.h"
+#include "common/leftovers.h"
 #include "common/report.h"
 #include "common/report_name.h"
 #include "common/save_prompt.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   // Termination and hang-up reach the program running: the launcher passes
   // them on and ends once it is back (nothing of its own to save).
   plat::session_on_stop([] {});
+  // What programs of the suite that were killed left behind.
+  x1007::settle_leftovers();
   for (const auto& w : warnings)
     x1007::show_notice(x1007::format("%s: %.60s", xshell::kSettingsFile, w.c_str()));
   // A new installation gets an empty DEFAULTS report, the template whose

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -208,20 +210,140 @@ TEST(SafeWrite, TheClaimMovesOntoTheNewFile) {
 TEST(SafeWrite, StrayTemporariesAreRemovedOrKeptWhenTheOnlyCopy) {
   DriveC c("safe-stray");
   testsupport::write_file(c.host("SMITH.RNT"), "report");
-  testsupport::write_file(c.host("SMITH.RNT.~123-45"), "half");
+  testsupport::write_file(c.host("SMITH.RNT.~4999999-45"), "half");
   testsupport::write_file(c.host("OTHER.RNT.~1-1"), "not ours");
   EXPECT_EQ(plat::settle_stray_temporaries("C:\\SMITH.RNT", "C:\\SMITH.RNK"), 1);
   EXPECT_EQ(c.names(), (std::vector<std::string>{"OTHER.RNT.~1-1", "SMITH.RNT"}));
 
   // No report: the stray is the only copy and is kept under the given name.
-  testsupport::write_file(c.host("NEW.RNT.~9-9"), "only copy");
+  testsupport::write_file(c.host("NEW.RNT.~4999999-9"), "only copy");
   EXPECT_EQ(plat::settle_stray_temporaries("C:\\NEW.RNT", "C:\\NEW.RNK"), 1);
   EXPECT_EQ(testsupport::read_file(c.host("NEW.RNK")), "only copy");
-  EXPECT_FALSE(testsupport::file_exists(c.host("NEW.RNT.~9-9")));
+  EXPECT_FALSE(testsupport::file_exists(c.host("NEW.RNT.~4999999-9")));
   // ... and left alone when there is no name to keep it under.
-  testsupport::write_file(c.host("NEW.RNT.~9-9"), "only copy");
+  testsupport::write_file(c.host("NEW.RNT.~4999999-9"), "only copy");
   EXPECT_EQ(plat::settle_stray_temporaries("C:\\NEW.RNT", ""), 1);
-  EXPECT_TRUE(testsupport::file_exists(c.host("NEW.RNT.~9-9")));
+  EXPECT_TRUE(testsupport::file_exists(c.host("NEW.RNT.~4999999-9")));
+}
+
+// A temporary is a leftover only when its writer is gone: one whose writer
+// holds its lock, or whose process is alive, is left where it is.
+TEST(SafeWrite, ATemporaryWhoseWriterLivesIsNoLeftover) {
+  DriveC c("safe-owner");
+  testsupport::write_file(c.host("SMITH.RNT"), "report");
+  const std::string live = "SMITH.RNT.~" + std::to_string(::getppid()) + "-3";
+  testsupport::write_file(c.host(live), "being written");
+  testsupport::write_file(c.host("SMITH.RNT.~4999999-7"), "locked by its writer");
+  int held = ::open(c.host("SMITH.RNT.~4999999-7").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  testsupport::write_file(c.host("SMITH.RNT.~4999999-8"), "left by a killed writer");
+  EXPECT_EQ(plat::count_stray_temporaries("C:\\SMITH.RNT"), 1);
+  EXPECT_EQ(plat::settle_stray_temporaries("C:\\SMITH.RNT", "C:\\SMITH.RNK"), 1);
+  std::vector<std::string> kept{"SMITH.RNT", live, "SMITH.RNT.~4999999-7"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(c.names(), kept);
+  // Its writer done (the lock let go): now it is a leftover.
+  ::close(held);
+  EXPECT_EQ(plat::remove_stray_temporaries("C:\\SMITH.RNT"), 1);
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"SMITH.RNT", live}));
+}
+
+// A name not yet on the disk is claimed through its claim file; the first
+// write moves the claim onto the new file and the claim file goes.
+TEST(SafeWrite, ANewNameIsClaimedUntilItsFirstWriteAndAfter) {
+  DriveC c("safe-name");
+  plat::SharedClaim mine, theirs;
+  ASSERT_EQ(plat::claim_file_or_name("new.rnt", mine), 1);
+  EXPECT_TRUE(plat::holds_name(mine));
+  // Another claim (another open file: as another program) is refused, and
+  // so is a write that claims.
+  EXPECT_EQ(plat::claim_file_or_name("NEW.RNT", theirs), 0);
+  EXPECT_EQ(plat::dos_error(), plat::kErrSharing);
+  plat::SafeWriteOptions t;
+  t.claim = &theirs;
+  EXPECT_FALSE(plat::write_file_safely("NEW.RNT", "theirs", t).ok);
+  EXPECT_FALSE(testsupport::file_exists(c.host("NEW.RNT")));
+
+  plat::SafeWriteOptions o;
+  o.claim = &mine;
+  ASSERT_TRUE(plat::write_file_safely("NEW.RNT", "mine", o).ok);
+  EXPECT_FALSE(plat::holds_name(mine));
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"NEW.RNT"}));
+  EXPECT_EQ(plat::claim_file_or_name("NEW.RNT", theirs), 0);
+  EXPECT_FALSE(plat::write_file_safely("NEW.RNT", "theirs", t).ok);
+  EXPECT_EQ(testsupport::read_file(c.host("NEW.RNT")), "mine");
+  plat::release_shared_file(mine);
+  EXPECT_EQ(plat::claim_file_or_name("NEW.RNT", theirs), 1);
+  plat::release_shared_file(theirs);
+
+  // A name let go without a write leaves nothing behind.
+  ASSERT_EQ(plat::claim_file_or_name("OTHER.RNT", mine), 1);
+  plat::release_shared_file(mine);
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"NEW.RNT"}));
+}
+
+// Every failing host call while a new name is claimed and first written:
+// the file is missing or whole, and the claim holds or fails cleanly.
+TEST(SafeWrite, FaultLoopOnClaimingANewNameAndItsFirstWrite) {
+  DriveC c("safe-name-faults");
+  using testsupport::HostFaults;
+  int at = 1;
+  for (; at < 200; ++at) {
+    SCOPED_TRACE("failing host call " + std::to_string(at));
+    ::unlink(c.host("NEW.RNT").c_str());
+    HostFaults::install(at, HostFaults::Calls::with_claims);
+    plat::SharedClaim claim;
+    bool written = false;
+    if (plat::claim_file_or_name("NEW.RNT", claim) == 1) {
+      plat::SafeWriteOptions o;
+      o.claim = &claim;
+      written = plat::write_file_safely("NEW.RNT", "whole", o).ok;
+    }
+    plat::release_shared_file(claim);
+    HostFaults::remove();
+    const bool injected = HostFaults::calls >= at;
+    const bool there = testsupport::file_exists(c.host("NEW.RNT"));
+    EXPECT_TRUE(!there || testsupport::read_file(c.host("NEW.RNT")) == "whole");
+    EXPECT_EQ(there, written);
+    // A claim file whose removal failed is a leftover the next start settles;
+    // no temporary is ever left.
+    plat::settle_folder_leftovers("C:\\", nullptr);
+    for (const std::string& n : c.names()) EXPECT_EQ(n, "NEW.RNT");
+    // Nothing holds the name afterwards.
+    plat::SharedClaim after;
+    EXPECT_EQ(plat::claim_file_or_name("NEW.RNT", after), 1);
+    plat::release_shared_file(after);
+    if (!injected) {
+      EXPECT_TRUE(written);
+      break;
+    }
+  }
+  EXPECT_LT(at, 200);
+}
+
+// The sweep at a program's start: every target's leftovers in one folder,
+// each by the rule its caller gives, and the claim files nobody holds.
+TEST(SafeWrite, TheFolderSweepSettlesEveryTargetsLeftovers) {
+  DriveC c("safe-sweep");
+  testsupport::write_file(c.host("SMITH.RNA"), "addendum");
+  testsupport::write_file(c.host("SMITH.RNA.~4999999-1"), "half");
+  testsupport::write_file(c.host("A-1-1.RND.~4999999-2"), "only copy");
+  testsupport::write_file(c.host("SMITH.RNS.~4999999-3"), "scratch");
+  testsupport::write_file(c.host("SMITH.PDF.~4999999-4"), "half a pdf");
+  testsupport::write_file(c.host("GONE.RNT.~claim"), "");
+  testsupport::write_file(c.host("HELD.RNT.~claim"), "");
+  int held = ::open(c.host("HELD.RNT.~claim").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  auto keep = [](std::string_view target) -> std::string {
+    // Scratch files go; anything else missing keeps its newest temporary.
+    if (target.ends_with(".RNS") || target.ends_with(".PDF")) return {};
+    return std::string(target);
+  };
+  EXPECT_EQ(plat::settle_folder_leftovers("C:\\", keep), 5);
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"A-1-1.RND", "HELD.RNT.~claim", "SMITH.RNA"}));
+  EXPECT_EQ(testsupport::read_file(c.host("A-1-1.RND")), "only copy");
+  EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNA")), "addendum");
+  ::close(held);
 }
 
 // Two strays and no report: the newer one with something in it is the work
@@ -234,9 +356,10 @@ TEST(SafeWrite, OfTwoStraysTheNewerWithTextIsKept) {
     const char* newer_text;
     const char* kept;
   } cases[] = {
-      {"NEW.RNT.~1-1", "older", "NEW.RNT.~2-2", "newer", "newer"},
-      {"NEW.RNT.~2-2", "older", "NEW.RNT.~1-1", "newer", "newer"},
-      {"NEW.RNT.~1-1", "older", "NEW.RNT.~2-2", "", "older"},  // an empty stray holds no work
+      {"NEW.RNT.~99999901-1", "older", "NEW.RNT.~99999902-2", "newer", "newer"},
+      {"NEW.RNT.~99999902-2", "older", "NEW.RNT.~99999901-1", "newer", "newer"},
+      {"NEW.RNT.~99999901-1", "older", "NEW.RNT.~99999902-2", "",
+       "older"},  // an empty stray holds no work
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::string(k.newer) + " newer, holding '" + k.newer_text + "'");

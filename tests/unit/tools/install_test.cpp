@@ -2,6 +2,7 @@
 // settings paths that would climb out of the installation refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -198,6 +199,30 @@ TEST(XshellSelector, NamesEqualIgnoringCaseAreOneEntryMarkedAsAConflict) {
   EXPECT_FALSE(list[0].conflict);
   EXPECT_EQ(list[1].name, "SMITH.RNT");
   EXPECT_TRUE(list[1].conflict);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XshellInstall, NewInstallationHasTheReportCheck) {
+  const std::string root = testsupport::make_temp_dir("install-check") + "/root";
+  const std::string bin = testsupport::make_temp_dir("install-check-bin");
+  xshell::Installation inst;
+  std::vector<std::string> warnings;
+  std::string error;
+  ASSERT_TRUE(xshell::prepare_installation(root, bin, inst, warnings, error)) << error;
+  EXPECT_NE(testsupport::read_file(root + "/PAK/1007-G.PAK").find("T Check the report"),
+            std::string::npos);
+  EXPECT_NE(testsupport::read_file(root + "/PROG/CHECK.CFG").find("\nLEASEMONTHS = 12\n"),
+            std::string::npos);
+  char target[4096] = {};
+  ASSERT_GT(::readlink((root + "/PROG/check1007").c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(std::string(target), bin + "/check1007");
+  // The appraiser's own settings stay as they are.
+  testsupport::write_file(root + "/PROG/CHECK.CFG", "MAXMILES = 3\n");
+  ASSERT_TRUE(xshell::prepare_installation(root, bin, inst, warnings, error)) << error;
+  EXPECT_EQ(testsupport::read_file(root + "/PROG/CHECK.CFG"), "MAXMILES = 3\n");
 }
 
 }  // namespace
