@@ -471,6 +471,40 @@ void check_figure() {
        num(ours.min / base.min, 2) + "x", "<= 5 ms", per_check_ms <= 5});
 }
 
+// The report selector over a folder of 5,000 reports against the same
+// start with the folder empty: xshell up to its list and out with Esc. The
+// difference is the listing (each report's header and first values).
+void selector_figure() {
+  Install many = make_install("selector-many");
+  Install none = make_install("selector-none");
+  plat::drives_init(("C=" + many.root).c_str(), many.root.c_str());
+  x1007::init_new_report();
+  for (int n = 0; n < x1007::kFieldCount; ++n) {
+    int t = 0, f = 0;
+    x1007::locate_report_field(n, t, f);
+    int width = std::min(x1007::field_width(t, f), 20);
+    char* v = x1007::report_value(n);
+    for (int i = 0; i < width; ++i) v[i] = static_cast<char>('A' + (n + i) % 26);
+    v[width] = '\0';
+  }
+  x1007::save_report("C:\\DATA\\R0.RNT", x1007::ResumePosition{}, "");
+  const std::string bytes = read_file(many.root + "/DATA/R0.RNT");
+  for (int i = 1; i < 5000; ++i)
+    write_file(many.root + "/DATA/R" + std::to_string(i) + ".RNT", bytes);
+  auto start = [](const Install& inst) {
+    return [&inst] {
+      run({bin_dir() + "/xshell", "--root", inst.root}, {"X1007_KEYS=" + inst.dir + "/esc.keys"},
+          inst.dir);
+    };
+  };
+  auto [ours, empty] = paired_timing(start(many), start(none));
+  double listing_ms = (ours.min - empty.min) * 1000;
+  g_rows.push_back({"selector listing 5,000 reports (min ms over an empty folder)",
+                    num(listing_ms, 1) + " (" + num(ours.min * 1000, 1) + " in all)",
+                    num(empty.min * 1000, 1) + " (empty folder)", "-", "<= 100 ms",
+                    listing_ms <= 100});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -483,6 +517,7 @@ int main(int argc, char** argv) {
   save_figure();
   check_figure();
   queue_figures();
+  selector_figure();
   print_table();
   remove_made_dirs();
   return 0;

@@ -209,8 +209,8 @@ constexpr TextArea kCertificationAreas[] = {
 constexpr Field kGrid1[] = {
     // hint(label shown centred on row 23, kind, value row, col, width, style)
     // Subject (fields 0..8)
-    hint("*** Address ***",                               TEXT,    4,  1, 12, E),
-    hint("*** Address ***",                               TEXT,    5,  1, 12, E),
+    hint("*** Address ***",                               TEXT,    4,  1, 30, E),
+    hint("*** Address ***",                               TEXT,    5,  1, 30, E),
     hint("*** Date Lease Begins ***",                     TEXT,    8,  1, 12, E),
     hint("*** Date Lease Expires ***",                    TEXT,    9,  1, 12, E),
     hint("*** Monthly Rental ***",                        NUMBER, 10,  6,  7, E),
@@ -785,6 +785,32 @@ char* field_text(int table_index, int field) {
 int field_width(int table_index, int field) {
   if (!valid_field(table_index, field)) return 0;
   return field_def(table_index, field).width;
+}
+
+namespace {
+
+// Fields that hold more than their place on the screen shows: the subject's
+// street and city (30 characters in the Subject column's 12).
+struct Shown {
+  int table, field, columns;
+};
+constexpr Shown kShown[] = {{0, 0, 12}, {0, 1, 12}};
+
+}  // namespace
+
+int shown_width(int table_index, int field) {
+  for (const Shown& n : kShown)
+    if (n.table == table_index && n.field == field) return n.columns;
+  return field_width(table_index, field);
+}
+
+std::string shown_value(int table_index, int field, const char* value) {
+  std::string v = value == nullptr ? "" : value;
+  size_t shown = static_cast<size_t>(shown_width(table_index, field));
+  if (v.size() <= shown || shown == 0) return v;
+  v.resize(shown);
+  v.back() = static_cast<char>(kHiddenRight);
+  return v;
 }
 
 void clear_values(bool with_custom) {

@@ -3,6 +3,7 @@
 // fields, in order, are the report's fields 0..393.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace x1007 {
@@ -89,6 +90,14 @@ inline int field_kind(int table_index, int field) {
 char* field_text(int table_index, int field);
 char* report_value(int report_field_number);
 int field_width(int table_index, int field);
+// The columns a field's place on the screen has: its width, or fewer for a
+// field that holds more than its place shows (the subject's address); such
+// a field scrolls sideways while it is edited.
+int shown_width(int table_index, int field);
+// The value as its place shows it: whole, or its first columns with the
+// mark in the last one where more is hidden.
+constexpr unsigned char kHiddenLeft = 0xAE, kHiddenRight = 0xAF;  // '«' '»'
+std::string shown_value(int table_index, int field, const char* value);
 
 int find_page_of_letter(char letter);  // first page index, -1 when none
 

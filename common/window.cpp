@@ -81,7 +81,9 @@ void close_dialog(const Dialog& dialog) {
 void show_notice(std::string_view text) {
   constexpr int kRow = plat::kScreenRows - 1;
   save_window(kRow, 0, kRow, plat::kScreenCols - 1);
-  put_text(kRow, 0, std::string(76, ' '), cls::message);
+  // The row is blanked up to the kind tag in its last six columns, which
+  // stays readable while the notice waits.
+  put_text(kRow, 0, std::string(74, ' '), cls::message);
   put_text(kRow, 0, text, cls::message);
   read_key();
   restore_window(kRow, 0, kRow, plat::kScreenCols - 1);

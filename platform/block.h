@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -15,6 +16,12 @@ constexpr uint8_t kBlockSignature = 0xAA;
 // signature byte (offset 252) not 0xAA. Mapped once, on the first call (or at
 // session start).
 uint8_t* launcher_block();
+
+// Why there is no launcher block, for the message that refuses the start:
+// empty when XSHELL_BLOCK is unset or empty (or a block is mapped), else
+// what is wrong with the file ("launcher block XSHELL.BLK is 2049 bytes,
+// not 2048").
+std::string launcher_block_problem();
 
 // Tests and tools: maps the given host file as the block (nullptr on failure,
 // and then there is no block), replacing any earlier mapping.

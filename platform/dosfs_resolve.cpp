@@ -268,6 +268,24 @@ bool stays_inside_drives(Drive& d, const std::string& host, size_t plain,
   return false;
 }
 
+// Why a path that leads outside the drives is refused: the file itself is
+// the link, or one of the folders on its way is ("C:\OUT\X.TXT" with OUT a
+// link to a folder elsewhere).
+std::string outside_link_text(const Drive& d, const std::string& host, const std::string& name) {
+  struct stat st {};
+  size_t at = d.root == "/" ? 0 : d.root.size();  // host[at] is the '/' before a folder
+  while (at < host.size()) {
+    size_t next = host.find('/', at + 1);
+    if (next == std::string::npos) break;  // the file itself
+    if (::lstat(host.substr(0, next).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      std::string folder = host.substr(at + 1, next - at - 1);
+      return name + ": its folder " + folder + " is a link that leads outside the drives";
+    }
+    at = next;
+  }
+  return name + " is a link that leads outside the drives";
+}
+
 }  // namespace
 
 Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
@@ -299,7 +317,7 @@ Resolved resolve(std::string_view dos_path, bool allow_outside_links) {
       !stays_inside_drives(*drive(parts.drive), host, plain, have_root ? &root_now : nullptr, r)) {
     std::string name =
         parts.parts.empty() ? std::string(1, parts.drive) + ":\\" : parts.parts.back();
-    fail_refused(name + " is a link that leads outside the drives");
+    fail_refused(outside_link_text(*drive(parts.drive), host, name));
     return r;
   }
   r.kind = PathKind::file;

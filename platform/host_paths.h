@@ -24,7 +24,8 @@ std::string executable_dir();
 std::string host_working_directory();
 // Makes a host folder the working directory.
 bool enter_host_directory(const std::string& path);
-// Sets a variable of the environment that child programs inherit.
+// Sets or removes a variable of the environment that child programs inherit.
 void set_environment(const char* name, const std::string& value);
+void unset_environment(const char* name);
 
 }  // namespace plat

@@ -145,8 +145,34 @@ void check_queue_of(const std::string& lp_said) {
   if (dash == std::string::npos || dash == 0) return;
   std::string queue = id.substr(0, dash);
   std::string state = output_of({"lpstat", "-p", queue});
-  if (state.find(" disabled") != std::string::npos)
-    g_device_notice = "the print queue " + queue + " is paused: the job waits in it";
+  if (state.find(" disabled") == std::string::npos) return;
+  // The reason the queue was paused stands on the indented lines below its
+  // own ("printer office disabled since ... -"); the default one says
+  // nothing more than "paused".
+  std::string reason;
+  size_t line = state.find('\n');
+  while (line != std::string::npos && line + 1 < state.size()) {
+    size_t next = state.find('\n', line + 1);
+    std::string text =
+        state.substr(line + 1, next == std::string::npos ? std::string::npos : next - line - 1);
+    line = next;
+    if (text.empty() || (text[0] != ' ' && text[0] != '\t')) break;
+    size_t a = text.find_first_not_of(" \t"), b = text.find_last_not_of(" \t\r");
+    if (a == std::string::npos) continue;
+    text = text.substr(a, b - a + 1);
+    if (text == "Paused" || text == "reason unknown") continue;
+    reason += (reason.empty() ? "" : "; ") + text;
+  }
+  if (reason.size() > 60) reason.resize(60);
+  g_device_notice = "the print queue " + queue + " is paused" +
+                    (reason.empty() ? std::string() : " (" + reason + ")") +
+                    ": the job waits in it";
+}
+
+// The print service's scheduler does not answer: lp's own words for that
+// ("No default destination") send the appraiser looking in the wrong place.
+bool print_service_down() {
+  return output_of({"lpstat", "-r"}).find("not running") != std::string::npos;
 }
 
 // Runs the command with the job on its standard input. False with the
@@ -226,6 +252,8 @@ bool run_job(const Device& d) {
     return true;
   }
   std::string why = said;
+  if (d.command == kLpRoute && print_service_down())
+    why = "The print service (CUPS) is not running";
   if (why.empty()) {
     if (waited == pid && WIFSIGNALED(status))
       why = "ended by signal " + std::to_string(WTERMSIG(status));

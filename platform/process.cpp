@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,25 +37,77 @@ std::string host_cwd() {
   return r.kind == PathKind::file ? r.host : std::string();
 }
 
-// The host file of a DOS program path: the path itself, else the same name
-// without its extension in lower case (C:\BIN\CMPDB.EXE -> bin/cmpdb).
-std::string program_host_path(std::string_view dos_program) {
+// The folder of a host path ("/a/b" of "/a/b/c").
+std::string folder_of(const std::string& host) {
+  size_t slash = host.find_last_of('/');
+  return slash == std::string::npos ? std::string() : host.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The folder of the running program's own executable, links followed: the
+// suite's programs are installed there side by side.
+const std::string& own_program_folder() {
+  static const std::string folder = [] {
+    std::string real;
+    return host_ops().real_path("/proc/self/exe", &real) == 0 ? folder_of(real) : std::string();
+  }();
+  return folder;
+}
+
+// The launcher links the suite's own programs into its program folder
+// (C:\PROG\FORM1007.EXE is the host link prog/form1007 to the installed
+// executable): such a link, the file itself and no folder on its way, is the
+// one link out of the drives a program may run through.
+bool link_to_suite_program(std::string_view dos_program, const std::string& host) {
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  size_t cut = dos_program.find_last_of("\\/:");
+  if (cut == std::string_view::npos) cut = 0;
+  std::string folder(dos_program.substr(0, cut + 1));
+  if (folder.empty()) folder = ".";
+  Resolved inside = resolve_path(folder);
+  std::string real;
+  if (inside.kind != PathKind::file || host_ops().real_path(host.c_str(), &real) != 0) return false;
+  return !own_program_folder().empty() && folder_of(real) == own_program_folder();
+}
+
+// A DOS program path as a runnable host file, under the rule of the files a
+// program opens: nothing that leads out of the drives, but for the suite's
+// own programs above. refused: set when the drives refused the path.
+std::string runnable_file(std::string_view dos_program, std::string& refused) {
   HostStat st;
-  // Running the program is the job: the launcher's links to the programs lead
-  // out of the drives on purpose.
-  Resolved r = detail::resolve(dos_program, true);
-  if (r.kind != PathKind::file) return {};
+  Resolved r = detail::resolve(dos_program, false);
+  if (r.kind != PathKind::file) {
+    if (host_errno() != kRefusedName) return {};
+    const std::string why = error_text();
+    Resolved linked = detail::resolve(dos_program, true);
+    if (linked.kind != PathKind::file || !link_to_suite_program(dos_program, linked.host)) {
+      if (refused.empty()) refused = why;
+      return {};
+    }
+    r = linked;
+  }
   if (host_ops().stat(r.host.c_str(), &st) == 0 && st.regular) return r.host;
+  return {};
+}
+
+// The host file of a DOS program path: the path itself, else the same name
+// without its extension in lower case (C:\BIN\CMPDB.EXE -> bin/cmpdb). When
+// the drives refused it, their reason is left in error_text().
+std::string program_host_path(std::string_view dos_program) {
+  std::string refused;
+  std::string host = runnable_file(dos_program, refused);
+  if (!host.empty()) return host;
   size_t cut = dos_program.find_last_of("\\/:");
   size_t start = cut == std::string_view::npos ? 0 : cut + 1;
   std::string name(dos_program.substr(start));
   size_t dot = name.find('.');
   if (dot != std::string::npos) name.erase(dot);
-  if (name.empty()) return {};
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  Resolved alt = detail::resolve(std::string(dos_program.substr(0, start)) + name, true);
-  if (alt.kind == PathKind::file && host_ops().stat(alt.host.c_str(), &st) == 0 && st.regular)
-    return alt.host;
+  if (!name.empty()) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    host = runnable_file(std::string(dos_program.substr(0, start)) + name, refused);
+    if (!host.empty()) return host;
+  }
+  if (!refused.empty()) detail::fail_refused(refused);
   return {};
 }
 
@@ -209,6 +262,28 @@ int run_program(std::string_view dos_program, std::string_view tail) {
   std::vector<std::string> args = program_args(host, tail);
   int err = 0;
   int rc = run_handed_over(args, &err);
+  if (rc < 0) return kStartFailed + dos_start_error(err);
+  return rc;
+}
+
+int run_program_collecting(std::string_view dos_program, std::string_view tail,
+                           std::string& messages) {
+  messages.clear();
+  std::string host = program_host_path(dos_program);
+  if (host.empty()) return kStartFailed + kErrFileNotFound;
+  std::vector<std::string> args = program_args(host, tail);
+  ChildSetup setup;
+  setup.stderr_fd = message_file();
+  if (setup.stderr_fd < 0) return run_program(dos_program, tail);
+  std::string dir = host_cwd();
+  presenter_suspend();
+  session_save_key_position();
+  int err = 0;
+  int rc = spawn_and_wait(args, dir, &err, setup);
+  session_reload_key_position();
+  presenter_resume();
+  messages = read_messages(setup.stderr_fd);
+  ::close(setup.stderr_fd);
   if (rc < 0) return kStartFailed + dos_start_error(err);
   return rc;
 }

@@ -17,6 +17,12 @@ namespace plat {
 // the DOS error (2 file not found, 8 insufficient memory) when it cannot start.
 int run_program(std::string_view dos_program, std::string_view tail);
 
+// As run_program, with what the child writes to standard error collected
+// in messages (at most 64 KiB) instead of reaching the screen: for a program
+// whose failure is told in this program's own words.
+int run_program_collecting(std::string_view dos_program, std::string_view tail,
+                           std::string& messages);
+
 // True when run_program would find a file for the DOS program path: the path
 // itself, or the same name without its extension in lower case.
 bool program_exists(std::string_view dos_program);

@@ -209,6 +209,16 @@ bool resolve_file(std::string_view dos_path, Resolved& r) {
   return false;
 }
 
+// A target that is a link to another file inside the drives (resolving
+// has refused every other link) is written through: the file it leads to is
+// replaced and the link stays, so that one report never becomes two.
+std::string through_link(const std::string& host) {
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return host;
+  std::string real;
+  return host_ops().real_path(host.c_str(), &real) == 0 ? real : host;
+}
+
 std::string host_file(std::string_view dos_path) {
   Resolved r;
   return resolve_file(dos_path, r) ? r.host : std::string();
@@ -281,7 +291,8 @@ SafeWriteResult write_file_safely(std::string_view dos_path, std::string_view by
                                   const SafeWriteOptions& options) {
   Resolved r;
   if (!resolve_file(dos_path, r)) return {};
-  const std::string& target = r.host;
+  // Resolving looks at the file itself only when it is no link.
+  const std::string target = r.seen ? r.host : through_link(r.host);
   std::string backup;
   if (!options.backup.empty()) {
     backup = host_file(options.backup);

@@ -35,11 +35,12 @@ fuzzer_runtime() {
 # libhpdf-dev writes the PDFs of the PDF printer; qpdf and poppler-utils
 # check them in the tests; the print service test runs its own scheduler
 # (cups-daemon, cups-client, cups-filters); libturbojpeg0-dev and libpng-dev
-# read the pictures attached to the photo pages.
+# read the pictures attached to the photo pages; libhunspell-dev and
+# hunspell-en-us check the spelling (Ctrl-Q L).
 need=()
 for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
          libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters \
-         libturbojpeg0-dev libpng-dev; do
+         libturbojpeg0-dev libpng-dev libhunspell-dev hunspell-en-us; do
   have_pkg "$p" || need+=("$p")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-test/ and runs every test; then builds the fuzz targets with clang in
-# build-fuzz/ and runs each briefly.
+# build-fuzz/ and runs each briefly; last builds the release configuration of
+# scripts/run.sh in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,5 +16,10 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DX1007_SANITIZE=ON -DX1007_FUZZ=ON -DX1007_TESTS=ON >/dev/null
   cmake --build build-fuzz -j "$jobs" --target $(cd tests/fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
-  ctest --test-dir build-fuzz --output-on-failure -R '_short$' -j "$jobs"
+  ctest --test-dir build-fuzz --output-on-failure -R '_short$|_regressions$' -j "$jobs"
 fi
+# The release build that ./scripts/run.sh makes (its programs linked
+# statically): built, so that a library the static link cannot take in is
+# found here and not by the first appraiser.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DX1007_TESTS=OFF >/dev/null
+cmake --build build -j "$jobs"

@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
   if (!prn) return fail("cannot open PRN:", plat::device_error_text());
   bool ok = plat::device_write(prn, out.data(), out.size());
   ok = plat::device_close(prn) && ok;
-  if (!ok) return fail("printer error:", plat::device_error_text());
+  // A print command's own words say more than the broken pipe it left.
+  std::string detail = plat::device_error_detail();
+  if (!ok) return fail("printer error:", detail.empty() ? plat::device_error_text() : detail);
   return 0;
 }

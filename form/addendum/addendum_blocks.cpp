@@ -14,6 +14,7 @@
 #include "form/addendum/addendum_paint.h"
 #include "form/addendum/block_file.h"
 #include "form/addendum/editor_chain.h"
+#include "form/documents/doc_library.h"
 #include "form/menus/file_picker.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
@@ -305,20 +306,27 @@ namespace {
 
 void print_block_file(const char* name) {
   x1007::save_window(0, 0, 24, 79);
-  std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
-  int rc = plat::run_program(program, name);
+  std::string reason;
+  int rc = run_document_printer(name, reason);
   x1007::restore_window(0, 0, 24, 79);
-  // Not started, or started and the block file not printed: both are said.
+  // Not started, or started and the block file not printed: both are said,
+  // the second with the printer's reason.
   if (rc != 0) {
-    x1007::save_window(10, 20, 15, 61);
-    x1007::put_dialog(20, 10, 60, 14, "", cls::dialog);
-    x1007::put_text(11, 23,
+    if (rc >= 0xFF00) reason.clear();
+    reason.resize(std::min<size_t>(reason.size(), 72));
+    // A reason too long for the box takes the screen's width.
+    const bool wide = reason.size() > 36;
+    const int left = wide ? 2 : 20, right = wide ? 77 : 60, text_col = left + 3;
+    x1007::save_window(10, left, 15, right + 1);
+    x1007::put_dialog(left, 10, right, 14, "", cls::dialog);
+    x1007::put_text(11, text_col,
                     rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM"
                                  : "Error...DOC_PRNT.COM could not print",
                     cls::dialog);
-    x1007::put_text(13, 23, "Press any key to continue", cls::dialog);
+    if (!reason.empty()) x1007::put_text(12, text_col, reason, cls::dialog);
+    x1007::put_text(13, text_col, "Press any key to continue", cls::dialog);
     x1007::read_key();
-    x1007::restore_window(10, 20, 15, 61);
+    x1007::restore_window(10, left, 15, right + 1);
   }
 }
 

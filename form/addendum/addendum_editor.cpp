@@ -21,6 +21,7 @@
 #include "form/editor/line_editor.h"
 #include "form/editor/page_editor.h"
 #include "form/extract/extract_addendum.h"
+#include "form/spelling/spell_check.h"
 
 namespace form {
 
@@ -381,7 +382,10 @@ void key_documents(AddendumEditor& ed, int k) {
 
 void key_extract(AddendumEditor& ed, int) {
   int line = ed.cur, col = ed.col;
-  if (extract_addendum(ed.section, line, col) != 0) {
+  const int taken = extract_addendum(ed.section, line, col);
+  // The questions wrote their kind tag over the frame.
+  paint_bottom_frame();
+  if (taken != 0) {
     drop_block(ed);
     if (!line_at(ed.cur).taken) {
       ed.cur = g_pool.head[ed.section];
@@ -431,6 +435,13 @@ void key_escape(AddendumEditor& ed, int) {
 }
 
 void key_leave(AddendumEditor& ed, int) { ed.leave = true; }
+
+// ^Q and a letter: L checks the section's spelling.
+void quick_command(AddendumEditor& ed, int) {
+  int k = x1007::read_key();
+  if (k == 'L' || k == 'l' || k == ctrl('L')) check_section_spelling(ed);
+  else x1007::beep();
+}
 
 // ---- The key table ----
 
@@ -482,6 +493,7 @@ constexpr AddendumKey kKeys[] = {
     {Esc,          key_escape,        true,  false},
     {F3,           key_leave,         true,  false},
     {ctrl('K'),    block_command,     true,  false},
+    {ctrl('Q'),    quick_command,     false, false},
 };
 // clang-format on
 

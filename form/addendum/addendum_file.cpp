@@ -316,8 +316,15 @@ bool write_addendum() {
 
 void write_addendum_with_retry() {
   while (!write_addendum()) {
-    std::string prompt =
-        "Error writing " + addendum_path_of(g_ed.report_name) + ":  A=Abort/R=Retry ";
+    // The reason the drives gave (a full disk, a read-only drive, a link
+    // out of the drives), cut so that the choice stays on the row.
+    const std::string choice = "  A=Abort/R=Retry ";
+    std::string why = plat::dos_error() == plat::kErrSharing ? "in use by another program"
+                      : plat::dos_error() == plat::kErrNone  ? "not written"
+                                                             : plat::error_text();
+    std::string prompt = "Error writing " + addendum_path_of(g_ed.report_name) + ": " + why;
+    if (prompt.size() + choice.size() > 76) prompt.resize(76 - choice.size());
+    prompt += choice;
     x1007::put_text(23, 4, prompt, x1007::cls::message);
     int key = x1007::get_choice_key("AR\r", true);
     x1007::set_text_cursor(23, 2);

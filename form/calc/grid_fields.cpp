@@ -85,9 +85,10 @@ void table_show_in(int table, int field, int colour_class) {
   if (!table_on_screen(table) || !valid_field(table, field)) return;
   const x1007::Field& f = x1007::field_def(table, field);
   x1007::set_text_cursor(f.row, f.col);
-  x1007::put_repeat(f.width, '_', colour_class);
+  x1007::put_repeat(x1007::shown_width(table, field), '_', colour_class);
   // An underscore-coloured field shows its text in the value colour.
-  x1007::put_text(f.row, f.col, x1007::field_text(table, field),
+  x1007::put_text(f.row, f.col,
+                  x1007::shown_value(table, field, x1007::field_text(table, field)).c_str(),
                   colour_class == x1007::cls::underscore ? x1007::cls::value : colour_class);
 }
 

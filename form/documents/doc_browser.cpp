@@ -91,6 +91,7 @@ void draw_part(const EntryPart& part, int row, int col, const std::string& text)
   for (size_t i = 0; i < t.size(); ++i) {
     const TextPlace& p = places[i];
     if (p.seg >= l.count) break;
+    if (p.col >= l.seg[p.seg].width) continue;  // the blank after a full row
     x1007::put_char_at(l.seg[p.seg].row, l.seg[p.seg].col + p.col, static_cast<uint8_t>(t[i]),
                        cls::value);
   }
@@ -169,11 +170,16 @@ bool ask_yes_no(const char* question) {
 }
 
 // A message box that waits for a key.
-void error_box(const std::string& line1, const char* line2) {
-  int width = static_cast<int>(std::max(line1.size(), std::char_traits<char>::length(line2))) + 4;
-  Box bx = open_box(width, 4);
-  x1007::put_text(bx.top + 1, bx.left + 2, line1, cls::dialog);
-  x1007::put_text(bx.top + 2, bx.left + 2, line2, cls::dialog);
+// A reason, when given, stands between the two lines (cut to the screen).
+void error_box(const std::string& line1, const char* line2, std::string_view reason = {}) {
+  constexpr size_t kMostText = 74;
+  reason = reason.substr(0, kMostText);
+  size_t longest = std::max({line1.size(), std::char_traits<char>::length(line2), reason.size()});
+  Box bx = open_box(static_cast<int>(longest) + 4, reason.empty() ? 4 : 5);
+  int row = bx.top + 1;
+  x1007::put_text(row++, bx.left + 2, line1, cls::dialog);
+  if (!reason.empty()) x1007::put_text(row++, bx.left + 2, reason, cls::dialog);
+  x1007::put_text(row, bx.left + 2, line2, cls::dialog);
   x1007::beep();
   x1007::read_key();
   close_box(bx);
@@ -267,16 +273,17 @@ void rebuild(Browser& b, bool alphabetical) {
 }
 
 void print_library(const Browser& b) {
-  std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
   std::string name(x1007::file_name_of(b.view->library));
   // The printer reads the library itself: this program's claim must not
   // make it look in use.
   release_library_claims();
-  int rc = plat::run_program(program, name);
+  std::string reason;
+  int rc = run_document_printer(name, reason);
   if (rc >= 0xFF00) error_box("Error...Cannot Spawn DOC_PRNT.COM", "Press any key to continue");
   // The printer refused the job or the library could not be read: the
-  // appraiser is told rather than left to think it printed.
-  else if (rc != 0) error_box("Error...DOC_PRNT.COM could not print", "Press any key to continue");
+  // appraiser is told why rather than left to think it printed.
+  else if (rc != 0)
+    error_box("Error...DOC_PRNT.COM could not print", "Press any key to continue", reason);
 }
 
 bool is_list_key(int k) { return x1007::is_digit(k) || k == ',' || k == Backspace; }

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/process.h"
 #include "platform/safe_write.h"
 
 namespace form {
@@ -41,8 +42,30 @@ std::string empty_library() {
 
 void bad_version_notice() { x1007::show_notice("Error...Bad Document Version Number."); }
 
-void write_error_notice(int dos_error) {
-  x1007::show_notice(x1007::format("write_doc - ERROR #%d", dos_error));
+// Why a library could not be read or written, in the appraiser's words; the
+// drives' own refusals (a link out of the drives) name the file themselves.
+std::string failure_words(int dos_error) {
+  if (plat::host_errno() == plat::kRefusedName) return plat::error_text();
+  switch (dos_error) {
+    case plat::kErrDiskFull: return "disk full";
+    case plat::kErrWriteProtect: return "the drive is read-only";
+    case plat::kErrSharing: return "in use by another program";
+    case plat::kErrFileNotFound:
+    case plat::kErrPathNotFound: return "its folder is missing";
+    case plat::kErrAccessDenied: return "access denied";
+    default: break;
+  }
+  if (plat::host_errno() > 0) return plat::error_text();
+  return x1007::format("DOS error %d", dos_error);
+}
+
+void write_error_notice(std::string_view library, int dos_error) {
+  std::string text = x1007::format("write_doc - %s not saved: %s",
+                                   std::string(x1007::file_name_of(library)).c_str(),
+                                   failure_words(dos_error).c_str());
+  if (plat::host_errno() == plat::kRefusedName)
+    text = "write_doc - not saved: " + failure_words(dos_error);
+  x1007::show_notice(text.substr(0, 76));
 }
 
 // ---- Claims ----
@@ -245,7 +268,7 @@ int write_document(std::string_view library, const Document& doc, int number) {
   } else if (err != 0) {
     // A missing folder, a drive that cannot be read: the appraiser is told
     // and the work stays as it is.
-    write_error_notice(err);
+    write_error_notice(library, err);
     return -2;
   } else if (!img.readable || img.version != kLibraryVersion) {
     bad_version_notice();
@@ -267,7 +290,7 @@ int write_document(std::string_view library, const Document& doc, int number) {
     put_word(out, 2, static_cast<uint16_t>(img.count + 1));
   }
   if (int failed = replace_library_file(library, out); failed != 0) {
-    write_error_notice(failed);
+    write_error_notice(library, failed);
     return -2;
   }
   return index;
@@ -377,5 +400,23 @@ void release_library_claims() {
 }
 
 int library_claims_held() { return static_cast<int>(g_claims.size()); }
+
+int run_document_printer(std::string_view file, std::string& reason) {
+  std::string program = x1007::build_path(x1007::setting::PRINTPATH, "doc_prnt.com");
+  std::string said;
+  int rc = plat::run_program_collecting(program, file, said);
+  reason.clear();
+  if (rc == 0) return rc;
+  // The first line that says something, without the program's own name.
+  std::string_view rest = said;
+  while (!rest.empty() && reason.empty()) {
+    size_t nl = rest.find('\n');
+    reason = std::string(x1007::trim(rest.substr(0, nl)));
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+  }
+  constexpr std::string_view kOwnName = "doc_prnt: ";
+  if (reason.compare(0, kOwnName.size(), kOwnName) == 0) reason.erase(0, kOwnName.size());
+  return rc;
+}
 
 }  // namespace form

@@ -132,4 +132,10 @@ void release_library_claims();
 // The number of claims this program holds (tests).
 int library_claims_held();
 
+// Prints a library or block file (its DOS name as the argument) through the
+// document printer DOC_PRNT.COM in PRINTPATH: its exit code, 0xFF00 and up
+// when it could not start. When it fails, reason gets the first line of what
+// it said ("printer error: lp failed: ..."), empty when it said nothing.
+int run_document_printer(std::string_view file, std::string& reason);
+
 }  // namespace form

@@ -59,6 +59,18 @@ std::string position_tag(int page_index, int field) {
 }
 
 void show_field(int table_index, int field) {
+  int shown = x1007::shown_width(table_index, field);
+  if (shown < x1007::field_width(table_index, field)) {
+    // A field wider than its place shows the columns it has.
+    const x1007::Field& d = x1007::field_def(table_index, field);
+    x1007::set_text_cursor(d.row, d.col);
+    x1007::put_repeat(shown, '_', x1007::cls::underscore);
+    x1007::put_text(
+        d.row, d.col,
+        x1007::shown_value(table_index, field, x1007::field_text(table_index, field)).c_str(),
+        x1007::cls::value);
+    return;
+  }
   x1007::TextArea a = area_of(g_ed.page_index, table_index, field);
   show_area_text(a, x1007::is_grid_page(g_ed.page_index), x1007::field_text(table_index, field));
 }

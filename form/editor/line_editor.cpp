@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "common/window.h"
 #include "form/editor/editor_commands.h"
+#include "form/spelling/spell_check.h"
 #include "platform/clock.h"
 
 namespace form {
@@ -44,6 +45,13 @@ bool breakable(char c) { return c == ' ' || c == '-'; }
 void place_all(const FieldLayout& layout, const char* text, int len, Placement& p) {
   p.fits = true;
   p.used = 0;
+  // The cells of the segments after each one: a row breaks early only while
+  // the rest of the text still has room below it.
+  int room_after[2 * kLayoutPairs] = {};
+  for (int s = layout.count - 1, room = 0; s >= 0; --s) {
+    room_after[s] = room;
+    room += std::max(layout.seg[s].width, 0);
+  }
   int at = 0;
   for (int s = 0; s < layout.count; ++s) {
     int w = layout.seg[s].width;
@@ -51,12 +59,14 @@ void place_all(const FieldLayout& layout, const char* text, int len, Placement& 
     p.cut[s] = false;
     int n = std::min(w, len - at);
     // The text goes on past this row and a word straddles its end: break
-    // before the word, or cut it when no blank is near.
+    // before the word, or cut it when no blank is near. Breaking must not
+    // push text beyond the last segment (a blank deleted can join two words
+    // into one that no longer wraps as before): then the word is cut too.
     if (len - at > w && !breakable(text[at + w - 1]) && text[at + w] != ' ') {
       int j = at + w - 1;
       int stop = std::max(at, at + w - kWrapLook);
       while (j >= stop && !breakable(text[j])) --j;
-      if (j >= stop) {
+      if (j >= stop && len - (j + 1) <= room_after[s]) {
         n = j - at + 1;
       } else {
         p.cut[s] = true;
@@ -65,6 +75,13 @@ void place_all(const FieldLayout& layout, const char* text, int len, Placement& 
     for (int i = 0; i < n; ++i) p.at[at + i] = TextPlace{s, i};
     p.seg_len[s] = n;
     at += n;
+    // A row filled to its end by a word keeps the blank after it, as the
+    // printed page does: it stands just past the row, unseen, and the next
+    // row starts with the next word.
+    if (n == w && len - at > 0 && text[at] == ' ' && s + 1 < layout.count) {
+      p.at[at] = TextPlace{s, w};
+      ++at;
+    }
     if (n > 0) p.used = s + 1;
     if (at >= len) {
       for (int r = s + 1; r < layout.count; ++r) {
@@ -281,7 +298,8 @@ bool addendum_key(int k) {
       // clang-format on
       return true;
     default:
-      return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') || k == x1007::key::ctrl('K');
+      return k == x1007::key::ctrl('B') || k == x1007::key::ctrl('N') ||
+             k == x1007::key::ctrl('K') || k == x1007::key::ctrl('Q');
   }
 }
 
@@ -424,6 +442,13 @@ Act on_key(int k) {
     x1007::beep();
     return Act::stay;
   }
+  if (k == x1007::key::ctrl('Q') && !addendum) {
+    // ^Q L: the spelling of the field's text.
+    int next = field ? x1007::read_key() : 0;
+    if (next == 'L' || next == 'l' || next == x1007::key::ctrl('L')) check_field_spelling();
+    else x1007::beep();
+    return Act::stay;
+  }
   if (addendum_key(k)) {
     if (addendum) {
       bool ruler_refused = g_line.ruler && (k == AltC || k == AltM || k == x1007::key::ctrl('B') ||
@@ -443,11 +468,61 @@ Act on_key(int k) {
   return Act::stay;
 }
 
+// Cells left blank before a right-aligned text.
+int right_offset() {
+  const FieldLayout& l = g_line.layout;
+  if (!l.right || l.count != 1 || !g_place.fits || g_line.len == 0) return 0;
+  return std::max(0, l.seg[0].width - g_place.seg_len[0]);
+}
+
+// A view keeps the cursor inside it, off the edge cell that marks hidden
+// text.
+void follow_cursor() {
+  const FieldLayout& l = g_line.layout;
+  int& s = g_line.scroll;
+  s = std::clamp(s, 0, std::max(0, g_line.len));
+  for (int guard = 0; guard < kEditLineSize; ++guard) {
+    int at = g_line.cursor - s;
+    bool left = s > 0, right = g_line.len > s + l.view;
+    if (left && at < 1) --s;
+    else if (at > l.view - 1 - (right ? 1 : 0) && s < g_line.cursor) ++s;
+    else break;
+  }
+}
+
+void paint_view() {
+  const FieldLayout& l = g_line.layout;
+  follow_cursor();
+  const uint8_t value = x1007::colour_attr(cls::value);
+  const uint8_t outline = x1007::colour_attr(cls::underscore);
+  const uint8_t mark = x1007::colour_attr(cls::highlight);
+  int width = std::clamp(l.view, 0, 80);
+  x1007::CellText row[81];
+  for (int i = 0; i < width; ++i) {
+    int at = g_line.scroll + i;
+    row[i] = at < g_line.len ? x1007::CellText{static_cast<uint8_t>(g_line.line[at]), value}
+                             : x1007::CellText{'_', outline};
+  }
+  if (g_line.scroll > 0) row[0] = x1007::CellText{x1007::kHiddenLeft, mark};
+  if (g_line.len > g_line.scroll + width && width > 0)
+    row[width - 1] = x1007::CellText{x1007::kHiddenRight, mark};
+  x1007::put_cells(l.seg[0].row, l.seg[0].col, row, width);
+}
+
 void place_cursor() {
   place_current();
   TextPlace at = g_place.at[g_line.cursor];
   const FieldLayout& l = g_line.layout;
   if (l.count == 0) return;
+  if (l.view > 0) {
+    follow_cursor();
+    x1007::set_cursor(l.seg[0].row, l.seg[0].col + g_line.cursor - g_line.scroll);
+    return;
+  }
+  if (int lead = right_offset(); lead > 0) {
+    x1007::set_cursor(l.seg[0].row, l.seg[0].col + lead + g_line.cursor);
+    return;
+  }
   if (at.seg >= l.count) {
     const Segment& last = l.seg[l.count - 1];
     x1007::set_cursor(last.row, std::min(last.col + last.width, 79));
@@ -471,8 +546,10 @@ void build_field_layout(const x1007::TextArea& area, bool grid_page) {
   // Only the first count segments are ever read: the rest stay as they are.
   l.count = 0;
   l.max_len = 0;
-  l.marks = true;
+  l.view = 0;
+  g_line.scroll = 0;
   l.marks = !grid_page;
+  l.right = false;
   int remaining = area.total;
   l.max_len = area.total;
   int row = area.row;
@@ -499,9 +576,16 @@ void build_field_layout(const x1007::TextArea& area, bool grid_page) {
 void build_line_layout(int row, int col, int width) {
   FieldLayout& l = g_line.layout;
   l = FieldLayout{};
+  g_line.scroll = 0;
   l.marks = false;
   l.max_len = width;
   if (width > 0) l.seg[l.count++] = Segment{row, col, width};
+}
+
+void scroll_layout(int shown) {
+  FieldLayout& l = g_line.layout;
+  g_line.scroll = 0;
+  if (l.count == 1 && shown > 0 && shown < l.seg[0].width) l.view = shown;
 }
 
 void load_field_text(const char* text) {
@@ -517,6 +601,10 @@ void load_field_text(const char* text) {
 void paint_field(bool) {
   place_current();
   const FieldLayout& l = g_line.layout;
+  if (l.view > 0 && l.count == 1) {
+    paint_view();
+    return;
+  }
   int last_row_with_text = g_place.used - 1;
   // Each row is built whole and written only where it differs from the
   // screen: typing repaints the row it changes, not the whole field.
@@ -524,6 +612,16 @@ void paint_field(bool) {
   const uint8_t outline = x1007::colour_attr(cls::underscore);
   const uint8_t mark = x1007::colour_attr(cls::highlight);
   x1007::CellText row[81];
+  if (int lead = right_offset(); lead > 0) {
+    // A right-aligned number: blanks, then the text against the right end.
+    const Segment& seg = l.seg[0];
+    int width = std::clamp(seg.width, 0, 80);
+    for (int i = 0; i < width; ++i)
+      row[i] = i < lead ? x1007::CellText{' ', value}
+                        : x1007::CellText{static_cast<uint8_t>(g_line.line[i - lead]), value};
+    x1007::put_cells(seg.row, seg.col, row, width);
+    return;
+  }
   for (int s = 0; s < l.count; ++s) {
     const Segment& seg = l.seg[s];
     int width = std::clamp(seg.width, 0, 80);

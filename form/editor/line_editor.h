@@ -27,9 +27,11 @@ struct Segment {
 // row r and one on row r + 1 (the continuation of the same line).
 struct FieldLayout {
   Segment seg[2 * kLayoutPairs] = {};
-  int count = 0;      // segments in use
-  int max_len = 0;    // characters the field holds
-  bool marks = true;  // '+' / '-' marks left of continuation rows (not on the grid)
+  int count = 0;       // segments in use
+  int max_len = 0;     // characters the field holds
+  bool marks = true;   // '+' / '-' marks left of continuation rows (not on the grid)
+  bool right = false;  // one segment, the text shown against its right end (numbers)
+  int view = 0;        // one row shown in fewer columns than it holds: those columns
 };
 
 // Where each character of the text stands on the screen.
@@ -52,6 +54,7 @@ struct LineEditor {
   int help_topic = 2;             // help record for Alt-H in form fields
   char field_id[16] = {};         // position tag of the form field ("E-1-1")
   int scrap_mark[2] = {-1, -1};   // text positions shown in class 5, -1 none
+  int scroll = 0;                 // a layout with a view: the first character shown
 };
 extern LineEditor g_line;
 
@@ -109,6 +112,10 @@ void erase_text(int at, int n);
 void build_field_layout(const x1007::TextArea& area, bool grid_page);
 // A one-row layout (prompts, single-line fields).
 void build_line_layout(int row, int col, int width);
+// A one-row layout wider than the shown columns becomes a view of them: the
+// text scrolls sideways with the cursor, a mark at the edge where text is
+// hidden. Any other layout stays as it is.
+void scroll_layout(int shown);
 
 // Copies the text into the edit line (empty for nullptr), puts the cursor at
 // the start and paints the field. A text longer than 999 characters is fatal

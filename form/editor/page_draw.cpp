@@ -71,6 +71,15 @@ void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int
     }
     default: break;
   }
+  int shown = x1007::shown_width(table_index, i);
+  if (shown < f.width) {
+    // A text wider than its place: the columns it has, the rest marked.
+    x1007::set_text_cursor(f.row, f.col);
+    x1007::put_repeat(shown, '_', cls::underscore);
+    if (value != nullptr)
+      x1007::put_text(f.row, f.col, x1007::shown_value(table_index, i, value).c_str(), cls::value);
+    return;
+  }
   x1007::TextArea area{};
   if (f.area == 0 || f.area >= area_count || areas == nullptr) {
     area = x1007::TextArea{f.width, f.row, f.col, f.width, f.width, f.row, f.col, 0, 0};

@@ -134,8 +134,8 @@ x1007::TextArea area_of(int f) {
 void show_value(int f) {
   const x1007::Field& d = def(f);
   x1007::set_text_cursor(d.row, d.col);
-  x1007::put_repeat(d.width, '_', cls::underscore);
-  x1007::put_text(d.row, d.col, value(f), cls::value);
+  x1007::put_repeat(x1007::shown_width(g_pg.table, f), '_', cls::underscore);
+  x1007::put_text(d.row, d.col, x1007::shown_value(g_pg.table, f, value(f)).c_str(), cls::value);
 }
 
 // ---- Editing by kind ----
@@ -154,12 +154,39 @@ std::string finished_text(const x1007::Field& d, std::string text, int k) {
   return text;
 }
 
+// The leading blanks of a right-aligned number (none for a text, or for a
+// value that is all blanks).
+size_t number_padding(int kd, std::string_view stored) {
+  if (kd != kind::number && kd != kind::adjust) return 0;
+  size_t n = stored.find_first_not_of(' ');
+  return n == std::string_view::npos ? 0 : n;
+}
+
+// A number edited without its padding, as the field keeps it when editing
+// ends with key k: unchanged, exactly as it was stored; changed and left with
+// a key that does not format it, right-aligned again as it was shown. A key
+// that formats finishes it like any typed number.
+std::string realigned_number(const std::string& edited, const std::string& stored, size_t padding,
+                             int width, int k) {
+  if (edited == stored.substr(padding)) return stored;
+  std::string_view t = x1007::trim(edited);
+  if (formats_on(k) || t.empty() || t.size() >= static_cast<size_t>(width)) return edited;
+  return std::string(static_cast<size_t>(width) - t.size(), ' ') + std::string(t);
+}
+
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
   build_field_layout(area_of(f), g_pg.grid);
+  scroll_layout(x1007::shown_width(g_pg.table, f));
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
-  load_field_text(value(f));
+  int kd = field_kind(d);
+  // The blanks that right-align a number are not text the appraiser typed:
+  // the number is edited from its first digit and stays shown aligned.
+  const std::string stored(value(f));
+  const size_t padding = number_padding(kd, stored);
+  g_line.layout.right = padding > 0;
+  load_field_text(stored.c_str() + padding);
   g_field_in_edit = f;
   g_table_in_edit = g_pg.table;
   std::string text(edit_text(g_ed.start_offset, false));
@@ -168,7 +195,7 @@ int edit_text_field(int f) {
   if (text.size() > d.width) text.resize(d.width);
   blank_row24(1, 8);
   int k = x1007::peek_key();
-  int kd = field_kind(d);
+  if (padding > 0) text = realigned_number(text, stored, padding, d.width, k);
   if (kd == kind::number || kd == kind::adjust) {
     bool valid = false;
     std::string done = finish_number_text(text, d, k, &valid);
@@ -186,6 +213,9 @@ int edit_text_field(int f) {
     }
   }
   x1007::copy_text(value(f), d.width + 1u, text);
+  // The field shows what it keeps; one that scrolled shows its beginning
+  // again once it is left.
+  if (padding > 0 || x1007::shown_width(g_pg.table, f) < d.width) show_value(f);
   return x1007::read_key();
 }
 

@@ -143,6 +143,7 @@ void column_shortcut(int table_index, int field, const x1007::TextArea& area) {
   if (upcase_on()) upcase(r);
   table_store_text(table_index, field, r.c_str());
   build_field_layout(area, true);
+  scroll_layout(x1007::shown_width(table_index, field));
   load_field_text(x1007::field_text(table_index, field));
 }
 

@@ -115,7 +115,10 @@ int extract_addendum_from(const char* path, ExtractMode mode, int section, int& 
     before = rest;
   }
   for (int c : chain) link_before(section, before, c);
-  if (col == 0) line = chain.front();
+  // The cursor goes to the start of what came in, which the editor then
+  // shows.
+  line = chain.front();
+  col = 0;
   return 1;
 }
 

@@ -54,13 +54,6 @@ bool reserved_name(std::string_view name, bool names_only) {
   return names_only && (base == "1" || base == "2");
 }
 
-bool listable(std::string_view name, bool names_only) {
-  std::string_view base = x1007::cut_at_dot(name);
-  if (base.empty()) return false;
-  for (char c : base)
-    if (kNameSet.find(x1007::to_upper(c)) == std::string_view::npos) return false;
-  return !reserved_name(name, names_only);
-}
 
 struct Picker {
   std::string pattern;
@@ -103,7 +96,7 @@ void show_box(Picker& p, const char* title) {
   plat::FindEntry e;
   for (bool ok = plat::find_first(p.pattern, st, e);
        ok && static_cast<int>(p.names.size()) < kMaxNames; ok = plat::find_next(st, e))
-    if (listable(e.name, p.names_only)) p.names.push_back(e.name);
+    if (pick_lists(e.name, p.names_only)) p.names.push_back(e.name);
   std::sort(p.names.begin(), p.names.end(), [](const std::string& a, const std::string& b) {
     return x1007::upper(a) < x1007::upper(b);
   });
@@ -122,6 +115,18 @@ bool anything_matches(const std::string& name) {
 }
 
 }  // namespace
+
+bool pick_lists(std::string_view name, bool names_only) {
+  std::string_view base = x1007::cut_at_dot(name);
+  if (base.empty()) return false;
+  // What may be typed may be listed: '-' belongs to names in the paths mode
+  // (the libraries of the fields, E-1-1).
+  for (char c : base) {
+    char u = x1007::to_upper(c);
+    if (kNameSet.find(u) == std::string_view::npos && (names_only || u != '-')) return false;
+  }
+  return !reserved_name(name, names_only);
+}
 
 bool pick_accepts(std::string_view input, char c, bool names_only) {
   c = x1007::to_upper(c);

@@ -20,6 +20,10 @@ int pick_file(char* result, const char* title, bool names_only);
 std::string resolve_pick(std::string_view pattern, std::string_view input, std::string_view docpath,
                          std::string_view doc_ext);
 
+// Whether a file found for the pattern is listed: a name of the characters
+// that may be typed (with '-' unless names only), never SCRAP.
+bool pick_lists(std::string_view name, bool names_only);
+
 // The input state of the picker: whether a key may be added to the input.
 bool pick_accepts(std::string_view input, char c, bool names_only);
 

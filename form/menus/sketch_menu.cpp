@@ -185,8 +185,12 @@ void run_plot() {
   std::string picture = report_picture_path(g_ed.report_name);
   std::string program =
       x1007::pair_drive(setting::UTILPATH) + x1007::pair_dir(setting::UTILPATH) + "PLOT.EXE";
-  if (!plat::program_exists(x1007::build_path(setting::UTILPATH, "PLOT.EXE"))) {
-    error_window(kPlotBox, "Error...Cannot find Plot program", "");
+  const std::string looked_for = x1007::build_path(setting::UTILPATH, "PLOT.EXE");
+  if (!plat::program_exists(looked_for)) {
+    // A program reached through a link out of the drives is not started.
+    if (plat::host_errno() == plat::kRefusedName)
+      error_window(kPlotBox, "Error...Plot outside the drives", program);
+    else error_window(kPlotBox, "Error...Cannot find Plot program", looked_for);
     return;
   }
   const std::string token = plot_token();
@@ -194,6 +198,16 @@ void run_plot() {
   if (token.empty()) {
     error_window(kPlotBox, "Error...No plot token set", "(PLOTTOKEN in the settings)");
     return;
+  }
+  // The command line is split at blanks: a key with a blank or a control
+  // character in it would reach the plot program as several arguments.
+  // The settings file refuses such a key; one set in the environment is
+  // refused here.
+  for (char c : token) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) {
+      error_window(kPlotBox, "Error...Plot token not one word", "(PLOTTOKEN in the settings)");
+      return;
+    }
   }
   std::string next = plot_command(program, picture, defaults_picture_path(), token);
   std::string back = return_command() + " PLOT";
@@ -212,7 +226,11 @@ void run_vrtx() {
   const std::string dir = vrtx_directory(std::getenv("VRTX3"));
   const std::string program = dir + "VRTX.EXE";
   if (!plat::program_exists(program)) {
-    error_window(kVrtxBox, "Error...Cannot find VRTX II program", program);
+    const bool refused = plat::host_errno() == plat::kRefusedName;
+    error_window(kVrtxBox,
+                 refused ? "Error...VRTX II outside the drives"
+                         : "Error...Cannot find VRTX II program",
+                 program);
     return;
   }
   const std::string name = report_stem(g_ed.report_name);

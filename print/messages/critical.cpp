@@ -95,20 +95,14 @@ void draw(const CriticalError& e) {
     put_text(row, kLeft + 1, text, kColour);
   }
   put_text(5, 23, critical_error_name(e.code), kValueColour);
-  if (!e.detail.empty()) {
-    // What the printer's command said, on the two free lines of the box
-    // (under the error's name and above the advice), broken at a blank.
-    int width = kWidth - 4;
-    std::string first = e.detail.substr(0, std::min(e.detail.size(), size_t(width)));
-    std::string rest;
-    if (e.detail.size() > size_t(width)) {
-      size_t cut = first.rfind(' ');
-      if (cut != std::string::npos && cut > size_t(width / 2)) first.resize(cut);
-      rest = std::string(x1007::trim(e.detail.substr(first.size())));
-    }
-    put_text_cut(6, kLeft + 2, first, kValueColour, width);
-    if (!rest.empty()) put_text_cut(14, kLeft + 2, rest, kValueColour, width);
-  }
+  // What the printer's command said, on the free lines of the box (under
+  // the error's name and above the advice), broken between words.
+  constexpr int kDetailRows[] = {6, 14};
+  const int width = kWidth - 4;
+  std::vector<std::string> lines =
+      detail_lines(e.detail, size_t(width), sizeof kDetailRows / sizeof kDetailRows[0]);
+  for (size_t i = 0; i < lines.size(); ++i)
+    put_text_cut(kDetailRows[i], kLeft + 2, lines[i], kValueColour, width);
   std::string device = e.disk ? format("Drive %c:", e.drive) : e.device_name.substr(0, 8);
   put_text(7, kValueCol, device, kValueColour);
   put_text(8, kValueCol, format("%u", unsigned(e.code)), kValueColour);
@@ -125,6 +119,23 @@ char on_device_error(int host_errno, bool device, std::string_view target) {
 }
 
 }  // namespace
+
+std::vector<std::string> detail_lines(std::string_view detail, size_t width, size_t rows) {
+  std::vector<std::string> lines;
+  std::string_view rest = x1007::trim(detail);
+  while (!rest.empty() && lines.size() < rows && width > 0) {
+    size_t n = rest.size();
+    if (n > width) {
+      // The last blank that leaves the line's words whole; none: the word
+      // is cut at the line's end.
+      size_t cut = rest.rfind(' ', width);
+      n = cut == std::string_view::npos || cut == 0 ? width : cut;
+    }
+    lines.emplace_back(x1007::trim(rest.substr(0, n)));
+    rest = x1007::trim(rest.substr(n));
+  }
+  return lines;
+}
 
 const char* critical_error_name(int code) {
   if (code >= 0 && code < int(sizeof kNames / sizeof kNames[0])) return kNames[code];

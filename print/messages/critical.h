@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace print {
 
@@ -29,6 +30,11 @@ const char* critical_error_name(int code);
 // The error of a failed write: the host's error number and what was written
 // to (a device name, or a DOS file path).
 CriticalError critical_error_of(int host_errno, bool device, std::string_view target);
+
+// A printer command's words laid into `rows` lines of `width` columns,
+// broken at blanks (only a word longer than a line is cut); the words that
+// do not fit the last line are left out.
+std::vector<std::string> detail_lines(std::string_view detail, size_t width, size_t rows);
 
 // Shows the screen, waits for R or F and puts the screen back: 'R' retries,
 // 'F' fails the write. Q ends the program at once, without the print

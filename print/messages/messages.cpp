@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/memory_info.h"
 #include "platform/process.h"
+#include "platform/session.h"
 #include "print/pak/pak_reader.h"
 #include "print/printers/config.h"
 #include "print/start/program.h"
@@ -90,7 +91,8 @@ void show_box(MessageKind kind, const std::string& text) {
   restore_window(kBoxTop, kBoxLeft, bottom, kBoxRight);
 }
 
-void deliver(MessageKind kind, const char* format, va_list args) {
+// Shows the message; returns its text.
+std::string deliver(MessageKind kind, const char* format, va_list args) {
   bool overflow = false;
   std::string text = compose_message(kind, format, args, overflow);
   if (overflow) {
@@ -103,9 +105,10 @@ void deliver(MessageKind kind, const char* format, va_list args) {
   }
   if (g_message_hook != nullptr) {
     g_message_hook(kind, text);
-    return;
+    return text;
   }
   show_box(kind, text);
+  return text;
 }
 
 // The plain screen's own cursor.
@@ -200,9 +203,13 @@ void warning(const char* format_text, ...) {
 void error(const char* format_text, ...) {
   va_list args;
   va_start(args, format_text);
-  deliver(MessageKind::error, format_text, args);
+  std::string text = deliver(MessageKind::error, format_text, args);
   va_end(args);
-  fatal_exit(kExitOk, "");
+  // An error ends the run before its work is done: that is no success. The
+  // box has been read; the text follows the program's end on standard
+  // error, for the launcher to show, without a second wait.
+  plat::session_message_after_end(text);
+  fatal_exit(kExitFormat, "");
 }
 
 void info(const char* format_text, ...) {

@@ -15,6 +15,7 @@ namespace {
 std::vector<std::string> g_noted;
 std::string g_report;
 std::string g_what;
+int g_jobs_with_output = 0;
 
 }  // namespace
 
@@ -38,6 +39,7 @@ std::string job_title() {
 size_t job_outputs_noted() { return g_noted.size(); }
 
 void end_job_report() {
+  if (!g_noted.empty()) ++g_jobs_with_output;
   g_report.clear();
   for (const std::string& n : g_noted) {
     if (!g_report.empty()) g_report += "; ";
@@ -51,5 +53,7 @@ std::string take_job_report() {
   r.swap(g_report);
   return r;
 }
+
+int jobs_with_output() { return g_jobs_with_output; }
 
 }  // namespace print

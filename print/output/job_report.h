@@ -19,5 +19,7 @@ size_t job_outputs_noted();
 void end_job_report();
 // The line of the last job that ended, taken once: empty afterwards.
 std::string take_job_report();
+// Jobs of this run that sent their output somewhere.
+int jobs_with_output();
 
 }  // namespace print

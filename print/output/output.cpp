@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/form_tables.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/screen.h"
@@ -15,7 +16,10 @@
 #include "print/output/job_report.h"
 #include "print/output/pdf_output.h"
 #include "print/output/queue_job.h"
+#include "print/page/addendum_pages.h"
 #include "print/page/form_background.h"
+#include "print/page/form_layout.h"
+#include "print/page/placement_pages.h"
 #include "print/pak/pak.h"
 #include "print/pak/replace.h"
 #include "print/printers/config.h"
@@ -38,8 +42,10 @@ std::string system_error_text(bool device_side) {
     std::string said = plat::device_error_detail();
     return said.empty() ? plat::device_error_text() : said;
   }
-  int e = plat::host_errno();
-  return e != 0 ? std::strerror(e) : "write failed";
+  // The drives' own reasons (a link out of the drives, a name that is no
+  // regular file) have no system error text.
+  if (plat::host_errno() == 0 && plat::dos_error() == plat::kErrNone) return "write failed";
+  return plat::error_text();
 }
 
 // A plain-paper text file is read in an editor of this system: its box
@@ -81,9 +87,21 @@ bool flush_pending() {
   return ok;
 }
 
+// The place of the job's page count in a footer until the job ends.
+constexpr std::string_view kPageCountMark = "\x1D#N#\x1D";
+
 // One write through the channel: straight to a device handle, through the
 // pending bytes for a stream. False on a write error.
 bool channel_put(const void* bytes, size_t n) {
+  if (g_output.hold) {
+    if (g_output.held.size() + n > kPdfJobMax) {
+      g_output.open = false;
+      g_output.held.clear();
+      error("prt_fwrite() the job is larger than %d MB", int(kPdfJobMax >> 20));
+    }
+    g_output.held.append(static_cast<const char*>(bytes), n);
+    return true;
+  }
   if (g_output.output_f == 'H') return raw_write(bytes, n);
   if (g_output.output_f == 'P') {
     if (g_output.pdf_job.size() + n > kPdfJobMax) {
@@ -167,14 +185,33 @@ void note_destination(const std::string& dos_name, bool device) {
 // The PDF of the job: rendered, then written beside under a temporary name
 // and renamed, so that no half-written PDF is ever left. R on the
 // critical-error screen writes it again.
+PdfJob pdf_job_of_output() {
+  PdfJob job;
+  job.pages = text_pages(g_output.pdf_job);
+  job.plans = g_output.pdf_plans;
+  job.paper = job_paper();
+  for (const PdfPagePlan& p : job.plans) {
+    if (p.page < 1 || p.page > kMaxPages || job.layouts[p.page] != nullptr) continue;
+    std::string why;
+    job.layouts[p.page] = page_layout(p.page, why);
+    if (job.layouts[p.page] == nullptr && p.page != kAddendumPrintPage && !why.empty())
+      warning("%s", why.c_str());
+  }
+  job.file_number = std::string(x1007::trim(x1007::field_text(4, 0)));
+  job.report = std::string(x1007::cut_at_dot(x1007::file_name_of(g_report_path)));
+  job.property = subject_property();
+  return job;
+}
+
 bool write_pdf() {
+  PdfJob job = pdf_job_of_output();
   for (;;) {
     std::string why;
     bool rendered = false;
     if (g_output.pdf_path.empty()) {
       // To the print queue: the PDF itself.
       std::string pdf;
-      if (!render_pdf(text_pages(g_output.pdf_job), job_title(), pdf, why)) {
+      if (!render_pdf(job, job_title(), pdf, why)) {
         g_output.open = false;
         error("prtclose() PDF: %s", why.c_str());
       }
@@ -186,8 +223,7 @@ bool write_pdf() {
       g_output.output_f = 'H';
       return close_device();
     }
-    if (write_job_pdf(g_output.pdf_path, g_output.pdf_job, job_title(), why, &rendered))
-      return true;
+    if (write_job_pdf(g_output.pdf_path, job, job_title(), why, &rendered)) return true;
     int e = plat::host_errno();
     if (!rendered) {
       // The library failed: nothing a retry would change.
@@ -251,6 +287,10 @@ void prtopen() {
   g_output.pending.clear();
   g_output.queue_shaped = false;
   g_output.utf8 = false;
+  g_output.pdf_plans.clear();
+  g_output.pages = 0;
+  g_output.hold = false;
+  g_output.held.clear();
   if (x1007::equals_nocase(name, kPdfQueueDevice)) {
     g_output.output_f = 'P';
     g_output.pdf_job.clear();
@@ -278,7 +318,13 @@ void prtopen() {
       note_destination(where.device, true);
     } else {
       g_output.file = plat::file_open(name, plat::OpenMode::append);
-      if (!g_output.file) output_device_error("prtopen() fopen error", false);
+      if (!g_output.file) {
+        std::string shown = plat::absolute_dos_path(name);
+        if (shown.empty()) shown = name;
+        std::string what =
+            x1007::format("prtopen() cannot open the output file %.80s", shown.c_str());
+        output_device_error(what.c_str(), false);
+      }
       g_output.utf8 = !preprinted_paper();
       note_destination(name, false);
     }
@@ -286,8 +332,51 @@ void prtopen() {
   g_output.open = true;
 }
 
+// The held bytes with the job's page count in every footer, written.
+bool release_held() {
+  if (!g_output.hold) return true;
+  g_output.hold = false;
+  std::string bytes;
+  bytes.swap(g_output.held);
+  std::string count = std::to_string(g_output.pages);
+  for (size_t at = bytes.find(kPageCountMark); at != std::string::npos;
+       at = bytes.find(kPageCountMark, at + count.size()))
+    bytes.replace(at, kPageCountMark.size(), count);
+  return channel_put(bytes.data(), bytes.size());
+}
+
+bool pdf_output() { return g_output.open && g_output.output_f == 'P'; }
+
+void note_pdf_page(PdfPagePlan plan) {
+  if (!pdf_output()) return;
+  // The job's text so far: the page begins after the last form feed, and
+  // only what prints nothing may stand before it there.
+  size_t ff = g_output.pdf_job.rfind('\f');
+  size_t from = ff == std::string::npos ? 0 : ff + 1;
+  for (size_t i = from; i < g_output.pdf_job.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(g_output.pdf_job[i]);
+    if (c >= 32 && c != 127) return;
+  }
+  size_t page = 0;
+  for (char c : g_output.pdf_job) page += c == '\f';
+  plan.text_page = page;
+  g_output.pdf_plans.push_back(std::move(plan));
+}
+
+std::string plain_page_footer() {
+  ++g_output.pages;
+  g_output.hold = g_output.open;
+  std::string file_number(x1007::trim(x1007::field_text(4, 0)));
+  std::string footer = page_footer(file_number, g_output.pages, 0);
+  return footer.substr(0, footer.size() - 1) + std::string(kPageCountMark);
+}
+
 void prtclose() {
   if (!g_output.open) return;  // queuing on: nothing was opened
+  if (!release_held())
+    output_device_error(g_output.output_f == 'H' ? "prtclose() close error"
+                                                 : "prtclose() fclose error",
+                        static_cast<bool>(g_output.device));
   bool device_side = static_cast<bool>(g_output.device);
   bool ok = true;
   const char* what = "prtclose() bad output_f";
@@ -307,6 +396,7 @@ void prtclose() {
       device_side = g_output.pdf_path.empty();
       ok = write_pdf();
       g_output.pdf_job.clear();
+      g_output.pdf_plans.clear();
       break;
     default: g_output.open = false; error("%s", what);
   }

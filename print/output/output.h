@@ -10,6 +10,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/printer_device.h"
+#include "print/output/pdf_output.h"
 
 namespace print {
 
@@ -31,6 +32,10 @@ struct OutputState {
   bool stop = false;    // the PAK run's stop flag: the job ends at the next command
   std::string name;     // what was opened, for messages
   bool utf8 = false;    // a text file for plain paper: code page 437 goes out as UTF-8
+  std::vector<PdfPagePlan> pdf_plans;  // the job's pages that are drawn, not typed
+  int pages = 0;                       // plain-paper pages of the job with a footer so far
+  bool hold = false;                   // a footer waits for the job's page count: bytes are held
+  std::string held;                    // the bytes held until the job ends
 };
 extern OutputState g_output;
 
@@ -56,6 +61,16 @@ bool queuing_on();
 // True when the open output only fills storage: a file, or a command that
 // takes the whole job (a print queue), not a printer device.
 bool output_fills_storage();
+
+// True while the job becomes a PDF.
+bool pdf_output();
+// A page of the PDF job begins that is drawn from its plan: kept when the
+// page's text begins a fresh page of the job (else the text is printed).
+void note_pdf_page(PdfPagePlan plan);
+// The footer line of the next plain-paper page of the job, "File No. ... ·
+// Page n of N": N is filled in when the job ends, so that the whole job is
+// counted; until then its bytes are held back.
+std::string plain_page_footer();
 
 void prtopen();
 void prtclose();

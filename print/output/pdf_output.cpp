@@ -1,25 +1,27 @@
-// Rendering a print job as a PDF with libharu: the standard Courier font
-// (always present, no font file to ship) for the text, vector paths for the
-// box characters.
+// Rendering a print job as a PDF with libharu: the standard fonts (always
+// present, no font file to ship): Courier for text pages, Helvetica for the
+// drawn forms; vector paths for rules, boxes and the box characters.
 #include "print/output/pdf_output.h"
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/text.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
+#include "print/page/placement_pages.h"
+#include "print/page/print_format.h"
 
 namespace print {
 
 namespace {
 
-constexpr double kPageWidth = 612, kPageHeight = 792;  // Letter, in points
-constexpr double kMargin = 18;                         // a quarter inch
-constexpr double kTopMargin = 36;
+constexpr double kTopMargin = 36;  // text pages begin half an inch down
 
 struct Arms {
   unsigned char c;
@@ -74,14 +76,313 @@ struct Doc {
   Doc& operator=(const Doc&) = delete;
 };
 
+void line(HPDF_Page page, double x1, double y1, double x2, double y2) {
+  HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
+  HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+}
+
 void draw_box(HPDF_Page page, const BoxArms& a, double left, double bottom, double w, double h) {
-  for (const BoxLine& l : box_lines(a, left, bottom, w, h)) {
-    HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(l.x1), static_cast<HPDF_REAL>(l.y1));
-    HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(l.x2), static_cast<HPDF_REAL>(l.y2));
+  for (const BoxLine& l : box_lines(a, left, bottom, w, h)) line(page, l.x1, l.y1, l.x2, l.y2);
+}
+
+
+HPDF_REAL real(double v) { return static_cast<HPDF_REAL>(v); }
+
+// The text in the fonts' encoding (WinAnsi).
+std::string win_ansi(std::string_view cp437) {
+  std::string out;
+  for (char ch : cp437) out += text_byte(static_cast<unsigned char>(ch));
+  return out;
+}
+
+struct Fonts {
+  HPDF_Font mono, regular, bold;
+};
+
+double text_width(HPDF_Font font, double size, const std::string& text) {
+  if (text.empty()) return 0;
+  HPDF_TextWidth w = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+                                         static_cast<HPDF_UINT>(text.size()));
+  return w.width * size / 1000.0;
+}
+
+// The size at which the text fits the width (down to min), and the text cut
+// where even that is too wide.
+void fit(HPDF_Font font, double& size, std::string& text, double width, double min) {
+  while (size > min && text_width(font, size, text) > width) size = std::max(min, size - 0.25);
+  while (!text.empty() && text_width(font, size, text) > width) text.pop_back();
+}
+
+void show_text(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+               const std::string& text) {
+  if (text.empty()) return;
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetFontAndSize(page, font, real(size));
+  HPDF_Page_TextOut(page, real(x), real(y), text.c_str());
+  HPDF_Page_EndText(page);
+}
+
+// Placing a drawn page on the sheet: the layout's box centred across,
+// between the top margin and the footer, scaled down only where the paper
+// is too small for it.
+struct Frame {
+  double ox = 0, top = 0, scale = 1;
+  double x(double v) const { return ox + v * scale; }
+  double y(double v) const { return top - v * scale; }
+};
+
+Frame frame_for(const FormLayout& l, const Paper& p) {
+  double aw = p.width - 2 * kMinMargin, ah = p.height - 2 * kMinMargin - kFooterSpace;
+  Frame f;
+  f.scale = std::min({1.0, aw / l.width, ah / l.height});
+  f.ox = (p.width - l.width * f.scale) / 2;
+  f.top = p.height - kMinMargin - (ah - l.height * f.scale) / 2;
+  return f;
+}
+
+constexpr double kPad = 2;        // between a cell's rule and its text
+constexpr double kMinSize = 5.5;  // a value is never set smaller
+
+// One line in a rectangle, aligned, centred on the rectangle's height.
+void line_in(HPDF_Page page, HPDF_Font font, double size, const Frame& f, const LayoutRect& r,
+             char align, std::string text, double baseline_from_top = -1) {
+  double width = r.w * f.scale - 2 * kPad;
+  fit(font, size, text, width, kMinSize * f.scale);
+  double w = text_width(font, size, text);
+  double left = f.x(r.x) + kPad;
+  if (align == 'R') left = f.x(r.x + r.w) - kPad - w;
+  else if (align == 'C') left = f.x(r.x) + (r.w * f.scale - w) / 2;
+  double base =
+      baseline_from_top >= 0 ? f.y(r.y) - baseline_from_top : f.y(r.y + r.h / 2) - 0.2555 * size;
+  show_text(page, font, size, left, base, text);
+}
+
+// A value wrapped over as many lines as its cell's height holds.
+void wrapped_in(HPDF_Page page, HPDF_Font font, double size, const Frame& f, const LayoutRect& r,
+                const std::string& text) {
+  double width = r.w * f.scale - 2 * kPad;
+  double lead = size * 1.2;
+  int rows = std::max(1, static_cast<int>((r.h * f.scale) / lead));
+  std::vector<std::string> lines;
+  std::string cur;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = text.find(' ', i);
+    if (j == std::string::npos) j = text.size();
+    std::string word = text.substr(i, j - i);
+    i = j + 1;
+    std::string trial = cur.empty() ? word : cur + " " + word;
+    if (text_width(font, size, trial) <= width || cur.empty()) {
+      cur = trial;
+    } else {
+      lines.push_back(cur);
+      cur = word;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<size_t>(rows));
+  double top_gap = ((r.h * f.scale) - rows * lead) / 2;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    std::string l = lines[n];
+    double s = size;
+    fit(font, s, l, width, kMinSize * f.scale);
+    double base = f.y(r.y) - top_gap - lead * static_cast<double>(n) - size * 0.93;
+    show_text(page, font, s, f.x(r.x) + kPad, base, l);
   }
 }
 
+const PlacedValue* sign_of(const std::vector<PlacedValue>& values, const LayoutCheck& c) {
+  for (const PlacedValue& v : values) {
+    if (v.table != c.table || v.field != c.field) continue;
+    if (v.format < pfmt::sign_box_first || v.format > pfmt::sign_box_last) continue;
+    if (c.format == -1 || c.format == v.format) return &v;
+  }
+  return nullptr;
+}
+
+// A page drawn from its layout: rules, labels, check boxes, then each value
+// in its cell.
+void draw_form(HPDF_Page page, const Fonts& fonts, const FormLayout& l,
+               const std::vector<PlacedValue>& values, const Paper& paper) {
+  Frame f = frame_for(l, paper);
+  for (const auto& [r, grey] : l.fills) {
+    HPDF_Page_SetGrayFill(page, real(grey));
+    HPDF_Page_Rectangle(page, real(f.x(r.x)), real(f.y(r.y + r.h)), real(r.w * f.scale),
+                        real(r.h * f.scale));
+    HPDF_Page_Fill(page);
+  }
+  HPDF_Page_SetGrayFill(page, 0);
+  for (const LayoutRule& r : l.rules) {
+    HPDF_Page_SetLineWidth(page, real(r.width * f.scale));
+    line(page, f.x(r.x0), f.y(r.y0), f.x(r.x1), f.y(r.y1));
+    HPDF_Page_Stroke(page);
+  }
+  for (const LayoutLabel& lab : l.labels) {
+    HPDF_Font font = lab.bold ? fonts.bold : fonts.regular;
+    std::vector<std::string> parts;
+    size_t i = 0;
+    for (;;) {
+      size_t j = lab.text.find('|', i);
+      parts.push_back(win_ansi(lab.text.substr(i, j == std::string::npos ? j : j - i)));
+      if (j == std::string::npos) break;
+      i = j + 1;
+    }
+    double size = lab.size * f.scale, lead = size * 1.15;
+    double block = lead * static_cast<double>(parts.size());
+    double first = (lab.r.h * f.scale - block) / 2 + size * 0.93;
+    for (size_t n = 0; n < parts.size(); ++n) {
+      if (parts.size() == 1) line_in(page, font, size, f, lab.r, lab.align, parts[n]);
+      else
+        line_in(page, font, size, f, lab.r, lab.align, parts[n],
+                first + lead * static_cast<double>(n));
+    }
+  }
+  HPDF_Page_SetLineWidth(page, real(0.6 * f.scale));
+  for (const LayoutCheck& c : l.checks) {
+    double side = std::min(7.0, c.r.h - 2) * f.scale;
+    double x = f.x(c.r.x) + kPad, y = f.y(c.r.y + c.r.h / 2) - side / 2;
+    HPDF_Page_Rectangle(page, real(x), real(y), real(side), real(side));
+    HPDF_Page_Stroke(page);
+    const PlacedValue* v = sign_of(values, c);
+    if (v != nullptr && v->sign == c.sign) {
+      double in = side * 0.2;
+      line(page, x + in, y + in, x + side - in, y + side - in);
+      line(page, x + in, y + side - in, x + side - in, y + in);
+      HPDF_Page_Stroke(page);
+    }
+  }
+  // A stack's values one below the other, the empty ones taking no line.
+  std::vector<int> stack_lines(l.cells.size() + 1, 0);
+  for (const LayoutCell& c : l.cells) {
+    if (c.stack == 0) continue;
+    const PlacedValue* v = nullptr;
+    for (const PlacedValue& p : values)
+      if (p.table == c.table && p.field == c.field && (c.format == -1 || c.format == p.format))
+        v = &p;
+    if (v == nullptr || v->text.empty()) continue;
+    int& n = stack_lines[static_cast<size_t>(c.stack)];
+    double lead = c.size * 1.25;
+    LayoutRect line_r{c.r.x, c.r.y + lead * n, c.r.w, lead};
+    if (line_r.y + line_r.h <= c.r.y + c.r.h + 1e-6)
+      line_in(page, fonts.regular, c.size * f.scale, f, line_r, c.align, win_ansi(v->text));
+    ++n;
+  }
+  for (const PlacedValue& v : values) {
+    if (v.text.empty()) continue;
+    std::string text = win_ansi(v.text);
+    for (const LayoutCell* c : layout_cells(l, v.table, v.field, v.format)) {
+      if (c->stack != 0) continue;
+      double size = c->size * f.scale;
+      if (c->r.h >= 2 * c->size * 1.2) wrapped_in(page, fonts.regular, size, f, c->r, text);
+      else line_in(page, fonts.regular, size, f, c->r, c->align, text);
+    }
+  }
+}
+
+// An addendum page: its heading (title, report, property, file number) in
+// the forms' style, then its lines.
+void draw_addendum(HPDF_Page page, const Fonts& fonts, const PdfPagePlan& plan, const PdfJob& job) {
+  const Paper& p = job.paper;
+  double left = kMinMargin + 14, right = p.width - kMinMargin - 14;
+  double y = p.height - kMinMargin - 16;
+  std::string title = win_ansi(plan.heading);
+  double ts = 14;
+  show_text(page, fonts.bold, ts, (p.width - text_width(fonts.bold, ts, title)) / 2, y, title);
+  y -= 18;
+  std::string report = win_ansi("Report " + job.report);
+  show_text(page, fonts.regular, 9, left, y, report);
+  if (!job.file_number.empty()) {
+    std::string fn = win_ansi("File No. " + job.file_number);
+    show_text(page, fonts.regular, 9, right - text_width(fonts.regular, 9, fn), y, fn);
+  }
+  y -= 12;
+  std::string prop = win_ansi("Property: " + job.property);
+  double ps = 9;
+  fit(fonts.regular, ps, prop, right - left, kMinSize);
+  show_text(page, fonts.regular, ps, left, y, prop);
+  y -= 6;
+  HPDF_Page_SetLineWidth(page, 0.8f);
+  line(page, left, y, right, y);
+  HPDF_Page_Stroke(page);
+  y -= 14;
+  double bottom = kMinMargin + kFooterSpace + 4;
+  double lead = std::min(12.0, (y - bottom) / std::max<size_t>(plan.lines.size(), 1));
+  double size = std::min(10.0, lead / 1.2);
+  for (const std::string& raw : plan.lines) {
+    std::string l = win_ansi(std::string(x1007::trim_right(raw)));
+    double s = size;
+    fit(fonts.regular, s, l, right - left, kMinSize);
+    show_text(page, fonts.regular, s, left, y, l);
+    y -= lead;
+  }
+}
+
+// A page of the job's text: its own pitch, centred on the sheet.
+void draw_text_page(HPDF_Page page, HPDF_Font font, const TextPage& p, const Paper& paper) {
+  int columns = 1;
+  for (const std::string& s : p)
+    if (static_cast<int>(s.size()) > columns) columns = static_cast<int>(s.size());
+  int rows = std::max(1, static_cast<int>(p.size()));
+  PdfLayout l = pdf_layout(columns, rows, paper);
+  double cw = 72.0 / l.cpi, lh = 72.0 / l.lpi;
+  double left = l.left, top = paper.height - l.top;
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetFontAndSize(page, font, real(l.font_size));
+  for (size_t r = 0; r < p.size(); ++r) {
+    std::string text;
+    for (char ch : p[r]) {
+      unsigned char c = static_cast<unsigned char>(ch);
+      text += is_box(c) ? ' ' : text_byte(c);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) continue;
+    double baseline = top - (static_cast<double>(r) + 1) * lh + lh * 0.25;
+    HPDF_Page_TextOut(page, real(left), real(baseline), text.c_str());
+  }
+  HPDF_Page_EndText(page);
+  HPDF_Page_SetLineWidth(page, 0.6f);
+  bool any = false;
+  for (size_t r = 0; r < p.size(); ++r) {
+    double bottom = top - (static_cast<double>(r) + 1) * lh;
+    for (size_t c = 0; c < p[r].size(); ++c) {
+      BoxArms a = box_arms(static_cast<unsigned char>(p[r][c]));
+      if (!(a.up || a.down || a.left || a.right)) continue;
+      draw_box(page, a, left + static_cast<double>(c) * cw, bottom, cw, lh);
+      any = true;
+    }
+  }
+  if (any) HPDF_Page_Stroke(page);
+}
+
+void draw_footer(HPDF_Page page, HPDF_Font font, const Paper& paper, const std::string& text) {
+  std::string t = win_ansi(text);
+  double size = 8;
+  show_text(page, font, size, (paper.width - text_width(font, size, t)) / 2, kMinMargin + 2, t);
+}
+
+const PdfPagePlan* plan_of(const PdfJob& job, size_t text_page) {
+  for (const PdfPagePlan& p : job.plans)
+    if (p.text_page == text_page) return &p;
+  return nullptr;
+}
+
 }  // namespace
+
+Paper job_paper() {
+  const char* p = std::getenv("X1007_PAPER");
+  if (p != nullptr && x1007::equals_nocase(p, "A4")) return {"A4", 595.28, 841.89};
+  return {"Letter", 612, 792};
+}
+
+LayoutRect sheet_rect(const FormLayout& l, const Paper& p, const LayoutRect& r) {
+  Frame f = frame_for(l, p);
+  return {f.x(r.x), p.height - f.y(r.y), r.w * f.scale, r.h * f.scale};
+}
+
+std::string page_footer(const std::string& file_number, int page, int pages) {
+  std::string n = x1007::format("Page %d of %d", page, pages);
+  return file_number.empty() ? n : "File No. " + file_number + " \xFA " + n;
+}
 
 std::vector<BoxLine> box_lines(const BoxArms& a, double left, double bottom, double w, double h) {
   std::vector<BoxLine> out;
@@ -133,11 +434,11 @@ std::vector<TextPage> text_pages(std::string_view bytes) {
   return pages;
 }
 
-PdfLayout pdf_layout(int columns, int lines) {
+PdfLayout pdf_layout(int columns, int lines, const Paper& paper) {
   PdfLayout l;
-  double width = (kPageWidth - 2 * kMargin) / 72.0,
-         height = (kPageHeight - kTopMargin - kMargin) / 72.0;
-  static constexpr double kPitches[] = {10, 12, 15, 50.0 / 3.0, 20};
+  double width = (paper.width - 2 * kMinMargin) / 72.0,
+         height = (paper.height - kTopMargin - kMinMargin - kFooterSpace) / 72.0;
+  static constexpr double kPitches[] = {10, 12, 40.0 / 3.0, 15, 50.0 / 3.0, 20};
   l.cpi = columns / width;
   for (double p : kPitches)
     if (columns <= p * width + 1e-9) {
@@ -147,11 +448,14 @@ PdfLayout pdf_layout(int columns, int lines) {
   if (l.cpi < 10) l.cpi = 10;
   l.lpi = lines <= 6 * height ? 6 : lines <= 8 * height ? 8 : lines / height;
   l.font_size = 120.0 / l.cpi;
+  double used = columns / l.cpi * 72.0;
+  l.left = l.right = std::max(kMinMargin, (paper.width - used) / 2);
+  l.top = kTopMargin;
+  l.bottom = std::max(kMinMargin, paper.height - kTopMargin - lines / l.lpi * 72.0);
   return l;
 }
 
-bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, std::string& pdf,
-                std::string& error) {
+bool render_pdf(const PdfJob& job, const std::string& title, std::string& pdf, std::string& error) {
   HaruError e;
   Doc doc(&e);
   if (doc.pdf == nullptr) {
@@ -161,49 +465,26 @@ bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, st
   HPDF_SetCompressionMode(doc.pdf, HPDF_COMP_ALL);
   HPDF_SetInfoAttr(doc.pdf, HPDF_INFO_TITLE, title.c_str());
   HPDF_SetInfoAttr(doc.pdf, HPDF_INFO_CREATOR, "k1007");
-  HPDF_Font font = HPDF_GetFont(doc.pdf, "Courier", "WinAnsiEncoding");
-  int columns = 1, rows = 1;
-  for (const TextPage& p : pages) {
-    if (static_cast<int>(p.size()) > rows) rows = static_cast<int>(p.size());
-    for (const std::string& s : p)
-      if (static_cast<int>(s.size()) > columns) columns = static_cast<int>(s.size());
-  }
-  PdfLayout l = pdf_layout(columns, rows);
-  double cw = 72.0 / l.cpi, lh = 72.0 / l.lpi;
-  for (const TextPage& p : pages) {
-    if (e.failed) break;
+  Fonts fonts{HPDF_GetFont(doc.pdf, "Courier", "WinAnsiEncoding"),
+              HPDF_GetFont(doc.pdf, "Helvetica", "WinAnsiEncoding"),
+              HPDF_GetFont(doc.pdf, "Helvetica-Bold", "WinAnsiEncoding")};
+  int total = static_cast<int>(job.pages.size());
+  for (size_t n = 0; n < job.pages.size() && !e.failed; ++n) {
     HPDF_Page page = HPDF_AddPage(doc.pdf);
-    HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(kPageWidth));
-    HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(kPageHeight));
-    // The text, with blanks where the box characters stand.
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(l.font_size));
-    for (size_t r = 0; r < p.size(); ++r) {
-      std::string text;
-      for (char ch : p[r]) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        text += is_box(c) ? ' ' : text_byte(c);
-      }
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (text.empty()) continue;
-      double baseline = kPageHeight - kTopMargin - (static_cast<double>(r) + 1) * lh + lh * 0.25;
-      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(kMargin), static_cast<HPDF_REAL>(baseline),
-                        text.c_str());
-    }
-    HPDF_Page_EndText(page);
-    // The rules.
-    HPDF_Page_SetLineWidth(page, 0.6f);
-    bool any = false;
-    for (size_t r = 0; r < p.size(); ++r) {
-      double bottom = kPageHeight - kTopMargin - (static_cast<double>(r) + 1) * lh;
-      for (size_t c = 0; c < p[r].size(); ++c) {
-        BoxArms a = box_arms(static_cast<unsigned char>(p[r][c]));
-        if (!(a.up || a.down || a.left || a.right)) continue;
-        draw_box(page, a, kMargin + static_cast<double>(c) * cw, bottom, cw, lh);
-        any = true;
-      }
-    }
-    if (any) HPDF_Page_Stroke(page);
+    HPDF_Page_SetWidth(page, real(job.paper.width));
+    HPDF_Page_SetHeight(page, real(job.paper.height));
+    const PdfPagePlan* plan = plan_of(job, n);
+    const FormLayout* layout = plan != nullptr && plan->page >= 1 && plan->page <= kMaxPages
+                                   ? job.layouts[plan->page]
+                                   : nullptr;
+    // What each kind of page is drawn from. Photo pages join here with a
+    // kind of their own: a plan that carries their pictures.
+    if (plan != nullptr && plan->page == kAddendumPrintPage) draw_addendum(page, fonts, *plan, job);
+    else if (plan != nullptr && layout != nullptr)
+      draw_form(page, fonts, *layout, plan->values, job.paper);
+    else draw_text_page(page, fonts.mono, job.pages[n], job.paper);
+    draw_footer(page, fonts.regular, job.paper,
+                page_footer(job.file_number, static_cast<int>(n) + 1, total));
   }
   if (!e.failed) HPDF_SaveToStream(doc.pdf);
   if (!e.failed) {
@@ -220,10 +501,24 @@ bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, st
   return true;
 }
 
+bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, std::string& pdf,
+                std::string& error) {
+  PdfJob job;
+  job.pages = pages;
+  job.paper = job_paper();
+  return render_pdf(job, title, pdf, error);
+}
+
 bool write_job_pdf(std::string_view dos_path, std::string_view job, const std::string& title,
                    std::string& error, bool* rendered) {
+  return write_job_pdf(dos_path, PdfJob{text_pages(job), {}, {}, job_paper(), {}, {}, {}}, title,
+                       error, rendered);
+}
+
+bool write_job_pdf(std::string_view dos_path, const PdfJob& job, const std::string& title,
+                   std::string& error, bool* rendered) {
   std::string pdf;
-  bool ok = render_pdf(text_pages(job), title, pdf, error);
+  bool ok = render_pdf(job, title, pdf, error);
   if (rendered != nullptr) *rendered = ok;
   if (!ok) return false;
   if (plat::write_file_safely(dos_path, pdf).ok) return true;

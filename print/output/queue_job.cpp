@@ -22,11 +22,7 @@ std::string number(double v) {
 
 }  // namespace
 
-std::string queue_paper() {
-  const char* p = std::getenv("X1007_PAPER");
-  if (p != nullptr && x1007::equals_nocase(p, "A4")) return "A4";
-  return "Letter";
-}
+std::string queue_paper() { return job_paper().name; }
 
 std::string text_for_queue(std::string_view job) {
   std::string out;
@@ -80,10 +76,13 @@ std::vector<std::string> lp_arguments(std::string_view text, const std::string& 
       if (n > columns) columns = n;
     }
   }
-  PdfLayout l = pdf_layout(columns, lines);
+  PdfLayout l = pdf_layout(columns, lines, job_paper());
+  // The margins in whole points, rounded inwards so the page still fits.
+  auto pts = [](double v) { return std::to_string(static_cast<int>(v)); };
   a.insert(a.end(), {"-o", "document-format=text/plain", "-o", "cpi=" + number(l.cpi), "-o",
-                     "lpi=" + number(l.lpi), "-o", "page-left=18", "-o", "page-right=18", "-o",
-                     "page-top=36", "-o", "page-bottom=18"});
+                     "lpi=" + number(l.lpi), "-o", "page-left=" + pts(l.left), "-o",
+                     "page-right=" + pts(l.right), "-o", "page-top=" + pts(l.top), "-o",
+                     "page-bottom=" + pts(l.bottom)});
   return a;
 }
 

@@ -9,8 +9,8 @@
 
 namespace print {
 
-// The paper of the queue's sheets: X1007_PAPER ("Letter", the default, or
-// "A4", any case).
+// The paper of the queue's sheets, as the queue names it: "Letter" or "A4"
+// (job_paper).
 std::string queue_paper();
 
 // The job as UTF-8 text: code page 437 converted, the printer's escape

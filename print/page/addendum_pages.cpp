@@ -9,6 +9,7 @@
 #include "print/messages/messages.h"
 #include "print/output/output.h"
 #include "print/page/page_print.h"
+#include "print/page/placement_pages.h"
 #include "print/start/report_paths.h"
 
 namespace print {
@@ -62,6 +63,13 @@ std::vector<AddendumSectionText> parse_addendum(std::string_view b, std::string&
   return out;
 }
 
+std::string subject_property() {
+  std::string property = std::string(x1007::trim(x1007::field_text(0, 0)));
+  std::string city(x1007::trim(x1007::field_text(0, 1)));
+  if (!city.empty()) property += (property.empty() ? "" : ", ") + city;
+  return property;
+}
+
 std::string report_addendum_path() {
   std::string name(x1007::cut_at_dot(x1007::file_name_of(g_report_path)));
   int pair = x1007::is_defaults_name(name) ? x1007::setting::DEFPATH : x1007::setting::ADDPATH;
@@ -79,11 +87,13 @@ std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionTex
     clear_image(p);
     std::string title = pages.size() == 1 ? "ADDENDUM" : "ADDENDUM (continued)";
     put(p, 1, 1 + (78 - static_cast<int>(title.size())) / 2, title);
-    put(p, 3, 1, "Property: " + property);
-    if (!file_number.empty()) put(p, 3, 60, "File No. " + file_number);
+    std::string where = "Property: " + property;
+    put(p, 3, 1, where);
+    // A long address keeps its line: the file number goes up a line.
+    if (!file_number.empty()) put(p, where.size() < 58 ? 3 : 2, 60, "File No. " + file_number);
     std::string rule(78, '\xC4');
     put(p, 4, 1, rule);
-    row = 6;
+    row = kAddendumFirstLine;
   };
   new_page();
   constexpr int kLast = 5 + kAddendumPageLines;
@@ -110,13 +120,21 @@ void print_addendum_pages(int extra_margin) {
     warning("Addendum [%s] is damaged (%s): it is printed up to there", path.c_str(),
             damage.c_str());
   if (sections.empty()) return;
-  std::string property = std::string(x1007::trim(x1007::field_text(0, 0)));
-  std::string city(x1007::trim(x1007::field_text(0, 1)));
-  if (!city.empty()) property += (property.empty() ? "" : ", ") + city;
-  std::vector<PageImage> pages =
-      addendum_page_images(sections, std::string(x1007::trim(x1007::field_text(4, 0))), property);
+  std::vector<PageImage> pages = addendum_page_images(
+      sections, std::string(x1007::trim(x1007::field_text(4, 0))), subject_property());
   for (const PageImage& p : pages) {
     if (g_output.stop) return;
+    if (pdf_output()) {
+      // The PDF sets the page from its lines under a heading of its own.
+      PdfPagePlan plan;
+      plan.page = kAddendumPrintPage;
+      plan.heading = std::string(x1007::trim(image_line(p, 1)));
+      int last = 0;
+      for (int n = kAddendumFirstLine; n < kImageLines; ++n)
+        if (!x1007::trim(image_line(p, n)).empty()) last = n;
+      for (int n = kAddendumFirstLine; n <= last; ++n) plan.lines.push_back(image_line(p, n));
+      note_pdf_page(std::move(plan));
+    }
     send_plain_page(p, extra_margin);
   }
 }

@@ -19,10 +19,15 @@ struct AddendumSectionText {
 // gives what could be read before the damage and a message naming it.
 std::vector<AddendumSectionText> parse_addendum(std::string_view bytes, std::string& damage);
 
+// The subject as a heading names it: "412 Elm St, Springfield".
+std::string subject_property();
+
 // The DOS path of the loaded report's addendum file.
 std::string report_addendum_path();
 
-constexpr int kAddendumPageLines = 60;  // lines of text a page holds below its heading
+constexpr int kAddendumPageLines = 60;
+constexpr int kAddendumFirstLine =
+    6;  // the image line of a page's first text line  // lines of text a page holds below its heading
 
 // The pages of the sections, composed: heading lines, then the sections.
 std::vector<PageImage> addendum_page_images(const std::vector<AddendumSectionText>& sections,

@@ -93,24 +93,42 @@ void send_plain_page(const PageImage& image, int extra_margin) {
   if (widest > kNarrowPage) printer_command(pcmd::wide_page);
   send_lines(image, lines, page, extra_margin);
   if (g_output.stop) return;
+  // The file number and the page's number in the job, below the page; a PDF
+  // draws its own.
+  if (!pdf_output() && lines > 0) {
+    if (!page) line_feed();
+    line_feed();
+    std::string footer = plain_page_footer();
+    int shown = static_cast<int>(footer.size()) - 6;  // the count mark stands for one digit
+    int indent = widest > shown ? (widest - shown) / 2 : 0;
+    send_blanks(printer_left_margin() + left_offset() + extra_margin + indent);
+    prtstr(footer);
+  }
   // A definition of its own for the page end wins; without one the page
   // still ends with a form feed.
   if (!printer_command_text(pcmd::page_end).empty()) printer_command(pcmd::page_end);
   else put_printer_char('\f');
 }
 
-void print_page(int page, int extra_margin) {
+void print_page(int page, int extra_margin, bool only_filled) {
+  if (only_filled && !part_holds_something(page)) return;
   // The addendum is composed from its file, as many pages as it takes.
   if (page == kAddendumPrintPage) {
     print_addendum_pages(extra_margin);
     return;
   }
-  MapResult r = mappage(g_page_image, page, check_character());
+  MapResult r = mappage(g_page_image, page, check_character(), !preprinted_paper());
   if (!r.error.empty()) error("%s", r.error.c_str());
   if (!r.warning.empty()) warning("%s", r.warning.c_str());
   if (preprinted_paper()) {
     send_page(g_page_image, extra_margin);
     return;
+  }
+  if (pdf_output() && r.warning.empty()) {
+    PdfPagePlan plan;
+    plan.page = page;
+    plan.values = placed_values(page, check_character());
+    note_pdf_page(std::move(plan));
   }
   if (r.warning.empty()) {
     std::string why = merge_background(g_page_image, page);

@@ -36,7 +36,11 @@ void send_plain_page(const PageImage& image, int extra_margin);
 // form's background merged under the values (a pre-printed form gets the
 // values alone). A broken placement ends in
 // the error box; an undefined page is a warning and sends a blank page.
-void print_page(int page, int extra_margin);
+// P commands name page n + kOnlyFilledPages for print_page(n, m, true).
+constexpr int kOnlyFilledPages = 100;
+// With only_filled the invoice without an amount and the letter without an
+// addressee are left out, as an addendum without text always is.
+void print_page(int page, int extra_margin, bool only_filled = false);
 
 // The A command's alignment marks.
 struct Alignment {

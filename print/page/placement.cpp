@@ -1,6 +1,9 @@
 // The placement table of page 1 and the composition of a page image.
 #include "print/page/placement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/form_tables.h"
@@ -200,11 +203,29 @@ constexpr Placement kPage1[] = {
     { 62,   1,  96,  2,  0,   0},  //   continued
     { 63,   1,  96,  2,  0,   0},  //   continued
     { 64,   1,  96,  2,  0,   0},  //   continued
-    { 66,  43,  70,  0,  5,   1},  // as of
+    { 66,  43,  70,  4,  5,   1},  // as of
     { 66,  73,  76,  0,  5,   2},  // year
     { 66,  82,  94,  0,  5,   3},  // to be
     { 71,  13,  46,  0,  5,   4},  // appraiser(s)
     { 71,  63,  95,  0,  5,   6},  // review appraiser
+    {  0,   0,   0,  3,  0,   0},  // end of the table
+};
+// clang-format on
+
+// Page 1 on plain paper: the lines a lender needs below the signatures.
+// clang-format off
+constexpr Placement kPage1Plain[] = {
+    // row scol ecol fmt table field
+    { 72,  13,  46,  0,  5,   5},  // appraiser's certification or licence
+    { 73,  13,  46,  2,  0,   0},  //   continued
+    { 74,  13,  46,  2,  0,   0},  //   continued
+    { 72,  63,  95,  0,  5,   7},  // review appraiser's certification or licence
+    { 73,  63,  95,  2,  0,   0},  //   continued
+    { 74,  63,  95,  2,  0,   0},  //   continued
+    { 75,  13,  40,  5,  5,   1},  // date of signature: the report's date
+    { 75,  41,  46,  0,  5,   2},  //   and year
+    { 75,  63,  90,  5,  5,   1},  // the review appraiser's
+    { 75,  91,  95,  0,  5,   2},
     {  0,   0,   0,  3,  0,   0},  // end of the table
 };
 // clang-format on
@@ -241,15 +262,136 @@ void sign_box(PageImage& image, int comparable, double v, char check) {
   }
 }
 
+// The adjusted monthly rent of the comparable whose net percentage a field
+// holds (grid fields 106, 110, 114): the percentage is taken of it.
+double comparable_rent(int percent_field) {
+  static constexpr int kRent[] = {17, 28, 39};
+  int k = (percent_field - 106) / 4;
+  if (k < 0 || k > 2 || percent_field != 106 + 4 * k) return 0;
+  std::string t = x1007::field_text(0, kRent[k]);
+  return box_number(t);
+}
+
+// The net percentage with one decimal: the field's own width of four cuts
+// it to "-11" or "-24." where it is negative or ten and more, so then it is
+// taken again from the net adjustment and the rent it was computed from.
+std::string percent_value(int format, int field, const std::string& stored) {
+  if (format != pfmt::net_percent) return stored;
+  std::string kept(x1007::trim(stored));
+  size_t dot = kept.find('.');
+  if (kept.empty() || (dot != std::string::npos && dot + 1 < kept.size())) return stored;
+  double rent = comparable_rent(field);
+  if (rent == 0) return stored;
+  std::string net = x1007::field_text(1, field - 2);
+  if (std::string(x1007::trim(net)).empty()) return stored;
+  double pct = box_number(net) / rent * 100;
+  // Only the value the field shows, with its decimal back.
+  if (std::fabs(pct - box_number(kept)) >= 1) return stored;
+  std::string out = x1007::format("%.1f", pct);
+  return out == "-0.0" ? "0.0" : out;
+}
+
 std::string mapstring_error(int row, int col, int width) {
   return x1007::format("mapstring(row=%d col=%d flen=%d)", row, col, width);
 }
 
 }  // namespace
 
+namespace {
+
+PlacedValue placed_value(const Placement& e, char check_char) {
+  PlacedValue v;
+  v.table = e.table;
+  v.field = e.field;
+  v.format = e.format;
+  const x1007::Field& f = x1007::field_def(e.table - 1, e.field);
+  int width = e.ecol - e.scol + 1;
+  std::string stored = value_of(e.table, e.field);
+  std::string text = stored;
+  v.number = number_kind(x1007::field_kind(f));
+  if (v.number) {
+    text = apply_format(text, pfmt::print_zero, width, format_of(f), check_char);
+    text = apply_format(text, pfmt::number, width, format_of(f), check_char);
+  }
+  if (e.format >= pfmt::sign_box_first && e.format <= pfmt::sign_box_last) {
+    double n = box_number(text);
+    v.sign = n > 0 ? 1 : n < 0 ? -1 : 0;
+    text.clear();
+  } else if (e.format == pfmt::gross_percent || e.format == pfmt::net_percent) {
+    std::string option = x1007::field_text(10, 5);  // print adjustment percentages (y/n)
+    if (option.empty() || x1007::to_upper(option[0]) != 'Y') {
+      v.format = -1;  // not printed
+      return v;
+    }
+    std::string pct(x1007::trim(percent_value(e.format, e.field, stored)));
+    text = (e.format == pfmt::gross_percent ? "Gross: " : "Net: ") + pct + "%";
+  } else if (e.format >= 10) {
+    text = apply_format(text, e.format, width, format_of(f), check_char);
+  }
+  v.text = std::string(x1007::trim(text));
+  if (e.format == kMoneyZero && v.text.empty()) v.text = x1007::format("%.*f", f.style >> 4, 0.0);
+  if ((e.format == kMoney || e.format == kMoneyZero) && !v.text.empty()) v.text = "$" + v.text;
+  return v;
+}
+
+}  // namespace
+
+std::string percent_text(int format, const std::string& value, int width) {
+  if (format == pfmt::gross_percent) return "Gross:" + value + "%";
+  // "Net:  -2.5%", closer where the cell is narrow, whole numbers last.
+  std::string v(x1007::trim(value));
+  for (const std::string& t : {"Net:  " + value + "%", "Net: " + v + "%", "Net:" + v + "%"})
+    if (static_cast<int>(t.size()) <= width) return t;
+  if (v.find('.') != std::string::npos) {
+    std::string whole = x1007::format("%.0f", std::atof(v.c_str()));
+    return "Net:" + (whole == "-0" ? std::string("0") : whole) + "%";
+  }
+  return "Net:" + v + "%";
+}
+
+std::vector<PlacedValue> placed_values(int page, char check_char) {
+  std::vector<PlacedValue> out;
+  if (page < 1 || page > kMaxPages || !placement_table(page)) return out;
+  for (const Placement* t :
+       {placement_table(page), plain_paper_table(page), drawn_only_table(page)})
+    for (int i = 0; t != nullptr && t[i].format != kEnd; ++i) {
+      const Placement& e = t[i];
+      if (e.format == kIgnored || e.format == kContinuation) continue;
+      bool seen = false, join = e.format == kJoinNext || e.format == kSignatureDate;
+      for (const PlacedValue& v : out)
+        seen = seen || (v.table == e.table && v.field == e.field && v.format == e.format);
+      if (seen) {
+        i += join ? 1 : 0;  // and the entry it is joined with
+        continue;
+      }
+      PlacedValue v = placed_value(e, check_char);
+      if (join) {
+        PlacedValue next = placed_value(t[i + 1], check_char);
+        if (!v.text.empty() && !next.text.empty()) v.text += ", ";
+        v.text += next.text;
+        ++i;
+      }
+      if (v.format >= 0) out.push_back(std::move(v));
+    }
+  // A net adjustment whose minus box is ticked shows its amount alone.
+  for (const PlacedValue& b : out) {
+    if (b.sign >= 0 || b.format < pfmt::sign_box_first || b.format > pfmt::sign_box_last) continue;
+    for (PlacedValue& v : out) {
+      if (&v == &b || v.table != b.table || v.field != b.field) continue;
+      std::string kept;
+      for (char c : v.text)
+        if (c != '-') kept += c;
+      v.text = kept;
+    }
+  }
+  return out;
+}
+
 const Placement* placement_table(int page) {
   return page == 1 ? kPage1 : extra_placement_table(page);
 }
+
+const Placement* plain_paper_table(int page) { return page == 1 ? kPage1Plain : nullptr; }
 
 int placement_count(int page) {
   const Placement* t = placement_table(page);
@@ -288,21 +430,33 @@ bool mapstring(PageImage& image, int row, int col, const std::string& text, int 
   return true;
 }
 
-MapResult mappage(PageImage& image, int page, char check_char) {
-  MapResult r;
-  image.page = page;
-  clear_image(image);
-  const Placement* t = placement_table(page);
-  if (page < 1 || page > kMaxPages || !t) {
-    r.warning = x1007::format("mappage() page[%d] not defined", page);
-    mark_line_ends(image);
-    return r;
-  }
+namespace {
+
+// Maps the entries of one table; false with the error in r.
+bool map_table(PageImage& image, const Placement* t, char check_char, bool plain_paper,
+               MapResult& r) {
   for (int i = 0; t[i].format != kEnd; ++i) {
     const Placement& e = t[i];
     if (e.format == kIgnored || e.format == kContinuation) continue;
     const x1007::Field& f = x1007::field_def(e.table - 1, e.field);
     int width = e.ecol - e.scol + 1;
+    if (e.format == kJoinNext || e.format == kSignatureDate) {
+      if (e.format == kSignatureDate && !plain_paper) continue;
+      if (plain_paper) {
+        // "January 4, 2027": the date and the year with nothing between.
+        PlacedValue v = placed_value(e, check_char), next = placed_value(t[i + 1], check_char);
+        std::string text = v.text;
+        if (!text.empty() && !next.text.empty()) text += ", ";
+        text += next.text;
+        int both = t[i + 1].ecol - e.scol + 1;
+        if (!mapstring(image, e.row, e.scol, text, both)) {
+          r.error = mapstring_error(e.row, e.scol, both);
+          return false;
+        }
+        ++i;
+        continue;
+      }
+    }
     std::string stored = value_of(e.table, e.field);
     std::string text = stored;
     if (number_kind(x1007::field_kind(f))) {
@@ -318,9 +472,21 @@ MapResult mappage(PageImage& image, int page, char check_char) {
     } else if (e.format == pfmt::gross_percent || e.format == pfmt::net_percent) {
       std::string option = x1007::field_text(10, 5);  // print adjustment percentages (y/n)
       if (option.empty() || x1007::to_upper(option[0]) != 'Y') continue;
-      text = std::string(e.format == pfmt::gross_percent ? "Gross:" : "Net:  ") + stored + "%";
-    } else if (e.format != pfmt::plain) {
+      text = percent_text(e.format, percent_value(e.format, e.field, stored), width);
+    } else if (e.format >= 10) {
       text = apply_format(text, e.format, width, format_of(f), check_char);
+    } else if (plain_paper && (e.format == kMoney || e.format == kMoneyZero)) {
+      // The dollar sign stands before an amount only.
+      if (e.format == kMoneyZero && x1007::trim(text).empty()) {
+        std::string zero = x1007::format("%.*f", f.style >> 4, 0.0);
+        text = std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(zero.size()))),
+                           ' ') +
+               zero;
+      }
+      if (!x1007::trim(text).empty() && !mapstring(image, e.row, e.scol - 1, "$", 1)) {
+        r.error = mapstring_error(e.row, e.scol - 1, 1);
+        return false;
+      }
     }
     if (t[i + 1].format == kContinuation) {
       // Word wrap over the continuation lines.
@@ -346,7 +512,7 @@ MapResult mappage(PageImage& image, int page, char check_char) {
         if (!mapstring(image, t[cur].row, t[cur].scol, text.substr(0, static_cast<size_t>(bp)),
                        w)) {
           r.error = mapstring_error(t[cur].row, t[cur].scol, w);
-          return r;
+          return false;
         }
         text.erase(0, static_cast<size_t>(bp));
         if (!text.empty() && text[0] == ' ') text.erase(0, 1);
@@ -355,15 +521,33 @@ MapResult mappage(PageImage& image, int page, char check_char) {
       int w = t[cur].ecol - t[cur].scol + 1;
       if (!mapstring(image, t[cur].row, t[cur].scol, text, w)) {
         r.error = mapstring_error(t[cur].row, t[cur].scol, w);
-        return r;
+        return false;
       }
       continue;
     }
     if (!mapstring(image, e.row, e.scol, text, width)) {
       r.error = mapstring_error(e.row, e.scol, width);
-      return r;
+      return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+MapResult mappage(PageImage& image, int page, char check_char, bool plain_paper) {
+  MapResult r;
+  image.page = page;
+  clear_image(image);
+  const Placement* t = placement_table(page);
+  if (page < 1 || page > kMaxPages || !t) {
+    r.warning = x1007::format("mappage() page[%d] not defined", page);
+    mark_line_ends(image);
+    return r;
+  }
+  if (!map_table(image, t, check_char, plain_paper, r)) return r;
+  const Placement* more = plain_paper ? plain_paper_table(page) : nullptr;
+  if (more != nullptr && !map_table(image, more, check_char, plain_paper, r)) return r;
   mark_line_ends(image);
   return r;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace print {
 
@@ -27,6 +28,23 @@ struct PageImage {
 };
 
 constexpr uint8_t kContinuation = 2, kIgnored = 1, kEnd = 3;
+// On plain paper the value runs on into the next entry's, "January 4, 2027",
+// in the width of both; a pre-printed form has the comma between them.
+constexpr uint8_t kJoinNext = 4;
+// The same, for the date of the signatures: the report's date, printed on
+// plain paper only.
+constexpr uint8_t kSignatureDate = 5;
+
+// An amount of money: on plain paper a '$' in the column before it, only when
+// there is an amount; kMoneyZero prints 0 (in the field's decimals) for none.
+constexpr uint8_t kMoney = 6, kMoneyZero = 7;
+
+// The entries only the drawn form shows (the invoice's letterhead).
+const Placement* drawn_only_table(int page);
+
+// The entries page 1 prints on plain paper only, below the pre-printed
+// form's: the certification or licence lines and the date of signature.
+const Placement* plain_paper_table(int page);
 
 // The placement table of a printable page (1..20), nullptr when undefined.
 const Placement* placement_table(int page);
@@ -40,7 +58,24 @@ struct MapResult {
   std::string error;    // ends the print job
   std::string warning;  // shown, then printing goes on
 };
-MapResult mappage(PageImage& image, int page, char check_char);
+MapResult mappage(PageImage& image, int page, char check_char, bool plain_paper = false);
+
+// The values of a page as the drawn form shows them: each entry's value
+// formatted as on paper, whole (the drawing fits it into its cell), with
+// the blanks around it dropped; a sign box entry gives the sign it ticks.
+// An entry placed twice (the date of signature) is given once.
+struct PlacedValue {
+  int table = 0, field = 0, format = 0;  // the placement entry's
+  std::string text;
+  bool number = false;
+  int sign = 0;  // sign boxes: +1 or -1 ticks that box, 0 neither
+};
+std::vector<PlacedValue> placed_values(int page, char check_char);
+
+// The text of a gross or net percentage entry: "Gross:14.4%", "Net:  5.8%";
+// a net percentage that does not fit its width drops the blanks after
+// "Net:" first and its decimal last.
+std::string percent_text(int format, const std::string& value, int width);
 
 // Writes at most width characters of text from (row, col); false when the
 // place lies outside rows 0..84 or columns 0..102.

@@ -10,6 +10,10 @@ constexpr int kInvoicePrintPage = 2;
 constexpr int kLetterPrintPage = 3;
 constexpr int kAddendumPrintPage = 4;  // no table: composed (addendum_pages.h)
 
+// False for an invoice without an amount and a letter without an
+// addressee: a report that leaves them out prints no blank form of them.
+bool part_holds_something(int page);
+
 // The table of page 2 or 3, nullptr for any other page.
 const Placement* extra_placement_table(int page);
 

@@ -173,7 +173,10 @@ void run_command(std::string_view text) {
     case 'P': {
       int page = payload.size() >= 1 ? static_cast<unsigned char>(payload[0]) : 0;
       int margin = payload.size() >= 2 ? static_cast<unsigned char>(payload[1]) : 0;
-      print_page(page, margin);
+      // A page number above 100 is that page less 100, left out when it
+      // holds nothing (P 102 0: the invoice, when it has an amount).
+      bool only_filled = page > kOnlyFilledPages;
+      print_page(only_filled ? page - kOnlyFilledPages : page, margin, only_filled);
       return;
     }
     default: pak_errmsg(2, loaded_pak().name);

@@ -130,8 +130,9 @@ namespace {
 plat::SharedClaim g_print_data_claim;
 }  // namespace
 
-bool write_print_data() {
+bool write_print_data(std::string& why) {
   const std::string path = report_companion_path('S');
+  why.clear();
   plat::release_shared_file(g_print_data_claim);
   plat::SafeWriteOptions options;
   options.scratch = true;
@@ -139,13 +140,17 @@ bool write_print_data() {
   plat::remove_at_exit(path);
   const std::string text = text_of(print_data_lines());
   if (plat::write_file_safely(path, text, options).ok) return true;
+  std::string reason = plat::error_text();
+  const bool shared = plat::dos_error() == plat::kErrSharing;
   plat::release_shared_file(g_print_data_claim);
   // Another print program on the same report holds it: the file is the
   // same for both, written here without the claim.
-  if (plat::dos_error() == plat::kErrSharing) {
+  if (shared) {
     options.claim = nullptr;
     if (plat::write_file_safely(path, text, options).ok) return true;
+    reason = plat::error_text();
   }
+  why = "Cannot write the print data file " + path + ": " + reason;
   plat::forget_at_exit(path);
   return false;
 }

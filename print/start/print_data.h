@@ -17,8 +17,10 @@ bool write_print_data_file(std::string_view dos_path);
 // The print data file of the loaded report (its extension ending in 'S'):
 // written when the report is opened, deleted when the report is done. The
 // program holds its claim meanwhile and removes it at every way out, a
-// signal included.
-bool write_print_data();
+// signal included. When it cannot be written: false, and why says so
+// ("Cannot write the print data file C:\DATA\SMITH.RNS: No space left on
+// device").
+bool write_print_data(std::string& why);
 void delete_print_data();
 // The print data file left for the program the launcher runs next: not
 // removed at this program's end.

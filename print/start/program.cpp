@@ -22,6 +22,7 @@
 #include "print/menus/menu_items.h"
 #include "print/messages/critical.h"
 #include "print/messages/messages.h"
+#include "print/output/job_report.h"
 #include "print/pak/pak.h"
 #include "print/pak/replace.h"
 #include "print/printers/config.h"
@@ -44,6 +45,15 @@ void on_exit() {
 }
 
 void release() { g_pak.reset(); }
+
+// The first thing that kept a report from being printed. A run that ends
+// with one and printed nothing is no success: the launcher is told.
+std::string g_failure;
+
+void not_printed(const std::string& text) {
+  if (g_failure.empty()) g_failure = text;
+  warning("%s", text.c_str());
+}
 
 uint16_t header_word(int offset) {
   return uint16_t(g_report.header[offset] | (g_report.header[offset + 1] << 8));
@@ -158,9 +168,17 @@ void notice_open_in_form() {
 // stopping for a notice.
 void process_report(std::vector<std::string>& args, bool builtin_line = false,
                     bool from_queue = false) {
-  const bool loaded = load_one_report(args[1]);
-  if (loaded && !from_queue) notice_open_in_form();
-  if (loaded && write_print_data()) {
+  if (!load_one_report(args[1])) {
+    delete_print_data();
+    return;
+  }
+  if (!from_queue) notice_open_in_form();
+  std::string why;
+  if (!write_print_data(why)) {
+    // Every PAK reads the report's values from this file: without it there
+    // is nothing to print.
+    not_printed(why);
+  } else {
     set_up_menu_items();
     if (builtin_line) {
       args.resize(2);
@@ -176,7 +194,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
   g_print_state.queue_name = args[1];
   plat::File f = plat::file_open(queue_path, plat::OpenMode::read_write);
   if (!f) {
-    warning("Queue file <%s> not found", queue_path.c_str());
+    not_printed(format("Queue file <%s> not found", queue_path.c_str()));
     return;
   }
   bool given_stateline = args.size() >= 3;
@@ -194,7 +212,7 @@ void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
     std::string bad = too_long ? std::string("report name too long")
                                : check_report_name(line, report_extension());
     if (!bad.empty()) {
-      warning("Queue line <%.40s> skipped: %s", line.c_str(), bad.c_str());
+      not_printed(format("Queue line <%.40s> skipped: %s", line.c_str(), bad.c_str()));
       continue;
     }
     std::vector<std::string> entry = args;
@@ -229,21 +247,22 @@ bool load_one_report(std::string_view name) {
     const bool refused = plat::host_errno() == plat::kRefusedName;
     // A report of an old version that the reader cannot convert.
     if (not_a_file) {
-      warning("Report <%s> is not a regular file: not printed", g_report_name.c_str());
+      not_printed(format("Report <%s> is not a regular file: not printed", g_report_name.c_str()));
     } else if (refused) {
-      warning("Report <%s>: %.50s: not printed", g_report_name.c_str(), plat::error_text().c_str());
+      not_printed(format("Report <%s>: %.50s: not printed", g_report_name.c_str(),
+                         plat::error_text().c_str()));
     } else if (old_version_file(g_report_path)) {
-      put_text(23, 0,
-               format("First Run Maint to Convert Old %s File (%s).", report_extension().c_str(),
-                      g_report_name.c_str()),
-               cls::dialog);
+      std::string text = format("First Run Maint to Convert Old %s File (%s)",
+                                report_extension().c_str(), g_report_name.c_str());
+      if (g_failure.empty()) g_failure = text;
+      put_text(23, 0, text + ".", cls::dialog);
       beep();
       read_key();
       clear_rect(cls::blank, 23, 0, 23, 79);
     } else if (plat::file_exists(g_report_path)) {
-      warning("Report <%s> could not be read: not printed", g_report_name.c_str());
+      not_printed(format("Report <%s> could not be read: not printed", g_report_name.c_str()));
     } else {
-      warning("Report <%s> not found: not printed", g_report_name.c_str());
+      not_printed(format("Report <%s> not found: not printed", g_report_name.c_str()));
     }
     return false;
   }
@@ -367,16 +386,22 @@ int run(int argc, char** argv) {
     std::string as_given = build_path(report_pair(name), name);
     if (is_queue_path(as_given)) {
       std::string bad = check_queue_name(name);
-      if (!bad.empty()) warning("%s", bad.c_str());
+      if (!bad.empty()) not_printed(bad);
       else queue_loop(as_given, args);
     } else {
       std::string bad = check_report_name(name, report_extension());
       if (!bad.empty()) {
-        warning("%s", bad.c_str());
+        not_printed(bad);
       } else {
         process_report(args);
       }
     }
+  }
+  if (!g_failure.empty() && jobs_with_output() == 0) {
+    // The boxes have been read; the reason follows the end on standard
+    // error, for the launcher to show.
+    plat::session_message_after_end(g_failure);
+    fatal_exit(kExitFormat, "");
   }
   fatal_exit(kExitOk, "Loading Previous Program...");
 }

@@ -13,6 +13,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
@@ -235,6 +236,33 @@ TEST(AddendumE2E, ZapReloadsTheTemplateAndEmptySectionsLeaveNoFile) {
   EXPECT_EQ(addendum_file(inst), "");
 }
 
+// Ctrl-Q L over the section: each unknown word with its suggestions, the
+// one taken written into the text; without a dictionary the key says so.
+TEST(AddendumE2E, SpellingOfTheSection) {
+  Install inst = e2e::make_install("addendum-spelling");
+  e2e::RunOptions o;
+  o.env = {"X1007_DICTIONARY=" + std::string(X1007_FIXTURES) + "/spelling/small"};
+  RunResult r =
+      e2e::run(inst, "form1007", {"SMITH"},
+               kOpenE + "the hosue is wel kept{Ctrl-Q}L{snap}1{snap}1{snap}x{F3}{Esc}{F3}", o);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  EXPECT_SCREEN_HAS(r.snaps[0], "Not in the dictionary: hosue") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(r.snaps[0], "1  house");
+  EXPECT_SCREEN_HAS(r.snaps[0], "Space Skip  A Add  Esc Stop");
+  EXPECT_EQ(r.snaps[0].attrs[14][5], r.snaps[0].attrs[14][9]);  // "hosue" highlighted
+  EXPECT_NE(r.snaps[0].attrs[14][5], r.snaps[0].attrs[14][1]);
+  EXPECT_SCREEN_HAS(r.snaps[1], "Not in the dictionary: wel");
+  EXPECT_SCREEN_HAS(r.snaps[2], "Spelling checked");
+  auto sec = sections_of(addendum_file(inst));
+  EXPECT_EQ(sec[1], (std::vector<std::string>{"the house is well kept"}));
+
+  o.env = {"X1007_DICTIONARY=" + inst.dir + "/none"};
+  r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{Ctrl-Q}L{snap}x{F3}{Esc}{F3}", o);
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_SCREEN_HAS(r.snaps[0], "No dictionary installed");
+}
+
 TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
   Install inst = e2e::make_install("addendum-extract");
   testsupport::write_file(e2e::host_path(inst, "DATA\\OTHER.RNT"), "not read here");
@@ -252,8 +280,20 @@ TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
   EXPECT_SCREEN_HAS(r.snaps[1], "Insert/Append/Replace (I/A/R):");
   EXPECT_EQ(text_row(r.snaps[2], 14), "mine");
   EXPECT_EQ(text_row(r.snaps[2], 15), "from other");
+  // The questions' kind tag is gone from the window's bottom frame.
+  EXPECT_EQ(e2e::row_cells(r.snaps[2].rows[24], 72, 8), "───────┘");
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"mine", "from other<"}));
+
+  // Inserted in the middle of a line: the cursor goes to the start of what
+  // came in (the X typed next stands there).
+  r = e2e::run(inst, "form1007", {"JONES"},
+               kOpenE + "mine{Left*2}{Alt-X}OTHER{Enter}I{Enter}X{snap}{F3}{Esc}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_EQ(text_row(r.snaps[0], 14), "mi");
+  EXPECT_EQ(text_row(r.snaps[0], 15), "Xfrom other");
+  EXPECT_EQ(text_row(r.snaps[0], 16), "ne");
 }
 
 }  // namespace

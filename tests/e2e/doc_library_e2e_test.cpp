@@ -16,6 +16,7 @@
 #include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
@@ -91,6 +92,20 @@ TEST(DocLibraryE2E, RecallByNumberAndTheMarksGo) {
   EXPECT_NE(r.snaps[0].rows[4].find("~12"), std::string::npos) << r.snaps[0].rows[4];
   EXPECT_NE(r.snaps[0].rows[24].find("Documents available"), std::string::npos);
   EXPECT_EQ(address(r.snaps[1]), "doc 12______");
+}
+
+TEST(DocLibraryE2E, ALibraryOfAnotherVersionIsNamedBesideTheKindTag) {
+  Fixture f("doc-version");
+  std::string bytes = library_bytes({{"old"}});
+  bytes[0] = 0x00;
+  bytes[1] = 0x02;
+  testsupport::write_file(f.lib, bytes);
+  e2e::RunResult r = e2e::run(f.inst, "form1007", {"SMITH"}, "{F6}1{Enter}{snap}x{snap}");
+  ASSERT_GE(r.snaps.size(), 2u);
+  EXPECT_EQ(r.snaps[0].rows[24].substr(0, 36), "Error...Bad Document Version Number.");
+  EXPECT_EQ(e2e::row_cells(r.snaps[0].rows[24], 74, 6), " TEXT ");
+  EXPECT_EQ(e2e::row_cells(r.snaps[1].rows[24], 74, 6), " TEXT ");
+  EXPECT_EQ(address(r.snaps[1]), "____________");
 }
 
 TEST(DocLibraryE2E, ScrapAndDocumentSaved) {

@@ -124,8 +124,9 @@ Install make_install(const std::string& tag, const BlockSettings& settings) {
         testsupport::write_file(
             pcd, testsupport::read_file(std::string(X1007_SOURCE_DIR) + "/data/pak/morv.pcd"));
       // The PAKs of the installation: the menu items of the print program.
-      for (const char* pak : {"1007-A.PAK", "1007-C.PAK", "1007-E.PAK", "1007-Q.PAK", "1007-P1.BKG",
-                              "1007-P2.BKG", "1007-P3.BKG"}) {
+      for (const char* pak :
+           {"1007-A.PAK", "1007-C.PAK", "1007-E.PAK", "1007-Q.PAK", "1007-P1.BKG", "1007-P2.BKG",
+            "1007-P3.BKG", "1007-F.PAK", "1007-P1.LAY", "1007-P2.LAY", "1007-P3.LAY"}) {
         std::string to = pak_dir + (pak_dir.back() == '/' ? "" : "/") + pak;
         if (!testsupport::file_exists(to))
           testsupport::write_file(

@@ -1,7 +1,9 @@
 // form1007 from start to exit, headless: the launcher checks, the names it
 // refuses, and the command lines it leaves for the launcher.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -35,16 +37,22 @@ struct RefusedStart {
   bool with_block;
   uint8_t signature;
   uint8_t class_byte;
-  bool wrong_size;
+  enum { whole, wrong_size, missing, folder } file;
   const char* message;
 };
 
 TEST(Form1007Start, RefusedWithoutAProperBlockAndWaitsForEnter) {
   const RefusedStart cases[] = {
-      {"no block", false, 0xAA, 0xAB, false, "MUST RUN WITH XSHELL"},
-      {"no signature", true, 0x00, 0xAB, false, "MUST RUN WITH XSHELL"},
-      {"block file of the wrong size", true, 0xAA, 0xAB, true, "MUST RUN WITH XSHELL"},
-      {"another program's class byte", true, 0xAA, 0x12, false, "Improper Logon"},
+      {"no block", false, 0xAA, 0xAB, RefusedStart::whole, "MUST RUN WITH XSHELL"},
+      {"no signature", true, 0x00, 0xAB, RefusedStart::whole,
+       "MUST RUN WITH XSHELL: launcher block block.bin lacks its signature"},
+      {"block file of the wrong size", true, 0xAA, 0xAB, RefusedStart::wrong_size,
+       "MUST RUN WITH XSHELL: launcher block block.bin is 2049 bytes, not 2048"},
+      {"block file missing", true, 0xAA, 0xAB, RefusedStart::missing,
+       "MUST RUN WITH XSHELL: launcher block block.bin is missing"},
+      {"a folder named as the block", true, 0xAA, 0xAB, RefusedStart::folder,
+       "MUST RUN WITH XSHELL: launcher block block.bin cannot be written: Is a directory"},
+      {"another program's class byte", true, 0xAA, 0x12, RefusedStart::whole, "Improper Logon"},
   };
   for (const RefusedStart& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,7 +60,11 @@ TEST(Form1007Start, RefusedWithoutAProperBlockAndWaitsForEnter) {
     s.signature = c.signature;
     s.class_byte = c.class_byte;
     Install inst = e2e::make_install("refused", s);
-    if (c.wrong_size) testsupport::write_file(inst.block_path, e2e::make_block(s) + "x");
+    if (c.file == RefusedStart::wrong_size)
+      testsupport::write_file(inst.block_path, e2e::make_block(s) + "x");
+    if (c.file == RefusedStart::missing || c.file == RefusedStart::folder)
+      std::remove(inst.block_path.c_str());
+    if (c.file == RefusedStart::folder) ::mkdir(inst.block_path.c_str(), 0755);
     e2e::RunOptions opt;
     opt.with_block = c.with_block;
     // Without Enter the program is still waiting when the keys run out.
@@ -71,7 +83,9 @@ TEST(Form1007Start, RefusedWithoutAProperBlockAndWaitsForEnter) {
     int attr = done.last().attr(23, 0);
     EXPECT_NE(attr & 0x0F, (attr >> 4) & 0x07) << std::hex << attr;
     // The block is left as the launcher wrote it.
-    EXPECT_EQ(e2e::read_block(inst).substr(0, 2048), e2e::make_block(s));
+    if (c.file == RefusedStart::whole || c.file == RefusedStart::wrong_size) {
+      EXPECT_EQ(e2e::read_block(inst).substr(0, 2048), e2e::make_block(s));
+    }
   }
 }
 

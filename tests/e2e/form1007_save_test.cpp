@@ -2,6 +2,7 @@
 // lives.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -52,6 +53,28 @@ TEST(Form1007Save, DefaultsLiveInDefpathTheirReviewInDatpath) {
   EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DEF\\Defaults.RNT")));
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\Defaults.RNT")));
   EXPECT_FALSE(testsupport::file_exists(review));
+}
+
+// A report that is a link to another report on the drive stays one report:
+// the save goes to the file the link leads to, and the link stays.
+TEST(Form1007Save, AReportLinkedToAnotherFileIsSavedThroughTheLink) {
+  BlockSettings s;
+  s.backup = true;
+  Install inst = e2e::make_install("savelink", s);
+  ASSERT_EQ(e2e::run(inst, "form1007", {"OTHER"}, "{F1}{F3}").exit_code, 0);
+  const std::string link = e2e::host_path(inst, "DATA\\SMITH.RNT");
+  ASSERT_EQ(::symlink("OTHER.RNT", link.c_str()), 0);
+  e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "12 Oak St{Enter}{F1}{F3}");
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  const std::string other = testsupport::read_file(e2e::host_path(inst, "DATA\\OTHER.RNT"));
+  EXPECT_NE(other.find("12 Oak St"), std::string::npos);
+  // The backup of the report as it was, under the name it was opened by.
+  const std::string backup = e2e::host_path(inst, "DATA\\SMITH.RNK");
+  ASSERT_TRUE(testsupport::file_exists(backup));
+  EXPECT_EQ(testsupport::read_file(backup).find("12 Oak St"), std::string::npos);
 }
 
 TEST(Form1007Save, FailedSaveAsksAndTheChainGoesOnAfterAbort) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
@@ -35,6 +36,20 @@ TEST(HelpKeys, TheInformationScreenShowsTheProgramsMemory) {
   ASSERT_SCREEN_HAS(s, "Heap:");
   for (const char* zero : {"stackavail()=0 ", "sbrk(0)=0 ", "Free system memory: 0 "})
     EXPECT_SCREEN_LACKS(s, zero) << zero;
+  // The free system memory is what the host has available (MemAvailable),
+  // not an address: the same figure within what a moment can change.
+  unsigned long long shown = 0, available_kb = 0;
+  for (const std::string& row : s.rows)
+    if (std::sscanf(row.c_str(), "Free system memory: %llu", &shown) == 1) break;
+  std::FILE* f = std::fopen("/proc/meminfo", "r");
+  ASSERT_NE(f, nullptr);
+  char line[128];
+  while (std::fgets(line, sizeof line, f) != nullptr)
+    if (std::sscanf(line, "MemAvailable: %llu kB", &available_kb) == 1) break;
+  std::fclose(f);
+  const double ratio = double(shown) / (double(available_kb) * 1024);
+  EXPECT_GT(ratio, 0.5) << shown;
+  EXPECT_LT(ratio, 2.0) << shown;
 }
 
 // Alt-D on the index screen saves before it looks for the sketch program;
@@ -91,6 +106,8 @@ TEST(HelpKeys, ADocumentPrinterThatFailsIsReported) {
     e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, c.keys, options);
     ASSERT_GE(r.snaps.size(), 1u);
     EXPECT_SCREEN_HAS(r.snaps[0], "Error...DOC_PRNT.COM could not print");
+    // With the printer's own reason: the command's end, not a broken pipe.
+    EXPECT_SCREEN_HAS(r.snaps[0], "printer error: false failed: exit status 1");
   }
 }
 

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
@@ -182,13 +184,82 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   EXPECT_GE(lines, 40) << out;
   EXPECT_GE(widest, 90u) << out;
 
-  // A paused queue takes the job and keeps it: the menu says so.
+  // On A4 the Complete report: one A4 sheet per page, every line whole (the
+  // file number and the widest line of the form are not broken), each page
+  // numbered over the job.
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNA"), e2e::plain_paper_addendum());
+  ::unlink(pdf.c_str());
+  o.env = {cups.env(), "LPDEST=office", "X1007_PAPER=A4"};
+  r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}E1{snap}{F3}Y", o);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  done = false;
+  for (int i = 0; i < 300 && !done; ++i) {
+    std::this_thread::sleep_for(100ms);
+    capture(cups.env() + " lpstat -W completed -o office", out);
+    done = out.find("office-2") != std::string::npos && testsupport::file_exists(pdf);
+  }
+  ASSERT_TRUE(done) << "the queue did not complete the A4 job: " << out;
+  ASSERT_EQ(capture("pdfinfo -f 1 -l 9 '" + pdf + "'", out), 0) << out;
+  EXPECT_NE(out.find("Pages:           4"), std::string::npos) << out;
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_NE(out.find("Page    " + std::to_string(p) + " size:  595"), std::string::npos) << out;
+  // The queue's text filter embeds its own font, which pdftotext reads back
+  // as other letters (digits and stops not at all): the lines are counted.
+  // Each page shows as many lines as the job's text has, none wrapped onto a
+  // second one, and the form's widest line is there whole.
+  e2e::RunOptions to_file = o;
+  std::string job_file = inst.dir + "/job.txt";
+  to_file.env.push_back("X1007_DEVICES=PRN=" + job_file);
+  r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}E1{F3}Y", to_file);
+  ASSERT_EQ(r.exit_code, 0) << dump(r);
+  std::string job = testsupport::read_file(job_file);
+  auto count_lines = [](const std::string& text, size_t* widest_line) {
+    int n = 0;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.find_first_not_of(" \f\r") == std::string::npos) continue;
+      ++n;
+      size_t chars = 0;
+      for (char c : line) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      if (widest_line != nullptr) *widest_line = std::max(*widest_line, chars);
+    }
+    return n;
+  };
+  for (int p = 1; p <= 4; ++p) {
+    SCOPED_TRACE("A4 page " + std::to_string(p));
+    size_t from = 0;
+    for (int k = 1; k < p; ++k) from = job.find('\f', from) + 1;
+    std::string sent = job.substr(from, job.find('\f', from) - from);
+    ASSERT_EQ(capture("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                          " '" + pdf + "' -",
+                      out),
+              0);
+    size_t widest_here = 0;
+    EXPECT_EQ(count_lines(out, &widest_here), count_lines(sent, nullptr)) << out;
+    if (p == 1) {
+      EXPECT_GE(widest_here, 90u) << out;
+    }
+  }
+
+  // A paused queue takes the job and keeps it: the menu says so, with the
+  // reason it was paused for when one was given.
   ASSERT_EQ(capture(cups.env() + " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable office", out), 0)
       << out;
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_GE(r.snaps.size(), 1u) << dump(r);
   EXPECT_SCREEN_HAS(r.snaps[0], "Sent to lp; the print queue office is paused: the job waits in it")
       << dump(r);
+  ASSERT_EQ(capture(cups.env() +
+                        " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable -r 'Out of toner' office",
+                    out),
+            0)
+      << out;
+  r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
+  ASSERT_GE(r.snaps.size(), 1u) << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "the print queue office is paused (Out of toner)") << dump(r);
 
   // A queue that does not exist: lp's own words on the critical-error
   // screen, then in the error box.
@@ -198,6 +269,25 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   EXPECT_SCREEN_HAS(r.snaps[0], "(R)etry (F)ail (Q)uit?") << dump(r);
   EXPECT_SCREEN_HAS(r.snaps[0], "lp failed: lp: Error - ") << dump(r);
   EXPECT_SCREEN_HAS(r.snaps[1], "prtclose() close error: lp failed: lp: Error - LPDEST") << dump(r);
+}
+
+// No scheduler answers: the critical-error screen says the print service is
+// not running, in whole words, rather than lp's "No default destination".
+TEST(K1007Cups, APrintServiceThatIsNotRunningIsNamed) {
+  if (!have("lp") || !have("lpstat")) GTEST_SKIP() << "cups' lp and lpstat are not installed";
+  std::string dir = testsupport::make_temp_dir("cups-down");
+  e2e::BlockSettings s;
+  s.return_command = "FORM1007.EXE GREEN";
+  e2e::Install inst = e2e::make_install("cups-down", s);
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"), e2e::plain_paper_report());
+  e2e::RunOptions o;
+  o.env = {"CUPS_SERVER=" + dir + "/no-such.sock"};
+  e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}F{Enter}", o);
+  ASSERT_GE(r.snaps.size(), 1u) << dump(r);
+  const e2e::Snapshot& screen = r.snaps[0];
+  EXPECT_SCREEN_HAS(screen, "(R)etry (F)ail (Q)uit?") << dump(r);
+  EXPECT_SCREEN_HAS(screen, "lp failed: The print service (CUPS)") << dump(r);
+  EXPECT_SCREEN_HAS(screen, "is not running") << dump(r);
 }
 
 }  // namespace

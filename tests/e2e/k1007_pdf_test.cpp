@@ -5,9 +5,11 @@
 // pdftoppm) is kept beside this test as documentation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/text.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
 #include "tests/support/test_support.h"
@@ -63,18 +65,95 @@ TEST(K1007Pdf, ReportPrintedToThePdfPrinter) {
       << out;
 
   ASSERT_EQ(capture("pdftotext -layout -f 1 -l 1 '" + pdf + "' -", out), 0) << out;
-  for (const char* text :
-       {"SINGLE FAMILY COMPARABLE RENT SCHEDULE", "COMPARABLE NO. 1", "Monthly Rent",
-        "Less: Utils.", "Location/", "GLA Sq.Ft.",
-        "Comments on Rental Data:", "Final Reconciliation of Market Rent:", "AS OF December 22",
-        "412 Elm St", "1502 Maple Dr", "1,250", "[X]+", "[X]-", "Gross:31.3%", "Pat Appraiser",
-        "F-2026-117", "verified with the lessor"})
+  for (const char* text : {"SINGLE FAMILY COMPARABLE RENT SCHEDULE",
+                           "COMPARABLE NO. 1",
+                           "Monthly Rental",
+                           "Less: Utilities, Furniture",
+                           "Location/View",
+                           "Gross Living Area",
+                           "Adjusted Monthly Rent",
+                           "Net Adjustment (total)",
+                           "Comments on Rental Data:",
+                           "Final Reconciliation of Market Rent:",
+                           "AS OF December 22, 2026",
+                           "412 Elm St",
+                           "1502 Maple Dr",
+                           "1,250",
+                           "Gross: 31.3%",
+                           "Net: -24.9%",
+                           "Pat Appraiser",
+                           "F-2026-117",
+                           "verified with the lessor",
+                           "Date of Signature",
+                           "File No. F-2026-117 \u00B7 Page 1 of 2"})
     EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 
   if (std::getenv("X1007_WRITE_FIXTURES") != nullptr && have("pdftoppm"))
-    std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + pdf + "' '" +
+    std::system(("pdftoppm -png -r 100 -f 1 -l 1 -singlefile '" + pdf + "' '" +
                  std::string(X1007_SOURCE_DIR) + "/tests/e2e/k1007_pdf_page1'")
                     .c_str());
+}
+
+// The Complete report on each paper: every page that size, every word
+// inside the 0.4 inch margins, each page numbered over the whole job.
+TEST(K1007Pdf, CompleteReportOnA4AndLetter) {
+  if (!have("pdftotext") || !have("pdfinfo"))
+    GTEST_SKIP() << "poppler-utils is not installed (scripts/deps.sh installs it)";
+  struct Case {
+    const char* paper;
+    double width, height;
+    const char* size;
+  } cases[] = {{"A4", 595.28, 841.89, "595.28 x 841.89 pts (A4)"},
+               {"LETTER", 612, 792, "612 x 792 pts (letter)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    e2e::BlockSettings s;
+    s.return_command = "FORM1007.EXE GREEN";
+    e2e::Install inst = e2e::make_install("pdf-complete", s);
+    testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNT"), e2e::plain_paper_report());
+    testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNA"), e2e::plain_paper_addendum());
+    e2e::RunOptions o;
+    o.env.push_back(std::string("X1007_PAPER=") + c.paper);
+    e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A*3}E1{F3}Y", o);
+    ASSERT_EQ(r.exit_code, 0) << dump(r);
+    std::string pdf = e2e::host_path(inst, "DATA\\GREEN.PDF");
+    ASSERT_TRUE(testsupport::file_exists(pdf)) << dump(r);
+    std::string out;
+    ASSERT_EQ(capture("pdfinfo -f 1 -l 9 '" + pdf + "'", out), 0) << out;
+    EXPECT_NE(out.find("Pages:           4"), std::string::npos) << out;
+    for (int p = 1; p <= 4; ++p)
+      EXPECT_NE(out.find("Page    " + std::to_string(p) + " size:  " + c.size), std::string::npos)
+          << out;
+    for (int p = 1; p <= 4; ++p) {
+      ASSERT_EQ(
+          capture(x1007::format("pdftotext -layout -f %d -l %d '%s' -", p, p, pdf.c_str()), out),
+          0);
+      EXPECT_NE(out.find(x1007::format("File No. F-2026-117 \u00B7 Page %d of 4", p)),
+                std::string::npos)
+          << out;
+      // What each part shows: the drawn form, the addendum's heading, the
+      // invoice table, the letter with the subject's address whole.
+      const char* want[] = {"Less: Utilities, Furniture", "Property: 412 Elm St, Springfield",
+                            "Less Amount Paid:", "412 Elm St, Springfield"};
+      EXPECT_NE(out.find(want[p - 1]), std::string::npos) << out;
+    }
+    ASSERT_EQ(capture("pdftotext -bbox '" + pdf + "' -", out), 0) << out;
+    int words = 0;
+    for (size_t at = out.find("<word "); at != std::string::npos; at = out.find("<word ", at + 1)) {
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      ASSERT_EQ(std::sscanf(out.c_str() + at,
+                            "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0,
+                            &x1, &y1),
+                4);
+      ++words;
+      std::string word = out.substr(at, out.find("</word>", at) - at);
+      EXPECT_GE(x0, 28.8) << word;
+      EXPECT_GE(y0, 28.8) << word;
+      EXPECT_LE(x1, c.width - 28.8) << word;
+      EXPECT_LE(y1, c.height - 28.8) << word;
+    }
+    EXPECT_GT(words, 300);
+  }
 }
 
 }  // namespace

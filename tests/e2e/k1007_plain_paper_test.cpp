@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/plain_paper_report.h"
 #include "tests/support/test_support.h"
@@ -20,6 +22,15 @@ std::string fixture(const std::string& name) {
 
 // X1007_WRITE_FIXTURES=1 writes the expected files anew (check them by eye).
 bool rewrite_fixtures() { return std::getenv("X1007_WRITE_FIXTURES") != nullptr; }
+
+// A plain-paper page ends with its footer after a blank line: the page
+// without it, and the footer.
+std::string without_footer(const std::string& page, std::string* footer = nullptr) {
+  size_t at = page.rfind("\r\n\r\n");
+  if (at == std::string::npos) return page;
+  if (footer != nullptr) *footer = std::string(x1007::trim(page.substr(at + 4)));
+  return page.substr(0, at);
+}
 
 e2e::Install install(const std::string& tag) {
   return e2e::install_report(tag, "GREEN", e2e::plain_paper_report());
@@ -49,8 +60,12 @@ TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
   std::vector<std::string> pages = split(out, "\x0C");
   ASSERT_EQ(pages.size(), 3u) << out;
   EXPECT_EQ(pages[2], "");
-  EXPECT_EQ(pages[0], pages[1]);
-  std::string page = e2e::cp437_to_utf8(pages[0]);
+  // The copies are the same page; the footer counts them over the job.
+  std::string footer1, footer2;
+  EXPECT_EQ(without_footer(pages[0], &footer1), without_footer(pages[1], &footer2));
+  EXPECT_EQ(footer1, "File No. F-2026-117 \xFA Page 1 of 2");
+  EXPECT_EQ(footer2, "File No. F-2026-117 \xFA Page 2 of 2");
+  std::string page = e2e::cp437_to_utf8(without_footer(pages[0]));
   if (rewrite_fixtures()) testsupport::write_file(fixture("plain_page1.txt"), page);
   std::vector<std::string> got = split(page, "\r\n");
   std::vector<std::string> want = split(testsupport::read_file(fixture("plain_page1.txt")), "\r\n");
@@ -62,9 +77,11 @@ TEST(K1007PlainPaper, TwoCopiesAreTwoPagesOfTheForm) {
   EXPECT_NE(got[37].find("│[X]+   [ ]- $       75│"), std::string::npos) << got[37];
   EXPECT_NE(got[37].find("│[ ]+   [X]- $      330│"), std::string::npos) << got[37];
   EXPECT_NE(got[37].find("│[ ]+   [ ]- $        0"), std::string::npos) << got[37];
-  EXPECT_NE(got[65].find("AS OF December 22"), std::string::npos) << got[65];
-  EXPECT_NE(got[65].find(", 2026 IS $        1,300"), std::string::npos) << got[65];
+  EXPECT_NE(got[65].find("AS OF December 22, 2026 "), std::string::npos) << got[65];
+  EXPECT_NE(got[65].find(" IS $        1,300"), std::string::npos) << got[65];
   EXPECT_NE(got[70].find("Appraiser   Pat Appraiser"), std::string::npos) << got[70];
+  // Below the signatures the date they were signed: the report's date.
+  EXPECT_EQ(got[74].substr(0, 29), "Date Signed December 22, 2026") << got[74];
 }
 
 // The text-file printer on plain paper writes UTF-8, read as it is by an
@@ -103,7 +120,10 @@ TEST(K1007PlainPaper, OnlyAPlainPaperTextFileIsUtf8) {
     if (c.utf8) {
       std::vector<std::string> pages = split(out, "\x0C");
       ASSERT_EQ(pages.size(), 2u) << out;
-      EXPECT_EQ(pages[0], testsupport::read_file(fixture("plain_page1.txt")));
+      std::string footer;
+      EXPECT_EQ(without_footer(pages[0], &footer),
+                testsupport::read_file(fixture("plain_page1.txt")));
+      EXPECT_EQ(footer, "File No. F-2026-117 \u00B7 Page 1 of 1");
     }
   }
 }
@@ -167,7 +187,16 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   EXPECT_NE(pages[3].find("rent of the property described as\r\n         Single family residence"),
             std::string::npos)
       << pages[3];
-  EXPECT_NE(pages[3].find("    at   412 Elm St   Springfield"), std::string::npos) << pages[3];
+  EXPECT_NE(pages[3].find("    at   412 Elm St, Springfield"), std::string::npos) << pages[3];
+  // The parts are numbered together: four pages of one job.
+  for (size_t i = 0; i < 4; ++i) {
+    std::string footer;
+    without_footer(pages[i], &footer);
+    EXPECT_EQ(footer, "File No. F-2026-117 \u00B7 Page " + std::to_string(i + 1) + " of 4");
+  }
+  // No lone dollar signs on the empty item lines; nothing paid shows 0.00.
+  EXPECT_EQ(pages[2].find("$\r\n"), std::string::npos) << pages[2];
+  EXPECT_NE(pages[2].find("Less Amount Paid:  $      0.00"), std::string::npos) << pages[2];
 
   // Without an addendum file the report goes on with the invoice.
   inst = install("pp-complete-no-addendum");
@@ -175,6 +204,46 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   pages = split(testsupport::read_file(device), "\x0C");
   EXPECT_EQ(pages.size(), 5u + 3u) << "the device file appends the second job's three pages";
+}
+
+// What goes in: the Complete report leaves out the parts that hold nothing;
+// the report for the lender leaves out the invoice.
+TEST(K1007PlainPaper, PartsThatHoldNothingAndTheLendersReport) {
+  std::string device;
+  e2e::RunOptions o;
+  auto pages_of = [&](const e2e::Install& inst, const char* item) {
+    device = inst.dir + "/prn.txt";
+    o.env = {"X1007_DEVICES=PRN=" + device};
+    e2e::RunResult r =
+        e2e::run(inst, "k1007", {"GREEN"}, std::string("{Alt-C}{Alt-A}") + item + "1{F3}Y", o);
+    EXPECT_EQ(r.exit_code, 0) << e2e::run_dump(r);
+    std::vector<std::string> pages =
+        split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
+    pages.pop_back();  // what follows the last form feed
+    return pages;
+  };
+  // Item F: the rent schedule, the addendum, the letter; no invoice.
+  e2e::Install inst = install("pp-lender");
+  testsupport::write_file(e2e::host_path(inst, "DATA\\GREEN.RNA"), e2e::plain_paper_addendum());
+  std::vector<std::string> pages = pages_of(inst, "F");
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("SINGLE FAMILY COMPARABLE RENT SCHEDULE"), std::string::npos);
+  EXPECT_NE(pages[1].find("ADDENDUM"), std::string::npos);
+  EXPECT_NE(pages[2].find("Dear Sir or Madam:"), std::string::npos);
+  for (const std::string& p : pages) EXPECT_EQ(p.find("INVOICE"), std::string::npos);
+  EXPECT_NE(pages[2].find("Page 3 of 3"), std::string::npos);
+
+  // Item E on a report without invoice amounts, addressee or addendum: the
+  // rent schedule alone.
+  std::string report = e2e::plain_paper_report();
+  for (const char* gone : {"150.00", "50.00", "200.00", "First Springfield Bank", "Loan Department",
+                           "100 Main Street"})
+    for (size_t at = report.find(gone); at != std::string::npos; at = report.find(gone))
+      report.erase(at, std::strlen(gone));
+  inst = e2e::install_report("pp-empty-parts", "GREEN", report);
+  pages = pages_of(inst, "E");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Page 1 of 1"), std::string::npos);
 }
 
 }  // namespace

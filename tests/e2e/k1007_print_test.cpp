@@ -4,6 +4,7 @@
 // form program and back through the launcher block.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -413,6 +414,44 @@ TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
   EXPECT_SCREEN_HAS(r.snaps[1], "Done SMITH");
 }
 
+// An output file the drives refuse (a link out of the drive, or a file in a
+// folder that is one) is named with the reason, nothing outside is written,
+// and the run ends as a failure for the launcher to show.
+TEST(K1007Commands, RefusedOutputFileSaysWhyAndEndsWithAFailure) {
+  struct Case {
+    const char* note;
+    const char* link;  // DOS path of the link planted, to the outside folder or its file
+    bool to_folder;
+    std::string pak_a;  // empty: the installed PAK
+    const char* message;
+  } cases[] = {
+      {"the text printer's file is a link out", "DATA\\PRINTOUT.TXT", false, "",
+       "ERROR: prtopen() cannot open the output file C:\\DATA\\PRINTOUT.TXT: PRINTOUT.TXT is a "
+       "link that leads outside the drives."},
+      {"a D device in a folder that is a link out", "OUT", true,
+       pak({"N 1 1 0 0 0\nD C:\\OUT\\X.TXT:\nC \"a\"\n"}),
+       "ERROR: prtopen() cannot open the output file C:\\OUT\\X.TXT: X.TXT: its folder OUT is a "
+       "link that leads outside the drives."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    e2e::Install inst = install("kp-refused", c.pak_a);
+    const std::string outside = testsupport::make_temp_dir("kp-outside");
+    testsupport::write_file(outside + "/victim", "victim");
+    const std::string target = c.to_folder ? outside : outside + "/victim";
+    ASSERT_EQ(::symlink(target.c_str(), e2e::host_path(inst, c.link).c_str()), 0);
+    e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
+    EXPECT_EQ(r.exit_code, 1) << e2e::run_dump(r);
+    EXPECT_NE(r.stderr_text.find(c.message), std::string::npos) << r.stderr_text;
+    ASSERT_GE(r.snaps.size(), 1u);
+    EXPECT_SCREEN_HAS(r.snaps[0], std::string(c.message).substr(0, 60)) << e2e::run_dump(r);
+    EXPECT_SCREEN_LACKS(r.snaps[0], "Unknown error");
+    EXPECT_EQ(testsupport::read_file(outside + "/victim"), "victim");
+    testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-A", outside}, {}, "/");
+    EXPECT_EQ(ls.stdout_text, "victim\n");
+  }
+}
+
 TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
   // clang-format off
   struct Case {
@@ -452,7 +491,7 @@ TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   const e2e::Snapshot& first = r.snaps[0];
   for (const char* text : {"│  Print: A Comparable rent schedule on plain paper",
                            "When file media ready, press RETURN to process selected PAK.",
-                           "Order INV ", "Q ON", "Stage DRAFT", "Copies 3", "A-E Select PAK"})
+                           "Order INV ", "Q ON", "Stage DRAFT", "Copies 3", "A-F Select PAK"})
     EXPECT_SCREEN_HAS(first, text);
   EXPECT_EQ(first.cursor_row, 15);
   EXPECT_EQ(first.cursor_col, 10);

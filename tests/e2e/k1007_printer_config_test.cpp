@@ -26,7 +26,11 @@ TEST(K1007PrinterConfig, MissingFileEndsInTheErrorBox) {
   e2e::Install inst = install("k-nopcd");
   std::remove(e2e::host_path(inst, "PAK\\morv.pcd").c_str());
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  // Nothing can be printed: no success, and the launcher gets the reason.
+  EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("ERROR: loadpaper() Paper file [C:\\PAK\\morv.pcd] not found."),
+            std::string::npos)
+      << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_SCREEN_HAS(r.snaps[0], "loadpaper() Paper file [C:\\PAK\\morv.pcd] not found");
   EXPECT_SCREEN_LACKS(r.last(), "*** MAIN PRINT-MENU [1007 Form] ***");
@@ -40,9 +44,24 @@ TEST(K1007PrinterConfig, DamagedFileNamesItsLine) {
   text.replace(copies, 4, "T 0\n");  // copies must be 1 to 9
   testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), text);
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("ERROR: Number value out of range. {L12 [morv.pcd]}."),
+            std::string::npos)
+      << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_SCREEN_HAS(r.snaps[0], "ERROR: Number value out of range. {L12 [morv.pcd]}.");
+}
+
+TEST(K1007PrinterConfig, GarbageFileEndsWithAFailure) {
+  e2e::Install inst = install("k-garbage-pcd");
+  std::string garbage;
+  for (int i = 0; i < 600; ++i) garbage += char((i * 37 + 11) & 0xFF);
+  testsupport::write_file(e2e::host_path(inst, "PAK\\morv.pcd"), garbage);
+  e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
+  EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_SCREEN_HAS(r.snaps[0], " Error Message ") << e2e::run_dump(r);
+  EXPECT_NE(r.stderr_text.find("ERROR: "), std::string::npos) << r.stderr_text;
 }
 
 TEST(K1007PrinterConfig, TheInstalledFileGivesThreePrinters) {

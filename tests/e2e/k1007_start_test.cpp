@@ -1,6 +1,7 @@
 // k1007 from start to exit: reports, state lines in each start mode, queue
 // files, a missing report, a damaged state line and the saved text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -96,7 +97,10 @@ TEST(K1007Start, BadStartLetterWarns) {
 TEST(K1007Start, MalformedStateLineEndsInTheErrorBox) {
   e2e::Install inst = install("k-err");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "C~A1"}, "{snap}{Enter}");
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  // An error end is no success: the launcher gets the code and the reason.
+  EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("ERROR: ck_stateline # of ~ <C~A1>."), std::string::npos)
+      << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_SCREEN_HAS(r.snaps[0], " Error Message ");
   EXPECT_SCREEN_HAS(r.snaps[0], "ERROR: ck_stateline # of ~ <C~A1>.");
@@ -104,16 +108,20 @@ TEST(K1007Start, MalformedStateLineEndsInTheErrorBox) {
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
 }
 
-// A report that cannot be printed is named in a warning and skipped.
-TEST(K1007Start, MissingOrDamagedReportWarnsAndEndsNormally) {
+// A report that cannot be printed is named in a warning and skipped; a run
+// that printed nothing for it ends with code 1 and the reason on standard
+// error, for the launcher to show.
+TEST(K1007Start, ReportThatCannotBePrintedWarnsAndEndsWithAFailure) {
   struct Case {
     const char* name;
     std::string_view bytes;  // empty: no file
     const char* warning;
+    bool print_data_blocked = false;  // a folder stands where the print data file goes
   } cases[] = {
       {"NOBODY", {}, "Report <NOBODY> not found: not printed"},
       {"BROKEN", std::string_view("CRS:\0\0\x05 cut short", 18),
        "Report <BROKEN> could not be read: not printed"},
+      {"SMITH", {}, "Cannot write the print data file C:\\DATA\\SMITH.RNS: Is a directory", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,11 +129,16 @@ TEST(K1007Start, MissingOrDamagedReportWarnsAndEndsNormally) {
     if (!c.bytes.empty())
       testsupport::write_file(e2e::host_path(inst, std::string("DATA\\") + c.name + ".RNT"),
                               std::string(c.bytes));
+    if (c.print_data_blocked) {
+      ASSERT_EQ(::mkdir(e2e::host_path(inst, "DATA\\SMITH.RNS").c_str(), 0755), 0);
+    }
     e2e::RunResult r = e2e::run(inst, "k1007", {c.name}, "{snap}{Enter}");
-    EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+    EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+    EXPECT_NE(r.stderr_text.find(c.warning), std::string::npos) << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_SCREEN_HAS(r.snaps[0], c.warning);
-    EXPECT_SCREEN_HAS(r.last(), "Loading Previous Program...");
+    // The box breaks a long line: its first part is enough here.
+    EXPECT_SCREEN_HAS(r.snaps[0], std::string(c.warning).substr(0, 50)) << e2e::run_dump(r, true);
+    EXPECT_SCREEN_LACKS(r.last(), "Loading Previous Program...");
     EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
   }
 }
@@ -192,11 +205,13 @@ TEST(K1007Start, OldReportVersionAsksForConversion) {
   old[6] = 2;  // too old for the reader to convert
   testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNT"), old);
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}x");
-  EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
+  EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("First Run Maint to Convert Old RNT File (SMITH)"),
+            std::string::npos)
+      << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_SCREEN_HAS(r.snaps[0], "First Run Maint to Convert Old RNT File (SMITH).");
   EXPECT_EQ(r.snaps[0].bells, 1);
-  EXPECT_SCREEN_HAS(r.last(), "Loading Previous Program...");
 }
 
 }  // namespace
@@ -243,7 +258,7 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   // Step 2: the menu items with their titles, PAK paths and printers.
   for (const char* text : {"A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1",
                            "B = <Single page menu for> <                    > printer -901",
-                           "F = <                    > <                    > printer 0"})
+                           "H = <                    > <                    > printer 0"})
     EXPECT_SCREEN_HAS(r.snaps[3], text);
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
   EXPECT_SCREEN_HAS(r.snaps[4], " 1 Text file (C:\\DATA\\PRINTOUT.TXT)");

@@ -58,7 +58,8 @@ constexpr Value kValuesOfTheReport[] = {
     {4, 0, "Comparables No. 1 and No. 3 are the most similar to the subject in design, size and "
            "location and are given the most weight. The indicated market rent is $1,300 per month."},
     {5, 0, "F-2026-117"}, {5, 1, "December 22"}, {5, 2, "2026"}, {5, 3, "1300"},
-    {5, 4, "Pat Appraiser"}, {5, 6, "Robin Reviewer"},
+    {5, 4, "Pat Appraiser"}, {5, 5, "Certified Residential Appraiser, IL License 553.001234"},
+    {5, 6, "Robin Reviewer"}, {5, 7, "Certified General Appraiser, IL License 553.000987"},
     // Invoice (page G) and letter of transmittal (page H)
     {6, 0, "12/22/2026"}, {6, 1, "INV-0117"}, {6, 2, "12/15/2026"}, {6, 3, "Loan 55-1020"},
     {6, 5, "Single family comparable rent schedule"}, {6, 6, "Rent schedule, 412 Elm St"}, {6, 7, "150.00"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,9 +125,14 @@ TEST(SketchMenu, ErrorWindows) {
     bool plot_installed;
     std::vector<const char*> texts;
   } cases[] = {
-      {"{Enter}", "PLOTTOKEN=x", false, {"Error...Cannot find Plot program"}},
+      {"{Enter}",
+       "PLOTTOKEN=x",
+       false,
+       {"Error...Cannot find Plot program", "C:\\X1007\\PLOT.EXE"}},
       {"{Enter}", nullptr, true, {"Error...No plot token set", "(PLOTTOKEN in the settings)"}},
       {"{Enter}", "PLOTTOKEN=", true, {"Error...No plot token set"}},
+      {"{Enter}", "PLOTTOKEN=-K1 /X", true, {"Error...Plot token not one word"}},
+      {"{Enter}", "PLOTTOKEN=-K1\t/X", true, {"Error...Plot token not one word"}},
       {"2{Enter}", nullptr, false, {"Error...Cannot find VRTX II program", "\\VRTX\\VRTX.EXE"}},
       {"2{Enter}",
        "VRTX3=dir:d:\\sketch",
@@ -146,6 +152,48 @@ TEST(SketchMenu, ErrorWindows) {
     EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
     EXPECT_SCREEN_LACKS(r.snaps[1], "Error...");
     EXPECT_NE(smith(inst).find("12 Oak St"), std::string::npos);
+    EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
+    EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
+  }
+}
+
+// A sketch program whose folder is a link out of the drive is not started,
+// as a file there would not be opened: its error window, nothing chained.
+TEST(SketchMenu, AProgramInAFolderLinkedOutOfTheDriveIsNotStarted) {
+  struct Case {
+    const char* menu_keys;
+    const char* folder;  // planted as a link to the outside folder
+    const char* env;
+    const char* program;  // its host name in the outside folder
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"{Enter}",
+       "UTIL",
+       nullptr,
+       "PLOT.EXE",
+       {"Error...Plot outside the drives", "C:\\UTIL\\PLOT.EXE"}},
+      {"2{Enter}",
+       "SKETCH",
+       "VRTX3=dir:c:\\sketch",
+       "VRTX.EXE",
+       {"Error...VRTX II outside the drives", "C:\\SKETCH\\VRTX.EXE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    BlockSettings s = settings();
+    s.paths.push_back({x1007::setting::UTILPATH, "C:", "\\UTIL\\"});
+    Install inst = e2e::make_install("sketch-linked", s);
+    const std::string outside = testsupport::make_temp_dir("sketch-outside");
+    testsupport::write_file(outside + "/" + c.program, "#!/bin/sh\n");
+    ::rmdir((inst.root + "/" + c.folder).c_str());
+    ASSERT_EQ(::symlink(outside.c_str(), (inst.root + "/" + c.folder).c_str()), 0);
+    RunOptions opt = with_token();
+    if (c.env != nullptr) opt.env.push_back(c.env);
+    std::string keys = std::string(kTyped) + "{Alt-D}" + c.menu_keys + "{snap}x{snap}";
+    RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
+    ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
+    for (const char* t : c.texts) EXPECT_SCREEN_HAS(r.snaps[0], t) << t << e2e::run_dump(r);
+    EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
     EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
   }

@@ -56,3 +56,38 @@ TEST(SuiteRoundTrip, NewReportPrintedThroughTheLauncherAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A print run that cannot print (a damaged printer configuration) ends the
+// print program with its reason; the launcher says nothing was printed and
+// takes the appraiser back to the report, not out of the suite.
+TEST(SuiteRoundTrip, AFailedPrintRunGoesBackToTheReport) {
+  e2e::Install inst = e2e::make_install("print-fails");
+  std::string root = inst.dir + "/root";
+  e2e::RunOptions o;
+  o.with_block = false;
+  // The first run makes the installation; then its printer file is damaged.
+  ASSERT_EQ(e2e::run(inst, "xshell", {"--root", root}, "{Esc}", o).exit_code, 0);
+  testsupport::write_file(root + "/PAK/morv.pcd", std::string(300, '\x07'));
+  const std::string keys =
+      "green{Enter}12 Oak Street{Enter}"  // a new report, its address
+      "{F1}{Alt-P}{snap}"                 // the print program's error box
+      "{Enter}{snap}"                     // the launcher's notice
+      "{Enter}{snap}"                     // back in the form, on its page
+      "{F1}{F3}{Esc}";                    // index screen, selector, out
+  e2e::RunResult r = e2e::run(inst, "xshell", {"--root", root}, keys, o);
+  ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
+  bool notice = false, form_again = false;
+  for (const auto& s : r.snaps) {
+    if (s.contains("Nothing was printed")) notice = true;
+    if (notice && s.contains("GREEN") && s.contains("*** COMPARABLE RENT SCHEDULE ***"))
+      form_again = true;
+  }
+  EXPECT_TRUE(notice) << e2e::run_dump(r, true);
+  EXPECT_TRUE(form_again) << e2e::run_dump(r, true);
+  EXPECT_NE(testsupport::read_file(root + "/DATA/GREEN.RNT").find("12 Oak Stree"),
+            std::string::npos);
+}
+
+}  // namespace

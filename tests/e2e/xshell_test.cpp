@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/filled_report.h"
+#include "tests/e2e/saved_report.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,6 +61,90 @@ TEST(Xshell, ANewReportTypedInTheSelectorOpensTheFormProgram) {
   }
   EXPECT_TRUE(saw_form);
   EXPECT_TRUE(saw_selector_again);
+}
+
+TEST(Xshell, ANewReportTakesTheAppraiserFirmAndClientFromDefaults) {
+  Shell sh;
+  sh.run("{Esc}");
+  // DEFAULTS with every field filled in: only the listed ones may reach a
+  // new report, nothing of the property.
+  const std::string defaults = e2e::filled_report();
+  testsupport::write_file(sh.root() + "/DEFAULT/DEFAULTS.RNT", defaults);
+  std::vector<int> taken;
+  for (int f = 4; f <= 7; ++f) taken.push_back(e2e::report_field(10, f));    // appraisers
+  for (int f = 21; f <= 24; ++f) taken.push_back(e2e::report_field(11, f));  // invoice terms
+  for (int f = 1; f <= 16; ++f)
+    if (f != 10) taken.push_back(e2e::report_field(12, f));  // client and firm, not the property
+  auto is_taken = [&](int i) { return std::find(taken.begin(), taken.end(), i) != taken.end(); };
+
+  // Turned off, a new report starts as it always did: the reference.
+  const std::string cfg = read_file(sh.root() + "/XSHELL.CFG");
+  std::string off = cfg;
+  off.replace(off.find("NEWFROMDEFAULTS = 1"), 19, "NEWFROMDEFAULTS = 0");
+  testsupport::write_file(sh.root() + "/XSHELL.CFG", off);
+  e2e::RunResult r = sh.run("brown{Enter}{F3}Y{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  const std::string fresh = read_file(sh.root() + "/DATA/BROWN.RNT");
+  for (int i : taken) EXPECT_EQ(e2e::saved_value(fresh, i), "") << i;
+  testsupport::write_file(sh.root() + "/XSHELL.CFG", cfg);
+
+  // From the selector, and by name on the command line; both open on page A.
+  r = sh.run("jones{Enter}{snap}{F3}Y{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "A-1-1");
+  r = sh.run("{snap}{F3}Y{Esc}", {"GREEN"});
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_FALSE(r.snaps.empty());
+  EXPECT_EQ(e2e::page_tag(r.snaps[0]), "A-1-1");
+  for (const char* name : {"JONES.RNT", "GREEN.RNT"}) {
+    ASSERT_TRUE(file_exists(sh.root() + "/DATA/" + name)) << name;
+    const std::string made = read_file(sh.root() + "/DATA/" + name);
+    for (int i = 0; i < 394; ++i) {
+      const std::string& from = is_taken(i) ? defaults : fresh;
+      EXPECT_EQ(e2e::saved_value(made, i), e2e::saved_value(from, i)) << name << " field " << i;
+    }
+  }
+}
+
+// A version 5 report with a few values set.
+std::string report_with(std::vector<std::pair<int, std::string>> set) {
+  std::string b(128, '\0');
+  b.replace(0, 4, "CRS:");
+  b[6] = 5;
+  b += '\x1A';
+  std::vector<std::string> values(394);
+  for (auto& [i, v] : set) values[static_cast<size_t>(i)] = v;
+  for (const std::string& v : values) b += v + '\0';
+  return b;
+}
+
+TEST(Xshell, TheSelectorShowsEachPropertyAndFindsByAnyOfIt) {
+  Shell sh;
+  sh.run("{Esc}");
+  testsupport::write_file(sh.root() + "/DATA/SMITH.RNT",
+                          report_with({{0, "12 Oak St"}, {160, "F-2291"}, {193, "Mary Hill"}}));
+  testsupport::write_file(sh.root() + "/DATA/JONES.RNT",
+                          report_with({{0, "7 Elm Road"}, {205, "First County Bank"}}));
+  testsupport::write_file(sh.root() + "/DATA/BROKEN.RNT", "not a report");
+  e2e::RunResult r = sh.run("{snap}/county{snap}{Enter}{Esc}{snap}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 3u);
+  const auto line = [](const e2e::Snapshot& s, int row) {
+    return e2e::row_cells(s.rows[row], 1, 78);
+  };
+  EXPECT_EQ(line(r.snaps[0], 5).substr(0, 66),
+            " BROKEN.RNT   (damaged report)                                    ");
+  EXPECT_EQ(line(r.snaps[0], 6).substr(0, 66),
+            " JONES.RNT    7 Elm Road              First County Bank           ");
+  EXPECT_EQ(line(r.snaps[0], 7).substr(0, 66),
+            " SMITH.RNT    12 Oak St               Mary Hill         F-2291    ");
+  // '/' and a part of the client's name: only that report is listed.
+  EXPECT_EQ(line(r.snaps[1], 5).substr(0, 11), " JONES.RNT ");
+  EXPECT_EQ(line(r.snaps[1], 6), std::string(78, ' '));
+  EXPECT_SCREEN_HAS(r.snaps[1], "1 of 3 reports shown");
+  // Esc shows them all again before it leaves.
+  EXPECT_EQ(line(r.snaps[2], 5).substr(0, 11), " BROKEN.RNT");
 }
 
 TEST(Xshell, BadReportNamesAreRefusedInTheSelector) {
@@ -195,11 +283,22 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
       {"data service installed", "PROG/dsv", "exit 0", "{Alt-M}Y", nullptr},
       {"data service missing", nullptr, "", "{Alt-M}Y",
        "C:\\PROG\\DSV.EXE is not installed here; press a key to go back."},
+      {"data service a link out of the drive", "PROG/dsv", "link out", "{Alt-M}Y",
+       "C:\\PROG\\DSV.EXE leads outside the drives; press a key to go back."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     Shell sh;
-    if (c.program != nullptr) install_sibling(sh, c.program, c.ending);
+    const std::string outside = testsupport::make_temp_dir("xshell-outside");
+    if (std::string(c.ending) == "link out") {
+      // The program lives outside the drive, its link in the program folder.
+      install_sibling(sh, c.program, "exit 0");
+      std::string inside = sh.root() + "/" + c.program;
+      ASSERT_EQ(::rename(inside.c_str(), (outside + "/dsv").c_str()), 0);
+      ASSERT_EQ(::symlink((outside + "/dsv").c_str(), inside.c_str()), 0);
+    } else if (c.program != nullptr) {
+      install_sibling(sh, c.program, c.ending);
+    }
     if (std::string(c.ending) == "chmod") ::chmod((sh.root() + "/" + c.program).c_str(), 0644);
     // The notice takes a key; form1007 comes back where it was left.
     std::string after = c.notice != nullptr ? "{snap}x{snap}" : "{snap}";
@@ -213,6 +312,9 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     EXPECT_SCREEN_LACKS(back, "press a key");
     if (c.notice != nullptr) {
       EXPECT_NE(snaps[0]->rows[24].find(c.notice), std::string::npos) << snaps[0]->rows[24];
+      if (std::string(c.ending) == "link out") {
+        EXPECT_FALSE(file_exists(sh.root() + "/ARGS"));
+      }
     } else {
       EXPECT_EQ(recorded_args(sh), (std::vector<std::string>{"SMITH.RNT", "A"}));
     }
@@ -240,6 +342,25 @@ TEST(XshellSiblings, WithoutAPlotTokenThePlotProgramIsNotStarted) {
   EXPECT_EQ(read_file(sh.root() + "/XSHELL.CFG"), cfg);  // an empty line is not "missing"
 }
 
+// A key with a blank set in the environment would reach the plot program as
+// two arguments: it is refused with a notice, and the installation's key goes.
+TEST(XshellSiblings, APlotTokenWithBlanksFromTheEnvironmentIsRefused) {
+  Shell sh;
+  install_sibling(sh, "UTIL/plot", "exit 0");
+  e2e::RunOptions o;
+  o.with_block = false;
+  o.env.push_back("PLOTTOKEN=-K1 /X");
+  e2e::RunResult r = e2e::run(sh.inst, "xshell", {"--root", sh.root(), "SMITH"},
+                              "{snap}x" + kTyped + "{Alt-D}{Enter}{F3}Y{Esc}", o);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  ASSERT_GE(r.snaps.size(), 1u);
+  EXPECT_SCREEN_HAS(r.snaps[0], "Environment PLOTTOKEN ignored: one word without blanks is needed")
+      << r.snaps[0].rows[24];
+  EXPECT_EQ(recorded_args(sh),
+            (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
+                                      "-[Q]+Vormbladquixen+Hestrupal+7702"}));
+}
+
 // An installation from before the key was a setting: its settings file gets
 // the line, the rest of it untouched, and the plot program its key.
 TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
@@ -257,6 +378,46 @@ TEST(XshellSiblings, AnOlderSettingsFileGetsThePlotTokenLine) {
   std::vector<std::string> args = recorded_args(sh);
   ASSERT_EQ(args.size(), 3u);
   EXPECT_EQ(args[2], "-[Q]+Vormbladquixen+Hestrupal+7702");
+}
+
+// Files whose names the programs refuse are listed marked, with no mojibake,
+// and choosing one says why and keeps the selector: the launcher never ends
+// for a bad name.
+TEST(Xshell, TheSelectorMarksNamesTheProgramsRefuseAndNeverOpensThem) {
+  Shell sh;
+  ASSERT_EQ(sh.run("{Esc}").exit_code, 0);  // the first run sets up the installation
+  const std::string data = sh.root() + "/DATA/";
+  for (const char* name : {"-RF.RNT", "CON.RNT", "GOOD.RNT",
+                           "\xC3\x84"
+                           "BC.RNT"})
+    testsupport::write_file(data + name, "x");
+  // Sorted: -RF, CON, GOOD, then the name in another alphabet.
+  e2e::RunResult r = sh.run(
+      "{snap}{Enter}{snap}{Down}{Enter}{snap}{Down}{Down}{Enter}{snap}{Home}{Down}{Del}{snap}{Esc}");
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
+  ASSERT_EQ(snaps.size(), 5u);
+  const e2e::Snapshot& list = *snaps[0];
+  EXPECT_SCREEN_HAS(list, " -RF.RNT      NAME NOT USABLE") << list.rows[5];
+  EXPECT_SCREEN_HAS(list, " CON.RNT      NAME NOT USABLE") << list.rows[6];
+  EXPECT_SCREEN_LACKS(list, "GOOD.RNT     NAME NOT USABLE");
+  EXPECT_SCREEN_HAS(list, " ??BC.RNT     NAME NOT USABLE") << list.rows[8];
+  const struct {
+    const e2e::Snapshot* snap;
+    const char* message;
+  } refusals[] = {
+      {snaps[1], "Cannot open -RF.RNT: a name cannot start with '-'"},
+      {snaps[2], "Cannot open CON.RNT: CON is a device name"},
+      {snaps[3], "Cannot open ??BC.RNT: 1 to 8 letters, digits, '_' or '-', with or without .RNT"},
+      // Deleting by the name would not reach the file: never "deleted".
+      {snaps[4], "Cannot delete CON.RNT: CON is a device name"},
+  };
+  for (const auto& f : refusals) {
+    EXPECT_NE(f.snap->rows[23].find(f.message), std::string::npos) << f.snap->rows[23];
+    EXPECT_TRUE(f.snap->contains("*** REPORTS ***"));
+  }
+  EXPECT_EQ(snaps[4]->bells, 4);
+  EXPECT_TRUE(file_exists(data + "CON.RNT"));
 }
 
 TEST(Xshell, HelpExplainsTheOptions) {

@@ -1,6 +1,7 @@
 // Fuzz target: the files and jobs of plain-paper printing: a form
-// background, an addendum file read for printing, a job's bytes as PDF pages
-// and as text for the print queue.
+// background, a drawn form's layout (and a page drawn from it), an addendum
+// file read for printing, a job's bytes as PDF pages and as text for the
+// print queue.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,12 +10,27 @@
 #include "print/output/queue_job.h"
 #include "print/page/addendum_pages.h"
 #include "print/page/form_background.h"
+#include "print/page/form_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   static print::PageImage image;
   std::string error;
   (void)print::parse_background(bytes, image, error, "FUZZ.BKG");
+  static print::FormLayout layout;
+  if (print::parse_layout(bytes, layout, error, "FUZZ.LAY") && size < 4096 &&
+      layout.cells.size() < 64) {
+    print::PdfJob job;
+    job.pages = {{}};
+    print::PdfPagePlan plan;
+    plan.page = 1;
+    for (const print::LayoutCell& c : layout.cells)
+      plan.values.push_back({c.table, c.field, c.format, bytes.substr(0, 40), false, 1});
+    job.plans = {plan};
+    job.layouts[1] = &layout;
+    std::string pdf;
+    (void)print::render_pdf(job, "FUZZ", pdf, error);
+  }
   std::string damage;
   std::vector<print::AddendumSectionText> sections = print::parse_addendum(bytes, damage);
   if (sections.size() < 4)

@@ -77,8 +77,9 @@ static std::string data_dir(const std::string& bin_dir) {
 // The settings without a compiled-in default, one "NAME = value" line each.
 static const char* const kShippedSettings = "settings.cfg";
 
-static const char* const kPakFiles[] = {"morv.pcd",   "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK",
-                                        "1007-Q.PAK", "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG"};
+static const char* const kPakFiles[] = {"morv.pcd",    "1007-A.PAK",  "1007-C.PAK",  "1007-E.PAK",
+                                        "1007-Q.PAK",  "1007-P1.BKG", "1007-P2.BKG", "1007-P3.BKG",
+                                        "1007-P1.LAY", "1007-P2.LAY", "1007-P3.LAY", "1007-F.PAK"};
 
 // The report check's print item and its settings file.
 static const char* const kCheckPak = "1007-G.PAK";
@@ -140,6 +141,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
     warnings.push_back(std::string("cannot install ") + kCheckSettings);
   std::string rpt = setting_value(out.settings, "RPTEXT");
   copy_if_missing(data + "/prog/RNT_MAP.FMI", prog + "/" + rpt + "_MAP.FMI");
+  copy_if_missing(data + "/prog/NEWRPT.FLD", prog + "/NEWRPT.FLD");
   // The help file is built beside the executables; refresh it every start.
   std::string help;
   if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);

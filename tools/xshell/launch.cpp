@@ -1,6 +1,8 @@
 // Running the suite's programs one after another through the launcher block.
 #include "tools/xshell/launch.h"
 
+#include <algorithm>
+
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/screen.h"
@@ -8,6 +10,7 @@
 #include "common/window.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
+#include "tools/xshell/new_report.h"
 #include "tools/xshell/selector.h"
 
 namespace xshell {
@@ -58,6 +61,16 @@ static std::string sibling_end_text(const std::string& program, int code) {
   return {};
 }
 
+// How a failed print run ended, for the notice before the way back: the
+// first line the print program wrote to its error output, when there is one.
+static std::string print_end_text(const std::string& messages, int code) {
+  std::string_view first = x1007::trim(std::string_view(messages).substr(0, messages.find('\n')));
+  if (first.empty())
+    return x1007::format("Nothing was printed (code %d); press a key to go back.", code);
+  return x1007::format("Nothing was printed: %.*s; press a key to go back.",
+                       static_cast<int>(std::min<size_t>(first.size(), 40)), first.data());
+}
+
 // A sibling runs with its own folder current, as the chaining program leaves
 // it for the second sketch program, which finds its description file there;
 // the launcher's own folder is current again afterwards.
@@ -82,6 +95,14 @@ static std::string form_command(const Settings& s, const std::string& report) {
   return setting_value(s, "PROGPATH") + setting_value(s, "SELFNAME") + " " + report;
 }
 
+std::string new_report_command(const Installation& inst, const std::string& report) {
+  // A report made from DEFAULTS exists, but is new: the form opens it on
+  // its first page as it does an empty one.
+  std::string line = form_command(inst.settings, report);
+  if (create_from_defaults(inst, report)) line += " create";
+  return line;
+}
+
 int launch_loop(const Installation& inst, const std::string& first, std::string& messages) {
   std::string line = first;
   while (!line.empty()) {
@@ -91,7 +112,7 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
       case Target::selector: {
         std::string report = run_selector(inst);
         if (report.empty()) return 0;
-        x1007::set_next_command(form_command(inst.settings, report));
+        x1007::set_next_command(new_report_command(inst, report));
         break;
       }
       case Target::form:
@@ -100,6 +121,9 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
         // C:\PROG\FORM1007.EXE is the host file prog/form1007 there.
         std::string program = setting_value(inst.settings, "PROGPATH") +
                               (c.target == Target::form ? "FORM1007.EXE" : "K1007.EXE");
+        // The print program's way back, taken before it runs: a print run
+        // that fails (its error box has told why) leaves none of its own.
+        std::string back = x1007::get_return_command();
         int code = plat::run_suite_program(program, c.tail, messages);
         if (code >= 0xFF00) {
           x1007::show_notice(x1007::format("Cannot start %s (DOS error %d). Press a key.",
@@ -108,6 +132,14 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
         }
         // A program ended by a signal ends the suite as a shell reports it.
         if (code >= 0x100) return 128 + (code & 0xFF);
+        if (code != 0 && c.target == Target::print && !back.empty()) {
+          // The report was saved before printing: the appraiser goes back
+          // to it, told why nothing was printed.
+          x1007::show_notice(print_end_text(messages, code));
+          messages.clear();
+          x1007::set_next_command(back);
+          break;
+        }
         if (code != 0) return code;
         messages.clear();  // a program that ended well leaves nothing to show
         break;
@@ -123,9 +155,13 @@ int launch_loop(const Installation& inst, const std::string& first, std::string&
         break;
       }
       case Target::missing: {
+        // A program reached through a link out of the drives is not run.
+        const bool refused = plat::host_errno() == plat::kRefusedName;
         std::string back = x1007::get_return_command();
-        x1007::show_notice(x1007::format("%.40s is not installed here; press a key to go back.",
-                                         c.program.c_str()));
+        x1007::show_notice(
+            x1007::format(refused ? "%.40s leads outside the drives; press a key to go back."
+                                  : "%.40s is not installed here; press a key to go back.",
+                          c.program.c_str()));
         x1007::set_next_command(back);
         break;
       }

@@ -22,6 +22,10 @@ struct Command {
 // extension), missing otherwise.
 Command classify(const std::string& line, const Settings& s);
 
+// The command line that opens a report in the form program; a new report
+// is first made from DEFAULTS (new_report.h) and opened as new.
+std::string new_report_command(const Installation& inst, const std::string& report);
+
 // Runs the loop from the first command; returns xshell's exit code. A
 // sibling runs in its own folder with the words of its command line as its
 // arguments; whatever way it ends, the return command follows (a failed end

@@ -85,10 +85,20 @@ int main(int argc, char** argv) {
   plat::set_environment("XSHELL_BLOCK", inst.block_file);
   // The settings the programs read from their environment. A variable the
   // user has set already stands: it replaces the installation's value.
+  // A variable's value follows the rule of the settings file: one that
+  // breaks it is dropped with a notice and the installation's value used.
+  std::vector<std::string> env_refused;
   for (const auto& d : xshell::env_setting_defs()) {
     std::string v = xshell::setting_value(inst.settings, d.name);
     const char* set = std::getenv(d.variable);
-    if (!v.empty() && (set == nullptr || *set == '\0')) plat::set_environment(d.variable, v);
+    if (set != nullptr && *set != '\0') {
+      std::string problem = xshell::check_env_value(d, set);
+      if (problem.empty()) continue;
+      env_refused.push_back(
+          x1007::format("Environment %s ignored: %s", d.variable, problem.c_str()));
+      plat::unset_environment(d.variable);
+    }
+    if (!v.empty()) plat::set_environment(d.variable, v);
   }
   plat::set_environment("XSHELL_DRIVES", "C=" + inst.root);
   std::string prog = xshell::host_dir_of(inst, xshell::setting_value(inst.settings, "PROGPATH"));
@@ -104,6 +114,7 @@ int main(int argc, char** argv) {
   x1007::settle_leftovers();
   for (const auto& w : warnings)
     x1007::show_notice(x1007::format("%s: %.60s", xshell::kSettingsFile, w.c_str()));
+  for (const auto& w : env_refused) x1007::show_notice(w);
   // A new installation gets an empty DEFAULTS report, the template whose
   // values new reports may take over.
   std::string defaults =
@@ -114,10 +125,8 @@ int main(int argc, char** argv) {
     x1007::save_report(defaults, x1007::ResumePosition{}, "");
   }
 
-  std::string first = report.empty()
-                          ? std::string("fq.exe")
-                          : xshell::setting_value(inst.settings, "PROGPATH") +
-                                xshell::setting_value(inst.settings, "SELFNAME") + " " + report;
+  std::string first =
+      report.empty() ? std::string("fq.exe") : xshell::new_report_command(inst, report);
   std::string messages;
   int code = xshell::launch_loop(inst, first, messages);
   // The program that ended the suite showed its message on the screen;

@@ -19,17 +19,30 @@ namespace {
 constexpr int kListTop = 5;
 constexpr int kListRows = 14;  // rows 5..18
 constexpr int kInputRow = 20;
-constexpr int kInputCol = 31;
-constexpr int kNameMax = 12;       // "NAME1234.RNT"
+constexpr int kInputCol = 14;
+constexpr int kNameMax = 12;  // "NAME1234.RNT"
+constexpr int kFindCol = 46;  // the filter on the input row
+constexpr int kFindMax = 24;
 constexpr int kMessageWidth = 78;  // row 23 from column 1
+
+// The columns of a report's line.
+constexpr int kNameCol = 2;
+constexpr int kAddressCol = 15;
+constexpr int kBorrowerCol = 39;
+constexpr int kFileCol = 57;
+constexpr int kSavedCol = 68;
 
 std::string data_dir(const Installation& inst) { return setting_value(inst.settings, "DATPATH"); }
 
 struct SelectorState {
   std::vector<ReportEntry> reports;
-  int bar = 0;    // highlighted report
-  int first = 0;  // first report shown
+  std::vector<int> shown;  // indices into reports, in the order listed
+  int bar = 0;             // highlighted line of shown
+  int first = 0;           // first line on the screen
   std::string typed;
+  std::string filter;    // '/': only reports holding this text
+  bool finding = false;  // keys go to the filter
+  bool by_date = false;  // newest first, else by name
   std::string message;
 };
 
@@ -37,8 +50,27 @@ std::string date_text(long mtime) {
   std::time_t t = static_cast<std::time_t>(mtime);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return x1007::format("%02d/%02d/%04d  %02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                       tm.tm_hour, tm.tm_min);
+  return x1007::format("%02d/%02d/%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+}
+
+// A host name as the list shows it: a byte that is no printable ASCII
+// character (the bytes of a name in another alphabet) as '?'.
+std::string shown_name(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  return out;
+}
+
+std::string report_line(const ReportEntry& r) {
+  const ReportSummary& m = r.summary;
+  std::string address = r.conflict            ? "CASE CONFLICT"
+                        : !r.unusable.empty() ? "NAME NOT USABLE"
+                        : m.damaged           ? "(damaged report)"
+                                              : m.address;
+  return x1007::format(" %-12.12s %-23.23s %-17.17s %-10.10s %-10s ", shown_name(r.name).c_str(),
+                       address.c_str(), m.borrower.c_str(), m.file_number.c_str(),
+                       date_text(r.mtime).c_str());
 }
 
 void paint(const Installation& inst, const SelectorState& s) {
@@ -46,27 +78,48 @@ void paint(const Installation& inst, const SelectorState& s) {
   clear_screen(cls::blank);
   put_centered(0, "SINGLE FAMILY COMPARABLE RENT SCHEDULE", cls::heading);
   put_centered(1, "*** REPORTS ***", cls::highlight);
-  put_box(2, 14, 22, 65);
-  put_text(3, 17, "Report", cls::label);
-  put_text(3, 33, "Saved", cls::label);
-  put_text_cut(3, 44, "Folder " + data_dir(inst), cls::label, 20);
-  if (s.reports.empty()) put_text(kListTop, 17, "(no reports yet: type a name below)", cls::label);
+  put_box(2, 0, 22, 79);
+  put_text(3, kNameCol, "Report", cls::label);
+  put_text(3, kAddressCol, "Subject address", cls::label);
+  put_text(3, kBorrowerCol, "Borrower/client", cls::label);
+  put_text(3, kFileCol, "File no.", cls::label);
+  put_text(3, kSavedCol, s.by_date ? "Saved \x19" : "Saved", cls::label);
+  if (s.reports.empty())
+    put_text(kListTop, kNameCol, "(no reports yet: type a name below)", cls::label);
+  else if (s.shown.empty())
+    put_text(kListTop, kNameCol, "(no report holds \"" + s.filter + "\")", cls::label);
   for (int i = 0; i < kListRows; ++i) {
     int n = s.first + i;
-    if (n >= static_cast<int>(s.reports.size())) break;
-    const ReportEntry& r = s.reports[static_cast<size_t>(n)];
-    int colour = n == s.bar ? cls::highlight : cls::value;
-    std::string line = format(" %-14s %s ", r.name.c_str(),
-                              r.conflict ? "CASE CONFLICT    " : date_text(r.mtime).c_str());
-    put_text(kListTop + i, 16, line, colour);
+    if (n >= static_cast<int>(s.shown.size())) break;
+    const ReportEntry& r = s.reports[static_cast<size_t>(s.shown[static_cast<size_t>(n)])];
+    put_text(kListTop + i, 1, report_line(r), n == s.bar ? cls::highlight : cls::value);
   }
-  put_text(kInputRow, 17, "New report:", cls::field_label);
+  put_text(kInputRow, kNameCol, "New report:", cls::field_label);
   put_text(kInputRow, kInputCol, std::string(kNameMax, '_'), cls::underscore);
   put_text(kInputRow, kInputCol, s.typed, cls::value);
+  if (s.finding || !s.filter.empty()) {
+    put_text(kInputRow, kFindCol - 6, "Find:", cls::field_label);
+    put_text(kInputRow, kFindCol, std::string(kFindMax, '_'), cls::underscore);
+    put_text(kInputRow, kFindCol, s.filter, cls::value);
+  }
+  std::string folder = "Folder " + data_dir(inst);
+  if (s.shown.size() != s.reports.size())
+    folder += format("   %d of %d reports shown", static_cast<int>(s.shown.size()),
+                     static_cast<int>(s.reports.size()));
+  put_text_cut(21, kNameCol, folder, cls::label, 76);
   // A message keeps to its row: the key line below stays whole.
   if (!s.message.empty()) put_text_cut(23, 1, s.message, cls::message, kMessageWidth);
-  put_text(24, 1, "Enter Open   Del Delete   type a name for a new report   Esc Leave", cls::label);
-  set_cursor(kInputRow, kInputCol + static_cast<int>(s.typed.size()));
+  if (s.finding)
+    put_text(24, 1, "Type part of a name, address, borrower or file no.   Enter Done   Esc Clear",
+             cls::label);
+  else
+    put_text(24, 1,
+             s.by_date
+                 ? "Enter Open   Del Delete   / Find   F4 By name   Type a new name   Esc Leave"
+                 : "Enter Open   Del Delete   / Find   F4 By date   Type a new name   Esc Leave",
+             cls::label);
+  if (s.finding) set_cursor(kInputRow, kFindCol + static_cast<int>(s.filter.size()));
+  else set_cursor(kInputRow, kInputCol + static_cast<int>(s.typed.size()));
 }
 
 bool name_char(int k) {
@@ -74,19 +127,29 @@ bool name_char(int k) {
 }
 
 void keep_bar_visible(SelectorState& s) {
-  int count = static_cast<int>(s.reports.size());
+  int count = static_cast<int>(s.shown.size());
   if (s.bar >= count) s.bar = count - 1;
   if (s.bar < 0) s.bar = 0;
   if (s.bar < s.first) s.first = s.bar;
   if (s.bar >= s.first + kListRows) s.first = s.bar - kListRows + 1;
 }
 
-// Deletes a report and the files derived from it (backup, addendum).
-void delete_report(const Installation& inst, const std::string& name) {
+// Deletes a report and the files derived from it (backup, addendum); false
+// when the report itself is still there.
+bool delete_report(const Installation& inst, const std::string& name) {
   std::string stem(x1007::cut_at_dot(name));
   std::string dir = data_dir(inst);
-  plat::file_delete(dir + name);
+  if (!plat::file_delete(dir + name)) return false;
   for (char last : {'K', 'A'}) plat::file_delete(dir + stem + "." + x1007::derived_extension(last));
+  return true;
+}
+
+// Why a listed name cannot be opened or deleted here; empty when it can.
+std::string name_refusal(const ReportEntry& r, const std::string& rpt) {
+  if (r.conflict) return "two files differ only in case; rename one";
+  if (r.unusable.empty()) return {};
+  std::string why = x1007::refused_name_reason(r.name);
+  return why.empty() ? x1007::report_name_rule(rpt) : why;
 }
 
 }  // namespace
@@ -96,8 +159,18 @@ std::vector<ReportEntry> list_reports(const Installation& inst) {
   plat::FindState st;
   plat::FindEntry e;
   std::string pattern = data_dir(inst) + "*." + setting_value(inst.settings, "RPTEXT");
-  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e))
-    out.push_back({x1007::upper(e.name), e.size, static_cast<long>(e.mtime)});
+  const std::string rpt = setting_value(inst.settings, "RPTEXT");
+  for (bool ok = plat::find_first(pattern, st, e); ok; ok = plat::find_next(st, e)) {
+    ReportEntry r;
+    r.name = x1007::upper(e.name);
+    r.size = e.size;
+    r.mtime = static_cast<long>(e.mtime);
+    r.unusable = x1007::check_report_name(r.name, rpt);
+    // A name the drives do not reach as written (a device name) is never
+    // opened, not even for its line.
+    if (r.unusable.empty()) r.summary = summary_of_file(data_dir(inst) + e.name, e.size, e.mtime);
+    out.push_back(std::move(r));
+  }
   std::sort(out.begin(), out.end(),
             [](const ReportEntry& a, const ReportEntry& b) { return a.name < b.name; });
   // Host files whose names differ only in case are one report name: one
@@ -113,20 +186,88 @@ std::vector<ReportEntry> list_reports(const Installation& inst) {
   return merged;
 }
 
+std::vector<int> shown_reports(const std::vector<ReportEntry>& reports, std::string_view filter,
+                               bool by_date) {
+  const std::string want = x1007::upper(filter);
+  auto holds = [&](const std::string& text) {
+    return x1007::upper(text).find(want) != std::string::npos;
+  };
+  std::vector<int> out;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const ReportEntry& r = reports[i];
+    if (want.empty() || holds(r.name) || holds(r.summary.address) || holds(r.summary.borrower) ||
+        holds(r.summary.file_number))
+      out.push_back(static_cast<int>(i));
+  }
+  // The list comes sorted by name; the newest first keeps that order among
+  // reports saved in the same second.
+  if (by_date)
+    std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+      return reports[static_cast<size_t>(a)].mtime > reports[static_cast<size_t>(b)].mtime;
+    });
+  return out;
+}
+
 std::string run_selector(const Installation& inst) {
   using namespace x1007;
   SelectorState s;
   s.reports = list_reports(inst);
+  s.shown = shown_reports(s.reports, s.filter, s.by_date);
   std::string rpt = setting_value(inst.settings, "RPTEXT");
+  auto reshow = [&s] {
+    s.shown = shown_reports(s.reports, s.filter, s.by_date);
+    s.bar = 0;
+    s.first = 0;
+  };
+  // The report under the bar.
+  auto chosen = [&s]() -> const ReportEntry& {
+    return s.reports[static_cast<size_t>(s.shown[static_cast<size_t>(s.bar)])];
+  };
   for (;;) {
     keep_bar_visible(s);
     paint(inst, s);
     s.message.clear();
     int k = read_key();
-    int count = static_cast<int>(s.reports.size());
+    int count = static_cast<int>(s.shown.size());
+    if (s.finding) {
+      // The filter takes what is typed; the moving keys still move the bar.
+      if (k == key::Esc) {
+        s.filter.clear();
+        s.finding = false;
+        reshow();
+        continue;
+      }
+      if (k == key::Enter) {
+        s.finding = false;
+        continue;
+      }
+      if (k == key::Backspace) {
+        if (s.filter.empty()) s.finding = false;
+        else s.filter.pop_back();
+        reshow();
+        continue;
+      }
+      if (k >= ' ' && k < 127) {
+        if (static_cast<int>(s.filter.size()) < kFindMax) s.filter += static_cast<char>(k);
+        else beep();
+        reshow();
+        continue;
+      }
+    }
     if (k == key::Esc) {
+      if (!s.filter.empty()) {
+        // Esc first shows every report again; the next one leaves.
+        s.filter.clear();
+        reshow();
+        continue;
+      }
       clear_screen(cls::blank);
       return "";
+    } else if (k == '/') {
+      s.finding = true;
+    } else if (k == key::F4 || k == key::ctrl('T')) {
+      s.by_date = !s.by_date;
+      reshow();
     } else if (k == key::Up || k == key::ctrl('E')) {
       --s.bar;
     } else if (k == key::Down || k == key::ctrl('X')) {
@@ -146,14 +287,26 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
-      const std::string name = s.reports[static_cast<size_t>(s.bar)].name;
+      const ReportEntry& r = chosen();
+      const std::string name = r.name;
+      // A name the drives do not reach as written (a device name) is not
+      // deleted by it either: said so, never reported as deleted.
+      if (std::string why = name_refusal(r, rpt); !r.unusable.empty()) {
+        s.message = "Cannot delete " + shown_name(name) + ": " + why;
+        beep();
+        continue;
+      }
       std::string question = format("Delete %s and its backup and addendum? (Y/N) N", name.c_str());
       put_text(23, 1, question, cls::message);
       set_cursor(23, static_cast<int>(question.size()));
       if (get_choice_key("YN\r", true) == 'Y') {
-        delete_report(inst, name);
+        bool deleted = delete_report(inst, name);
         s.reports = list_reports(inst);
-        s.message = name + " deleted.";
+        const int bar = s.bar;
+        reshow();
+        s.bar = bar;
+        s.message =
+            deleted ? name + " deleted." : "Cannot delete " + name + ": " + plat::error_text();
       }
     } else if (k == key::Enter) {
       if (!s.typed.empty()) {
@@ -176,8 +329,16 @@ std::string run_selector(const Installation& inst) {
         beep();
         continue;
       }
+      // A name the programs refuse is never handed to them: the launcher
+      // stays, and says why.
+      const ReportEntry& r = chosen();
+      if (std::string why = name_refusal(r, rpt); !why.empty()) {
+        s.message = "Cannot open " + shown_name(r.name) + ": " + why;
+        beep();
+        continue;
+      }
       clear_screen(cls::blank);
-      return s.reports[static_cast<size_t>(s.bar)].name;
+      return r.name;
     } else if (k > 0 && k < 128 && name_char(k)) {
       if (static_cast<int>(s.typed.size()) < kNameMax) s.typed += to_upper(static_cast<char>(k));
       else beep();

@@ -76,6 +76,8 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
   static const std::vector<EnvSettingDef> defs = {
       // name        variable     size
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
+      {"NEWFROMDEFAULTS", "NEWFROMDEFAULTS", 2},  // 0: a new report starts empty, not from DEFAULTS
+      {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},   // the sheet every print route lays out for
   };
   return defs;
 }
@@ -108,11 +110,24 @@ static const EnvSettingDef* find_env_def(const std::string& name) {
 
 // An environment setting is one word: it is handed on as one argument of a
 // command line that is split at blanks.
-static std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
+std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
   if (static_cast<int>(v.size()) >= d.size) return "text too long";
   for (char c : v)
     if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
       return "one word without blanks is needed";
+  if (d.choices != nullptr && !v.empty()) {
+    std::string_view all = d.choices;
+    for (size_t at = 0;;) {
+      size_t bar = all.find('|', at);
+      if (x1007::equals_nocase(std::string(all.substr(at, bar - at)), v)) return {};
+      if (bar == std::string_view::npos) break;
+      at = bar + 1;
+    }
+    std::string list(all);
+    for (char& c : list)
+      if (c == '|') c = ' ';
+    return "one of " + list + " is needed";
+  }
   return {};
 }
 

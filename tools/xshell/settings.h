@@ -25,11 +25,15 @@ const std::vector<SettingDef>& setting_defs();
 // from the installation defaults (data/settings.cfg), added to its settings
 // file at start when it lacks them (add_missing_settings).
 struct EnvSettingDef {
-  const char* name;      // in the settings file
-  const char* variable;  // the environment variable the programs read
-  int size;              // longest value + 1
+  const char* name;               // in the settings file
+  const char* variable;           // the environment variable the programs read
+  int size;                       // longest value + 1
+  const char* choices = nullptr;  // "LETTER|A4": one of these words (any case), else any word
 };
 const std::vector<EnvSettingDef>& env_setting_defs();
+// Why a value cannot be an environment setting (empty when it can): one
+// word, no blanks or control characters, shorter than the size.
+std::string check_env_value(const EnvSettingDef& d, const std::string& v);
 
 // Settings by name, as texts; starts with the defaults.
 struct Settings {

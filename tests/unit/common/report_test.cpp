@@ -249,15 +249,15 @@ TEST_F(ReportFile, DamageAndOddValues) {
 
 TEST_F(ReportFile, LongValuesAreCutToTheWidth) {
   Image im = full_v5();
-  im.values[0] = std::string(20, 'a');    // width 12
+  im.values[0] = std::string(40, 'a');    // the subject's street: width 30
   im.values[1] = std::string(2000, 'b');  // longer than any buffer of the reader
   im.letter = 'A';
   put("SMITH.RNT", im.bytes());
   ResumePosition at;
   bool resumed;
   EXPECT_EQ(open(at, resumed), 1);
-  EXPECT_EQ(std::string(report_value(0)), std::string(12, 'a'));
-  EXPECT_EQ(std::string(report_value(1)), std::string(12, 'b'));
+  EXPECT_EQ(std::string(report_value(0)), std::string(30, 'a'));
+  EXPECT_EQ(std::string(report_value(1)), std::string(30, 'b'));
   EXPECT_EQ(std::string(report_value(2)), sample(2));
   EXPECT_TRUE(resumed);  // the whole value counts in the checksum
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/text.h"
 #include "form/addendum/addendum_blocks.h"
@@ -18,6 +19,8 @@
 #include "form/editor/state.h"
 #include "form/extract/extract_addendum.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "platform/video.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
@@ -241,6 +244,42 @@ TEST_F(Addendum, WriteAndReadBackKeepTextFlagsAndRulers) {
   EXPECT_EQ(line_at(nth(0, 1)).flags & (lineflag::MARK_M | lineflag::MARK_C),
             lineflag::MARK_M | lineflag::MARK_C);
   EXPECT_EQ(line_at(nth(0, 1)).reserved, 9);
+}
+
+// The retry prompt of a failed addendum write, as it stands when its key
+// is asked for.
+std::string g_prompt;
+void keep_prompt() {
+  g_prompt.clear();
+  for (int c = 4; c < 80; ++c) g_prompt += static_cast<char>(plat::cell_at(23, c)->ch);
+  while (!g_prompt.empty() && g_prompt.back() == ' ') g_prompt.pop_back();
+}
+
+// A write that fails asks again with what the drive said; A gives up and
+// leaves the old file.
+TEST_F(Addendum, AFailedWriteAsksWithTheReason) {
+  struct Case {
+    int err;
+    const char* reason;
+  } cases[] = {{ENOSPC, "No space left on device"}, {EROFS, "Read-only file system"}};
+  testsupport::write_file(host("keys.txt"), "AA");
+  std::string error;
+  ASSERT_TRUE(plat::key_script_load(host("keys.txt").c_str(), error)) << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    testsupport::write_file(host("DATA/SMITH.RNA"), "old");
+    fill(0, {"text to keep<"});
+    static int fail_with;
+    fail_with = c.err;
+    plat::host_ops().write = [](int, const void*, size_t) -> long { return errno = fail_with, -1; };
+    x1007::call_before_next_wait(keep_prompt);
+    write_addendum_with_retry();
+    plat::host_ops() = plat::default_host_ops();
+    EXPECT_EQ(g_prompt,
+              std::string("Error writing C:\\DATA\\SMITH.RNA: ") + c.reason + "  A=Abort/R=Retry");
+    EXPECT_EQ(testsupport::read_file(host("DATA/SMITH.RNA")), "old");
+  }
+  plat::key_script_unload();
 }
 
 TEST_F(Addendum, NoTextLeavesNoFileAndRemovesAnOldOne) {
@@ -530,13 +569,13 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     ExtractMode mode;
     int line, col;
     std::vector<std::string> out;
-    int current;  // position of the current line afterwards
+    int current;  // position of the current line afterwards: the first line taken in
   };
   // clang-format off
   const Case cases[] = {
-      {"insert splits a line", ExtractMode::insert, 0, 6, {"first ", "OTHER ONE", "OTHER TWO<", "line<", "last<"}, 0},
+      {"insert splits a line", ExtractMode::insert, 0, 6, {"first ", "OTHER ONE", "OTHER TWO<", "line<", "last<"}, 1},
       {"insert at column 0", ExtractMode::insert, 1, 0, {"first line<", "OTHER ONE", "OTHER TWO<", "last<"}, 1},
-      {"insert at a line's end", ExtractMode::insert, 0, 10, {"OTHER ONE", "OTHER TWO<", "first line<", "last<"}, 2},
+      {"insert at a line's end", ExtractMode::insert, 0, 10, {"OTHER ONE", "OTHER TWO<", "first line<", "last<"}, 0},
       {"append", ExtractMode::append, 0, 3, {"first line<", "last<", "OTHER ONE", "OTHER TWO<"}, 2},
       {"replace", ExtractMode::replace, 1, 2, {"OTHER ONE", "OTHER TWO<"}, 0},
   };
@@ -549,6 +588,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     EXPECT_EQ(extract_addendum_from("C:\\DATA\\OTHER.RNA", c.mode, 1, line, col), 1);
     EXPECT_EQ(texts(1), c.out);
     EXPECT_EQ(line, nth(1, c.current));
+    EXPECT_EQ(col, 0);
     EXPECT_EQ(g_pool.head[kHiddenSection], -1);
     EXPECT_EQ(count_free_lines(), kPoolLines - static_cast<int>(c.out.size()));
   }

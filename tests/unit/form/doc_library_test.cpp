@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "common/launcher.h"
 #include "form/documents/doc_library.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "platform/video.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/setting_text.h"
 
@@ -203,14 +206,57 @@ TEST_F(DocLibrary, DamagedFilesRead) {
   EXPECT_FALSE(form::is_deleted(Document{"", "x"}));
 }
 
-TEST_F(DocLibrary, AnOpenErrorIsANoticeNotAnExit) {
-  // No DOCS folder: the write fails with the DOS error shown, the program goes on.
-  testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\NOWHERE\\", 64);
-  std::string where = form::library_path("E-1-1");
-  x1007::push_key('\r');
-  EXPECT_EQ(form::write_document(where, Document{"text"}, 0), -2);
-  EXPECT_EQ(x1007::key_stack_depth(), 0);
-  EXPECT_FALSE(plat::file_exists(where));
+// The notice on the bottom row, as it stands when its key is asked for.
+std::string g_notice;
+void keep_notice() {
+  g_notice.clear();
+  for (int c = 0; c < 76; ++c) g_notice += static_cast<char>(plat::cell_at(24, c)->ch);
+  while (!g_notice.empty() && g_notice.back() == ' ') g_notice.pop_back();
+}
+
+// A library that cannot be read or written is a notice saying why, and the
+// program goes on.
+TEST_F(DocLibrary, AFailedWriteIsANoticeThatSaysWhy) {
+  const std::string outside = testsupport::make_temp_dir("doclib-outside");
+  testsupport::write_file(outside + "/victim", "victim");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& host)> plant;  // the library's host path
+    const char* notice;
+  } cases[] = {
+      {"no library folder",
+       [](const std::string&) {
+         testsupport::put_setting_text(x1007::setting::DOCPATH + 3, "\\NOWHERE\\", 64);
+       },
+       "write_doc - E-1-1.RND not saved: its folder is missing"},
+      {"disk full",
+       [](const std::string&) {
+         plat::host_ops().write = [](int, const void*, size_t) -> long {
+           return errno = ENOSPC, -1;
+         };
+       },
+       "write_doc - E-1-1.RND not saved: disk full"},
+      {"the library is a link out of the drive",
+       [&](const std::string& at) {
+         ASSERT_EQ(::symlink((outside + "/victim").c_str(), at.c_str()), 0);
+       },
+       "write_doc - not saved: E-1-1.RND is a link that leads outside the drives"},
+  };
+  testsupport::write_file(root + "/keys.txt", "{Enter}{Enter}{Enter}");
+  std::string error;
+  ASSERT_TRUE(plat::key_script_load((root + "/keys.txt").c_str(), error)) << error;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.plant(host);
+    std::string where = form::library_path("E-1-1");
+    x1007::call_before_next_wait(keep_notice);
+    EXPECT_EQ(form::write_document(where, Document{"text"}, 0), -2);
+    plat::host_ops() = plat::default_host_ops();
+    EXPECT_EQ(g_notice, c.notice);
+    EXPECT_EQ(testsupport::read_file(outside + "/victim"), "victim");
+  }
+  plat::key_script_unload();
 }
 
 TEST_F(DocLibrary, RewriteDropsDeletedAndAlphabetizes) {

@@ -37,6 +37,24 @@ TEST(FilePicker, ResolveTable) {
         << "pattern " << c.pattern << ", input " << c.input;
 }
 
+TEST(FilePicker, ListedNamesTable) {
+  struct Case {
+    const char* name;
+    bool names_only;
+    bool listed;
+  } cases[] = {
+      {"NOTES.RND", true, true},   {"NOTES.RND", false, true},
+      {"E-1-1.RND", false, true},  // the paths mode lists the field libraries
+      {"E-1-1.RND", true, false},  // a name that cannot be typed there is not listed
+      {"SCRAP.RND", false, false}, {"scrap.rnd", true, false},
+      {"1.RND", true, false},      {"1.RND", false, true},
+      {"A_B.RND", false, false},   {".RND", false, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(form::pick_lists(c.name, c.names_only), c.listed)
+        << c.name << (c.names_only ? " names only" : " paths");
+}
+
 TEST(FilePicker, InputAcceptsTable) {
   struct Case {
     const char* input;

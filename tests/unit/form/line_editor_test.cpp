@@ -177,6 +177,15 @@ TEST_F(LineEditor, WrapBreaksBeforeAWordThatDoesNotFit) {
   EXPECT_EQ(at[12].seg, 1);
   EXPECT_EQ(at[12].col, 0);
 
+  // A word filling the row to its end: the blank after it stays with it,
+  // just past the row, and the next row starts with the next word.
+  text = "abcdefghijkl mno";
+  ASSERT_TRUE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
+  EXPECT_EQ(at[12].seg, 0);
+  EXPECT_EQ(at[12].col, 12);
+  EXPECT_EQ(at[13].seg, 1);
+  EXPECT_EQ(at[13].col, 0);
+
   // Without a blank within the last ten columns the word is cut.
   text = "abcdefghijklmnopqrstuvwxyz";
   ASSERT_TRUE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
@@ -186,6 +195,33 @@ TEST_F(LineEditor, WrapBreaksBeforeAWordThatDoesNotFit) {
   // A text longer than the layout does not fit.
   text = std::string(37, 'a');
   EXPECT_FALSE(form::place_text(layout, text.c_str(), static_cast<int>(text.size()), at.data()));
+}
+
+// Deleting a blank joins two words into one that no longer breaks where it
+// did: the text must stay whole on the field's rows, never run past them.
+TEST_F(LineEditor, DeletingABlankNeverPushesTextOutOfTheField) {
+  // A grid field of 18 characters on two rows of 9.
+  x1007::TextArea area{18, 5, 10, 18, 9, 6, 10, 20, 18};
+  form::set_insert_mode(false);
+  form::g_line.addendum_mode = false;
+  form::g_line.ruler = false;
+  form::build_field_layout(area, true);
+  ASSERT_EQ(form::g_line.layout.count, 2);
+  form::load_field_text("T 1@,T@, 1/ 4/27/");
+  queue_keys({Del, Enter});
+  std::string text = form::edit_text(8, false);
+  x1007::read_key();
+  EXPECT_EQ(text, "T 1@,T@,1/ 4/27/");
+  EXPECT_TRUE(
+      form::place_text(form::g_line.layout, text.c_str(), static_cast<int>(text.size()), nullptr));
+  // Every character is on the screen: the word is cut at the row's end.
+  EXPECT_EQ(row_text(5, 10, 9), "T 1@,T@,1");
+  EXPECT_EQ(row_text(6, 10, 9), "/ 4/27/__");
+
+  // While the rest has room, the row still breaks before the word.
+  form::load_field_text("T 1@,T@,1/");
+  EXPECT_EQ(row_text(5, 10, 9), "T        ");
+  EXPECT_EQ(row_text(6, 10, 9), "1@,T@,1/_");
 }
 
 TEST_F(LineEditor, PaintingShowsTextOutlineAndTheCutMark) {
@@ -199,6 +235,12 @@ TEST_F(LineEditor, PaintingShowsTextOutlineAndTheCutMark) {
   form::show_area_text(area, false, "one two three four");
   EXPECT_EQ(row_text(5, 16, 12), "one two     ");
   EXPECT_EQ(row_text(6, 16, 12), "three four__");
+
+  // A full row: no blank leads the next one, none is painted past the row.
+  plat::cell_at(5, 28)->ch = '|';
+  form::show_area_text(area, false, "a full rowab two");
+  EXPECT_EQ(row_text(5, 16, 13), "a full rowab|");
+  EXPECT_EQ(row_text(6, 16, 12), "two_________");
 }
 
 TEST_F(LineEditor, UpAndDownMoveBetweenRowsOfAField) {

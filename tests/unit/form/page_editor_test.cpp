@@ -9,6 +9,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/screen.h"
+#include "common/text.h"
 #include "form/editor/page_editor.h"
 #include "form/editor/state.h"
 #include "platform/presenter.h"
@@ -105,6 +106,36 @@ TEST_F(PageEditor, NumbersAreFormattedOnEnterButNotOnUp) {
   EXPECT_EQ(value(kOptionsPage, 4), "7");  // left with Up: as typed
   edit(kOptionsPage, {ctrl('Y'), '1', ',', '2', '3', '4', Enter, F1});
   EXPECT_EQ(value(kOptionsPage, 3), "1,234");  // not a valid number: kept
+}
+
+TEST_F(PageEditor, AlignedNumberIsEditedFromItsFirstDigit) {
+  // Page J field 3 is a number of width 6 with two decimals, kept right-aligned.
+  struct Case {
+    bool insert;
+    std::vector<int> keys;
+    const char* kept;
+    const char* why;
+  } cases[] = {
+      {false, {Home, '1', '6', Enter}, " 16.25", "overtype replaces the digits, not the padding"},
+      {false, {'1', '6', Enter}, " 16.25", "the cursor starts on the first digit"},
+      {false, {Home, '7', Up}, " 75.25", "left with Up: aligned again, not formatted"},
+      {true, {Home, '2', Enter}, "215.25", "insert goes before the first digit"},
+      {true, {End, Backspace, Backspace, Backspace, '9', Enter}, "159.00", "End is after the last"},
+      {true, {Home, Backspace, Enter}, " 15.25", "Backspace at the first digit eats no padding"},
+      {true, {Home, Backspace, Up}, " 15.25", "unchanged: the stored text stays as it was"},
+  };
+  for (const Case& c : cases) {
+    x1007::set_setting_byte(x1007::setting::INSERTMODE, c.insert ? 1 : 0);
+    x1007::copy_text(x1007::field_text(x1007::page(kOptionsPage).table, 3), 7, " 15.25");
+    std::vector<int> keys = c.keys;
+    keys.push_back(F1);
+    edit(kOptionsPage, keys);
+    EXPECT_EQ(value(kOptionsPage, 3), c.kept) << c.why;
+    // What the field shows after editing is what it keeps.
+    std::string shown;
+    for (int col = 0; col < 6; ++col) shown += static_cast<char>(plat::cell_at(5, 28 + col)->ch);
+    EXPECT_EQ(shown, c.kept) << c.why;
+  }
 }
 
 TEST_F(PageEditor, UpAtTheFirstFieldLeavesTowardsThePreviousPage) {

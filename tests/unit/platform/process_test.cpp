@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dosfs.h"
 #include "platform/process.h"
@@ -59,6 +60,43 @@ TEST(RunProgram, TailAndWorkingDirectory) {
   ASSERT_TRUE(plat::change_directory("\\"));
   EXPECT_EQ(plat::run_program("C:\\BIN\\CMPDB.EXE", ""), 3);
   EXPECT_EQ(testsupport::read_file(b.root + "/out.txt"), "|" + b.root + "\n");
+}
+
+// A program is a file the program opens: one that leads out of the drives
+// (itself a link, or in a folder that is one) is not started. The one link
+// allowed is the launcher's own: a program file that is a link to one of
+// the suite's installed programs, beside the running one.
+TEST(RunProgram, LinksOutOfTheDrivesAreRefusedButTheSuitesOwnPrograms) {
+  Bin b;
+  const std::string outside = testsupport::make_temp_dir("process-outside");
+  testsupport::write_file(outside + "/tool", "#!/bin/sh\ntouch \"" + outside + "/ran\"\n");
+  ::chmod((outside + "/tool").c_str(), 0755);
+  ASSERT_EQ(::symlink((outside + "/tool").c_str(), (b.root + "/bin/LINKED.EXE").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.c_str(), (b.root + "/OUT").c_str()), 0);
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  ASSERT_EQ(::symlink(self, (b.root + "/bin/SUITE.EXE").c_str()), 0);
+  ASSERT_EQ(::symlink(self, (outside + "/SUITE.EXE").c_str()), 0);
+  struct Case {
+    const char* program;
+    bool runs;
+    const char* refusal;  // in error_text() when refused
+  } cases[] = {
+      {"C:\\BIN\\LINKED.EXE", false, "LINKED.EXE is a link that leads outside the drives"},
+      {"C:\\OUT\\TOOL.EXE", false,
+       "TOOL.EXE: its folder OUT is a link that leads outside the drives"},
+      {"C:\\OUT\\SUITE.EXE", false, "its folder OUT is a link"},
+      {"C:\\BIN\\SUITE.EXE", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(plat::program_exists(c.program), c.runs);
+    if (!c.runs) {
+      EXPECT_NE(plat::error_text().find(c.refusal), std::string::npos) << plat::error_text();
+      EXPECT_EQ(plat::run_program(c.program, ""), 0xFF02);
+    }
+  }
+  EXPECT_FALSE(testsupport::file_exists(outside + "/ran"));
 }
 
 TEST(RunCommand, ThroughTheShellInTheDosDirectory) {

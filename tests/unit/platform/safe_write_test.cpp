@@ -100,6 +100,26 @@ TEST(SafeWrite, NeverWritesThroughALinkPlantedAtItsTemporaryName) {
   EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNT")), "new");
 }
 
+// A target that is a link to another file on the drive is written through:
+// the file it leads to gets the bytes, the link stays a link, and under any
+// failing host call the file it leads to is whole, old or new.
+TEST(SafeWrite, ALinkToAFileInsideTheDriveIsWrittenThrough) {
+  DriveC c("safe-inner-link");
+  ::mkdir(c.host("OLD").c_str(), 0755);
+  testsupport::write_file(c.host("OLD/SMITH.RNT"), "old");
+  ASSERT_EQ(::symlink("OLD/SMITH.RNT", c.host("SMITH.RNT").c_str()), 0);
+  testsupport::fault_loop_replacing(c.host("OLD/SMITH.RNT"), "old", "new",
+                                    [] { return plat::write_file_safely("SMITH.RNT", "new").ok; });
+  struct stat st;
+  ASSERT_EQ(::lstat(c.host("SMITH.RNT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNT")), "new");
+  EXPECT_EQ(c.names(), (std::vector<std::string>{"OLD", "SMITH.RNT"}));
+  std::vector<std::string> in_old;
+  plat::default_host_ops().list_dir(c.host("OLD").c_str(), &in_old);
+  EXPECT_EQ(in_old, std::vector<std::string>{"SMITH.RNT"});
+}
+
 TEST(SafeWrite, FolderFlushFailingIsAWarningOnly) {
   DriveC c("safe-dirsync");
   testsupport::write_file(c.host("A.TXT"), "old");

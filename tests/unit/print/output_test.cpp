@@ -235,7 +235,7 @@ TEST_F(Output, FullDeviceEndsInTheErrorBox) {
   testsupport::write_file(host("SMITH.RNT"), "the report");
   std::string full = "PRN=/dev/full";
   ::setenv("X1007_DEVICES", full.c_str(), 1);
-  EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(1),
               "ERROR: prt_fwrite\\(\\) write error: No space left on device");
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "the report");
 }
@@ -247,7 +247,7 @@ TEST_F(Output, ClosedPipeEndsInTheErrorBox) {
   ::setenv("X1007_DEVICES", gone.c_str(), 1);
   // The command gets the job when the output closes; one that stops
   // reading fails the close with what went wrong, not "Broken pipe".
-  EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(1),
               "ERROR: prtclose\\(\\) close error: true failed: the job was not read to its end");
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "the report");
 }
@@ -262,7 +262,7 @@ TEST_F(Output, FailedCommandIsACloseError) {
     print::prtstr("x");
     print::prtclose();
   };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "ERROR: prtclose\\(\\) close error");
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "ERROR: prtclose\\(\\) close error");
 }
 
 TEST_F(Output, StreamWriteErrorOnAFullFile) {
@@ -270,7 +270,7 @@ TEST_F(Output, StreamWriteErrorOnAFullFile) {
   // Drive D is the host's /dev: its "full" is a file that takes no byte.
   ASSERT_TRUE(plat::drives_init(("C=" + dir + ";D=/dev").c_str(), dir.c_str()));
   print::g_output.d_device = "D:\\full";
-  EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(write_until_error(), ::testing::ExitedWithCode(1),
               "ERROR: prt_fwrite\\(\\) fwrite write error: No space left on device");
 }
 

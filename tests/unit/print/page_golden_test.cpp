@@ -12,6 +12,7 @@
 #include "common/launcher.h"
 #include "platform/dosfs.h"
 #include "print/page/placement.h"
+#include "print/page/print_format.h"
 #include "print/pak/photo_vars.h"
 #include "print/pak/replace.h"
 #include "print/start/print_data.h"
@@ -164,6 +165,40 @@ TEST(PageImage, SignBoxesOfTheNetAdjustments) {
   print::mappage(image, 1, 'X');
   EXPECT_EQ(print::image_line(image, 39), "");
   EXPECT_GE(print::image_line(image, 40).find_first_not_of(' '), size_t(40));
+}
+
+// The net percentage's field holds four characters: "-10.6" is kept there
+// as "-11" (or "-10."), and the print takes it again from the net
+// adjustment and the rent, closing up "Net:" where the cell is narrow.
+TEST(PageImage, NetPercentageKeepsItsDecimalWhereTheCellAllows) {
+  fill_report();
+  set(11, 5, "Y");
+  set(1, 17, "1200");  // Comparable No. 1's adjusted monthly rent
+  struct Case {
+    const char* net;
+    const char* stored;
+    const char* text;  // on plain paper, 11 columns
+    const char* drawn;
+  } cases[] = {
+      {"-127", "-11", "Net: -10.6%", "Net: -10.6%"},
+      {"-127", "-10.", "Net: -10.6%", "Net: -10.6%"},
+      {"102", " 8.5", "Net:   8.5%", "Net: 8.5%"},  // a value with its decimal is kept
+      {"-1500", "-125", "Net:-125.0%", "Net: -125.0%"},
+      {"-300", "-99", "Net:  -99%", "Net: -99%"},  // far from the net: the stored value stands
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    set(2, 104, c.net);
+    set(2, 106, c.stored);
+    static print::PageImage image;
+    print::mappage(image, 1, 'X', true);
+    EXPECT_EQ(print::image_line(image, 40).substr(27, std::strlen(c.text)), c.text);
+    std::string drawn;
+    for (const print::PlacedValue& v : print::placed_values(1, 'X'))
+      if (v.table == 2 && v.field == 106) drawn = v.text;
+    EXPECT_EQ(drawn, c.drawn);
+  }
+  EXPECT_EQ(print::percent_text(print::pfmt::net_percent, "-100.6", 8), "Net:-101%");
 }
 
 TEST(PageImage, CommentWrapsAtBlanksAndHyphens) {

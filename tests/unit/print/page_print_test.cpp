@@ -135,17 +135,17 @@ TEST_F(Printing, ConfigurationErrorsEndInTheErrorBox) {
     else testsupport::write_file(dir + "/morv.pcd", text);
     print::read_configuration();
   };
-  EXPECT_EXIT(read_with(""), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(read_with(""), ::testing::ExitedWithCode(1),
               "ERROR: loadpaper\\(\\) Paper file \\[C:\\\\morv.pcd\\] not found");
   std::string copies0 = kTwoPrinters;
   copies0.replace(copies0.find("T 3\n"), 4, "T 0\n");
-  EXPECT_EXIT(read_with(copies0), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(read_with(copies0), ::testing::ExitedWithCode(1),
               "ERROR: Number value out of range. \\{L9 \\[morv.pcd\\]\\}");
   auto load_bad = [&] {
     print::g_message_hook = message_to_stderr;
     print::load_printer_definition(0);
   };
-  EXPECT_EXIT(load_bad(), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(load_bad(), ::testing::ExitedWithCode(1),
               "ERROR: loadpt\\(\\) Bad config table value\\? location=0");
 }
 
@@ -347,8 +347,8 @@ TEST_F(Printing, AlignmentWithBadColumns) {
     print::g_message_hook = message_to_stderr;
     print::position_form(print::Alignment{left, 1, 0, 'L', right, 'R', 0});
   };
-  EXPECT_EXIT(align(0, 10), ::testing::ExitedWithCode(0), "position_form\\(\\) Bad values");
-  EXPECT_EXIT(align(1, 103), ::testing::ExitedWithCode(0), "position_form\\(\\) Bad values");
+  EXPECT_EXIT(align(0, 10), ::testing::ExitedWithCode(1), "position_form\\(\\) Bad values");
+  EXPECT_EXIT(align(1, 103), ::testing::ExitedWithCode(1), "position_form\\(\\) Bad values");
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST(PakReaderDeathTest, WrongVersionShowsTheVersionsThenTheErrorBox) {
   PakReader r;
   print::reader_start(r, "V 123456\n", "V.PAK");
   ASSERT_FALSE(print::read_version(r));
-  EXPECT_EXIT(print::errmsg(r), testing::ExitedWithCode(0),
+  EXPECT_EXIT(print::errmsg(r), testing::ExitedWithCode(1),
               "ERROR: Wrong file version\\. \\{L1 \\[V\\.PAK\\]\\}\\.\\|Print version: 102688");
   print::g_message_hook = nullptr;
 }

@@ -213,4 +213,22 @@ TEST(CriticalError, NamesAndHostErrors) {
   EXPECT_EQ(e.attribute, 0x8000u);
 }
 
+TEST(CriticalError, APrinterCommandsWordsBreakBetweenWords) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* detail;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"lp failed: exit status 1", {"lp failed: exit", "status 1"}},
+      // The words of lp's message on two lines of twenty, none cut.
+      {"lp failed: lp: Error - The printer or class does not exist.",
+       {"lp failed: lp: Error", "- The printer or"}},
+      {"lp failed: The print service (CUPS) is not running",
+       {"lp failed: The print", "service (CUPS) is"}},
+      {"averyveryverylongwordindeed ok", {"averyveryverylongwor", "dindeed ok"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(print::detail_lines(c.detail, 20, 2), c.lines) << c.detail;
+}
+
 }  // namespace

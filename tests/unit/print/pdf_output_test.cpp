@@ -27,23 +27,34 @@ TEST(PdfOutput, PagesAndLinesOfTheJob) {
   for (const Case& c : cases) EXPECT_EQ(print::text_pages(c.bytes), c.pages) << c.bytes;
 }
 
-TEST(PdfOutput, PitchAndSpacingFitALetterSheet) {
+TEST(PdfOutput, PitchAndSpacingFitTheSheetInsideItsMargins) {
+  const print::Paper letter{"Letter", 612, 792}, a4{"A4", 595.28, 841.89};
   struct Case {
     int columns, lines;
+    print::Paper paper;
     double cpi, lpi;
   } cases[] = {
-      {80, 60, 10, 6},
-      {96, 71, 12, 8},
-      {100, 71, 15, 8},
-      {130, 80, 50.0 / 3.0, 8},
-      {200, 100, 25, 100.0 / 10.25},
+      {60, 50, letter, 10, 6},         {80, 66, letter, 12, 8},
+      {96, 77, letter, 40.0 / 3.0, 8},  // the rent schedule: 13.33 fits 0.4 inch margins
+      {96, 77, a4, 40.0 / 3.0, 8},     {130, 78, letter, 20, 8},
   };
   for (const Case& c : cases) {
-    print::PdfLayout l = print::pdf_layout(c.columns, c.lines);
-    EXPECT_DOUBLE_EQ(l.cpi, c.cpi) << c.columns;
-    EXPECT_DOUBLE_EQ(l.lpi, c.lpi) << c.lines;
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.lines) + " " + c.paper.name);
+    print::PdfLayout l = print::pdf_layout(c.columns, c.lines, c.paper);
+    EXPECT_DOUBLE_EQ(l.cpi, c.cpi);
+    EXPECT_DOUBLE_EQ(l.lpi, c.lpi);
     EXPECT_DOUBLE_EQ(l.font_size, 120.0 / c.cpi);
+    // Centred across, never nearer the edge than 0.4 inch.
+    double used = c.columns / l.cpi * 72;
+    EXPECT_NEAR(l.left, l.right, 1e-9);
+    EXPECT_NEAR(l.left + used + l.right, c.paper.width, 1e-6);
+    EXPECT_GE(l.left, print::kMinMargin);
+    EXPECT_GE(l.bottom, print::kMinMargin);
+    EXPECT_LE(l.top + c.lines / l.lpi * 72 + print::kMinMargin, c.paper.height);
   }
+  // Wider than 20 characters per inch allows: the pitch that fills the width.
+  print::PdfLayout l = print::pdf_layout(200, 100, letter);
+  EXPECT_NEAR(200 / l.cpi * 72, 612 - 2 * print::kMinMargin, 1e-6);
 }
 
 TEST(PdfOutput, BoxCharactersAndTheirArms) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "print/output/pdf_output.h"
 #include "print/output/queue_job.h"
 
 namespace {
@@ -38,18 +39,25 @@ TEST(QueueJob, ArgumentsFitThePageOnASheet) {
   std::vector<std::string> want = {"-t", "SMITH - A Rent schedule",
                                    "-o", "media=Letter",
                                    "-o", "document-format=text/plain",
-                                   "-o", "cpi=12",
+                                   "-o", "cpi=13.33",
                                    "-o", "lpi=8",
-                                   "-o", "page-left=18",
-                                   "-o", "page-right=18",
+                                   "-o", "page-left=46",
+                                   "-o", "page-right=46",
                                    "-o", "page-top=36",
-                                   "-o", "page-bottom=18"};
+                                   "-o", "page-bottom=117"};
   EXPECT_EQ(a, want);
   ::setenv("X1007_PAPER", "a4", 1);
   a = print::lp_arguments("x\r\n", "T", false);
   EXPECT_EQ(a[3], "media=A4");
   EXPECT_EQ(a[7], "cpi=10");
   EXPECT_EQ(a[9], "lpi=6");
+  // The rent schedule fits an A4 sheet across: 96 columns at 13.33.
+  a = print::lp_arguments(text, "T", false);
+  EXPECT_EQ(a[7], "cpi=13.33");
+  EXPECT_EQ(a[11], "page-left=38");
+  // The job's PDF goes as it is, on the paper its pages have.
+  EXPECT_EQ(print::lp_arguments("", "T", false, true)[3], "media=A4");
+  EXPECT_EQ(print::job_paper().height, 841.89);
   ::unsetenv("X1007_PAPER");
   EXPECT_EQ(print::lp_arguments("x", "T", true),
             (std::vector<std::string>{"-t", "T", "-o", "raw"}));

@@ -175,7 +175,7 @@ void print_to_stderr(print::MessageKind, const std::string& text) {
 
 TEST(StateLineDeathTest, ErrorBoxEndsTheProgram) {
   print::g_message_hook = print_to_stderr;
-  EXPECT_EXIT(print::get_stateline_data("C~A1"), testing::ExitedWithCode(0),
+  EXPECT_EXIT(print::get_stateline_data("C~A1"), testing::ExitedWithCode(1),
               "ERROR: ck_stateline # of ~ <C~A1>\\.");
   print::g_message_hook = nullptr;
 }

@@ -3,6 +3,7 @@
 // or the new one is whole.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -63,6 +64,43 @@ TEST(WholeFileWriters, FaultLoopLeavesTheOldOrTheNewFile) {
     std::vector<std::string> names;
     plat::default_host_ops().list_dir(dir.c_str(), &names);
     for (const std::string& n : names) EXPECT_EQ(n.find(".~"), std::string::npos) << n;
+  }
+}
+
+// A full or read-only data drive: the print data file is not written, and
+// the reason names the file and what the system said.
+TEST(WholeFileWriters, PrintDataFileThatCannotBeWrittenSaysWhy) {
+  std::string dir = testsupport::make_temp_dir("print-data-fails");
+  ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+  for (int i = 0; i < 4; ++i)
+    x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
+  print::g_report_name = "SMITH";
+  x1007::clear_values(false);
+  struct Case {
+    const char* what;
+    void (*fail)(plat::HostOps&);
+    const char* reason;
+  } cases[] = {
+      {"disk full",
+       [](plat::HostOps& ops) {
+         ops.write = [](int, const void*, size_t) -> long { return errno = ENOSPC, -1; };
+       },
+       "No space left on device"},
+      {"read-only drive",
+       [](plat::HostOps& ops) {
+         ops.open = [](const char*, int, unsigned) { return errno = EROFS, -1; };
+       },
+       "Read-only file system"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fail(plat::host_ops());
+    std::string why;
+    bool written = print::write_print_data(why);
+    plat::host_ops() = plat::default_host_ops();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, std::string("Cannot write the print data file C:\\SMITH.RNS: ") + c.reason);
+    EXPECT_FALSE(testsupport::file_exists(dir + "/SMITH.RNS"));
   }
 }
 

@@ -55,6 +55,7 @@ TEST(XshellSettings, MalformedLinesAreNamedAndDefaultsStay) {
       {"RPTEXT = ABCD", "line 1: RPTEXT: text too long"},
       {"COLORS = 01 02", "16 hexadecimal bytes"},
       {"PLOTTOKEN = two words", "line 1: PLOTTOKEN: one word without blanks is needed"},
+      {"PAPER = B5", "line 1: PAPER: one of LETTER A4 is needed"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> errors;
@@ -80,6 +81,10 @@ TEST(XshellSettings, EnvironmentSettingsAreReadByNameAndMayBeEmpty) {
   s = xshell::parse_settings("PLOTTOKEN =\n", errors);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(xshell::setting_value(s, "PLOTTOKEN"), "");
+  // The paper is one of its words, in any case.
+  s = xshell::parse_settings("PAPER = a4\n", errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(xshell::setting_value(s, "PAPER"), "a4");
 }
 
 TEST(XshellSettings, MissingLinesAreAddedFromTheShippedDefaults) {
