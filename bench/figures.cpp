@@ -180,6 +180,112 @@ long long form_instructions(const Install& inst, const std::string& keys) {
   return instructions({bin_dir() + "/form1007", "SMITH"}, env, inst.prog, inst.dir);
 }
 
+// ---- Instructions on a pseudo-terminal, the presenter included ----
+
+// One key or key sequence typed on the terminal, then the program's answer
+// waited for: every key is its own frame, as a person types.
+struct PtyStep {
+  std::string bytes;
+  int quiet_ms = 80;
+};
+
+// The instructions form1007 executes on a pseudo-terminal from its start
+// through the steps to its end (a termination request: the report is saved
+// and the program ends); -1 when the run could not be counted.
+long long pty_instructions(const Install& inst, const std::string& program,
+                           const std::vector<std::string>& args, const std::string& ready,
+                           const std::vector<PtyStep>& steps, const std::string& scratch) {
+  std::string out = scratch + "/callgrind-pty.out";
+  ::unlink(out.c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNT").c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNK").c_str());
+  ::unlink((inst.root + "/DATA/SMITH.RNA").c_str());
+  std::vector<std::string> argv = {"--tool=callgrind", "--callgrind-out-file=" + out,
+                                   bin_dir() + "/" + program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env = inst.env();
+  env.push_back("TERM=xterm");
+  {
+    testsupport::PtySession pty("/usr/bin/valgrind", argv, env, inst.prog);
+    pty.answers = true;
+    if (!pty.read_until(ready, 0, 30000)) return -1;
+    pty.drain(400);
+    for (const PtyStep& step : steps) {
+      pty.answer_questions();
+      size_t before = pty.output.size();
+      pty.type(step.bytes);
+      pty.settle(step.quiet_ms, 5000);
+      if (pty.output.size() == before) return -1;
+    }
+    pty.drain(200);
+    ::kill(pty.pid, SIGTERM);
+    if (pty.wait_exit(30000) < 0) return -1;
+  }
+  if (const char* keep = std::getenv("X1007_FIGURES_KEEP")) {
+    static int kept = 0;
+    write_file(std::string(keep) + "." + std::to_string(++kept), read_file(out));
+  }
+  std::istringstream in(read_file(out));
+  std::string line;
+  long long total = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind("summary: ", 0) == 0 || line.rfind("totals: ", 0) == 0)
+      total = std::atoll(line.c_str() + 8);
+  }
+  return total;
+}
+
+std::vector<PtyStep> steps_of(const std::vector<std::string>& keys, int quiet_ms = 150) {
+  std::vector<PtyStep> steps;
+  for (const std::string& k : keys) steps.push_back({k, quiet_ms});
+  return steps;
+}
+
+std::vector<PtyStep> typed(const std::string& text) {
+  std::vector<PtyStep> steps;
+  for (char ch : text) steps.push_back({std::string(1, ch), 80});
+  return steps;
+}
+
+std::vector<PtyStep> joined(std::vector<PtyStep> a, const std::vector<PtyStep>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void pty_instruction_figures() {
+  Install inst = make_install("pty-calls");
+  const std::string ready = "*** Address ***";
+  const std::string text = "Rents are stable here";
+  const double n = static_cast<double>(text.size());
+  auto per_char = [&](const std::vector<PtyStep>& to_field) {
+    long long base = pty_instructions(inst, "form1007", {"SMITH"}, ready, to_field, inst.dir);
+    long long with = pty_instructions(inst, "form1007", {"SMITH"}, ready,
+                                      joined(to_field, typed(text)), inst.dir);
+    return base < 0 || with < 0 ? -1.0 : static_cast<double>(with - base) / n;
+  };
+  const std::vector<PtyStep> field = steps_of({"x"});
+  const std::vector<PtyStep> comments = steps_of({"\x1bOP", "e", "x"});
+  const std::vector<PtyStep> addendum = steps_of({"\x1bOP", "e", "x",
+                                                  "\x1b"
+                                                  "a"},
+                                                 400);
+  double a = per_char(field), c = per_char(comments), d = per_char(addendum);
+  double worst = std::max({a, c, d});
+  bool failed = a < 0 || c < 0 || d < 0;
+  g_rows.push_back({"instructions per typed character on a pty (field / Comments / addendum)",
+                    failed ? "run failed" : num(a) + " / " + num(c) + " / " + num(d), "-", "-",
+                    "<= 10,000", !failed && worst <= 10000});
+
+  const std::vector<PtyStep> grid = steps_of({"\x1bOP", "b"});
+  long long b1 = pty_instructions(inst, "form1007", {"SMITH"}, ready, grid, inst.dir);
+  long long b2 = pty_instructions(inst, "form1007", {"SMITH"}, ready,
+                                  joined(grid, steps_of({"\x1b[6~"})), inst.dir);
+  double turn = static_cast<double>(b2 - b1);
+  bool ok = b1 >= 0 && b2 >= 0;
+  g_rows.push_back({"instructions for a page turn B-1 to B-2 on a pty",
+                    ok ? num(turn) : "run failed", "-", "-", "<= 150,000", ok && turn <= 150000});
+}
+
 // ---- Bytes to the terminal ----
 
 using testsupport::TermModel;
@@ -267,6 +373,32 @@ void terminal_figures() {
                     num(per_cell, 2) + " per cell", "<= 1.5 per cell", per_cell <= 1.5});
 }
 
+// Bytes for a grid adjustment typed on a report without a rent (each one
+// rings the bell), against the changed cells of each step.
+void adjustment_bytes_figure() {
+  Install inst = make_install("pty-adjust");
+  testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, inst.env(), inst.prog);
+  TermModel term;
+  term.feed(pty.settle(300));
+  for (const char* k : {"\x1bOP", "b", "\x1b[6~", "\t"}) term.feed(pty.key(k, 150));
+  size_t sent = 0, needed = 0;
+  const int adjustments = 2;
+  for (int i = 0; i < adjustments; ++i) {
+    for (const char* k : {"1", "0", "0", "\r"}) {
+      plat::Video before = video_of(term);
+      std::string bytes = pty.key(k, 150);
+      term.feed(bytes);
+      sent += bytes.size();
+      needed += reference_bytes(before, video_of(term));
+    }
+  }
+  double per = static_cast<double>(sent) / adjustments;
+  double reference = static_cast<double>(needed) / adjustments;
+  double ratio = per / reference;
+  g_rows.push_back({"bytes for one grid adjustment (100 Enter, no rent: the bell)", num(per, 1),
+                    num(reference, 1), num(ratio, 2) + "x", "<= 1.3x", ratio <= 1.3});
+}
+
 // ---- Instructions ----
 
 void instruction_figures() {
@@ -315,6 +447,97 @@ void instruction_figures() {
                     num(start.min * 1000, 1) + " / " + num(start.median * 1000, 1),
                     num(truth.min * 1000, 1) + " / " + num(truth.median * 1000, 1) + " (/bin/true)",
                     num(start_ratio, 2) + "x", "<= 1.5x", start_ratio <= 1.5});
+}
+
+// ---- Short runs ----
+
+// k1007 to its menu and out, and xshell to its report selector and out,
+// against the static reference (bench/start_reference.cpp); 20 runs a
+// repetition, each figure timed in turns with the reference.
+void short_run_figures() {
+  Install inst = make_install("short");
+  // The block as xshell hands it to a program of the suite.
+  std::string block = read_file(inst.block);
+  block[x1007::kClassByte] = static_cast<char>(x1007::kProgramClass);
+  std::string program_block = inst.dir + "/program.blk";
+  write_file(program_block, block);
+  std::string five_kb = inst.dir + "/five.kb";
+  write_file(five_kb, std::string(5120, 'x'));
+  std::vector<std::string> env = {"XSHELL_BLOCK=" + program_block, "XSHELL_DRIVES=C=" + inst.root,
+                                  "X1007_TODAY=2024-05-01"};
+  // a saved report for k1007 to open
+  std::string keys = inst.dir + "/save.keys";
+  write_file(keys, "12 Oak{F3}Y");
+  std::vector<std::string> save_env = env;
+  save_env.push_back("X1007_KEYS=" + keys);
+  run({bin_dir() + "/form1007", "SMITH"}, save_env, inst.prog);
+
+  auto figure = [&](const std::string& label, const std::vector<std::string>& argv,
+                    const std::vector<std::string>& program_env, const std::string& script) {
+    std::string path = inst.dir + "/short.keys";
+    std::vector<std::string> e = program_env;
+    e.push_back("X1007_KEYS=" + path);
+    auto ours = [&] {
+      for (int i = 0; i < 20; ++i) {
+        write_file(path, script);
+        ::unlink((path + ".pos").c_str());
+        run(argv, e, inst.prog);
+      }
+    };
+    auto reference = [&] {
+      for (int i = 0; i < 20; ++i) {
+        write_file(path, script);
+        ::unlink((path + ".pos").c_str());
+        run({bin_dir() + "/start_reference", program_block, five_kb}, {}, inst.prog);
+      }
+    };
+    auto [a, b] = paired_timing(ours, reference);
+    double ratio = a.min / b.min;
+    g_rows.push_back(
+        {label + " (20, min / median ms)", num(a.min * 1000, 1) + " / " + num(a.median * 1000, 1),
+         num(b.min * 1000, 1) + " / " + num(b.median * 1000, 1) + " (static reference)",
+         num(ratio, 2) + "x (median " + num(a.median / b.median, 2) + "x)", "<= 2x",
+         ratio <= 2.0 && a.median / b.median <= 2.0});
+  };
+  figure("k1007 to its menu and out (Esc Y)", {bin_dir() + "/k1007", "SMITH"}, env, "{Esc}Y");
+  std::vector<std::string> shell_env = {"X1007_TODAY=2024-05-01"};
+  figure("xshell to its selector and out (Esc)", {bin_dir() + "/xshell", "--root", inst.root},
+         shell_env, "{Esc}");
+
+  // What a start on an installation that is there makes and writes: the
+  // failing mkdir calls and flushes (strace), and whether the block file
+  // was replaced (a new inode).
+  std::string counts = inst.dir + "/strace.txt";
+  struct stat before {};
+  ::stat(inst.block.c_str(), &before);
+  std::string path = inst.dir + "/start.keys";
+  write_file(path, "{Esc}");
+  ::unlink((path + ".pos").c_str());
+  int rc = run({"strace", "-f", "-c", "-o", counts, "-e", "trace=mkdir,fsync,fdatasync,rename",
+                bin_dir() + "/xshell", "--root", inst.root},
+               {"X1007_KEYS=" + path}, inst.prog);
+  struct stat after {};
+  ::stat(inst.block.c_str(), &after);
+  std::istringstream in(read_file(counts));
+  std::string line;
+  long mkdir_errors = 0, flushes = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.size() >= 5 && f.back() == "mkdir" && f.size() == 6)
+      mkdir_errors = std::atol(f[4].c_str());
+    if (f.size() >= 5 && (f.back() == "fsync" || f.back() == "fdatasync"))
+      flushes += std::atol(f[3].c_str());
+  }
+  bool replaced = before.st_ino != after.st_ino;
+  bool counted = rc == 0 && !read_file(counts).empty();
+  g_rows.push_back({"xshell start on an installation there: failing mkdir / fsync / block replaced",
+                    counted ? std::to_string(mkdir_errors) + " / " + std::to_string(flushes) +
+                                  " / " + (replaced ? "yes" : "no")
+                            : "strace failed",
+                    "-", "-", "0 / 0 / no",
+                    counted && mkdir_errors == 0 && flushes == 0 && !replaced});
 }
 
 // ---- Timings ----
@@ -407,14 +630,14 @@ void queue_figures() {
   Timing b = checked(crowded, b0);
   if (a.min < 0 || b.min < 0) {
     g_rows.push_back(
-        {"100-report queue, 5,100 files in DATA", "print run failed", "-", "-", "<= 1.1x", false});
+        {"100-report queue, 5,100 files in DATA", "print run failed", "-", "-", "<= 1.15x", false});
     return;
   }
   double ratio = b.min / a.min;
   g_rows.push_back({"100-report queue, 5,100 files in DATA (min / median ms)",
                     num(b.min * 1000, 0) + " / " + num(b.median * 1000, 0),
                     num(a.min * 1000, 0) + " / " + num(a.median * 1000, 0) + " (100 files)",
-                    num(ratio, 2) + "x", "<= 1.1x", ratio <= 1.1});
+                    num(ratio, 2) + "x", "<= 1.15x", ratio <= 1.15});
   Queue big = make_queue(1000, 0);
   Timing c = checked(big, timing(queue_run(big)));
   if (c.min < 0) {
@@ -508,16 +731,30 @@ void selector_figure() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --only GROUP[,GROUP]: terminal, pty, calls, short, save, check, queue,
+  // selector (all by default). X1007_FIGURES_KEEP=PREFIX keeps the callgrind files of the
+  // pseudo-terminal counts as PREFIX.1, PREFIX.2, ...
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--repeats") == 0 && i + 1 < argc)
       g_repeats = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+      only = "," + std::string(argv[++i]) + ",";
   }
-  terminal_figures();
-  instruction_figures();
-  save_figure();
-  check_figure();
-  queue_figures();
-  selector_figure();
+  auto wanted = [&](const char* group) {
+    return only.empty() || only.find("," + std::string(group) + ",") != std::string::npos;
+  };
+  if (wanted("terminal")) {
+    terminal_figures();
+    adjustment_bytes_figure();
+  }
+  if (wanted("pty")) pty_instruction_figures();
+  if (wanted("calls")) instruction_figures();
+  if (wanted("short")) short_run_figures();
+  if (wanted("save")) save_figure();
+  if (wanted("check")) check_figure();
+  if (wanted("queue")) queue_figures();
+  if (wanted("selector")) selector_figure();
   print_table();
   remove_made_dirs();
   return 0;

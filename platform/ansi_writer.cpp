@@ -4,7 +4,6 @@
 // changed runs, the colour parameters that changed and the shortest cursor
 // moves: a character typed at the cursor in the field's colour is one byte.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -27,110 +26,293 @@ int ansi_colour(int bios) { return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) 
 int fg_code(uint8_t attr) { return ((attr & 8) ? 90 : 30) + ansi_colour(attr & 7); }
 int bg_code(uint8_t attr) { return 40 + ansi_colour((attr >> 4) & 7); }
 
-void append_number(std::string& out, int n) {
-  char buf[12];
-  int len = std::snprintf(buf, sizeof buf, "%d", n);
-  out.append(buf, static_cast<size_t>(len));
+// A short escape sequence built in place: moves and colour changes are a
+// dozen bytes, and a frame weighs several spellings of each before it sends
+// one, so none of them costs an allocation.
+struct Seq {
+  char b[32];
+  int len = 0;
+  void add(char c) { b[len++] = c; }
+  void add(const Seq& s) {
+    std::memcpy(b + len, s.b, static_cast<size_t>(s.len));
+    len += s.len;
+  }
+  void number(int n) {
+    if (n >= 0 && n < 100) {  // every screen position and colour code
+      if (n >= 10) add(static_cast<char>('0' + n / 10));
+      add(static_cast<char>('0' + n % 10));
+      return;
+    }
+    if (n < 0) {
+      add('-');
+      n = -n;
+    }
+    char digits[12];
+    int d = 0;
+    do {
+      digits[d++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    while (d > 0) add(digits[--d]);
+  }
+};
+
+// The bytes of a frame, gathered in a block before they go to the string:
+// most are appended a byte at a time. room() before a cell makes sure its
+// colour change and glyph fit, so the bytes themselves are stored unchecked.
+struct Out {
+  std::string& s;
+  char block[2048];
+  size_t used = 0;
+  explicit Out(std::string& to) : s(to) {}
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
+  ~Out() { flush(); }
+  void flush() {
+    if (used > 0) s.append(block, used);
+    used = 0;
+  }
+  void room(size_t len) {
+    if (used + len > sizeof block) flush();
+  }
+  void put(char c) { block[used++] = c; }
+  void add(const char* p, size_t len) {
+    room(len);
+    std::memcpy(block + used, p, len);
+    used += len;
+  }
+  void add(const Seq& q) { add(q.b, static_cast<size_t>(q.len)); }
+};
+
+// Decimal digits of a count or a position (never negative).
+int digits(int n) {
+  if (n < 10) return 1;
+  if (n < 100) return 2;
+  int d = 3;
+  for (n /= 1000; n > 0; n /= 10) ++d;
+  return d;
+}
+
+// Lengths of the spellings below, to choose one before it is built.
+int csi_count_len(int n) { return 3 + (n != 1 ? digits(n) : 0); }
+int absolute_len(int row, int col) {
+  return 3 + ((row != 0 || col != 0) ? digits(row + 1) : 0) + (col != 0 ? 1 + digits(col + 1) : 0);
+}
+int column_move_len(int from, int to) {
+  if (from == to) return 0;
+  if (to == 0 || to == from - 1) return 1;
+  return std::min(csi_count_len(to > from ? to - from : from - to), csi_count_len(to + 1));
+}
+// -1 when there is no relative move (the row is unknown).
+int relative_len(const TermState& t, int row, int col) {
+  if (t.row < 0) return -1;
+  if (col == 0 && row == t.row + 1) return 2;
+  int len = 0;
+  if (row > t.row) len += csi_count_len(row - t.row);
+  if (row < t.row) len += csi_count_len(t.row - row);
+  if (t.col >= 0) {
+    len += column_move_len(t.col, col);
+  } else if (col == 0) {
+    len += 1;
+  } else {
+    len += csi_count_len(col + 1);
+  }
+  return len;
+}
+// What the move to (row, col) costs; 0 when the cursor is there.
+int move_len(const TermState& t, int row, int col) {
+  if (t.row == row && t.col == col) return 0;
+  int absolute = absolute_len(row, col);
+  int relative = relative_len(t, row, col);
+  return relative >= 0 && relative < absolute ? relative : absolute;
 }
 
 // CSI n final, with n left out when it is 1 (the default of every move).
-void append_csi_count(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) append_number(out, n);
-  out += final;
+void add_csi_count(Seq& out, int n, char final) {
+  out.add('\x1b');
+  out.add('[');
+  if (n != 1) out.number(n);
+  out.add(final);
 }
 
 // The absolute move, its shortest spelling.
-std::string absolute_move(int row, int col) {
-  std::string s = "\x1b[";
-  if (row != 0 || col != 0) append_number(s, row + 1);
+Seq absolute_move(int row, int col) {
+  Seq s;
+  s.add('\x1b');
+  s.add('[');
+  if (row != 0 || col != 0) s.number(row + 1);
   if (col != 0) {
-    s += ';';
-    append_number(s, col + 1);
+    s.add(';');
+    s.number(col + 1);
   }
-  s += 'H';
+  s.add('H');
   return s;
 }
 
 // Within the row: none, a backspace, CR, a relative move or the column.
-std::string column_move(int from, int to) {
-  std::string best;
+Seq column_move(int from, int to) {
+  Seq best;
   if (from == to) return best;
-  if (to == 0) return "\r";
-  if (to == from - 1) return "\b";
-  if (to > from) {
-    append_csi_count(best, to - from, 'C');
-  } else {
-    append_csi_count(best, from - to, 'D');
+  if (to == 0) {
+    best.add('\r');
+    return best;
   }
-  std::string column;
-  append_csi_count(column, to + 1, 'G');
-  if (column.size() < best.size()) best = column;
+  if (to == from - 1) {
+    best.add('\b');
+    return best;
+  }
+  if (to > from) {
+    add_csi_count(best, to - from, 'C');
+  } else {
+    add_csi_count(best, from - to, 'D');
+  }
+  Seq column;
+  add_csi_count(column, to + 1, 'G');
+  if (column.len < best.len) best = column;
   return best;
 }
 
-// Moves the terminal's cursor to (row, col) of the terminal by the shortest
-// of the absolute move and the relative ones (the column may be unknown
-// after the last column was written; the row never is then).
-void move_to(std::string& out, TermState& t, int row, int col) {
-  if (t.row == row && t.col == col) return;
-  std::string best = absolute_move(row, col);
-  if (t.row >= 0) {
-    std::string relative;
-    if (col == 0 && row == t.row + 1) {
-      relative = "\r\n";  // CR first: right also where LF starts the line itself
+// The shortest of the absolute move and the relative ones from the
+// terminal's cursor to (row, col) of the terminal (the column may be
+// unknown after the last column was written; the row never is then).
+Seq move_from(const TermState& t, int row, int col) {
+  int relative_bytes = relative_len(t, row, col);
+  if (relative_bytes < 0 || relative_bytes >= absolute_len(row, col))
+    return absolute_move(row, col);
+  Seq relative;
+  if (col == 0 && row == t.row + 1) {
+    relative.add('\r');  // CR first: right also where LF starts the line itself
+    relative.add('\n');
+  } else {
+    if (row > t.row) add_csi_count(relative, row - t.row, 'B');
+    if (row < t.row) add_csi_count(relative, t.row - row, 'A');
+    if (t.col >= 0) {
+      relative.add(column_move(t.col, col));
+    } else if (col == 0) {
+      relative.add('\r');
     } else {
-      if (row > t.row) append_csi_count(relative, row - t.row, 'B');
-      if (row < t.row) append_csi_count(relative, t.row - row, 'A');
-      if (t.col >= 0) {
-        relative += column_move(t.col, col);
-      } else if (col == 0) {
-        relative += '\r';
-      } else {
-        append_csi_count(relative, col + 1, 'G');
-      }
+      add_csi_count(relative, col + 1, 'G');
     }
-    if (relative.size() < best.size()) best = relative;
   }
-  out += best;
+  return relative;
+}
+
+// Moves the terminal's cursor to (row, col).
+void move_to(Out& out, TermState& t, int row, int col) {
+  if (t.row == row && t.col == col) return;
+  out.add(move_from(t, row, col));
   t.row = row;
   t.col = col;
 }
 
-// The colour change from what the terminal writes with: only the parameters
-// that changed, or the whole attribute when that is shorter or nothing is
-// known.
-void colour_to(std::string& out, TermState& t, uint8_t attr) {
-  if (t.attr == attr) return;
-  std::string full = attribute_sgr(attr);
-  if (t.attr < 0) {
-    out += full;
-  } else {
-    uint8_t was = static_cast<uint8_t>(t.attr);
-    std::string delta = "\x1b[";
-    auto param = [&](int n) {
-      if (delta.size() > 2) delta += ';';
-      append_number(delta, n);
-    };
-    if ((was & 0x80) != (attr & 0x80)) param((attr & 0x80) ? 5 : 25);
-    if ((was & 0x0F) != (attr & 0x0F)) param(fg_code(attr));
-    if ((was & 0x70) != (attr & 0x70)) param(bg_code(attr));
-    delta += 'm';
-    out += delta.size() < full.size() ? delta : full;
+void move_to(std::string& out, TermState& t, int row, int col) {
+  Out o(out);
+  move_to(o, t, row, col);
+}
+
+// The whole attribute: reset, blink, foreground, background.
+Seq full_sgr(uint8_t attr) {
+  Seq s;
+  s.add('\x1b');
+  s.add('[');
+  s.add('0');
+  s.add(';');
+  if (attr & 0x80) {
+    s.add('5');
+    s.add(';');
   }
-  t.attr = attr;
+  s.number(fg_code(attr));
+  s.add(';');
+  s.number(bg_code(attr));
+  s.add('m');
+  return s;
+}
+
+// The length of the colour change from what the terminal writes with
+// (from, -1 unknown) to attr, and whether it is the delta (only the
+// parameters that changed) rather than the whole attribute.
+int colour_len(int from, uint8_t attr, bool& delta) {
+  // the whole attribute: ESC [ 0 ; [5 ;] fg ; bg m
+  const int full_len = (attr & 0x80) ? 12 : 10;
+  delta = false;
+  if (from < 0) return full_len;
+  const uint8_t was = static_cast<uint8_t>(from);
+  int len = 3;  // ESC [ ... m
+  int params = 0;
+  if ((was & 0x80) != (attr & 0x80)) {
+    len += (attr & 0x80) ? 1 : 2;  // 5 or 25
+    ++params;
+  }
+  if ((was & 0x0F) != (attr & 0x0F)) {
+    len += 2;
+    ++params;
+  }
+  if ((was & 0x70) != (attr & 0x70)) {
+    len += 2;
+    ++params;
+  }
+  if (params > 1) len += params - 1;
+  if (len >= full_len) return full_len;
+  delta = true;
+  return len;
+}
+
+// The colour change from what the terminal writes with (from, -1 unknown):
+// only the parameters that changed, or the whole attribute when that is
+// shorter or nothing is known. Only the spelling sent is built.
+Seq colour_change(int from, uint8_t attr) {
+  bool delta = false;
+  colour_len(from, attr, delta);
+  if (!delta) return full_sgr(attr);
+  const uint8_t was = static_cast<uint8_t>(from);
+  Seq change;
+  change.add('\x1b');
+  change.add('[');
+  auto param = [&](int n) {
+    if (change.len > 2) change.add(';');
+    change.number(n);
+  };
+  if ((was & 0x80) != (attr & 0x80)) param((attr & 0x80) ? 5 : 25);
+  if ((was & 0x0F) != (attr & 0x0F)) param(fg_code(attr));
+  if ((was & 0x70) != (attr & 0x70)) param(bg_code(attr));
+  change.add('m');
+  return change;
 }
 
 // A blank shows only its background: its foreground (and blink) is not
 // worth a colour change.
-bool blank(uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
+constexpr bool blank(uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
 
-void put_cells(std::string& out, TermState& t, const Cell* cells, int from, int to) {
+// The biggest colour change and glyph of one cell.
+constexpr size_t kCellBytes = 12 + 4;  // a glyph is written as 4 bytes, 1 to 3 kept
+
+void put_cells(Out& out, TermState& t, const Cell* cells, int from, int to) {
+  static_assert(kScreenCols * kCellBytes <= sizeof Out::block, "a row fits the block");
+  out.room(static_cast<size_t>(to - from) * kCellBytes);  // a row at most: fits the block
+  // Written through a local pointer with the colour in a local: a store
+  // through a char pointer could alias anything the loop reads otherwise.
+  char* p = out.block + out.used;
+  int current = t.attr;
   for (int c = from; c < to; ++c) {
-    bool background_right = t.attr >= 0 && ((t.attr ^ cells[c].attr) & 0x70) == 0;
-    if (!(blank(cells[c].ch) && background_right)) colour_to(out, t, cells[c].attr);
-    out += cp437_utf8(cells[c].ch);
+    const uint8_t ch = cells[c].ch;
+    const uint8_t attr = cells[c].attr;
+    if (current != attr) {
+      bool background_right = current >= 0 && ((current ^ attr) & 0x70) == 0;
+      if (!(blank(ch) && background_right)) {
+        Seq change = colour_change(current, attr);
+        std::memcpy(p, change.b, static_cast<size_t>(change.len));
+        p += change.len;
+        current = attr;
+      }
+    }
+    if (ch >= 0x20 && ch < 0x7F) {
+      *p++ = static_cast<char>(ch);  // printable ASCII is its own glyph
+    } else {
+      p += cp437_utf8_to(ch, p);
+    }
   }
+  out.used = static_cast<size_t>(p - out.block);
+  t.attr = current;
   // Without auto-wrap the cursor stays on the last column after writing it
   // (some terminals keep a pending wrap there): not relied on.
   t.col = to < kScreenCols ? to : -1;
@@ -148,7 +330,8 @@ void widen_request(std::string& out, const TermView& view) {
   int row = std::max(0, view.rows / 2 - 1);
   for (const char* line : kLines) {
     int width = static_cast<int>(std::strlen(line));
-    out += absolute_move(row++, std::max(0, (view.cols - width) / 2));
+    Seq move = absolute_move(row++, std::max(0, (view.cols - width) / 2));
+    out.append(move.b, static_cast<size_t>(move.len));
     out += line;
   }
 }
@@ -156,54 +339,95 @@ void widen_request(std::string& out, const TermView& view) {
 // Two cells that look the same on the terminal: the same glyph in the same
 // colours, or two blanks on the same background.
 bool same(const Cell& a, const Cell& b) {
-  if (blank(a.ch) && blank(b.ch)) return ((a.attr ^ b.attr) & 0x70) == 0;
-  return a.ch == b.ch && a.attr == b.attr;
+  uint16_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  if (x == y) return true;
+  return blank(a.ch) && blank(b.ch) && ((a.attr ^ b.attr) & 0x70) == 0;
 }
 
-// What writing cells from..to costs from the terminal state t.
-size_t cells_cost(const TermState& t, const Cell* cells, int from, int to) {
-  std::string scratch;
-  TermState copy = t;
-  put_cells(scratch, copy, cells, from, to);
-  return scratch.size();
+// The first cell from c on that does not look the same as before
+// (kScreenCols when none): equal bytes are passed four cells at a time.
+int next_difference(const Cell* row, const Cell* old, int c) {
+  static_assert(sizeof(uint64_t) == 4 * sizeof(Cell), "four cells are compared as one word");
+  while (c < kScreenCols) {
+    if (c + 4 <= kScreenCols) {
+      uint64_t a, b;
+      std::memcpy(&a, row + c, sizeof a);
+      std::memcpy(&b, old + c, sizeof b);
+      if (a == b) {
+        c += 4;
+        continue;
+      }
+    }
+    if (!same(row[c], old[c])) return c;
+    ++c;
+  }
+  return c;
+}
+
+// What writing cells from..to costs from the terminal state t (as
+// put_cells would write them), or a figure above limit as soon as it is sure
+// to exceed it.
+size_t cells_cost(const TermState& t, const Cell* cells, int from, int to, size_t limit) {
+  // every glyph is at least one byte
+  if (static_cast<size_t>(to - from) > limit) return static_cast<size_t>(to - from);
+  size_t cost = 0;
+  int current = t.attr;
+  for (int c = from; c < to; ++c) {
+    const uint8_t ch = cells[c].ch;
+    const uint8_t attr = cells[c].attr;
+    if (current != attr) {
+      bool background_right = current >= 0 && ((current ^ attr) & 0x70) == 0;
+      if (!(blank(ch) && background_right)) {
+        bool delta = false;
+        cost += static_cast<size_t>(colour_len(current, attr, delta));
+        current = attr;
+      }
+    }
+    cost += (ch >= 0x20 && ch < 0x7F) ? 1 : cp437_utf8(ch).size();
+  }
+  return cost;
 }
 
 // The changed cells of the frame, run by run, with the cursor moves between
-// them; the terminal state follows every byte.
+// them; the terminal state follows every byte. A row equal to what the
+// terminal shows is passed over whole.
 std::string changed_cells(const Video& previous, const Video& next, const TermView& view,
-                          TermState& t, int& moves) {
+                          TermState& t, int& moves, uint32_t& equal_rows) {
   std::string cells;
+  Out out(cells);
   int visible = std::min(std::max(view.rows, 1), kScreenRows);
   for (int r = view.top; r < view.top + visible && r < kScreenRows; ++r) {
     const Cell* row = &next.cells[r * kScreenCols];
     const Cell* old = &previous.cells[r * kScreenCols];
+    static_assert(sizeof(Cell) == 2, "a row of cells is compared as bytes");
+    if (std::memcmp(row, old, sizeof(Cell) * kScreenCols) == 0) {
+      equal_rows |= 1u << r;
+      continue;
+    }
     int c = 0;
     while (c < kScreenCols) {
-      if (same(row[c], old[c])) {
-        ++c;
-        continue;
-      }
+      c = next_difference(row, old, c);
+      if (c >= kScreenCols) break;
       if (t.row != r - view.top || t.col != c) ++moves;
-      move_to(cells, t, r - view.top, c);
+      move_to(out, t, r - view.top, c);
       // the run goes on over unchanged cells as long as sending them again
       // is cheaper than moving over them
       for (;;) {
         int end = c + 1;
         while (end < kScreenCols && !same(row[end], old[end])) ++end;
-        put_cells(cells, t, row, c, end);
-        int next_changed = end;
-        while (next_changed < kScreenCols && same(row[next_changed], old[next_changed]))
-          ++next_changed;
+        put_cells(out, t, row, c, end);
+        int next_changed = next_difference(row, old, end);
         c = next_changed;
         if (next_changed >= kScreenCols) break;
-        std::string hop;
-        TermState at = t;
-        move_to(hop, at, r - view.top, next_changed);
-        if (cells_cost(t, row, end, next_changed) > hop.size()) break;
-        put_cells(cells, t, row, end, next_changed);
+        size_t hop = static_cast<size_t>(move_len(t, r - view.top, next_changed));
+        if (cells_cost(t, row, end, next_changed, hop) > hop) break;
+        put_cells(out, t, row, end, next_changed);
       }
     }
   }
+  out.flush();
   return cells;
 }
 
@@ -228,10 +452,8 @@ uint8_t clearing_attr(const Video& next, const TermView& view) {
 }  // namespace
 
 std::string attribute_sgr(uint8_t attr) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "\x1b[0;%s%d;%dm", (attr & 0x80) ? "5;" : "", fg_code(attr),
-                bg_code(attr));
-  return buf;
+  Seq s = full_sgr(attr);
+  return std::string(s.b, static_cast<size_t>(s.len));
 }
 
 int window_top(int previous_top, int cursor_row, int term_rows) {
@@ -246,7 +468,8 @@ int window_top(int previous_top, int cursor_row, int term_rows) {
 }
 
 std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
-                         const TermView& view, TermState& t) {
+                         const TermView& view, TermState& t, uint32_t* unchanged_rows) {
+  if (unchanged_rows != nullptr) *unchanged_rows = 0;
   std::string out;
   bool full = previous == nullptr || previous_view.rows != view.rows ||
               previous_view.cols != view.cols || previous_view.top != view.top;
@@ -260,7 +483,8 @@ std::string frame_update(const Video* previous, const TermView& previous_view, c
   }
 
   std::string start;
-  Video cleared;
+  // the cleared terminal a full repaint starts from (made only for one)
+  static Video cleared;
   if (full) {
     // A full repaint trusts nothing remembered. A terminal that erases in
     // the current background is cleared with the commonest one of the
@@ -281,7 +505,10 @@ std::string frame_update(const Video* previous, const TermView& previous_view, c
   }
   TermState painted = t;
   int moves = 0;
-  std::string cells = changed_cells(full ? cleared : *previous, next, view, painted, moves);
+  uint32_t equal_rows = 0;
+  std::string cells =
+      changed_cells(full ? cleared : *previous, next, view, painted, moves, equal_rows);
+  if (unchanged_rows != nullptr) *unchanged_rows = full ? 0 : equal_rows;
 
   bool shown = cursor_shown(next, view);
   int look = shown ? cursor_look(next) : kHidden;

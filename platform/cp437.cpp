@@ -2,6 +2,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstring>
 
 namespace plat {
 namespace {
@@ -88,6 +89,12 @@ char32_t cp437_code_point(uint8_t byte) { return kGlyphs[byte]; }
 std::string_view cp437_utf8(uint8_t byte) {
   const Utf8Glyph& g = kUtf8[byte];
   return std::string_view(g.bytes, g.len);
+}
+
+int cp437_utf8_to(uint8_t byte, char* out) {
+  const Utf8Glyph& g = kUtf8[byte];
+  std::memcpy(out, g.bytes, sizeof g.bytes);
+  return g.len;
 }
 
 int cp437_from_code_point(char32_t cp) {

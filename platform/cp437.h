@@ -12,6 +12,9 @@ char32_t cp437_code_point(uint8_t byte);
 
 // The same glyph as UTF-8 (1 to 3 bytes; never a control byte).
 std::string_view cp437_utf8(uint8_t byte);
+// The same written to out, which has room for 4 bytes (all 4 may be
+// written); returns how many belong to the glyph.
+int cp437_utf8_to(uint8_t byte, char* out);
 
 // The byte whose glyph is the code point, or -1 when code page 437 has none.
 // Printable ASCII maps to itself; control code glyphs are not typed.

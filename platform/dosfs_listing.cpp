@@ -15,7 +15,9 @@
 // is kept without a watch: any later change in it moves its times, so the
 // times alone tell when it must be read again. A folder changed just now is
 // followed, because a change within the same tick would leave its times as
-// they are.
+// they are; a small one (a few hundred names) is simply read again at its
+// next few lookups instead, which costs less than the watch does at the end
+// of a short run. The watches there are are removed on the way out.
 //
 // Names are kept by their upper-case spelling in a hash table: finding a
 // name in a folder of thousands of files costs a lookup, not a comparison
@@ -31,6 +33,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -77,6 +80,7 @@ struct FolderTimes {
   timespec ctime{};
   ino_t inode = 0;
   dev_t device = 0;
+  off_t size = 0;  // the folder's own size: it grows with its entries
 };
 
 bool same_times(const FolderTimes& a, const FolderTimes& b) {
@@ -91,6 +95,7 @@ bool times_of(const struct stat& st, FolderTimes& out) {
   out.ctime = st.st_ctim;
   out.inode = st.st_ino;
   out.device = st.st_dev;
+  out.size = st.st_size;
   return true;
 }
 
@@ -162,10 +167,34 @@ struct Listings {
 // without a walk through thousands of names on the way out.
 Listings& g_listings = *new Listings;
 
+// The process that made the watches: a child forked from it shares them and
+// must not take them away.
+pid_t g_watcher = 0;
+
+// On the way out the watches are taken away first: a process that ends
+// still holding one waits for the kernel to let go of it (10 to 20 ms, far
+// longer than a short run takes), one whose watches were removed does not.
+// The folders they followed are read again should anything look after this.
+void release_watches() {
+  if (g_watcher != ::getpid() || g_listings.notify < 0) return;
+  for (KeptFolder& k : g_listings.kept) {
+    if (k.watch < 0) continue;
+    ::inotify_rm_watch(g_listings.notify, k.watch);
+    k.watch = -1;
+    k.times = FolderTimes{};  // never the folder's times: read again when used
+  }
+  g_listings.notify = -1;  // the descriptor goes with the process
+}
+
 int notify_fd() {
   if (g_listings.notify == -2) {
     g_listings.notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (g_listings.notify < 0) g_listings.notify = -1;
+    if (g_listings.notify < 0) {
+      g_listings.notify = -1;
+    } else {
+      g_watcher = ::getpid();
+      std::atexit(release_watches);
+    }
   }
   return g_listings.notify;
 }
@@ -243,13 +272,44 @@ void make_room() {
   drop(oldest);
 }
 
+// A small folder changed just now is read plainly its first few times, not
+// followed: reading it costs little, and a watch costs the process its quick
+// end (see above). One looked at more often than that is followed.
+constexpr off_t kSmallFolderBytes = 8192;  // a few hundred names
+constexpr int kPlainReads = 64;
+struct PlainReads {
+  std::string dir;
+  int reads = 0;
+};
+std::vector<PlainReads>& plain_reads() {
+  static std::vector<PlainReads>& reads = *new std::vector<PlainReads>;
+  return reads;
+}
+// True (and counted) when the folder is to be read plainly this time.
+bool read_plainly(const std::string& dir, const FolderTimes& times) {
+  if (times.size > kSmallFolderBytes) return false;
+  std::vector<PlainReads>& reads = plain_reads();
+  for (PlainReads& r : reads) {
+    if (r.dir != dir) continue;
+    return ++r.reads <= kPlainReads;
+  }
+  if (reads.size() >= kKeptFolders) reads.erase(reads.begin());
+  reads.push_back({dir, 1});
+  return true;
+}
+
 // Reads the folder into a new kept entry: by its times alone when it is
-// quiet, else followed by a watch. nullptr when it cannot be kept.
+// quiet, else followed by a watch. nullptr when it is not kept; listed is
+// set when scratch holds its listing all the same (read plainly).
 KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratch,
-                        const struct stat* fresh) {
+                        const struct stat* fresh, bool& listed) {
   FolderTimes times;
   if (!(fresh != nullptr ? times_of(*fresh, times) : folder_times(dir, times))) return nullptr;
   int watch = -1;
+  if (!quiet(dir, times) && read_plainly(dir, times)) {
+    listed = host_ops().list_dir(dir.c_str(), &scratch) == 0;
+    return nullptr;
+  }
   if (!quiet(dir, times)) {
     int fd = notify_fd();
     if (fd < 0) return nullptr;
@@ -289,7 +349,8 @@ KeptFolder* read_folder(const std::string& dir, std::vector<std::string>& scratc
 // The kept entry of a folder, up to date; nullptr when the folder cannot be
 // kept (a test's own host calls, no watch to be had, unreadable).
 KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratch,
-                        const struct stat* fresh) {
+                        const struct stat* fresh, bool& listed) {
+  listed = false;
   // A test's own host calls see every listing.
   const HostOps& ops = host_ops();
   if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat)
@@ -307,7 +368,7 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
       if (k.watch < 0 || !k.changed) {
         // Changed without a report from the kernel: read it again.
         drop(i);
-        return read_folder(dir, scratch, nullptr);
+        return read_folder(dir, scratch, nullptr, listed);
       }
       k.times = now;
     }
@@ -315,7 +376,7 @@ KeptFolder* kept_folder(const std::string& dir, std::vector<std::string>& scratc
     k.used = ++g_listings.clock;
     return &k;
   }
-  return read_folder(dir, scratch, fresh);
+  return read_folder(dir, scratch, fresh, listed);
 }
 
 }  // namespace
@@ -324,11 +385,12 @@ bool names_in_folder(const std::string& dir, std::string_view name,
                      std::vector<std::string>& matches, const struct stat* fresh) {
   matches.clear();
   std::vector<std::string> scratch;
-  if (KeptFolder* k = kept_folder(dir, scratch, fresh)) {
+  bool listed = false;
+  if (KeptFolder* k = kept_folder(dir, scratch, fresh, listed)) {
     auto [at, end] = k->names.equal_range(upper(name));
     for (; at != end; ++at) matches.push_back(at->second);
   } else {
-    if (plain(dir, scratch) == nullptr) return false;
+    if (!listed && plain(dir, scratch) == nullptr) return false;
     const std::string key = upper(name);
     for (const std::string& n : scratch)
       if (n.size() == key.size() && upper(n) == key) matches.push_back(n);
@@ -342,11 +404,12 @@ bool names_beginning(const std::string& dir, std::string_view start,
   matches.clear();
   std::vector<std::string> scratch;
   const std::string key = upper(start);
-  if (KeptFolder* k = kept_folder(dir, scratch, nullptr)) {
+  bool listed = false;
+  if (KeptFolder* k = kept_folder(dir, scratch, nullptr, listed)) {
     for (const auto& [spelling, n] : k->names)
       if (spelling.compare(0, key.size(), key) == 0) matches.push_back(n);
   } else {
-    if (plain(dir, scratch) == nullptr) return false;
+    if (!listed && plain(dir, scratch) == nullptr) return false;
     for (const std::string& n : scratch)
       if (upper(n).compare(0, key.size(), key) == 0) matches.push_back(n);
   }
@@ -361,6 +424,11 @@ void follow_folder(const std::string& dir) {
   for (size_t i = 0; i < g_listings.kept.size(); ++i) {
     KeptFolder& k = g_listings.kept[i];
     if (k.dir != dir || k.watch >= 0) continue;
+    if (k.times.size <= kSmallFolderBytes) {
+      // A small folder is let go instead: read plainly while it changes.
+      drop(i);
+      return;
+    }
     int fd = notify_fd();
     if (fd < 0) return;
     int watch = ::inotify_add_watch(fd, dir.c_str(),

@@ -1,6 +1,7 @@
 // Host paths of the launcher's installation and the process's surroundings.
 #include "platform/host_paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 namespace plat {
 
 bool make_host_directories(const std::string& path) {
+  HostStat st;
+  if (host_ops().stat(path.c_str(), &st) == 0 && st.directory) return true;
   std::string partial;
   size_t at = 0;
   while (at <= path.size()) {
@@ -31,7 +34,21 @@ bool host_path_exists(const std::string& path) {
   return host_ops().stat(path.c_str(), &st) == 0;
 }
 
+HostEntry host_entry(const std::string& path, std::string* link_target) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return HostEntry::none;
+  if (!S_ISLNK(st.st_mode)) return HostEntry::other;
+  if (link_target != nullptr) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    link_target->assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  return HostEntry::link;
+}
+
 bool link_host_file(const std::string& target, const std::string& link) {
+  std::string held;
+  if (host_entry(link, &held) == HostEntry::link && held == target) return true;
   host_ops().unlink(link.c_str());  // nothing there is fine: the link is made next
   return host_ops().symlink(target.c_str(), link.c_str()) == 0;
 }

@@ -10,12 +10,18 @@
 namespace plat {
 
 // Creates every missing folder of an absolute or relative host path; a
-// folder that is there already is fine. False when one cannot be made.
+// folder that is there already is fine (and costs one look when the whole
+// path is). False when one cannot be made.
 bool make_host_directories(const std::string& path);
 // True when something (a file, a folder, a link that leads somewhere) is there.
 bool host_path_exists(const std::string& path);
+// What a path itself is, links not followed: nothing, a symbolic link (its
+// target into link_target, when given) or anything else.
+enum class HostEntry { none, link, other };
+HostEntry host_entry(const std::string& path, std::string* link_target = nullptr);
 // Points link at target with a symbolic link, replacing what the link's name
-// held. False when the link cannot be made.
+// held; a link that points there already is left as it is. False when the
+// link cannot be made.
 bool link_host_file(const std::string& target, const std::string& link);
 
 // The folder of the running executable ("." when the host does not say).

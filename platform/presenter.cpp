@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal_caps.h"
 #include "platform/terminal_io.h"
 
 namespace plat {
@@ -26,24 +28,43 @@ bool g_sent_valid = false;
 TermView g_sent_view;
 TermView g_view;
 bool g_size_known = false;
-TermState g_term;  // what the terminal holds besides the cells
+TermState g_term;         // what the terminal holds besides the cells
+int g_bells_pending = 0;  // rung since the last frame: sent after the next one
 
-void terminal_flush(bool bell) {
+// Keeps what was sent: the rows that changed and everything after the cells.
+void remember_sent(const Video& now, uint32_t unchanged_rows) {
+  if (!g_sent_valid) unchanged_rows = 0;
+  for (int r = 0; r < kScreenRows; ++r) {
+    if ((unchanged_rows & (1u << r)) != 0) continue;
+    std::memcpy(&g_sent.cells[r * kScreenCols], &now.cells[r * kScreenCols],
+                sizeof(Cell) * kScreenCols);
+  }
+  constexpr size_t kAfterCells = offsetof(Video, cursor_row);
+  static_assert(kAfterCells == sizeof(Video::cells), "the cells come first");
+  std::memcpy(reinterpret_cast<char*>(&g_sent) + kAfterCells,
+              reinterpret_cast<const char*>(&now) + kAfterCells, sizeof(Video) - kAfterCells);
+}
+
+void terminal_flush() {
   if (term::take_redraw() || !g_size_known) {
     term::size(g_view.rows, g_view.cols);
-    // GNU screen (it names itself in STY) erases in the default colours
-    // unless told otherwise; the terminals it runs in are not asked.
-    g_view.erases_in_colour = std::getenv("STY") == nullptr;
+    // GNU screen erases in the default colours unless told otherwise;
+    // where that is not known, every cell of a repaint is sent.
+    g_view.erases_in_colour = terminal_erases_in_colour();
     g_size_known = true;
     g_sent_valid = false;
   }
   const Video& now = video();
   g_view.top = window_top(g_view.top, now.cursor_row, g_view.rows);
+  uint32_t unchanged = 0;
   std::string bytes =
-      frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term);
-  if (bell) bytes += '\a';
+      frame_update(g_sent_valid ? &g_sent : nullptr, g_sent_view, now, g_view, g_term, &unchanged);
+  // The bell goes after a whole frame: rung while a screen is being drawn,
+  // it must not send the half that is there.
+  bytes.append(static_cast<size_t>(g_bells_pending), '\a');
+  g_bells_pending = 0;
   if (!bytes.empty()) term::write_all(bytes.data(), bytes.size());
-  g_sent = now;
+  remember_sent(now, unchanged);
   g_sent_view = g_view;
   g_sent_valid = true;
 }
@@ -69,17 +90,17 @@ void presenter_start(bool headless) {
 
 void presenter_stop() {
   if (g_kind != PresenterKind::terminal) return;
-  if (term::entered()) terminal_flush(false);
+  if (term::entered()) terminal_flush();
   term::leave();
 }
 
 void presenter_flush() {
-  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush(false);
+  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush();
 }
 
 void presenter_bell() {
   ++g_bells;
-  if (g_kind == PresenterKind::terminal && term::entered()) terminal_flush(true);
+  if (g_kind == PresenterKind::terminal && term::entered()) ++g_bells_pending;
 }
 
 int presenter_bell_count() { return g_bells; }
@@ -110,7 +131,7 @@ void presenter_snapshot(const char* reason) {
 
 void presenter_suspend() {
   if (g_kind != PresenterKind::terminal) return;
-  if (term::entered()) terminal_flush(false);
+  if (term::entered()) terminal_flush();
   term::leave_for_child();
 }
 
@@ -119,12 +140,12 @@ void presenter_resume() {
   term::enter_after_child();
   g_sent_valid = false;
   g_size_known = false;
-  terminal_flush(false);
+  terminal_flush();
 }
 
 bool presenter_lend() {
   if (g_kind != PresenterKind::terminal || !term::entered()) return false;
-  terminal_flush(false);
+  terminal_flush();
   term::lend();
   return true;
 }

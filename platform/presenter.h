@@ -21,10 +21,11 @@ void presenter_start(bool headless);
 void presenter_stop();
 
 // Brings the terminal (if any) up to date with video memory. Called whenever
-// the program waits or polls for a key, beeps, runs a child or exits.
+// the program waits or polls for a key, runs a child or exits.
 void presenter_flush();
 
-// The terminal bell; the headless presenter counts it.
+// The terminal bell, sent after the frame the next flush sends (the screen
+// is whole when it rings); the headless presenter counts it.
 void presenter_bell();
 int presenter_bell_count();
 
@@ -79,8 +80,11 @@ struct TermState {
 // The terminal state t is where the terminal stands before the bytes and is
 // left where it stands after them: only the colour parameters that changed
 // and the shortest cursor moves are sent. Without t nothing is assumed.
+// unchanged_rows, when given, gets a bit (1 << row) for every screen row
+// found equal to previous, whose cells need not be copied to keep a copy of
+// what was sent.
 std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
-                         const TermView& view, TermState& t);
+                         const TermView& view, TermState& t, uint32_t* unchanged_rows = nullptr);
 std::string frame_update(const Video* previous, const TermView& previous_view, const Video& next,
                          const TermView& view);
 

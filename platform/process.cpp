@@ -180,7 +180,16 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& dir,
       term::cancel_stop_grace();
       forwarded = true;
     }
-    waited = ::waitpid(pid, &status, 0);
+    waited = ::waitpid(pid, &status, WUNTRACED);
+    if (waited == pid && WIFSTOPPED(status)) {
+      // The child was stopped (kill -TSTP from another terminal: in raw
+      // mode no key stops it). This program stops with it, so that the
+      // shell whose job both are sees the job stopped and takes the
+      // terminal back; continued (fg), it continues the child and waits on.
+      ::raise(SIGTSTP);
+      ::kill(pid, SIGCONT);
+      continue;
+    }
     if (waited >= 0 || errno != EINTR) break;
   }
   if (waited < 0) return 255;  // the status is lost: never report success

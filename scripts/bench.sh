@@ -25,3 +25,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DX1007_TESTS=OFF -DX1007_BENCH=ON >/dev/null
 cmake --build build-bench -j "$jobs" >/dev/null
 build-bench/bin/bench_figures "$@"
+build-bench/bin/dsv_figures "$@"

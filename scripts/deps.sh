@@ -36,11 +36,15 @@ fuzzer_runtime() {
 # check them in the tests; the print service test runs its own scheduler
 # (cups-daemon, cups-client, cups-filters); libturbojpeg0-dev and libpng-dev
 # read the pictures attached to the photo pages; libhunspell-dev and
-# hunspell-en-us check the spelling (Ctrl-Q L).
+# hunspell-en-us check the spelling (Ctrl-Q L). The data service keeps its
+# rentals in SQLite or PostgreSQL and reads exports with libcsv; its office
+# test runs its own PostgreSQL server, and its benchmark compares the import
+# with the sqlite3 shell.
 need=()
 for p in cmake ninja-build g++ clang clang-format "$(fuzzer_runtime)" libgtest-dev libbenchmark-dev \
          libhpdf-dev qpdf poppler-utils cups-daemon cups-client cups-filters \
-         libturbojpeg0-dev libpng-dev libhunspell-dev hunspell-en-us; do
+         libturbojpeg0-dev libpng-dev libhunspell-dev hunspell-en-us \
+         libsqlite3-dev libcsv-dev libpq-dev postgresql sqlite3; do
   have_pkg "$p" || need+=("$p")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -7,6 +7,7 @@
 
 #include "common/comp_columns.h"
 #include "common/form_tables.h"
+#include "common/gla_rule.h"
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/numfmt.h"
@@ -66,9 +67,9 @@ int16_t gla_adjustment(int16_t next, int16_t key, bool show) {
   if (x1007::field_text(t, f)[0] == '\0') return next;
   const double factor = table_value(options_table(), kOptionFactor);
   if (factor == 0) return next;
-  const double difference = (table_value(t, kSubjectGla) - table_value(t, f)) * factor;
-  const double step = rounding_step();
-  format_into_field(f + 1, round_to_step(difference, step), computed_adjustment_flags());
+  const double adjustment = x1007::gla_adjustment(table_value(t, kSubjectGla), table_value(t, f),
+                                                  factor, rounding_step());
+  format_into_field(f + 1, adjustment, computed_adjustment_flags());
   if (show && on_grid()) table_show(t, f + 1);
   return 1;
 }

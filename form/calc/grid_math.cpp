@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/gla_rule.h"
 #include "common/numfmt.h"
 #include "common/text.h"
 
@@ -29,13 +30,6 @@ Adjustment parse_adjustment(std::string_view text, double rent) {
   return a;
 }
 
-double round_to_step(double x, double step) {
-  bool negative = x < 0;
-  double y = std::fabs(x) / step;
-  double n = std::floor(y);
-  if (y - n >= 0.5) n += 1;
-  double result = n * step;
-  return negative ? -result : result;
-}
+double round_to_step(double x, double step) { return x1007::round_to_step(x, step); }
 
 }  // namespace form

@@ -170,6 +170,14 @@ int index_screen() {
         }
         break;
       case AltP: g_ed.save_on_exit = true; return k;
+      case AltM:
+        // The data service, for the page the appraiser was on last.
+        if (exchange_prompt(k)) {
+          g_ed.save_on_exit = true;
+          return k;
+        }
+        paint_index();
+        break;
       case AltD:
         sketch_menu_key();
         g_ed.save_on_exit = true;

@@ -300,6 +300,11 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
       install_sibling(sh, c.program, c.ending);
     }
     if (std::string(c.ending) == "chmod") ::chmod((sh.root() + "/" + c.program).c_str(), 0644);
+    // Without a program of that name (a folder is none) the data service
+    // is missing: xshell links its own over nothing else.
+    if (c.program == nullptr) {
+      for (const char* d : {"", "/PROG", "/PROG/dsv"}) ::mkdir((sh.root() + d).c_str(), 0777);
+    }
     // The notice takes a key; form1007 comes back where it was left.
     std::string after = c.notice != nullptr ? "{snap}x{snap}" : "{snap}";
     e2e::RunResult r = sh.run(std::string(kAddress) + c.keys + after + "{F3}Y{Esc}", {"SMITH"});

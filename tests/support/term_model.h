@@ -25,6 +25,9 @@ struct TermModel {
   bool visible = true;
   int shape = 0;        // the last DECSCUSR parameter
   std::string unknown;  // sequences it does not know, for the failure message
+  // Clearing the screen fills it with the current background; false: with
+  // the terminal's default colours (GNU screen without bce).
+  bool erases_in_colour = true;
 
   TermModel(int r = 25, int c = 80) : rows(r), cols(c), cells(static_cast<size_t>(r * c)) {}
 
@@ -116,7 +119,7 @@ struct TermModel {
     } else if (final == 'G') {
       col = std::min(cols - 1, arg(0, 1) - 1);
     } else if (final == 'J' && !p.empty() && p[0] == 2) {
-      for (Shown& s : cells) s = Shown{' ', attr()};
+      for (Shown& s : cells) s = Shown{' ', erases_in_colour ? attr() : -1};
     } else if (final == 'm') {
       sgr(p);
     } else if (final == 'c') {

@@ -33,6 +33,13 @@ static bool write_text(const std::string& path, const std::string& bytes) {
   return plat::write_host_file_safely(path, bytes).ok;
 }
 
+// Writes the file only when its bytes differ from what it holds.
+static bool write_if_changed(const std::string& path, const std::string& bytes) {
+  std::string now;
+  if (read_text(path, now) && now == bytes) return true;
+  return write_text(path, bytes);
+}
+
 // Copies src to dst unless dst exists (an installation keeps its own edits).
 static bool copy_if_missing(const std::string& src, const std::string& dst) {
   if (plat::host_path_exists(dst)) return true;
@@ -84,6 +91,20 @@ static const char* const kPakFiles[] = {"morv.pcd",    "1007-A.PAK",  "1007-C.PA
 // The report check's print item and its settings file.
 static const char* const kCheckPak = "1007-G.PAK";
 static const char* const kCheckSettings = "CHECK.CFG";
+
+// True when the path is free or a link into a folder of the suite's
+// programs.
+static bool links_to_suite_build(const std::string& path) {
+  std::string t;
+  switch (plat::host_entry(path, &t)) {
+    case plat::HostEntry::none: return true;
+    case plat::HostEntry::other: return false;
+    case plat::HostEntry::link: break;
+  }
+  if (t.empty()) return false;
+  size_t slash = t.rfind('/');
+  return slash != std::string::npos && plat::host_path_exists(t.substr(0, slash) + "/form1007");
+}
 
 bool prepare_installation(const std::string& root, const std::string& bin_dir, Installation& out,
                           std::vector<std::string>& warnings, std::string& error) {
@@ -144,17 +165,22 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
   copy_if_missing(data + "/prog/NEWRPT.FLD", prog + "/NEWRPT.FLD");
   // The help file is built beside the executables; refresh it every start.
   std::string help;
-  if (read_text(bin_dir + "/FORM.HLP", help)) write_text(prog + "/FORM.HLP", help);
+  if (read_text(bin_dir + "/FORM.HLP", help)) write_if_changed(prog + "/FORM.HLP", help);
   // The programs: C:\PROG\FORM1007.EXE runs the host file prog/form1007.
-  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007"}) {
+  for (const char* name : {"form1007", "k1007", "doc_prnt", "check1007", "dsv"}) {
     std::string link = prog + "/" + name;
+    // A data service the installation has of its own stays: a program, or a
+    // link to anything but a build of the suite (a folder that also holds
+    // form1007).
+    if (std::string(name) == "dsv" && !links_to_suite_build(link)) continue;
     if (!plat::link_host_file(bin_dir + "/" + name, link))
       warnings.push_back(std::string("cannot link ") + name + " into " + prog);
   }
   uint8_t block[2048];
   if (!fill_block(out.settings, block, error)) return false;
   out.block_file = root + "/XSHELL.BLK";
-  if (!write_text(out.block_file, std::string(reinterpret_cast<char*>(block), sizeof block))) {
+  if (!write_if_changed(out.block_file,
+                        std::string(reinterpret_cast<char*>(block), sizeof block))) {
     error = "cannot write " + out.block_file;
     return false;
   }

@@ -78,6 +78,10 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
       {"PLOTTOKEN", "PLOTTOKEN", 64},  // the key the plot program expects as its last argument
       {"NEWFROMDEFAULTS", "NEWFROMDEFAULTS", 2},  // 0: a new report starts empty, not from DEFAULTS
       {"PAPER", "X1007_PAPER", 8, "LETTER|A4"},   // the sheet every print route lays out for
+      {"COMPSDB", "COMPSDB", 200},                // the data service's store on an office server
+      // yes or no: the terminal clears in the current background colour
+      // (unset: known from the terminal's name and terminfo entry)
+      {"ERASEINCOLOUR", "X1007_ERASE_IN_COLOUR", 4, "YES|NO"},
   };
   return defs;
 }

@@ -22,14 +22,14 @@ namespace {
 
 struct Folder {
   std::string c;
-  Folder() {
+  explicit Folder(int files = 300) {
     std::string base = testsupport::make_temp_dir("listing");
     c = base + "/c";
     ::mkdir(c.c_str(), 0777);
     ::mkdir((c + "/Data").c_str(), 0777);
     testsupport::write_file(c + "/Data/Smith.rnt", "x");
     testsupport::write_file(c + "/Readme.TXT", "x");
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < files; ++i)
       testsupport::write_file(c + "/Data/F" + std::to_string(i) + ".TXT", "x");
     plat::drives_init(("C=" + c).c_str(), (c + "/Data").c_str());
     plat::detail::forget_folders();
@@ -109,6 +109,24 @@ TEST(FolderListing, AnotherProcessChangingTheFolderIsSeenAtOnce) {
     elsewhere(s.change);
     EXPECT_EQ(host_of(s.dos), s.host) << s.what;
   }
+}
+
+// A folder too big to read again at every lookup is kept and followed by a
+// watch from its first read; a small one changed just now is read afresh.
+// Either way what another process does is seen at once.
+TEST(FolderListing, ABigFolderIsFollowedAndSeesEveryChange) {
+  Folder f(2000);
+  struct stat st {};
+  ASSERT_EQ(::stat((f.c + "/Data").c_str(), &st), 0);
+  ASSERT_GT(st.st_size, 8192) << "the folder is not big enough to be followed";
+  EXPECT_EQ(host_of("BROWN.RNT"), f.c + "/Data/BROWN.RNT");
+  for (const Step& s : changes_elsewhere(f)) {
+    elsewhere(s.change);
+    EXPECT_EQ(host_of(s.dos), s.host) << s.what;
+  }
+  ASSERT_TRUE(plat::file_rename("C:\\DATA\\SMITH.RNT", "C:\\DATA\\Smith.Old"));
+  EXPECT_EQ(host_of("SMITH.OLD"), f.c + "/Data/Smith.Old");
+  EXPECT_EQ(host_of("SMITH.RNT"), f.c + "/Data/SMITH.RNT");
 }
 
 // Folders untouched for a while are kept by their times alone: a change

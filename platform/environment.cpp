@@ -1,0 +1,12 @@
+// Environment variables through the host.
+#include "platform/environment.h"
+
+#include <cstdlib>
+
+namespace plat {
+
+void set_environment(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+}  // namespace plat
