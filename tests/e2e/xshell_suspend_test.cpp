@@ -61,8 +61,9 @@ TEST(XshellSuspend, AStoppedProgramStopsTheJobAndFgCarriesOn) {
   ASSERT_TRUE(pty.read_until("job-stopped:", from, 5000))
       << "the launcher kept waiting for its stopped program";
 
-  // fg: the form is back and takes the keys again
-  from = pty.output.size();
+  // fg: the form is back and takes the keys again. Its repaint may come in
+  // the same read as the shell's line, so it is looked for after that line.
+  from = pty.output.find("job-stopped:", from) + std::string("job-stopped:").size();
   ASSERT_TRUE(pty.read_until("*** Address ***", from, 5000)) << pty.output.substr(from);
   pty.drain(300);
   pty.type("12 Oak");
