@@ -12,9 +12,9 @@ namespace {
 
 // One section of short lines, one paragraph, as many as the pool holds.
 void fill_with_short_lines() {
-  form::allocPool();
+  form::alloc_pool();
   for (int s = 1; s < form::kSectionCount; ++s) form::append_empty_line(s);
-  for (int n; (n = form::allocLine()) >= 0;) {
+  for (int n; (n = form::alloc_line()) >= 0;) {
     x1007::copy_text(form::line_at(n).text, form::kLineTextSize, "word word word");
     form::link_after(0, form::last_line(0), n);
   }
@@ -25,7 +25,7 @@ void BM_ReflowAFullPoolParagraph(benchmark::State& state) {
     state.PauseTiming();
     fill_with_short_lines();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(form::reflowParagraph(0, form::g_pool.head[0], -1, nullptr));
+    benchmark::DoNotOptimize(form::reflow_paragraph(0, form::g_pool.head[0], -1, nullptr));
   }
 }
 BENCHMARK(BM_ReflowAFullPoolParagraph);

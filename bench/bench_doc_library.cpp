@@ -32,14 +32,14 @@ const char* full_library() {
 
 void BM_ReadLastDocument(benchmark::State& state) {
   const char* lib = full_library();
-  for (auto _ : state) benchmark::DoNotOptimize(form::readDocument(lib, form::kMaxDocuments));
+  for (auto _ : state) benchmark::DoNotOptimize(form::read_document(lib, form::kMaxDocuments));
 }
 BENCHMARK(BM_ReadLastDocument);
 
 void BM_ReplaceFirstDocument(benchmark::State& state) {
   const char* lib = full_library();
   form::Document d{std::string(864, 'y')};
-  for (auto _ : state) benchmark::DoNotOptimize(form::writeDocument(lib, d, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(form::write_document(lib, d, 1));
   form::release_library_claims();
 }
 BENCHMARK(BM_ReplaceFirstDocument);

@@ -46,7 +46,7 @@ void write_block(const std::string& file) {
 int visitable_in(int table, int first, int last) {
   int n = 0;
   for (int f = first; f <= last; ++f) {
-    int k = x1007::field_def(table, f).kind_byte & 0x0F;
+    int k = x1007::field_kind(table, f);
     n += (k != x1007::kind::continuation && k != x1007::kind::computed && k != 7 &&
           k != x1007::kind::hidden);
   }
@@ -122,13 +122,13 @@ void BM_TerminalBytesPerTypedCharacter(benchmark::State& state) {
   for (auto _ : state) {
     x1007::clear_screen(x1007::cls::blank);
     form::build_line_layout(4, 1, 60);
-    form::loadFieldText("");
+    form::load_field_text("");
     plat::Video before = plat::video();
     for (int i = 0; i < 50; ++i) {
       x1007::clear_keys();
       x1007::push_key(x1007::key::Tab);
       x1007::push_key('a' + i % 26);
-      form::editText(i, false);
+      form::edit_text(i, false);
       x1007::read_key();
       std::string update = plat::frame_update(&before, view, plat::video(), view);
       bytes += static_cast<long>(update.size());

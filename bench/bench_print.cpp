@@ -42,7 +42,7 @@ void set_up() {
   for (int t = 0; t < x1007::kTableCount; ++t) {
     for (int f = 0; f < x1007::table(t).count; ++f) {
       const x1007::Field& d = x1007::field_def(t, f);
-      int kind = d.kind_byte & 0x0F;
+      int kind = x1007::field_kind(d);
       bool number = kind == 5 || kind == 6 || kind == 9 || kind == 13;
       std::string v = number ? std::to_string(1000 + 37 * f) : std::string();
       for (int i = 0; !number && i < d.width; ++i)
@@ -57,8 +57,8 @@ void set_up() {
   print::g_pcd.printers[1].device = "PRN";
   print::g_pcd.loaded.commands[5] = "C\r\n";
   print::g_pcd.loaded.numbers[0] = 'X';
-  print::st.queue_f = 'F';
-  print::st.printer = 1;
+  print::g_print_state.queuing = {false, false};
+  print::g_print_state.printer = 1;
 }
 
 void BM_ComposePage(benchmark::State& state) {

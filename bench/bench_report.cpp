@@ -39,7 +39,7 @@ void set_up_full_report() {
 void BM_SaveFullReport(benchmark::State& state) {
   set_up_full_report();
   for (auto _ : state) {
-    int rc = x1007::save_report("C:\\BENCH.RNT", x1007::ResumePosition{'A', 0, 0}, "");
+    bool rc = x1007::save_report("C:\\BENCH.RNT", x1007::ResumePosition{'A', 0, 0}, "").ok;
     benchmark::DoNotOptimize(rc);
   }
 }

@@ -79,6 +79,12 @@ const Table& table(int index);
 int report_field(int table_index, int field);
 // The field record in force (Custom page fields reflect the customisation).
 const Field& field_def(int table_index, int field);
+// A field's kind (kind::text, kind::number, ...): the low nibble of its kind
+// byte; the high nibble is the number style.
+constexpr int field_kind(const Field& f) { return f.kind_byte & 0x0F; }
+inline int field_kind(int table_index, int field) {
+  return field_kind(field_def(table_index, field));
+}
 
 // Value text of a field, NUL-terminated in a buffer of width + 1 bytes.
 char* field_text(int table_index, int field);

@@ -10,10 +10,8 @@
 
 #include "common/exit.h"
 #include "common/form_tables.h"
-#include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/numfmt.h"
-#include "common/screen.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
@@ -124,15 +122,20 @@ std::string damaged_keep_name(std::string_view path) {
 
 namespace {
 
-void blank_row(int row, int col, int n) {
-  put_text(row, col, std::string(size_t(n), ' '), cls::blank);
-}
-
 // The claim form1007 and k1007 hold on the report they have open.
 plat::SharedClaim g_claim;
 bool g_claiming = false;
-// Why the last save failed when no host call tells it.
-std::string g_fail_reason;
+// A failed save; reason empty: the host call that failed tells why.
+SaveResult save_failed(std::string reason = {}) {
+  SaveResult r;
+  if (reason.empty()) {
+    r.disk_full = plat::dos_error() == plat::kErrDiskFull;
+    reason =
+        plat::dos_error() == plat::kErrSharing ? "in use by another program" : plat::error_text();
+  }
+  r.reason = std::move(reason);
+  return r;
+}
 
 // The whole file as it is written: header, separator, the values.
 std::string build_image(const ResumePosition& at, std::string_view state_line) {
@@ -202,26 +205,22 @@ ConversionList conversion_list(int version) {
   return list;
 }
 
-namespace {
-bool g_read_found_nothing = false;  // the last read_report found no file at all
-}  // namespace
-
-int read_report(std::string_view dos_path) {
+ReadResult read_report(std::string_view dos_path) {
+  constexpr ReadResult bad = ReadResult::unreadable;
   g_report.checksum = 0;
   std::memset(g_report.header, 0, sizeof g_report.header);
   plat::File f = plat::file_open(dos_path, plat::OpenMode::read);
-  g_read_found_nothing = !f && plat::host_errno() == ENOENT;
-  if (!f) return 1;
+  if (!f) return plat::host_errno() == ENOENT ? ReadResult::missing : bad;
   ByteReader in{f};
   for (int i = 0; i < kHeaderSize; ++i) {
     int c = in.next();
-    if (c < 0) return 1;
+    if (c < 0) return bad;
     g_report.header[i] = uint8_t(c);
   }
-  if (!has_form_code(g_report.header)) return 1;
+  if (!has_form_code(g_report.header)) return bad;
   ConversionList list = conversion_list(g_report.header[kVersionAt]);
-  if (g_report.header[kVersionAt] != kReportVersion && list.size == 0) return 1;
-  if (in.next() != kSeparator) return 1;
+  if (g_report.header[kVersionAt] != kReportVersion && list.size == 0) return bad;
+  if (in.next() != kSeparator) return bad;
 
   char command[kCommandBuffer];
   int counter = 0;
@@ -242,7 +241,7 @@ int read_report(std::string_view dos_path) {
         int c = in.next();
         if (c < 0 || c == 0xFF) {
           g_report.checksum = acc;
-          return 1;
+          return bad;
         }
         uint8_t byte = uint8_t(c);
         acc = checksum_add(acc, &byte, 1);
@@ -256,7 +255,7 @@ int read_report(std::string_view dos_path) {
     }
   }
   g_report.checksum = acc;
-  return 0;
+  return ReadResult::whole;
 }
 
 int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed) {
@@ -264,7 +263,8 @@ int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed
   g_report.loaded_from_file = false;
   g_report.damaged_file = false;
   resumed = false;
-  if (read_report(dos_path) == 0) {
+  const ReadResult read = read_report(dos_path);
+  if (read == ReadResult::whole) {
     const uint8_t* h = g_report.header;
     if (checksum_stored(g_report.checksum) == h[kChecksumAt]) {
       g_report.client = get16(h + kClientAt);
@@ -289,7 +289,7 @@ int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed
   }
   // A file that is there but could not be read is damaged; no file (a new
   // report) needs no second look.
-  g_report.damaged_file = !g_read_found_nothing && plat::file_exists(dos_path);
+  g_report.damaged_file = read != ReadResult::missing && plat::file_exists(dos_path);
   std::memset(g_report.header, 0, sizeof g_report.header);
   init_new_report();
   return 0;
@@ -302,7 +302,7 @@ void init_new_report() {
   for (int t = 0; t < kTableCount; ++t) {
     for (int fi = 0; fi < table(t).count; ++fi) {
       const Field& f = field_def(t, fi);
-      if ((f.kind_byte & 0x0F) != kind::computed) continue;
+      if (field_kind(f) != kind::computed) continue;
       format_number(0.0, field_text(t, fi), f.width, f.style, f.kind_byte);
     }
   }
@@ -325,22 +325,16 @@ void settle_interrupted_save(std::string_view dos_path) {
   plat::remove_stray_temporaries(backup_name(dos_path));
 }
 
-int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
-                bool with_backup) {
-  blank_row(24, 0, 22);
-  put_text(24, 1, "Saving...", cls::highlight);
-  g_report.folder_warning = false;
-  g_fail_reason.clear();
+SaveResult save_report(std::string_view dos_path, const ResumePosition& at,
+                       std::string_view state_line, bool with_backup) {
   // A report the user made read-only stays as it is (-1).
   const int writable = plat::file_writable(dos_path);
   const bool exists = writable != 0;
   // A report that was new when this program opened it and is on the disk
   // now was saved by another program meanwhile: its work is not replaced.
-  if (exists && g_claiming && !g_claim.file) {
-    g_fail_reason = "saved by another program since this one started it";
-    return 1;
-  }
-  if (writable < 0) return 1;
+  if (exists && g_claiming && !g_claim.file)
+    return save_failed("saved by another program since this one started it");
+  if (writable < 0) return save_failed();
   // The new report is written whole beside the old one and flushed; the old
   // one then gets its backup name by a link (or a copy), and only then is the
   // new one renamed over it: at every moment SMITH.RNT is a whole report. A
@@ -349,10 +343,7 @@ int save_report(std::string_view dos_path, const ResumePosition& at, std::string
   std::string keep;
   if (exists && g_report.damaged_file) {
     keep = damaged_keep_name(dos_path);
-    if (keep.empty()) {
-      g_fail_reason = "no free name to keep the unreadable file";
-      return 1;
-    }
+    if (keep.empty()) return save_failed("no free name to keep the unreadable file");
   } else if (exists && with_backup) {
     keep = backup_name(dos_path);
   }
@@ -361,71 +352,17 @@ int save_report(std::string_view dos_path, const ResumePosition& at, std::string
   options.backup = keep;
   options.claim = g_claiming ? &g_claim : nullptr;
   plat::SafeWriteResult r = plat::write_file_safely(dos_path, image, options);
-  if (!r.ok) return 1;
+  if (!r.ok) return save_failed();
   g_report.damaged_file = false;
-  g_report.folder_warning = r.folder_warning;
-  return 0;
+  return SaveResult{true, r.folder_warning, false, {}};
 }
 
-std::string save_failure_reason() {
-  if (!g_fail_reason.empty()) return g_fail_reason;
-  if (plat::dos_error() == plat::kErrSharing) return "in use by another program";
-  return plat::error_text();
-}
-
-std::string save_failure_prompt(std::string_view dos_path) {
-  // The write itself ran out of room (bytes, inodes or quota).
-  if (g_fail_reason.empty() && plat::dos_error() == plat::kErrDiskFull)
-    return "Disk Full!: A=Abort/R=Retry ";
-  std::string prompt = "Error writing " + std::string(dos_path) + ": " + save_failure_reason();
-  const std::string choice = "  A=Abort/R=Retry ";
-  if (prompt.size() + choice.size() > 76) prompt.resize(76 - choice.size());
-  return prompt + choice;
-}
-
-namespace {
-
-// Runs a save until it succeeds or the user answers A at its prompt.
-template <class Save>
-bool retry_save(std::string_view dos_path, Save save) {
-  while (save() != 0) {
-    const std::string prompt = save_failure_prompt(dos_path);
-    const bool disk_full = prompt.compare(0, 10, "Disk Full!") == 0;
-    const int row = disk_full ? 24 : 23;
-    put_text(row, disk_full ? 0 : 4, prompt, cls::message);
-    if (disk_full) {
-      set_cursor(24, 27);
-      beep();
-    }
-    int key = get_choice_key("AR\r", true);
-    blank_row(row, disk_full ? 0 : 2, 76);
-    if (key == 'A') return false;
-  }
-  if (g_report.folder_warning) {
-    std::string note = "Saved " + std::string(file_name_of(dos_path)) +
-                       "; warning: its folder could not be flushed";
-    put_text(23, 4, note.substr(0, 76), cls::message);
-  }
-  return true;
-}
-
-}  // namespace
-
-bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
-                     std::string_view state_line, bool with_backup) {
-  return retry_save(dos_path, [&] { return save_report(dos_path, at, state_line, with_backup); });
-}
-
-int save_state_line(std::string_view dos_path, std::string_view state_line) {
-  g_report.folder_warning = false;
-  g_fail_reason.clear();
+SaveResult save_state_line(std::string_view dos_path, std::string_view state_line) {
   std::string bytes;
-  if (!plat::read_whole_file(dos_path, bytes, size_t(64) << 20)) return 1;
+  if (!plat::read_whole_file(dos_path, bytes, size_t(64) << 20)) return save_failed();
   if (bytes.size() < size_t(kHeaderSize + 1) ||
-      !has_form_code(reinterpret_cast<const uint8_t*>(bytes.data()))) {
-    g_fail_reason = "the file is no report";
-    return 1;
-  }
+      !has_form_code(reinterpret_cast<const uint8_t*>(bytes.data())))
+    return save_failed("the file is no report");
   size_t len = std::min(state_line.size(), size_t(kStateLineSize - 1));
   len = std::min(len, state_line.find('\0'));
   std::memset(&bytes[kStateLineAt], 0, kStateLineSize);
@@ -438,14 +375,9 @@ int save_state_line(std::string_view dos_path, std::string_view state_line) {
   options.claim = held ? &g_claim : &brief;
   plat::SafeWriteResult r = plat::write_file_safely(dos_path, bytes, options);
   if (!held) plat::release_shared_file(brief);
-  if (!r.ok) return 1;
+  if (!r.ok) return save_failed();
   std::memcpy(g_report.header + kStateLineAt, bytes.data() + kStateLineAt, kStateLineSize);
-  g_report.folder_warning = r.folder_warning;
-  return 0;
-}
-
-bool save_state_line_with_retry(std::string_view dos_path, std::string_view state_line) {
-  return retry_save(dos_path, [&] { return save_state_line(dos_path, state_line); });
+  return SaveResult{true, r.folder_warning, false, {}};
 }
 
 int claim_report(std::string_view dos_path) {

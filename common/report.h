@@ -16,8 +16,7 @@ struct ReportState {
   uint16_t client = 0, appraiser = 0, review_appraiser = 0;
   uint8_t checksum = 0;  // accumulator of the last read
   bool loaded_from_file = false;
-  bool damaged_file = false;    // a file existed but could not be read
-  bool folder_warning = false;  // last save: in place, folder not flushed
+  bool damaged_file = false;  // a file existed but could not be read
 };
 extern ReportState g_report;
 
@@ -28,36 +27,41 @@ struct ResumePosition {
   int field = -1;
 };
 
-// 0 when the whole file was read, 1 otherwise.
-int read_report(std::string_view dos_path);
+// What reading a report found: the whole file read, no file at all, or a
+// file that could not be read whole (host_errno() tells a host failure).
+enum class ReadResult { whole, missing, unreadable };
+ReadResult read_report(std::string_view dos_path);
+
+// What a save did. A failed save says why: reason is the text the prompt
+// shows, disk_full that the write itself ran out of room (bytes, inodes or
+// quota).
+struct SaveResult {
+  bool ok = false;              // the new file is in place
+  bool folder_warning = false;  // ... but its folder could not be flushed
+  bool disk_full = false;
+  std::string reason;
+};
+
 // 1 when an existing report was loaded, 0 when a new one was set up; ends the
 // program for an old version that cannot be converted. Restores the resume
 // position into resume (and sets resumed) when the checksum matches.
 int open_report(std::string_view dos_path, ResumePosition& resume, bool& resumed);
-// 0 when saved, 1 on failure (dos_error() / host_errno() or
-// save_failure_reason() tell why). state_line goes to header offset 33 (empty
+// Saves the values in memory. state_line goes to header offset 33 (empty
 // for the form program). The new report is written whole beside the old one
 // and flushed; then, with with_backup, the old one is linked (or copied) to
 // its backup name; only then is the new one renamed over it, so at every
 // moment the report is whole, old or new. A report that could not be read at
 // open is kept under a name of its own the same way before the first save
 // replaces it.
-int save_report(std::string_view dos_path, const ResumePosition& at, std::string_view state_line,
-                bool with_backup = false);
+SaveResult save_report(std::string_view dos_path, const ResumePosition& at,
+                       std::string_view state_line, bool with_backup = false);
 void init_new_report();
-// Saves to dos_path until it succeeds or the user answers A at
-// "Disk Full!: A=Abort/R=Retry " (the write ran out of room) or at
-// "Error writing %s: REASON  A=Abort/R=Retry "; true when saved.
-bool save_with_retry(std::string_view dos_path, const ResumePosition& at,
-                     std::string_view state_line, bool with_backup = false);
 // The print program's save: the report's current bytes with only the state
 // line of the header replaced (the values on the disk are never written from
-// memory), through the safe writer. 0 when saved, 1 on failure.
-int save_state_line(std::string_view dos_path, std::string_view state_line);
-bool save_state_line_with_retry(std::string_view dos_path, std::string_view state_line);
-// The reason of the last failed save, and the prompt that tells it.
-std::string save_failure_reason();
-std::string save_failure_prompt(std::string_view dos_path);
+// memory), through the safe writer.
+SaveResult save_state_line(std::string_view dos_path, std::string_view state_line);
+// The saves the appraiser watches, with their prompt, are in
+// common/save_prompt.h.
 // Claims the report for this program (an advisory lock on the file that the
 // kernel drops when the program ends in any way); later saves carry the
 // claim onto the new file. 1 when claimed (a report not yet on the disk is

@@ -244,6 +244,7 @@ struct HostOps {
   // The path with every link followed; -1 with ENOENT when it does not exist,
   // ELOOP for a link that leads nowhere or in a circle.
   int (*real_path)(const char* path, std::string* out);
+  int (*symlink)(const char* target, const char* link);  // a symbolic link at link
 };
 HostOps& host_ops();  // the table in force
 const HostOps& default_host_ops();

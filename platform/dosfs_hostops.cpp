@@ -63,6 +63,7 @@ int host_fstat(int fd, HostStat* out) {
   return 0;
 }
 int host_link(const char* from, const char* to) { return ::link(from, to); }
+int host_symlink(const char* target, const char* link) { return ::symlink(target, link); }
 int host_real_path(const char* path, std::string* out) {
   char buf[PATH_MAX];
   if (::realpath(path, buf) != nullptr) {
@@ -108,6 +109,7 @@ constexpr HostOps kDefaultOps = {
     host_open,  host_read,  host_write, host_close, host_fsync,
     host_rename, host_unlink, host_free_bytes, host_stat, host_lseek,
     host_mkdir, host_lock,  host_list_dir, host_link, host_fstat, host_real_path,
+    host_symlink,
 };
 // clang-format on
 HostOps g_ops = kDefaultOps;

@@ -2,8 +2,10 @@
 # The house style (.clang-format) on C++ sources.
 #   scripts/format.sh FILE...           formats the files in place
 #   scripts/format.sh --check [FILE...] lists the files that differ from the
-#                                       style (all tracked sources without
-#                                       files) and fails when there is one
+#                                       style (without files: all tracked
+#                                       sources, or outside a git checkout
+#                                       all sources but the build folders)
+#                                       and fails when there is one
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fmt=$(command -v clang-format-14 || command -v clang-format || true)
@@ -21,7 +23,18 @@ if [ $# -eq 0 ]; then
     echo "usage: scripts/format.sh FILE... | --check [FILE...]" >&2
     exit 2
   fi
-  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  else
+    # Not a git checkout (an unpacked archive): every source outside the
+    # build folders.
+    mapfile -t files < <(find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) \
+      -print | sed 's|^\./||' | sort)
+  fi
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "format.sh: no sources found to check in $(pwd)" >&2
+    exit 2
+  fi
 else
   files=("$@")
 fi

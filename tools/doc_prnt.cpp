@@ -1,8 +1,6 @@
 // doc_prnt: prints a document library or a block file on PRN. Each string of
 // each document goes out as lines ending in CR LF, with a blank line between
 // documents. Run by form1007 with the file's DOS path as its one argument.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +10,7 @@
 #include "common/launcher.h"
 #include "form/addendum/block_file.h"
 #include "platform/dosfs.h"
+#include "platform/host_paths.h"
 #include "platform/printer_device.h"
 
 namespace {
@@ -66,9 +65,9 @@ std::string file_to_print(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc != 2) return fail("usage:", "doc_prnt FILE");
-  char cwd[4096];
-  if (::getcwd(cwd, sizeof cwd) == nullptr) std::snprintf(cwd, sizeof cwd, "/");
-  plat::drives_init(std::getenv("XSHELL_DRIVES"), cwd);
+  std::string cwd = plat::host_working_directory();
+  if (cwd.empty()) cwd = "/";
+  plat::drives_init(std::getenv("XSHELL_DRIVES"), cwd.c_str());
   const std::string path = file_to_print(argv[1]);
   std::string bytes;
   if (!plat::file_exists(path) || !plat::read_whole_file(path, bytes, 16u << 20))

@@ -56,7 +56,7 @@ bool load_report(std::string_view report_path, std::string& why) {
     why = "there is no report " + std::string(report_path);
     return false;
   }
-  if (read_report(report_path) != 0) {
+  if (read_report(report_path) != ReadResult::whole) {
     why = "the report " + std::string(report_path) + " cannot be read: it is damaged or cut short";
     return false;
   }

@@ -79,7 +79,7 @@ Adjustments comp_adjustments(int column) {
   const double rent = comp_rent(column);
   const CompColumn& c = comp_column(column);
   for (int f = c.grid_first; f <= c.grid_last; ++f) {
-    if ((field_def(kGridScreen, f).kind_byte & 0x0F) != kind::adjust) continue;
+    if (field_kind(kGridScreen, f) != kind::adjust) continue;
     double amount = adjustment_amount(f, rent);
     a.net += amount;
     a.gross += std::fabs(amount);

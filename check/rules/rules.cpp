@@ -217,12 +217,12 @@ std::vector<Place> places_of(const Rule& r) {
     case Scope::adjustments:
       for (int c = kFirstComp; c <= kLastComp; ++c)
         for (int f = column_first(c, kGrid); f <= column_last(c, kGrid); ++f)
-          if ((field_def(kGrid, f).kind_byte & 0x0F) == kind::adjust) out.push_back({kGrid, f, c});
+          if (field_kind(kGrid, f) == kind::adjust) out.push_back({kGrid, f, c});
       break;
     case Scope::numbers:
       for (int t = 0; t < kTableCount; ++t)
         for (int f = 0; f < table(t).count; ++f)
-          if ((field_def(t, f).kind_byte & 0x0F) == kind::number)
+          if (field_kind(t, f) == kind::number)
             out.push_back({t, f, t <= kGrid ? column_of_field(t, f) : 0});
       break;
   }

@@ -48,7 +48,7 @@ void store_number(int table, int field, double value) {
 }
 
 bool is_number_field(int table, int field) {
-  const int k = x1007::field_def(table, field).kind_byte & 0x0F;
+  const int k = x1007::field_kind(table, field);
   return k == x1007::kind::number || k == x1007::kind::computed || k == x1007::kind::adjust;
 }
 
@@ -133,7 +133,7 @@ void clear_column(int grid_column) {
     const int t = table_of(screen);
     for (int f = x1007::column_first(grid_column, screen);
          f <= x1007::column_last(grid_column, screen); ++f) {
-      if ((x1007::field_def(t, f).kind_byte & 0x0F) == x1007::kind::computed) store_number(t, f, 0);
+      if (x1007::field_kind(t, f) == x1007::kind::computed) store_number(t, f, 0);
       else store_text(t, f, "");
     }
   }

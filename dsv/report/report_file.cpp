@@ -4,6 +4,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "common/report_name.h"
+#include "common/save_prompt.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 
@@ -52,9 +53,11 @@ bool save_report_file(ReportFile& r) {
     if (r.problem.empty()) r.problem = r.name + " is not open";
     return false;
   }
-  if (x1007::save_report(r.path, r.resume, "", x1007::setting_byte(x1007::setting::BACKUP) != 0) !=
-      0) {
-    r.problem = "cannot write " + r.name + ": " + x1007::save_failure_reason();
+  x1007::show_saving();
+  const x1007::SaveResult saved =
+      x1007::save_report(r.path, r.resume, "", x1007::setting_byte(x1007::setting::BACKUP) != 0);
+  if (!saved.ok) {
+    r.problem = "cannot write " + r.name + ": " + saved.reason;
     return false;
   }
   return true;

@@ -23,7 +23,7 @@ bool addendum_visit_active();
 
 // The section visit: from_menu from the sections menu, else from the form
 // field bound to the section (Alt-A or the automatic spill), whose text
-// stands in the edit line. scratch is a line buffer of at least 80 bytes.
-void openSection(char* scratch, int section, bool from_menu);
+// stands in the edit line.
+void open_section(int section, bool from_menu);
 
 }  // namespace form

@@ -1,6 +1,7 @@
-// The addendum editor: window, painting, the main loop and its key table,
-// Enter and ^Y, rulers and tabs, paragraph marks, reset, and the ^K block
-// commands with block files.
+// The addendum editor: the main loop and its key table, moving, Enter and
+// ^Y, rulers and tabs, paragraph marks, inserts from the libraries,
+// extraction and reset. Painting is in addendum_paint.cpp, the ^K block
+// commands in addendum_blocks.cpp.
 #include "form/addendum/addendum_editor.h"
 
 #include <algorithm>
@@ -9,22 +10,18 @@
 #include <vector>
 
 #include "common/keyboard.h"
-#include "common/launcher.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
+#include "form/addendum/addendum_blocks.h"
 #include "form/addendum/addendum_file.h"
-#include "form/addendum/block_file.h"
+#include "form/addendum/addendum_paint.h"
+#include "form/addendum/editor_chain.h"
 #include "form/documents/doc_insert.h"
-#include "form/documents/doc_library.h"
 #include "form/editor/line_editor.h"
 #include "form/editor/page_editor.h"
 #include "form/extract/extract_addendum.h"
-#include "form/menus/file_picker.h"
 #include "form/spelling/spell_check.h"
-#include "platform/dosfs.h"
-#include "platform/process.h"
-#include "platform/safe_write.h"
 
 namespace form {
 
@@ -34,185 +31,16 @@ AddendumEditorHooks g_addendum_hooks;
 namespace {
 
 using namespace x1007::key;
+using namespace aed;
 namespace cls = x1007::cls;
 using lineflag::MARK_C;
 using lineflag::MARK_M;
 using lineflag::PARA_END;
 using lineflag::RULER;
 
-constexpr int kInfoTop = 9, kInfoLeft = 13, kInfoBottom = 15, kInfoRight = 67;
 constexpr int kZapLeft = 20, kZapTop = 8, kZapRight = 59, kZapBottom = 14;
 
-AddendumLine& L(int i) { return line_at(i); }
-uint8_t& flags(int i) { return line_at(i).flags; }
-int next_of(int i) { return i < 0 ? -1 : line_at(i).next; }
-int prev_of(int i) { return i < 0 ? -1 : line_at(i).prev; }
-
-// ---- Positions in the chain ----
-
-int position_of(int section, int line) {
-  int n = 0;
-  for (int c = g_pool.head[section]; c >= 0 && n <= kPoolLines; c = next_of(c), ++n)
-    if (c == line) return n;
-  return -1;
-}
-
-int lines_above(int line) {
-  int n = 0;
-  for (int c = prev_of(line); c >= 0 && n < kPoolLines; c = prev_of(c)) ++n;
-  return n;
-}
-
-// The ruler in force for a line: the nearest ruler at or above it.
-int ruler_for(int line) {
-  for (int c = line; c >= 0; c = prev_of(c))
-    if (is_ruler(c)) return c;
-  return -1;
-}
-
-bool in_block(const AddendumEditor& ed, int line, int col) {
-  if (ed.block_state != 2 || ed.marks.begin_line < 0 || ed.marks.end_line < 0) return false;
-  int p = position_of(ed.section, line);
-  int b = position_of(ed.section, ed.marks.begin_line);
-  int e = position_of(ed.section, ed.marks.end_line);
-  if (p < b || p > e) return false;
-  if (p == b && col < ed.marks.begin_col) return false;
-  if (p == e && col > ed.marks.end_col) return false;
-  return true;
-}
-
-void order_marks(AddendumEditor& ed) {
-  BlockMarks& m = ed.marks;
-  if (m.begin_line < 0 || m.end_line < 0) return;
-  int b = position_of(ed.section, m.begin_line);
-  int e = position_of(ed.section, m.end_line);
-  if (e < b || (e == b && m.end_col < m.begin_col)) {
-    std::swap(m.begin_line, m.end_line);
-    std::swap(m.begin_col, m.end_col);
-  }
-}
-
-void drop_block(AddendumEditor& ed) {
-  ed.block_state = 0;
-  ed.marks = BlockMarks{};
-}
-
-// ---- Painting ----
-
-void margin_marker(int row, int line) {
-  if (line < 0) {
-    x1007::put_char_at(row, 79, x1007::box::vertical, cls::frame);
-    return;
-  }
-  uint8_t f = flags(line);
-  int marked = (f & MARK_M) != 0 ? 2 : 1;
-  if ((f & RULER) != 0) x1007::put_char_at(row, 79, kRulerDot, 1);
-  else if ((f & MARK_C) != 0) x1007::put_char_at(row, 79, (f & PARA_END) != 0 ? '*' : '+', marked);
-  else if ((f & PARA_END) != 0) x1007::put_char_at(row, 79, '<', marked);
-  else x1007::put_char_at(row, 79, x1007::box::vertical, (f & MARK_M) != 0 ? 2 : 3);
-}
-
-void paint_line(const AddendumEditor& ed, int row, int line) {
-  if (line < 0) {
-    x1007::clear_rect(cls::underscore, row, 1, row, kTextCols);
-    margin_marker(row, -1);
-    return;
-  }
-  const char* t = L(line).text;
-  int n = line_length(line);
-  // The columns of this line inside a shown block: from..to.
-  int from = kTextCols, to = -1;
-  if (ed.block_state == 2 && ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) {
-    int p = position_of(ed.section, line);
-    int b = position_of(ed.section, ed.marks.begin_line);
-    int e = position_of(ed.section, ed.marks.end_line);
-    if (p >= b && p <= e) {
-      from = p == b ? ed.marks.begin_col : 0;
-      to = p == e ? ed.marks.end_col : kTextCols;
-    }
-  }
-  for (int c = 0; c < kTextCols; ++c) {
-    if (c < n)
-      x1007::put_char_at(row, 1 + c, static_cast<uint8_t>(t[c]),
-                         c >= from && c <= to ? cls::message : cls::value);
-    else x1007::put_char_at(row, 1 + c, '_', cls::underscore);
-  }
-  margin_marker(row, line);
-}
-
-void show_ruler_bar(int line) {
-  int r = ruler_for(line);
-  for (int c = 0; c < kTextCols; ++c) {
-    uint8_t ch = kRulerDot;
-    if (r >= 0 && c < line_length(r)) ch = static_cast<uint8_t>(L(r).text[c]);
-    x1007::put_char_at(13, 1 + c, ch, cls::label);
-  }
-}
-
-void show_remaining() {
-  x1007::put_text(kWinTop, 54, x1007::format("Remaining Lines: %3d", g_pool.free_count),
-                  cls::label);
-}
-
-void show_column(int col) {
-  x1007::put_text(kWinTop, 5, x1007::format("Column: %2d", col), cls::label);
-}
-
-// The whole bottom row, corners included: a save blanks the row's start for
-// its "Saving..." message.
-void paint_bottom_frame() {
-  x1007::put_char_at(kWinBottom, 0, x1007::box::bottom_left, cls::frame);
-  x1007::set_text_cursor(kWinBottom, 1);
-  x1007::put_repeat(78, x1007::box::horizontal, cls::frame);
-  x1007::put_char_at(kWinBottom, 79, x1007::box::bottom_right, cls::frame);
-  x1007::put_text(kWinBottom, 26, " <F3>,<ESC> RETURN TO FORM ", cls::label);
-  show_insert_mode();
-}
-
-void paint_top_frame() {
-  x1007::set_text_cursor(kWinTop, 1);
-  x1007::put_repeat(78, x1007::box::horizontal, cls::frame);
-  x1007::put_text(kWinTop, 34, " ADDENDUM ", cls::label);
-  show_remaining();
-}
-
-}  // namespace
-
-void settle_row(AddendumEditor& ed) {
-  ed.row = std::clamp(ed.row, kFirstTextRow, kLastTextRow);
-  ed.row = std::min(ed.row, kFirstTextRow + lines_above(ed.cur));
-}
-
-void repaint_window(AddendumEditor& ed) {
-  settle_row(ed);
-  int top = ed.cur;
-  for (int r = ed.row; r > kFirstTextRow && prev_of(top) >= 0; --r) top = prev_of(top);
-  int c = top;
-  for (int r = kFirstTextRow; r <= kLastTextRow; ++r) {
-    paint_line(ed, r, c);
-    if (c >= 0) c = next_of(c);
-  }
-  show_ruler_bar(ed.cur);
-  show_remaining();
-}
-
-void openAddendumWindow() {
-  x1007::save_window(kWinTop, 0, kWinBottom, 79);
-  x1007::clear_rect(cls::underscore, kWinTop, 0, kWinBottom, 79);
-  x1007::put_box(kWinTop, 0, kWinBottom, 79);
-  x1007::put_text(kWinTop, 34, " ADDENDUM ", cls::label);
-  x1007::put_text(kWinBottom, 26, " <F3>,<ESC> RETURN TO FORM ", cls::label);
-  build_line_layout(kFirstTextRow, 1, kTextCols);
-  g_line.layout.max_len = kAddendumLineMax;
-}
-
-void closeAddendumWindow() { x1007::restore_window(kWinTop, 0, kWinBottom, 79); }
-
-namespace {
-
 // ---- Moving ----
-
-void clamp_col(AddendumEditor& ed) { ed.col = std::clamp(ed.col, 0, line_length(ed.cur)); }
 
 void to_line(AddendumEditor& ed, int line, int row_delta) {
   if (line < 0) return;
@@ -239,7 +67,7 @@ void key_down(AddendumEditor& ed, int) {
   clamp_col(ed);
 }
 
-bool block_moves(const AddendumEditor& ed) { return ed.block_state != 0; }
+bool block_moves(const AddendumEditor& ed) { return ed.block_state != BlockState::none; }
 
 void key_left(AddendumEditor& ed, int k) {
   if (block_moves(ed) && ed.col > 0) {
@@ -360,7 +188,7 @@ void clear_marks_on(AddendumEditor& ed, int line) {
 }
 
 void key_enter(AddendumEditor& ed, int) {
-  int n = allocLine();
+  int n = alloc_line();
   if (n < 0) {
     x1007::beep();
     return;
@@ -403,8 +231,8 @@ void key_delete(AddendumEditor& ed, int) {
   int n = next_of(c);
   bool at_end = line_length(c) == 0 || line_length(c) == g_len_before_key;
   if (at_end && n >= 0 && !is_ruler(n) && !is_ruler(c)) flags(c) &= static_cast<uint8_t>(~PARA_END);
-  ed.cur = reflowParagraph(ed.section, c, 1, &ed.marks);
-  if (ed.marks.begin_line < 0) ed.block_state = 0;
+  ed.cur = reflow_paragraph(ed.section, c, 1, &ed.marks);
+  if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
   clamp_col(ed);
 }
 
@@ -419,7 +247,7 @@ void key_delete_line(AddendumEditor& ed, int) {
   }
   int n = next_of(c);
   unlink_line(ed.section, c);
-  freeLine(c);
+  free_line(c);
   ed.cur = n;
   if (is_ruler(n) && prev_of(n) >= 0 && !is_ruler(prev_of(n))) flags(prev_of(n)) |= PARA_END;
   settle_row(ed);
@@ -456,12 +284,12 @@ void key_tab(AddendumEditor& ed, int) {
   ed.col = at + std::max(add, 0);
   if (prev_of(ed.cur) >= 0 && !is_ruler(prev_of(ed.cur))) flags(prev_of(ed.cur)) |= PARA_END;
   if (line_length(ed.cur) > kReflowWidth)
-    ed.cur = reflowParagraph(ed.section, ed.cur, 1, &ed.marks);
+    ed.cur = reflow_paragraph(ed.section, ed.cur, 1, &ed.marks);
   if (kind == 'R' || kind == 'D') start_aligned_typing(kind == 'D');
 }
 
 void key_insert_ruler(AddendumEditor& ed, int) {
-  int n = allocLine();
+  int n = alloc_line();
   if (n < 0) {
     x1007::beep();
     return;
@@ -487,8 +315,6 @@ void toggle_mark(AddendumEditor& ed, uint8_t mark) {
 
 void key_mark_m(AddendumEditor& ed, int) { toggle_mark(ed, MARK_M); }
 void key_mark_c(AddendumEditor& ed, int) { toggle_mark(ed, MARK_C); }
-
-bool take_lines(int count, std::vector<int>& out);
 
 bool g_bottom_row_dirty = false;  // a message on row 24 waits for the next key
 
@@ -548,8 +374,8 @@ void key_documents(AddendumEditor& ed, int k) {
                      ? g_addendum_hooks.insert_documents(ed, scraps)
                      : insert_library_text(ed, scraps);
   if (changed) {
-    ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
-    if (ed.marks.begin_line < 0) ed.block_state = 0;
+    ed.cur = reflow_paragraph(ed.section, ed.cur, -1, &ed.marks);
+    if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
     clamp_col(ed);
   }
 }
@@ -569,13 +395,6 @@ void key_extract(AddendumEditor& ed, int) {
     ed.col = col;
     clamp_col(ed);
   }
-}
-
-// ^Q and a letter: L checks the section's spelling.
-void quick_command(AddendumEditor& ed, int) {
-  int k = x1007::read_key();
-  if (k == 'L' || k == 'l' || k == ctrl('L')) check_section_spelling(ed);
-  else x1007::beep();
 }
 
 // The ZAP question over the common dialog box; true on Y.
@@ -608,8 +427,8 @@ void key_save(AddendumEditor&, int) {
 
 void key_escape(AddendumEditor& ed, int) {
   // The marks stay: ^K H shows the block again.
-  if (ed.block_state != 0) {
-    ed.block_state = 0;
+  if (ed.block_state != BlockState::none) {
+    ed.block_state = BlockState::none;
     return;
   }
   ed.leave = true;
@@ -617,59 +436,66 @@ void key_escape(AddendumEditor& ed, int) {
 
 void key_leave(AddendumEditor& ed, int) { ed.leave = true; }
 
-void block_command(AddendumEditor& ed, int);
+// ^Q and a letter: L checks the section's spelling.
+void quick_command(AddendumEditor& ed, int) {
+  int k = x1007::read_key();
+  if (k == 'L' || k == 'l' || k == ctrl('L')) check_section_spelling(ed);
+  else x1007::beep();
+}
 
 // ---- The key table ----
 
+// clang-format off
 constexpr AddendumKey kKeys[] = {
-    // key            action            allowed in block state
-    {Up, key_up, true},
-    {ctrl('E'), key_up, true},
-    {F5, key_up, true},
-    {Down, key_down, true},
-    {ctrl('X'), key_down, true},
-    {F9, key_down, true},
-    {Left, key_left, true},
-    {F7, key_left, true},
-    {ctrl('S'), key_left, true},
-    {ctrl('A'), key_left, true},
-    {CtrlLeft, key_left, true},
-    {Right, key_right, true},
-    {F8, key_right, true},
-    {ctrl('D'), key_right, true},
-    {ctrl('F'), key_right, true},
-    {CtrlRight, key_right, true},
-    {Home, key_home_end, true},
-    {End, key_home_end, true},
-    {PgUp, key_page_up, true},
-    {ctrl('R'), key_page_up, true},
-    {PgDn, key_page_down, true},
-    {ctrl('C'), key_page_down, true},
-    {CtrlPgUp, key_para_up, true},
-    {CtrlPgDn, key_para_down, true},
-    {CtrlHome, key_top, true},
-    {CtrlEnd, key_bottom, true},
-    {ctrl('B'), key_nothing, true},  // the reflow before dispatch is its work
-    {Enter, key_enter, false},
-    {Del, key_delete, false},
-    {ctrl('G'), key_delete, false},
-    {ctrl('T'), key_delete, false},
-    {ctrl('Y'), key_delete_line, false},
-    {Tab, key_tab, false},
-    {ctrl('N'), key_nothing, true},
-    {AltI, key_insert_ruler, false},
-    {AltM, key_mark_m, false},
-    {AltC, key_mark_c, false},
-    {F6, key_documents, false},
-    {ShiftF6, key_documents, false},
-    {AltX, key_extract, false},
-    {AltZ, key_zap, false},
-    {F2, key_save, true},
-    {Esc, key_escape, true},
-    {F3, key_leave, true},
-    {ctrl('K'), block_command, true},
-    {ctrl('Q'), quick_command, false},
+    // key          action             in block  leaves the line vertically
+    {Up,           key_up,            true,  true},
+    {ctrl('E'),    key_up,            true,  true},
+    {F5,           key_up,            true,  true},
+    {Down,         key_down,          true,  true},
+    {ctrl('X'),    key_down,          true,  true},
+    {F9,           key_down,          true,  true},
+    {Left,         key_left,          true,  false},
+    {F7,           key_left,          true,  false},
+    {ctrl('S'),    key_left,          true,  false},
+    {ctrl('A'),    key_left,          true,  false},
+    {CtrlLeft,     key_left,          true,  false},
+    {Right,        key_right,         true,  false},
+    {F8,           key_right,         true,  false},
+    {ctrl('D'),    key_right,         true,  false},
+    {ctrl('F'),    key_right,         true,  false},
+    {CtrlRight,    key_right,         true,  false},
+    {Home,         key_home_end,      true,  true},
+    {End,          key_home_end,      true,  true},
+    {PgUp,         key_page_up,       true,  true},
+    {ctrl('R'),    key_page_up,       true,  true},
+    {PgDn,         key_page_down,     true,  true},
+    {ctrl('C'),    key_page_down,     true,  true},
+    {CtrlPgUp,     key_para_up,       true,  true},
+    {CtrlPgDn,     key_para_down,     true,  true},
+    {CtrlHome,     key_top,           true,  true},
+    {CtrlEnd,      key_bottom,        true,  true},
+    {ctrl('B'),    key_nothing,       true,  true},  // the reflow before dispatch is its work
+    {Enter,        key_enter,         false, false},
+    {Del,          key_delete,        false, false},
+    {ctrl('G'),    key_delete,        false, false},
+    {ctrl('T'),    key_delete,        false, false},
+    {ctrl('Y'),    key_delete_line,   false, false},
+    {Tab,          key_tab,           false, false},
+    {ctrl('N'),    key_nothing,       true,  false},
+    {AltI,         key_insert_ruler,  false, false},
+    {AltM,         key_mark_m,        false, false},
+    {AltC,         key_mark_c,        false, false},
+    {F6,           key_documents,     false, false},
+    {ShiftF6,      key_documents,     false, false},
+    {AltX,         key_extract,       false, false},
+    {AltZ,         key_zap,           false, false},
+    {F2,           key_save,          true,  false},
+    {Esc,          key_escape,        true,  false},
+    {F3,           key_leave,         true,  false},
+    {ctrl('K'),    block_command,     true,  false},
+    {ctrl('Q'),    quick_command,     false, false},
 };
+// clang-format on
 
 const AddendumKey* find_key(int k) {
   for (const AddendumKey& e : kKeys)
@@ -677,303 +503,11 @@ const AddendumKey* find_key(int k) {
   return nullptr;
 }
 
-bool leaves_vertically(int k) {
-  switch (k) {
-    // clang-format off
-    case Up: case Down: case PgUp: case PgDn: case Home: case End: case CtrlEnd: case CtrlPgDn:
-    case CtrlHome: case CtrlPgUp: case F5: case F9:
-      // clang-format on
-      return true;
-    default:
-      return k == ctrl('B') || k == ctrl('C') || k == ctrl('E') || k == ctrl('R') || k == ctrl('X');
-  }
-}
-
-// ---- Blocks ----
-
-struct Piece {
-  std::string text;
-  uint8_t flags;
-};
-
-// The block's characters line by line.
-std::vector<Piece> block_pieces(const AddendumEditor& ed, bool with_rulers) {
-  std::vector<Piece> out;
-  const BlockMarks& m = ed.marks;
-  for (int c = m.begin_line; c >= 0; c = next_of(c)) {
-    int len = line_length(c);
-    int from = c == m.begin_line ? std::min(m.begin_col, len) : 0;
-    int to = c == m.end_line ? std::min(m.end_col + 1, len) : len;
-    // A block that stops short of its line's end does not take the line's
-    // paragraph end with it.
-    uint8_t f = flags(c);
-    if (to < len) f &= static_cast<uint8_t>(~PARA_END);
-    if (with_rulers || !is_ruler(c))
-      out.push_back(
-          Piece{std::string(L(c).text + from, static_cast<size_t>(std::max(to - from, 0))), f});
-    if (c == m.end_line) break;
-  }
-  return out;
-}
-
-// Links new lines (already allocated, texts set) in at the cursor: splitting
-// the current line when the cursor stands at column 1 or more (split holds
-// the allocated remainder line), else before it.
-void link_at_cursor(AddendumEditor& ed, const std::vector<int>& lines, int split) {
-  int c = ed.cur;
-  int after = -1;  // the line the new ones follow (-1: they go before c)
-  if (split >= 0 && ed.col >= line_length(c) && !lines.empty()) {
-    // At the line's end there is no remainder to split off: the new lines
-    // follow the line and the last of them closes its paragraph.
-    freeLine(split);
-    split = -1;
-    if ((flags(c) & PARA_END) != 0) flags(lines.back()) |= PARA_END;
-    flags(c) &= static_cast<uint8_t>(~PARA_END);
-    after = c;
-  }
-  if (split >= 0) {
-    int len = line_length(c);
-    int at = std::min(ed.col, len);
-    x1007::copy_text(L(split).text, kLineTextSize,
-                     std::string_view(L(c).text + at, static_cast<size_t>(len - at)));
-    flags(split) = flags(c);
-    L(c).text[at] = '\0';
-    flags(c) &= static_cast<uint8_t>(~PARA_END);
-    link_after(ed.section, c, split);
-    after = c;
-  }
-  for (int n : lines) {
-    if (after >= 0) link_after(ed.section, after, n);
-    else link_before(ed.section, c, n);
-    after = n;
-  }
-  // A ruler beside the new lines closes the paragraph next to it.
-  if (!lines.empty()) {
-    int first = lines.front(), last = lines.back();
-    if (is_ruler(next_of(last)) && !is_ruler(last)) flags(last) |= PARA_END;
-    if (is_ruler(first) && prev_of(first) >= 0 && !is_ruler(prev_of(first)))
-      flags(prev_of(first)) |= PARA_END;
-  }
-}
-
-// Takes count lines from the pool, all or none.
-bool take_lines(int count, std::vector<int>& out) {
-  out.clear();
-  for (int i = 0; i < count; ++i) {
-    int n = allocLine();
-    if (n < 0) {
-      for (int m : out) freeLine(m);
-      out.clear();
-      return false;
-    }
-    out.push_back(n);
-  }
-  return true;
-}
-
-// Removes the block's text; the beginning line keeps what stands before the
-// block and takes what follows it on the end line (and its paragraph end).
-void remove_block_text(AddendumEditor& ed) {
-  BlockMarks m = ed.marks;
-  int b = m.begin_line, e = m.end_line;
-  int blen = line_length(b);
-  int bc = std::min(m.begin_col, blen);
-  std::string tail;
-  {
-    int elen = line_length(e);
-    int ec = std::min(m.end_col + 1, elen);
-    tail.assign(L(e).text + ec, static_cast<size_t>(elen - ec));
-  }
-  uint8_t end_para = flags(e) & PARA_END;
-  if (b != e) {
-    for (int c = next_of(b); c >= 0;) {
-      int n = next_of(c);
-      bool last = c == e;
-      unlink_line(ed.section, c);
-      freeLine(c);
-      if (last) break;
-      c = n;
-    }
-    flags(b) = static_cast<uint8_t>((flags(b) & ~PARA_END) | end_para);
-  }
-  std::string joined = std::string(L(b).text, static_cast<size_t>(bc)) + tail;
-  if (static_cast<int>(joined.size()) > kLineKeep) {
-    // A joined line longer than a line: the rest goes on a line of its own
-    // (the block's lines were freed above, so one is at hand).
-    int n = allocLine();
-    if (n >= 0) {
-      x1007::copy_text(L(n).text, kLineTextSize, std::string_view(joined).substr(kLineKeep));
-      flags(n) = flags(b);
-      flags(b) &= static_cast<uint8_t>(~PARA_END);
-      link_after(ed.section, b, n);
-    }
-    joined.resize(kLineKeep);
-  }
-  x1007::copy_text(L(b).text, kLineTextSize, joined);
-  drop_block(ed);
-  ed.cur = b;
-  ed.col = bc;
-}
-
 }  // namespace
-
-namespace {
-
-// The marks name two lines of the section, the beginning first.
-bool marks_usable(const AddendumEditor& ed) {
-  const BlockMarks& m = ed.marks;
-  if (ed.block_state != 2 || m.begin_line < 0 || m.end_line < 0) return false;
-  int b = position_of(ed.section, m.begin_line), e = position_of(ed.section, m.end_line);
-  return b >= 0 && e >= b;
-}
-
-// Where the cursor stands once the block's text is gone.
-void cursor_after_removal(AddendumEditor& ed, const BlockMarks& m, int cur, int col) {
-  bool single = m.begin_line == m.end_line;
-  if (cur == m.end_line && col > m.end_col) {
-    ed.cur = m.begin_line;
-    ed.col = single ? col - (m.end_col - m.begin_col + 1) : m.begin_col + (col - m.end_col - 1);
-  } else if (line_at(cur).taken) {
-    ed.cur = cur;
-    ed.col = col;
-  } else {
-    ed.cur = m.begin_line;
-    ed.col = m.begin_col;
-  }
-  ed.col = std::clamp(ed.col, 0, line_length(ed.cur));
-}
-
-}  // namespace
-
-bool copy_block(AddendumEditor& ed, bool move) {
-  if (!marks_usable(ed)) return false;
-  if (in_block(ed, ed.cur, ed.col)) return false;
-  std::vector<Piece> pieces = block_pieces(ed, true);
-  if (pieces.empty()) return false;
-  // Every line the copy needs, the split line included, is taken before any
-  // is linked: a pool running out changes nothing.
-  std::vector<int> lines;
-  if (!take_lines(static_cast<int>(pieces.size()) + 1, lines)) {
-    x1007::beep();
-    return false;
-  }
-  int split_line = lines.back();
-  lines.pop_back();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    x1007::copy_text(L(lines[i]).text, kLineTextSize, pieces[i].text);
-    flags(lines[i]) = pieces[i].flags;
-  }
-  if (move) {
-    BlockMarks m = ed.marks;
-    int cur = ed.cur, col = ed.col;
-    remove_block_text(ed);
-    cursor_after_removal(ed, m, cur, col);
-  }
-  bool split = ed.col >= 1 && !is_ruler(ed.cur);
-  if (!split) {
-    freeLine(split_line);
-    split_line = -1;
-  }
-  link_at_cursor(ed, lines, split_line);
-  ed.marks = BlockMarks{lines.front(), 0, lines.back(), std::max(line_length(lines.back()) - 1, 0)};
-  ed.block_state = 0;
-  if (!split) ed.cur = lines.front();
-  settle_row(ed);
-  return true;
-}
-
-bool delete_block(AddendumEditor& ed) {
-  if (!marks_usable(ed)) return false;
-  BlockMarks m = ed.marks;
-  int cur = ed.cur, col = ed.col;
-  bool inside = in_block(ed, cur, col);
-  remove_block_text(ed);
-  if (inside) {
-    ed.cur = m.begin_line;
-    ed.col = m.begin_col;
-  } else {
-    cursor_after_removal(ed, m, cur, col);
-  }
-  if (line_length(m.begin_line) > kReflowWidth) {
-    int first = reflowParagraph(ed.section, m.begin_line, 1, nullptr);
-    if (ed.cur == m.begin_line || !line_at(ed.cur).taken) ed.cur = first;
-  }
-  settle_row(ed);
-  clamp_col(ed);
-  return true;
-}
-
-bool write_block_file(AddendumEditor& ed, const char* dos_path) {
-  std::vector<BlockLine> lines;
-  for (const Piece& p : block_pieces(ed, false))
-    lines.push_back(BlockLine{p.text, (p.flags & PARA_END) != 0});
-  // Claimed for the write: two programs writing one block file at once never
-  // both hear that it was written.
-  plat::SharedClaim claim;
-  plat::SafeWriteOptions options;
-  options.claim = &claim;
-  const bool ok = plat::write_file_safely(dos_path, encode_block(lines), options).ok;
-  plat::release_shared_file(claim);
-  return ok;
-}
-
-bool read_block_file(AddendumEditor& ed, const char* dos_path) {
-  std::string bytes;
-  if (!plat::file_exists(dos_path) || !plat::read_whole_file(dos_path, bytes, 1u << 20))
-    return false;
-  std::vector<BlockLine> lines;
-  if (!decode_block(bytes, lines) || lines.empty()) return false;
-  bool split = ed.col >= 1 && !is_ruler(ed.cur);
-  int split_line = -1;
-  if (split && (split_line = allocLine()) < 0) return false;
-  // The text is laid into the hidden chain first, reflowed to the page, so
-  // that a pool running out leaves the section as it was.
-  free_chain(kHiddenSection);
-  bool ok = true;
-  for (const BlockLine& bl : lines) {
-    int n = append_empty_line(kHiddenSection);
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    for (char ch : bl.text) {
-      int len = line_length(n);
-      L(n).text[len] = ch;
-      L(n).text[len + 1] = '\0';
-      if (len + 1 >= kLineKeep) {
-        int before = chain_length(kHiddenSection);
-        reflowParagraph(kHiddenSection, n, 1, nullptr);
-        if (chain_length(kHiddenSection) == before) {
-          ok = false;  // no line for the rest of the paragraph
-          break;
-        }
-        n = last_line(kHiddenSection);
-      }
-    }
-    if (!ok) break;
-    if (bl.para_end) flags(n) |= PARA_END;
-  }
-  if (!ok) {
-    free_chain(kHiddenSection);
-    if (split_line >= 0) freeLine(split_line);
-    x1007::beep();
-    return false;
-  }
-  std::vector<int> chain;
-  for (int c = g_pool.head[kHiddenSection]; c >= 0; c = next_of(c)) chain.push_back(c);
-  for (int c : chain) L(c).prev = L(c).next = -1;
-  g_pool.head[kHiddenSection] = -1;
-  link_at_cursor(ed, chain, split_line);
-  ed.marks = BlockMarks{chain.front(), 0, chain.back(), std::max(line_length(chain.back()) - 1, 0)};
-  ed.block_state = 0;
-  if (!split) ed.cur = chain.front();
-  settle_row(ed);
-  return true;
-}
 
 void reset_section(AddendumEditor& ed) {
   free_chain(ed.section);
-  readAddendum(kReadExplicit, ed.section, nullptr);
+  read_addendum(kReadExplicit, ed.section, nullptr);
   if (chain_length(ed.section) > 1) {
     int c = g_pool.head[ed.section];
     while (c >= 0 && (flags(c) & PARA_END) == 0) c = next_of(c);
@@ -981,10 +515,10 @@ void reset_section(AddendumEditor& ed) {
       for (int d = next_of(c); d >= 0;) {
         int n = next_of(d);
         unlink_line(ed.section, d);
-        freeLine(d);
+        free_line(d);
         d = n;
       }
-      int e = allocLine();
+      int e = alloc_line();
       if (e >= 0) link_after(ed.section, c, e);
     }
   }
@@ -996,122 +530,6 @@ void reset_section(AddendumEditor& ed) {
 }
 
 namespace {
-
-void print_block_file(const char* name) {
-  x1007::save_window(0, 0, 24, 79);
-  std::string reason;
-  int rc = run_document_printer(name, reason);
-  x1007::restore_window(0, 0, 24, 79);
-  // Not started, or started and the block file not printed: both are said,
-  // the second with the printer's reason.
-  if (rc != 0) {
-    if (rc >= 0xFF00) reason.clear();
-    reason.resize(std::min<size_t>(reason.size(), 72));
-    // A reason too long for the box takes the screen's width.
-    const bool wide = reason.size() > 36;
-    const int left = wide ? 2 : 20, right = wide ? 77 : 60, text_col = left + 3;
-    x1007::save_window(10, left, 15, right + 1);
-    x1007::put_dialog(left, 10, right, 14, "", cls::dialog);
-    x1007::put_text(11, text_col,
-                    rc >= 0xFF00 ? "Error...Cannot Spawn DOC_PRNT.COM"
-                                 : "Error...DOC_PRNT.COM could not print",
-                    cls::dialog);
-    if (!reason.empty()) x1007::put_text(12, text_col, reason, cls::dialog);
-    x1007::put_text(13, text_col, "Press any key to continue", cls::dialog);
-    x1007::read_key();
-    x1007::restore_window(10, left, 15, right + 1);
-  }
-}
-
-void information_box(AddendumEditor& ed) {
-  x1007::save_window(kInfoTop, kInfoLeft, kInfoBottom + 1, kInfoRight + 1);
-  x1007::put_dialog(kInfoLeft, kInfoTop, kInfoRight, kInfoBottom, "", cls::dialog);
-  x1007::put_text(
-      10, 15, x1007::format("Current Section Uses %d Buffer Lines.", bufferLineCount(ed.section)),
-      cls::dialog);
-  x1007::put_text(13, 15, "This Section will be Printed on Separate Sheet.", cls::dialog);
-  x1007::put_text(
-      14, 15, x1007::format("Current Section Contains %d Print Lines.", printLineCount(ed.section)),
-      cls::dialog);
-  x1007::read_key();
-  x1007::restore_window(kInfoTop, kInfoLeft, kInfoBottom + 1, kInfoRight + 1);
-}
-
-void block_command(AddendumEditor& ed, int) {
-  x1007::put_text(kWinTop, 2, "^K ", cls::message);
-  x1007::set_cursor(kWinTop, 4);
-  int k = x1007::read_key();
-  int letter = k >= 1 && k <= 26 ? 'A' + k - 1
-                                 : (k > 0 && k < 128 ? x1007::to_upper(static_cast<char>(k)) : 0);
-  if (letter != 0) x1007::put_char_at(kWinTop, 4, static_cast<uint8_t>(letter), cls::message);
-  char name[kPickResultSize] = {};
-  const bool shown = ed.block_state == 2;
-  switch (letter) {
-    case 'B':
-      ed.marks.begin_line = ed.cur;
-      ed.marks.begin_col = is_ruler(ed.cur) && ed.col > 0 ? kLineKeep : ed.col;
-      if (ed.block_state == 0) {
-        ed.block_state = 1;
-        ed.marks.end_line = ed.marks.end_col = -1;
-      }
-      order_marks(ed);
-      break;
-    case 'K':
-      if (ed.block_state == 0) {
-        x1007::beep();
-        break;
-      }
-      ed.marks.end_line = ed.cur;
-      ed.marks.end_col = ed.col;
-      ed.block_state = 2;
-      order_marks(ed);
-      break;
-    case 'H':
-      if (shown) ed.block_state = 0;
-      else if (ed.marks.begin_line >= 0 && ed.marks.end_line >= 0) ed.block_state = 2;
-      break;
-    case 'C':
-    case 'V':
-      if (!shown) {
-        x1007::beep();
-        break;
-      }
-      copy_block(ed, letter == 'V');
-      break;
-    case 'Y':
-      if (!shown) {
-        x1007::beep();
-        break;
-      }
-      delete_block(ed);
-      break;
-    case 'W':
-      if (!shown) {
-        x1007::beep();
-        break;
-      }
-      if (pick_file(name, "Write Block Name:", true) > 0 && !write_block_file(ed, name)) {
-        x1007::beep();
-        x1007::show_notice("Error...Cannot write the block file " + std::string(name));
-      }
-      ed.block_state = 0;
-      break;
-    case 'R':
-      if (pick_file(name, "Read Block Name:", false) > 0) read_block_file(ed, name);
-      ed.block_state = 0;
-      break;
-    case 'J':
-      if (pick_file(name, "Delete Block Name:", true) > 0) plat::file_delete(name);
-      break;
-    case 'P':
-      if (pick_file(name, "Print Block Name:", false) > 0) print_block_file(name);
-      break;
-    case '?': information_box(ed); break;
-    default: x1007::beep(); break;
-  }
-  paint_top_frame();
-  paint_bottom_frame();
-}
 
 // Before each key of the line editor: the cursor column on row 12, and
 // while a ruler is edited the ruler bar as it stands.
@@ -1132,16 +550,84 @@ void block_line_pass(AddendumEditor& ed) {
   x1007::push_key(x1007::read_key());
 }
 
+// The line reached its full width as it was typed: the paragraph is wrapped
+// and the cursor follows the character it stood on (a blank typed at the end
+// moves it to the start of the next line).
+void wrap_full_line(AddendumEditor& ed) {
+  int c = ed.cur;
+  std::string before(L(c).text);
+  int at = ed.col;
+  int first = reflow_paragraph(ed.section, c, 1, &ed.marks);
+  if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
+  int flen = line_length(first);
+  // What went to the next line starts after the first line's text and
+  // the blank dropped at the break.
+  int consumed =
+      flen +
+      (flen < static_cast<int>(before.size()) && before[static_cast<size_t>(flen)] == ' ' ? 1 : 0);
+  const bool typed_blank =
+      at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
+  if (typed_blank && at > flen) {
+    // A blank typed at the end of a full line: the next word starts on
+    // the next line of the paragraph (a new one when there is none).
+    int n = next_of(first);
+    if (n < 0 || (flags(first) & PARA_END) != 0 || is_ruler(n)) {
+      n = alloc_line();
+      if (n >= 0) {
+        flags(n) = flags(first) & static_cast<uint8_t>(~(MARK_M | MARK_C));
+        flags(n) |= flags(first) & (MARK_M | MARK_C);
+        flags(first) &= static_cast<uint8_t>(~PARA_END);
+        link_after(ed.section, first, n);
+      }
+    }
+    ed.cur = n >= 0 ? n : first;
+    ed.col = n >= 0 ? 0 : flen;
+    if (n >= 0) ed.row = std::min(ed.row + 1, kLastTextRow);
+  } else if (at > flen && next_of(first) >= 0 && first != c) {
+    ed.cur = next_of(first);
+    ed.col = std::clamp(at - consumed, 0, line_length(ed.cur));
+    ed.row = std::min(ed.row + 1, kLastTextRow);
+  } else {
+    ed.cur = first;
+    ed.col = std::min(at, flen);
+  }
+}
+
+// The edit line in addendum mode while the editor runs: on every way out
+// the line editor is back to form entry and the editor is no longer on.
+struct AddendumLineMode {
+  AddendumEditor& ed;
+  explicit AddendumLineMode(AddendumEditor& e) : ed(e) { g_line.addendum_mode = true; }
+  AddendumLineMode(const AddendumLineMode&) = delete;
+  AddendumLineMode& operator=(const AddendumLineMode&) = delete;
+  ~AddendumLineMode() {
+    g_line.addendum_mode = false;
+    g_line.ruler = false;
+    g_line.align_count = 0;
+    ed.running = false;
+  }
+};
+
+// The hooks of the text under the editor, with the column shown before
+// each key.
+LineEditorHooks column_hooks() {
+  LineEditorHooks hooks = g_line_hooks;
+  hooks.before_key = show_column_hook;
+  return hooks;
+}
+
 }  // namespace
 
 void commit_addendum_line_in_edit() {
   AddendumEditor& ed = g_aed;
-  if (!ed.running || !g_line.addendum_mode || ed.block_state != 0 || !line_at(ed.cur).taken) return;
+  if (!ed.running || !g_line.addendum_mode || ed.block_state != BlockState::none ||
+      !line_at(ed.cur).taken)
+    return;
   x1007::copy_text(L(ed.cur).text, static_cast<size_t>(kLineKeep + 1),
                    std::string_view(g_line.line, static_cast<size_t>(g_line.len)));
 }
 
-void runEditor(char*, int section, int line, int col) {
+void run_editor(int section, int line, int col) {
   AddendumEditor& ed = g_aed;
   ed = AddendumEditor{};
   ed.running = true;
@@ -1149,10 +635,9 @@ void runEditor(char*, int section, int line, int col) {
   ed.cur = line;
   ed.col = col;
   ed.row = kFirstTextRow + std::min(lines_above(line), kLastTextRow - kFirstTextRow);
-  countFreeLines();
-  g_line.addendum_mode = true;
-  LineEditorHooks saved_hooks = g_line_hooks;
-  g_line_hooks.before_key = show_column_hook;
+  count_free_lines();
+  AddendumLineMode line_mode(ed);
+  ScopedLineHooks hooks(column_hooks());
   repaint_window(ed);
   while (!ed.leave) {
     settle_row(ed);
@@ -1161,56 +646,18 @@ void runEditor(char*, int section, int line, int col) {
     show_remaining();
     show_ruler_bar(ed.cur);
     paint_line(ed, ed.row, ed.cur);
-    if (ed.block_state != 0) {
+    if (ed.block_state != BlockState::none) {
       block_line_pass(ed);
     } else {
       build_line_layout(ed.row, 1, kTextCols);
       g_line.layout.max_len = kAddendumLineMax;
       g_line.cursor = 0;
-      loadFieldText(l.text);
-      const char* t = editText(std::min(ed.col, line_length(ed.cur)), false);
+      load_field_text(l.text);
+      const char* t = edit_text(std::min(ed.col, line_length(ed.cur)), false);
       x1007::copy_text(l.text, static_cast<size_t>(kLineKeep + 1), t);
       ed.col = g_line.cursor;
       if (g_line.reached_line_end) {
-        // The line is full: wrap it, the cursor following its character.
-        int c = ed.cur;
-        std::string before(l.text);
-        int at = ed.col;
-        int first = reflowParagraph(ed.section, c, 1, &ed.marks);
-        if (ed.marks.begin_line < 0) ed.block_state = 0;
-        int flen = line_length(first);
-        // What went to the next line starts after the first line's text and
-        // the blank dropped at the break.
-        int consumed = flen + (flen < static_cast<int>(before.size()) &&
-                                       before[static_cast<size_t>(flen)] == ' '
-                                   ? 1
-                                   : 0);
-        const bool typed_blank =
-            at == static_cast<int>(before.size()) && !before.empty() && before.back() == ' ';
-        if (typed_blank && at > flen) {
-          // A blank typed at the end of a full line: the next word starts on
-          // the next line of the paragraph (a new one when there is none).
-          int n = next_of(first);
-          if (n < 0 || (flags(first) & PARA_END) != 0 || is_ruler(n)) {
-            n = allocLine();
-            if (n >= 0) {
-              flags(n) = flags(first) & static_cast<uint8_t>(~(MARK_M | MARK_C));
-              flags(n) |= flags(first) & (MARK_M | MARK_C);
-              flags(first) &= static_cast<uint8_t>(~PARA_END);
-              link_after(ed.section, first, n);
-            }
-          }
-          ed.cur = n >= 0 ? n : first;
-          ed.col = n >= 0 ? 0 : flen;
-          if (n >= 0) ed.row = std::min(ed.row + 1, kLastTextRow);
-        } else if (at > flen && next_of(first) >= 0 && first != c) {
-          ed.cur = next_of(first);
-          ed.col = std::clamp(at - consumed, 0, line_length(ed.cur));
-          ed.row = std::min(ed.row + 1, kLastTextRow);
-        } else {
-          ed.cur = first;
-          ed.col = std::min(at, flen);
-        }
+        wrap_full_line(ed);
         repaint_window(ed);
         continue;
       }
@@ -1220,26 +667,22 @@ void runEditor(char*, int section, int line, int col) {
       paint_bottom_frame();
       g_bottom_row_dirty = false;
     }
-    if (ed.block_state == 0 && leaves_vertically(k)) {
-      ed.cur = reflowParagraph(ed.section, ed.cur, -1, &ed.marks);
+    const AddendumKey* e = find_key(k);
+    // A key that leaves the line up or down reflows its paragraph first.
+    if (ed.block_state == BlockState::none && e != nullptr && e->leaves_line) {
+      ed.cur = reflow_paragraph(ed.section, ed.cur, -1, &ed.marks);
       clamp_col(ed);
     }
-    const AddendumKey* e = find_key(k);
-    if (e == nullptr || (!e->in_block && ed.block_state != 0)) {
+    if (e == nullptr || (!e->in_block && ed.block_state != BlockState::none)) {
       x1007::beep();
     } else {
       e->run(ed, k);
     }
-    if (ed.cur < 0) ed.cur = sectionFirstLine(ed.section, false);
+    if (ed.cur < 0) ed.cur = section_first_line(ed.section, false);
     if (ed.cur < 0) ed.cur = append_empty_line(ed.section);
     if (ed.cur < 0) break;
     repaint_window(ed);
   }
-  g_line_hooks = saved_hooks;
-  g_line.addendum_mode = false;
-  g_line.ruler = false;
-  g_line.align_count = 0;
-  ed.running = false;
 }
 
 }  // namespace form

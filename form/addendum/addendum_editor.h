@@ -12,16 +12,20 @@ constexpr int kFirstTextRow = 14, kLastTextRow = 23;
 constexpr int kTextCols = 78;  // columns 1-78 of the text rows
 constexpr uint8_t kRulerDot = 0xF9;
 
+// A block of the ^K commands: none, its beginning marked (^K B), or marked
+// at both ends and shown (^K K, ^K H).
+enum class BlockState { none, marking, shown };
+
 // The editor's state while it runs.
 struct AddendumEditor {
   int section = 0;
   int cur = -1;  // current line
   int row = kFirstTextRow;
-  int col = 0;          // wanted cursor column
-  int block_state = 0;  // 0 none, 1 beginning marked, 2 block shown
+  int col = 0;  // wanted cursor column
+  BlockState block_state = BlockState::none;
   BlockMarks marks;
   bool leave = false;    // Esc or F3 ended the loop
-  bool running = false;  // runEditor is on
+  bool running = false;  // run_editor is on
 };
 extern AddendumEditor g_aed;
 
@@ -39,25 +43,20 @@ using AddendumKeyFn = void (*)(AddendumEditor& ed, int key);
 struct AddendumKey {
   int key;
   AddendumKeyFn run;
-  bool in_block;  // allowed while a block is being marked or shown
+  bool in_block;     // allowed while a block is being marked or shown
+  bool leaves_line;  // leaves the line up or down: its paragraph is reflowed first
 };
 
-void openAddendumWindow();
-void closeAddendumWindow();
+void open_addendum_window();
+void close_addendum_window();
 // The editor loop; returns on Esc (no block) or F3.
-void runEditor(char* scratch, int section, int line, int col);
+void run_editor(int section, int line, int col);
 
-// Painting, for the commands that change the section.
+// Painting (addendum_paint.cpp), for the commands that change the section.
 void repaint_window(AddendumEditor& ed);
 // Puts the current line on a row that keeps the window full where it can.
 void settle_row(AddendumEditor& ed);
 
-// Block commands, for tests and the ^K prefix: copy (move deletes the
-// source), delete, write and read block files. False when nothing changed.
-bool copy_block(AddendumEditor& ed, bool move);
-bool delete_block(AddendumEditor& ed);
-bool write_block_file(AddendumEditor& ed, const char* dos_path);
-bool read_block_file(AddendumEditor& ed, const char* dos_path);
 // Resets the section from the DEFAULTS template (Alt-Z after the prompt).
 void reset_section(AddendumEditor& ed);
 

@@ -53,7 +53,7 @@ ReadOutcome* g_outcome = nullptr;  // set while the report's addendum is read
 void load_template_section(int section, int into) {
   ReadOutcome* outer = g_outcome;  // the template's own reading is not judged
   g_outcome = nullptr;
-  readAddendum(kReadExplicit, section, nullptr, into);
+  read_addendum(kReadExplicit, section, nullptr, into);
   g_outcome = outer;
 }
 
@@ -162,7 +162,7 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
       // every section ends with one.
       int reserve = section < 0 ? kSectionCount - 1 - s : 0;
       if (want && g_pool.free_count > reserve) {
-        int n = allocLine();
+        int n = alloc_line();
         if (n >= 0) {
           AddendumLine& l = line_at(n);
           std::memcpy(l.text, rec.text.data(), rec.text.size());
@@ -201,7 +201,7 @@ void read_addendum_bytes(int mode, bool template_mode, int section, std::string_
     if ((section < 0 || section == s) && g_pool.head[s] < 0) append_empty_line(s);
 }
 
-void readAddendum(int mode, int section, const char* path, int into) {
+void read_addendum(int mode, int section, const char* path, int into) {
   std::string bytes;
   bool template_mode = mode == kReadExplicit && path == nullptr;
   std::string p = mode == kReadReport ? (x1007::is_defaults_name(g_ed.report_name)
@@ -285,7 +285,7 @@ std::string addendum_bytes(bool& any_text) {
   return out;
 }
 
-bool writeAddendum() {
+bool write_addendum() {
   bool any = false;
   std::string bytes = addendum_bytes(any);
   std::string path = addendum_path_of(g_ed.report_name);
@@ -315,7 +315,7 @@ bool writeAddendum() {
 }
 
 void write_addendum_with_retry() {
-  while (!writeAddendum()) {
+  while (!write_addendum()) {
     // The reason the drives gave (a full disk, a read-only drive, a link
     // out of the drives), cut so that the choice stays on the row.
     const std::string choice = "  A=Abort/R=Retry ";

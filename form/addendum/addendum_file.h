@@ -23,7 +23,7 @@ std::string addendum_path_of(std::string_view report_name);
 // one line.
 // With into set, the one section read goes to that head instead (the hidden
 // head of extraction), leaving the section itself alone.
-void readAddendum(int mode, int section, const char* path, int into = -1);
+void read_addendum(int mode, int section, const char* path, int into = -1);
 // The same from the bytes of a file (have_file false: the file is missing);
 // template_mode reads the DEFAULTS template itself for its headings.
 void read_addendum_bytes(int mode, bool template_mode, int section, std::string_view bytes,
@@ -44,7 +44,7 @@ std::string addendum_bytes(bool& any_text);
 
 // Writes the open report's addendum, or deletes it when no section holds
 // text. False when the file could not be written (the old one is kept).
-bool writeAddendum();
+bool write_addendum();
 
 // The same with a retry prompt on row 23 until it is written or the
 // appraiser gives up (the save of the report goes on either way).

@@ -66,7 +66,7 @@ void drop_trailing_blank(AddendumLine& c) {
 bool line_follows(int section, int c, bool append) {
   if (g_pool.line[c].next >= 0) return true;
   if (!append) return false;
-  int n = allocLine();
+  int n = alloc_line();
   if (n < 0) return false;
   link_after(section, c, n);
   g_pool.line[c].flags |= lineflag::PARA_END;
@@ -75,7 +75,7 @@ bool line_follows(int section, int c, bool append) {
 
 }  // namespace
 
-void allocPool() {
+void alloc_pool() {
   // A line still in its first state is only looked at: at start the whole
   // pool is, and writing it would copy every page of it for nothing.
   static const AddendumLine kFree{};
@@ -86,9 +86,9 @@ void allocPool() {
   g_pool.rover = -1;
 }
 
-void freePool() { allocPool(); }
+void free_pool() { alloc_pool(); }
 
-int allocLine() {
+int alloc_line() {
   for (int probe = 0; probe < kPoolLines; ++probe) {
     g_pool.rover = static_cast<int16_t>(g_pool.rover >= kPoolLines - 1 ? 0 : g_pool.rover + 1);
     if (slot_free(g_pool.rover)) {
@@ -102,14 +102,14 @@ int allocLine() {
   return -1;
 }
 
-void freeLine(int line) {
+void free_line(int line) {
   if (!valid(line)) return;
   bool was_taken = g_pool.line[line].taken;
   g_pool.line[line] = AddendumLine{};
   if (was_taken) ++g_pool.free_count;
 }
 
-int countFreeLines() {
+int count_free_lines() {
   int n = 0;
   for (int i = 0; i < kPoolLines; ++i) n += slot_free(i) && g_pool.line[i].text[0] == '\0' ? 1 : 0;
   g_pool.free_count = static_cast<int16_t>(n);
@@ -192,18 +192,18 @@ void free_chain(int section) {
   g_pool.head[section] = -1;
   for (int guard = 0; c >= 0 && guard < kPoolLines; ++guard) {
     int n = g_pool.line[c].next;
-    freeLine(c);
+    free_line(c);
     c = n;
   }
 }
 
 int append_empty_line(int section) {
-  int n = allocLine();
+  int n = alloc_line();
   if (n >= 0) link_after(section, last_line(section), n);
   return n;
 }
 
-int sectionFirstLine(int section, bool skip_heading, bool append) {
+int section_first_line(int section, bool skip_heading, bool append) {
   int c = g_pool.head[section];
   if (c < 0) return -1;
   while (is_ruler(c)) {
@@ -228,12 +228,12 @@ int sectionFirstLine(int section, bool skip_heading, bool append) {
 }
 
 bool section_holds_text(int section) {
-  int f = sectionFirstLine(section, true, false);
+  int f = section_first_line(section, true, false);
   if (f < 0) return false;
   return !(g_pool.line[f].text[0] == '\0' && g_pool.line[f].next < 0);
 }
 
-int printLineCount(int section) {
+int print_line_count(int section) {
   int head = g_pool.head[section];
   if (head < 0) return 0;
   int last = last_line(section);
@@ -247,9 +247,9 @@ int printLineCount(int section) {
   return n;
 }
 
-int bufferLineCount(int section) { return chain_length(section); }
+int buffer_line_count(int section) { return chain_length(section); }
 
-int reflowParagraph(int section, int line, int count, BlockMarks* marks) {
+int reflow_paragraph(int section, int line, int count, BlockMarks* marks) {
   if (!valid(line) || is_ruler(line)) return line;
   int result = line;
   int c = line;
@@ -258,7 +258,7 @@ int reflowParagraph(int section, int line, int count, BlockMarks* marks) {
     AddendumLine* cl = &g_pool.line[c];
     // 1. A line too long for the page: a new line before it takes its head.
     if (line_length(c) > kReflowWidth) {
-      int h = allocLine();
+      int h = alloc_line();
       if (h < 0) {
         cl->text[kLineKeep] = '\0';
       } else {
@@ -304,14 +304,14 @@ int reflowParagraph(int section, int line, int count, BlockMarks* marks) {
           static_cast<uint8_t>((cl->flags & ~lineflag::PARA_END) | (nl.flags & lineflag::PARA_END));
       clear_marks_on(marks, n);
       unlink_line(section, n);
-      freeLine(n);
+      free_line(n);
       continue;
     }
     // 4. An empty line inside a paragraph goes.
     int next = cl->next;
     unlink_line(section, c);
     clear_marks_on(marks, c);
-    freeLine(c);
+    free_line(c);
     if (c == result) result = next;
     c = next;
   }

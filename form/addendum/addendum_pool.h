@@ -56,11 +56,11 @@ struct BlockMarks {
   int end_line = -1, end_col = -1;
 };
 
-void allocPool();  // every line free, every head -1
-void freePool();
-int allocLine();  // a free line index, or -1 when the pool is exhausted
-void freeLine(int line);
-int countFreeLines();  // recomputes and stores the free count
+void alloc_pool();  // every line free, every head -1
+void free_pool();
+int alloc_line();  // a free line index, or -1 when the pool is exhausted
+void free_line(int line);
+int count_free_lines();  // recomputes and stores the free count
 
 // The section index of an identifier ("E-1-1"), -1 for none.
 int section_of_id(const char* id);
@@ -83,14 +83,14 @@ int append_empty_line(int section);
 // following line with text. With append, a chain ending in a ruler or in
 // template text gets a new empty line (the editor needs one to type on);
 // without, such a chain answers -1 and nothing is appended.
-int sectionFirstLine(int section, bool skip_heading, bool append = true);
+int section_first_line(int section, bool skip_heading, bool append = true);
 // The writer's test: some line past the heading holds text.
 bool section_holds_text(int section);
-int printLineCount(int section);
-int bufferLineCount(int section);
+int print_line_count(int section);
+int buffer_line_count(int section);
 
 // Reflows from line for count lines (-1: to the end of the paragraph).
 // Returns the line that now stands in the given line's place.
-int reflowParagraph(int section, int line, int count, BlockMarks* marks);
+int reflow_paragraph(int section, int line, int count, BlockMarks* marks);
 
 }  // namespace form

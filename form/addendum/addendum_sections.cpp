@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/form_tables.h"
@@ -103,7 +104,7 @@ bool convert_into(int section, int first, std::string_view text) {
       }
     }
     if (line < 0) {
-      line = allocLine();
+      line = alloc_line();
       if (line < 0) return false;
       link_after(section, last_line(section), line);
     }
@@ -139,7 +140,7 @@ void free_from(int section, int first) {
   for (int c = line_at(first).next; c >= 0;) {
     int n = line_at(c).next;
     unlink_line(section, c);
-    freeLine(c);
+    free_line(c);
     c = n;
   }
   line_at(first).text[0] = '\0';
@@ -160,11 +161,12 @@ void set_value(const FieldPlace& f, std::string_view text) {
 
 }  // namespace
 
-void openSection(char* scratch, int section, bool from_menu) {
+void open_section(int section, bool from_menu) {
   FieldVisit visit(!from_menu);
   FieldPlace f;
   std::string source;
-  LineEditor saved_line;
+  // A field's edit line is kept around the editor, whatever way it ends.
+  std::optional<SavedEditLine> keep_line;
   if (!from_menu) {
     f = place_of(g_sections[section].id);
     if (f.table < 0) return;
@@ -172,17 +174,16 @@ void openSection(char* scratch, int section, bool from_menu) {
     // what moves into the section (a spilled character included).
     source.assign(g_line.line, static_cast<size_t>(g_line.len));
     set_value(f, source);
-    saved_line = g_line;
+    keep_line.emplace();
   }
-  openAddendumWindow();
-  int first = sectionFirstLine(section, false);
+  open_addendum_window();
+  int first = section_first_line(section, false);
   if (first < 0 && g_pool.head[section] < 0) {
     append_empty_line(section);
-    first = sectionFirstLine(section, false);
+    first = section_first_line(section, false);
   }
   if (first < 0) {
-    closeAddendumWindow();
-    if (!from_menu) g_line = saved_line;
+    close_addendum_window();
     return;
   }
   bool moved = false;
@@ -192,14 +193,14 @@ void openSection(char* scratch, int section, bool from_menu) {
     moved = true;
   }
   int cur = last_line(section);
-  runEditor(scratch, section, cur, line_length(cur));
+  run_editor(section, cur, line_length(cur));
   if (!from_menu) {
     const std::string see = see_attached();
     char* v = x1007::field_text(f.table, f.field);
     int max_len = x1007::field_width(f.table, f.field);
     bool holds = section_holds_text(section);
     bool refers = (v[0] == '\0' || is_see_attached(v) || moved) && holds;
-    int ft = holds ? sectionFirstLine(section, true) : -1;
+    int ft = holds ? section_first_line(section, true) : -1;
     int chars = 0, lines = 0;
     if (ft >= 0) text_measure(ft, chars, lines);
     if (chars != 0 && refers && chars + lines < max_len &&
@@ -211,22 +212,22 @@ void openSection(char* scratch, int section, bool from_menu) {
     }
     if (is_see_attached(v) && !section_holds_text(section)) set_value(f, "");
   }
-  closeAddendumWindow();
+  close_addendum_window();
   if (!from_menu) {
     // The field's tag tells again whether its section holds text.
     x1007::put_text(24, 74, "ADDEND",
                     section_holds_text(section) ? cls::label : cls::empty_addendum);
-    g_line = saved_line;
+    keep_line.reset();
     g_line.cursor = 0;
-    loadFieldText(x1007::field_text(f.table, f.field));
+    load_field_text(x1007::field_text(f.table, f.field));
   }
 }
 
 // ---- The form's calls ----
 
 void load_addendum_file() {
-  allocPool();
-  readAddendum(kReadReport, -1, nullptr);
+  alloc_pool();
+  read_addendum(kReadReport, -1, nullptr);
 }
 
 void write_addendum_file() {
@@ -236,7 +237,7 @@ void write_addendum_file() {
 
 bool write_addendum_file_once() {
   commit_addendum_line_in_edit();
-  return writeAddendum();
+  return write_addendum();
 }
 
 bool addendum_visit_active() { return g_field_visits > 0; }
@@ -250,8 +251,7 @@ bool addendum_section_has_text(int section) {
 void addendum_key_in_field(const char* field_id) {
   int s = section_of_id(field_id);
   if (s < 0) return;
-  char scratch[kLineTextSize] = {};
-  openSection(scratch, s, false);
+  open_section(s, false);
 }
 
 bool auto_spill_key(int ch) {
@@ -264,8 +264,7 @@ bool auto_spill_key(int ch) {
   std::memmove(g_line.line + at + 1, g_line.line + at, static_cast<size_t>(g_line.len - at + 1));
   g_line.line[at] = static_cast<char>(ch);
   ++g_line.len;
-  char scratch[kLineTextSize] = {};
-  openSection(scratch, s, false);
+  open_section(s, false);
   return true;
 }
 
@@ -274,7 +273,7 @@ void addendum_sections_key() {
   const char* items[kSectionCount + 1];
   for (;;) {
     for (int s = 0; s < kSectionCount; ++s) {
-      int f = sectionFirstLine(s, false);
+      int f = section_first_line(s, false);
       bool marked = f >= 0 && (line_length(f) > 0 || line_at(f).next >= 0);
       std::memcpy(captions[s], g_sections[s].caption, sizeof captions[s]);
       captions[s][1] = marked ? '*' : ' ';
@@ -298,8 +297,7 @@ void addendum_sections_key() {
     g_line.line[0] = '\0';
     g_line.len = 0;
     g_line.cursor = 0;
-    char scratch[kLineTextSize] = {};
-    openSection(scratch, s, true);
+    open_section(s, true);
     g_ed.page_index = saved.page_index;
     g_ed.page_letter = saved.page_letter;
     g_ed.screen = saved.screen;

@@ -73,8 +73,8 @@ bool calculator_popup(int& cursor) {
     x1007::put_text(kTotalRow, kTotalCol, total, cls::computed);
     if (last_key == Esc || last_key == F3) break;
     build_line_layout(kExprRow, kExprCol, kExprWidth);
-    loadFieldText(expression.c_str());
-    expression = editText(at, true);
+    load_field_text(expression.c_str());
+    expression = edit_text(at, true);
     at = g_line.cursor;
     last_key = x1007::read_key();
   }
@@ -111,7 +111,7 @@ bool calculator_popup(int& cursor) {
 bool calculator_key(int table_index, int field, char* out, int cap) {
   // Check boxes and choice groups are not edited as text: the edit line
   // holds some other field's text then.
-  const int kind = x1007::field_def(table_index, field).kind_byte & 0x0F;
+  const int kind = x1007::field_kind(table_index, field);
   if (kind == x1007::kind::check || kind == x1007::kind::choice) return false;
   int cursor = g_line.cursor;
   bool taken = calculator_popup(cursor);

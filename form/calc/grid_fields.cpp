@@ -29,6 +29,7 @@ bool valid_field(int table, int field) { return field >= 0 && field < x1007::tab
 
 int rent_table() { return x1007::page(kRentPage).table; }
 int grid_table() { return x1007::page(kGridPage).table; }
+int screen_table(int screen) { return screen == x1007::kRentScreen ? rent_table() : grid_table(); }
 int options_table() { return x1007::page(kOptionsPage).table; }
 int invoice_table() { return x1007::page(kInvoicePage).table; }
 

@@ -78,8 +78,8 @@ bool run_dialog(const Dialog& d) {
   int key = 0;
   for (;;) {
     build_line_layout(kEntryRow, d.entry_col, width);
-    loadFieldText(typed.c_str());
-    typed = editText(0, true);
+    load_field_text(typed.c_str());
+    typed = edit_text(0, true);
     key = x1007::read_key();
     if (key == Enter || key == Esc) break;
   }

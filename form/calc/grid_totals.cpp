@@ -31,7 +31,7 @@ double limit_of(int setting, double rent) {
 
 bool is_adjust(int table, int field) {
   if (field < 0 || field >= x1007::table(table).count) return false;
-  return (x1007::field_def(table, field).kind_byte & 0x0F) == x1007::kind::adjust;
+  return x1007::field_kind(table, field) == x1007::kind::adjust;
 }
 
 // The fourteen adjustment lines of a comparable: every odd field of its

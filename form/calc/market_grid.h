@@ -11,8 +11,11 @@
 namespace form {
 
 // Data tables of the pages the calculations read.
-int rent_table();     // rent screen of pages A..D
-int grid_table();     // adjustment grid of pages A..D
+int rent_table();  // rent screen of pages A..D
+int grid_table();  // adjustment grid of pages A..D
+// The data table of a screen of the rent schedule (the rent screen or the
+// adjustment grid).
+int screen_table(int screen);
 int options_table();  // page J
 int invoice_table();  // page G
 

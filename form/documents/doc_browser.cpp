@@ -192,7 +192,7 @@ bool may_write(const Browser& b) { return library_state(b.view->library) != Libr
 void delete_listed(Browser& b) {
   for (int n : number_list(b.list)) {
     if (n < 1 || n > b.count) continue;
-    writeDocument(b.view->library, Document{"", "", "", ""}, n);
+    write_document(b.view->library, Document{"", "", "", ""}, n);
   }
   b.list.clear();
   load(b);
@@ -224,11 +224,14 @@ void search(Browser& b, int from) {
 void ask_find(Browser& b) {
   Box bx = open_box(kFindMax + 21, 3);
   x1007::put_text(bx.top + 1, bx.left + 2, "Doc Find String:", cls::dialog);
-  // The field being edited under the browser keeps its edit line.
-  LineEditor saved = g_line;
-  std::string typed = prompt_input(bx.top + 1, bx.left + 19, kFindMax, "");
-  int k = x1007::read_key();
-  g_line = saved;
+  std::string typed;
+  int k = 0;
+  {
+    // The field being edited under the browser keeps its edit line.
+    SavedEditLine keep_line;
+    typed = prompt_input(bx.top + 1, bx.left + 19, kFindMax, "");
+    k = x1007::read_key();
+  }
   close_box(bx);
   b.find = k == Esc ? std::string() : x1007::upper(x1007::trim(typed));
   search(b, b.found + 1);
@@ -406,7 +409,7 @@ int number_in_force(const std::string& list) {
   return to_number(last);
 }
 
-int browseLibrary(const BrowseView& view, std::string* numbers) {
+int browse_library(const BrowseView& view, std::string* numbers) {
   Browser b;
   b.view = &view;
   b.g = browse_geometry(view);

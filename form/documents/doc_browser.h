@@ -45,7 +45,7 @@ BrowseGeometry browse_geometry(const BrowseView& view);
 // Shows the library; returns the number in force when Enter is pressed (0
 // for none, on Esc and when the library is empty). numbers (may be null)
 // receives the number list as typed ("2,5").
-int browseLibrary(const BrowseView& view, std::string* numbers = nullptr);
+int browse_library(const BrowseView& view, std::string* numbers = nullptr);
 
 // The numbers of a list as typed ("2,5,"): each between commas, in order,
 // the empty ones left out.

@@ -110,7 +110,7 @@ std::string documents_text(const std::string& library, const std::vector<int>& n
   std::string text;
   bool first = true;
   for (int n : numbers) {
-    std::optional<Document> d = readDocument(library, n);
+    std::optional<Document> d = read_document(library, n);
     if (!d || is_deleted(*d) || d->empty()) continue;
     if (!first) text += ' ';
     text += (*d)[0];
@@ -146,7 +146,7 @@ std::string choose_documents(bool scraps, std::string_view section_id, int promp
     if (k == Esc) break;
     if (k == Enter) {
       x1007::restore_window(prompt_row, 0, prompt_row, 79);
-      if (list.empty()) browseLibrary(section_view(scraps, section_id, line_row), &list);
+      if (list.empty()) browse_library(section_view(scraps, section_id, line_row), &list);
       return list.empty() ? std::string() : documents_text(library, number_list(list));
     }
     if (k == Backspace) {

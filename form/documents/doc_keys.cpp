@@ -82,7 +82,7 @@ void finish(bool clear_state_text) {
   g_keys.state = kIdle;
   g_keys.list.clear();
   g_keys.shown = 0;
-  if (clear_state_text) clearLibraryState();
+  if (clear_state_text) clear_library_state();
   release_library_claims();
 }
 
@@ -109,7 +109,7 @@ bool add_digit(int k) {
 // ---- Scraps ----
 
 void insert_scrap(int number) {
-  std::optional<Document> d = readDocument(scrap_library_path(), number);
+  std::optional<Document> d = read_document(scrap_library_path(), number);
   if (!d || is_deleted(*d) || d->empty() || !insert_text_at(g_line.cursor, (*d)[0])) x1007::beep();
 }
 
@@ -123,16 +123,16 @@ void save_scrap() {
   if (a > b) std::swap(a, b);
   std::string text(g_line.line + a, static_cast<size_t>(std::max(b - a + 1, 0)));
   const std::string lib = scrap_library_path();
-  if (text.empty() || !libraryState(lib, true)) {
+  if (text.empty() || !show_library_state(lib, true)) {
     x1007::beep();
     return;
   }
-  int at = writeDocument(lib, Document{text}, number_in_force(g_keys.list));
+  int at = write_document(lib, Document{text}, number_in_force(g_keys.list));
   if (at < 0) {
     x1007::beep();
     return;
   }
-  clearLibraryState();
+  clear_library_state();
   x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Scrap saved as %d>", at + 1),
                   cls::underscore);
 }
@@ -141,20 +141,20 @@ void save_scrap() {
 
 int browse_for_number() {
   // The browser has its own prompt: the field's edit line is kept around it.
-  LineEditor saved = g_line;
+  SavedEditLine keep_line;
+  const FieldLayout& field = keep_line.line.layout;
   int n = 0;
   if (g_keys.scraps) {
     int top = 24, bottom = 0;
-    for (int s = 0; s < saved.layout.count; ++s) {
-      top = std::min(top, saved.layout.seg[s].row);
-      bottom = std::max(bottom, saved.layout.seg[s].row);
+    for (int s = 0; s < field.count; ++s) {
+      top = std::min(top, field.seg[s].row);
+      bottom = std::max(bottom, field.seg[s].row);
     }
-    n = browseLibrary(scrap_view(top, bottom));
+    n = browse_library(scrap_view(top, bottom));
   } else {
-    n = browseLibrary(
+    n = browse_library(
         field_view(g_ed.page_index, x1007::page(g_ed.page_index).table, g_ed.current_field));
   }
-  g_line = saved;
   return n;
 }
 
@@ -163,7 +163,7 @@ int browse_for_number() {
 HookAct recall(int& key, int number) {
   remove_inserted();
   if (number == 0) {
-    paintField();  // the browser saves the screen without the command's characters
+    paint_field();  // the browser saves the screen without the command's characters
     number = browse_for_number();
   }
   if (number == 0) {
@@ -212,7 +212,7 @@ HookAct on_idle(int k) {
   if (k == F6 || k == ShiftF6) {
     g_keys = DocKeys{};
     g_keys.scraps = k == ShiftF6;
-    libraryState(current_library(), g_keys.scraps);
+    show_library_state(current_library(), g_keys.scraps);
     if (!insert_shown("~")) {
       x1007::beep();
       finish(true);
@@ -224,7 +224,7 @@ HookAct on_idle(int k) {
   if (k == AltF6) {
     g_keys = DocKeys{};
     g_keys.scraps = true;
-    libraryState(scrap_library_path(), true);
+    show_library_state(scrap_library_path(), true);
     start_marking();
     return HookAct::stay;
   }

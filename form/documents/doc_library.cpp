@@ -245,7 +245,7 @@ LibraryImage read_library(std::string_view library, int* dos_error) {
 
 // ---- Reading and writing ----
 
-std::optional<Document> readDocument(std::string_view library, int number) {
+std::optional<Document> read_document(std::string_view library, int number) {
   LibraryImage img = load_library(library);
   if (!img.readable) return std::nullopt;
   if (img.version != kLibraryVersion) {
@@ -258,7 +258,7 @@ std::optional<Document> readDocument(std::string_view library, int number) {
   return parse_document(img.bytes, at);
 }
 
-int writeDocument(std::string_view library, const Document& doc, int number) {
+int write_document(std::string_view library, const Document& doc, int number) {
   // Claimed before it is read: what is read is what the write replaces.
   if (!may_write(library)) return -1;
   int err = 0;
@@ -296,7 +296,7 @@ int writeDocument(std::string_view library, const Document& doc, int number) {
   return index;
 }
 
-int documentCount(std::string_view library) {
+int document_count(std::string_view library) {
   LibraryImage img = load_library(library);
   return img.readable && !img.bad ? img.count : 0;
 }
@@ -379,7 +379,7 @@ LibraryState library_state(std::string_view library) {
   return take_claim(library) ? LibraryState::available : LibraryState::in_use;
 }
 
-bool libraryState(std::string_view library, bool scraps) {
+bool show_library_state(std::string_view library, bool scraps) {
   static constexpr const char* kDocTexts[] = {"Documents available   ", "Documents in use      ",
                                               "No documents available"};
   static constexpr const char* kScrapTexts[] = {"Scraps available      ", "Scraps in use         ",
@@ -390,7 +390,7 @@ bool libraryState(std::string_view library, bool scraps) {
   return st != LibraryState::in_use;
 }
 
-void clearLibraryState() {
+void clear_library_state() {
   x1007::put_text(kStateRow, kStateCol, std::string(kStateWidth, ' '), x1007::cls::blank);
 }
 

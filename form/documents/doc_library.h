@@ -71,7 +71,7 @@ std::vector<Document> all_documents(const LibraryImage& image);
 // Document number (from 1) of the library; none when the number is beyond
 // the count, the file is missing or unreadable, or the library is bad ("Error
 // ...Bad Document Version Number." is shown for a wrong version).
-std::optional<Document> readDocument(std::string_view library, int number);
+std::optional<Document> read_document(std::string_view library, int number);
 
 // Replaces document number (from 1 up to the count), or appends a new one
 // when number is 0 or beyond the count. Returns the zero-based index written,
@@ -80,10 +80,10 @@ std::optional<Document> readDocument(std::string_view library, int number);
 // #%d" is shown with the DOS error). The new library is written whole beside
 // the old one and renamed over it (the safe writer): at every moment one
 // whole library is on the disk.
-int writeDocument(std::string_view library, const Document& doc, int number);
+int write_document(std::string_view library, const Document& doc, int number);
 
 // The count of a readable, sound library, else 0.
-int documentCount(std::string_view library);
+int document_count(std::string_view library);
 
 // Writes the documents as a new library in place of the old one, dropping
 // the deleted ones. Returns the count written, -1 when refused (in use), -2
@@ -123,8 +123,8 @@ LibraryState library_state(std::string_view library);
 // Shows the state text at (24, 50) in class 6 ("Documents available   " ...,
 // "Scraps in use         " ...) and returns whether the library may be
 // written (available or not yet existing). The cursor stays.
-bool libraryState(std::string_view library, bool scraps);
-void clearLibraryState();
+bool show_library_state(std::string_view library, bool scraps);
+void clear_library_state();
 // Releases every claim this program holds (when a command ends, when the
 // field is left, at exit), so that another program does not see the library
 // in use after a look.

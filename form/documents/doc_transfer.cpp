@@ -77,7 +77,7 @@ void show_field(int table_index, int field) {
 
 void recall_into_fields(int table_index, int field, int number, int cursor) {
   std::optional<Document> d =
-      readDocument(library_path(position_tag(g_ed.page_index, field)), number);
+      read_document(library_path(position_tag(g_ed.page_index, field)), number);
   if (!d || is_deleted(*d)) {
     x1007::beep();
     return;
@@ -99,19 +99,19 @@ void recall_into_fields(int table_index, int field, int number, int cursor) {
 
 void save_fields(int table_index, int field, int number, int cursor) {
   const std::string lib = library_path(position_tag(g_ed.page_index, field));
-  if (!libraryState(lib, false)) {
+  if (!show_library_state(lib, false)) {
     x1007::beep();  // another program has the library open
     return;
   }
   Document d;
   for (int i = 0; i < group_size(g_ed.page_index, field); ++i)
     d.emplace_back(x1007::field_text(table_index, field + i));
-  int at = writeDocument(lib, d, number);
+  int at = write_document(lib, d, number);
   if (at < 0) {
     x1007::beep();
     return;
   }
-  clearLibraryState();
+  clear_library_state();
   x1007::put_text(kMessageRow, kMessageCol, x1007::format("<Document saved as %d>", at + 1),
                   cls::underscore);
   g_ed.start_offset = cursor;

@@ -12,6 +12,7 @@
 #include "common/launcher.h"
 #include "common/leftovers.h"
 #include "common/report.h"
+#include "common/save_prompt.h"
 #include "common/scratch.h"
 #include "common/screen.h"
 #include "common/text.h"
@@ -91,17 +92,19 @@ void save_on_stop() {
   x1007::g_editing_active = false;
   commit_field_in_edit();
   write_addendum_file_once();
-  const bool saved = x1007::save_report(g_ed.report_path, current_position(), "",
-                                        x1007::setting_byte(setting::BACKUP) != 0) == 0;
+  x1007::show_saving();
+  const x1007::SaveResult saved = x1007::save_report(g_ed.report_path, current_position(), "",
+                                                     x1007::setting_byte(setting::BACKUP) != 0);
   x1007::set_next_command("");
   x1007::set_return_command("");
   std::string name(x1007::file_name_of(g_ed.report_path));
-  if (saved) x1007::fatal_exit(x1007::kExitOk, name + " saved.");
+  if (saved.ok) x1007::fatal_exit(x1007::kExitOk, name + " saved.");
   // Nobody is there to answer a retry: the work goes to a name of its own.
-  std::string reason = x1007::save_failure_reason();
+  std::string reason = saved.reason;
   std::string keep = x1007::damaged_keep_name(g_ed.report_path);
   x1007::release_report();
-  if (!keep.empty() && x1007::save_report(keep, current_position(), "") == 0)
+  if (!keep.empty()) x1007::show_saving();
+  if (!keep.empty() && x1007::save_report(keep, current_position(), "").ok)
     reason += "; the work is in " + std::string(x1007::file_name_of(keep));
   x1007::fatal_exit(x1007::kExitFormat, "Error writing " + name + ": " + reason);
 }

@@ -541,7 +541,7 @@ bool place_text(const FieldLayout& layout, const char* text, int len, TextPlace*
   return p.fits;
 }
 
-void buildFieldLayout(const x1007::TextArea& area, bool grid_page) {
+void build_field_layout(const x1007::TextArea& area, bool grid_page) {
   FieldLayout& l = g_line.layout;
   // Only the first count segments are ever read: the rest stay as they are.
   l.count = 0;
@@ -588,17 +588,17 @@ void scroll_layout(int shown) {
   if (l.count == 1 && shown > 0 && shown < l.seg[0].width) l.view = shown;
 }
 
-void loadFieldText(const char* text) {
+void load_field_text(const char* text) {
   size_t n = text == nullptr ? 0 : std::strlen(text);
   if (n > static_cast<size_t>(kLoadLimit))
     x1007::fatal_exit(x1007::kExitFormat, "INIT_TEXT: String too long");
   g_line.cursor = 0;
   g_line.scrap_mark[0] = g_line.scrap_mark[1] = -1;
   set_text(text == nullptr ? "" : std::string_view(text, n));
-  paintField();
+  paint_field();
 }
 
-void paintField(bool) {
+void paint_field(bool) {
   place_current();
   const FieldLayout& l = g_line.layout;
   if (l.view > 0 && l.count == 1) {
@@ -642,7 +642,7 @@ void paintField(bool) {
   }
 }
 
-const char* editText(int start, bool prompt) {
+const char* edit_text(int start, bool prompt) {
   g_line.prompt = prompt;
   // Aligned typing set up by the addendum editor's Tab carries into the
   // line it edits next; a form field always starts without it.
@@ -653,7 +653,7 @@ const char* editText(int start, bool prompt) {
   const bool field = !prompt && !g_line.addendum_mode;
   if (field && g_line_hooks.field_edit != nullptr) g_line_hooks.field_edit(true);
   for (;;) {
-    paintField();
+    paint_field();
     place_cursor();
     if (g_line_hooks.before_key != nullptr) g_line_hooks.before_key(g_line.cursor);
     int k = x1007::read_key();
@@ -664,7 +664,7 @@ const char* editText(int start, bool prompt) {
     else if (hook == HookAct::pass) act = on_key(k);
     if (act == Act::end) {
       if (field && g_line_hooks.field_edit != nullptr) g_line_hooks.field_edit(false);
-      paintField();
+      paint_field();
       if (!g_line.reached_line_end) x1007::push_key(k);
       return g_line.line;
     }
@@ -699,12 +699,12 @@ void erase_text(int at, int n) {
 }
 
 void show_area_text(const x1007::TextArea& area, bool grid_page, const char* text) {
-  buildFieldLayout(area, grid_page);
+  build_field_layout(area, grid_page);
   size_t n = text == nullptr ? 0 : strnlen(text, kEditLineSize - 1);
   g_line.cursor = 0;
   g_line.scrap_mark[0] = g_line.scrap_mark[1] = -1;
   set_text(std::string_view(text == nullptr ? "" : text, n));
-  paintField();
+  paint_field();
 }
 
 bool insert_mode() { return x1007::setting_byte(x1007::setting::INSERTMODE) != 0; }
@@ -723,8 +723,8 @@ void start_aligned_typing(bool decimal) {
 
 const char* prompt_input(int row, int col, int width, const char* text) {
   build_line_layout(row, col, width);
-  loadFieldText(text);
-  return editText(0, true);
+  load_field_text(text);
+  return edit_text(0, true);
 }
 
 }  // namespace form

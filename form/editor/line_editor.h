@@ -80,6 +80,27 @@ struct LineEditorHooks {
 };
 extern LineEditorHooks g_line_hooks;
 
+// A nested edit (a prompt over a field being edited, the addendum editor's
+// lines, an extraction's questions) keeps the edit line of the text under it:
+// the guard copies it on construction and puts it back when it goes out of
+// scope, on every way out.
+struct SavedEditLine {
+  LineEditor line = g_line;
+  SavedEditLine() = default;
+  SavedEditLine(const SavedEditLine&) = delete;
+  SavedEditLine& operator=(const SavedEditLine&) = delete;
+  ~SavedEditLine() { g_line = line; }
+};
+// The hooks in force for a nested edit; the ones before are put back when
+// the guard goes out of scope.
+struct ScopedLineHooks {
+  LineEditorHooks saved = g_line_hooks;
+  explicit ScopedLineHooks(const LineEditorHooks& in_force) { g_line_hooks = in_force; }
+  ScopedLineHooks(const ScopedLineHooks&) = delete;
+  ScopedLineHooks& operator=(const ScopedLineHooks&) = delete;
+  ~ScopedLineHooks() { g_line_hooks = saved; }
+};
+
 // Inserts text at a position of the edit line; false, with nothing changed,
 // when the text would no longer fit the field.
 bool insert_text_at(int at, std::string_view text);
@@ -88,7 +109,7 @@ void erase_text(int at, int n);
 
 // Builds the segments of a text-area record; more than 11 pairs is fatal
 // with "SCREEN_CONVERT: Text field too large".
-void buildFieldLayout(const x1007::TextArea& area, bool grid_page);
+void build_field_layout(const x1007::TextArea& area, bool grid_page);
 // A one-row layout (prompts, single-line fields).
 void build_line_layout(int row, int col, int width);
 // A one-row layout wider than the shown columns becomes a view of them: the
@@ -99,17 +120,17 @@ void scroll_layout(int shown);
 // Copies the text into the edit line (empty for nullptr), puts the cursor at
 // the start and paints the field. A text longer than 999 characters is fatal
 // with "INIT_TEXT: String too long".
-void loadFieldText(const char* text);
+void load_field_text(const char* text);
 
 // Paints the text through the layout: characters in class 7, the rest of the
 // layout as '_' in class 6, a '-' after a word cut at a row's end. A paint
 // from the cursor on repaints the whole field as well: a change at the
 // cursor can move every row after it.
-void paintField(bool whole = true);
+void paint_field(bool whole = true);
 
 // Edits the loaded text from start, returns the edit line. The key that ended
 // editing is pushed back on the key stack.
-const char* editText(int start, bool prompt);
+const char* edit_text(int start, bool prompt);
 
 // Lays a value into a text area's outline (used when a page is painted).
 void show_area_text(const x1007::TextArea& area, bool grid_page, const char* text);

@@ -11,6 +11,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/report.h"
+#include "common/save_prompt.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"
@@ -272,8 +273,7 @@ int dispatch_pages(int start_letter, bool extra, bool menu_mode) {
         for (int i = 0; i < x1007::table(p.table).count; ++i) {
           char* v = x1007::field_text(p.table, i);
           v[0] = '\0';
-          if ((x1007::field_def(p.table, i).kind_byte & 0x0F) == x1007::kind::computed)
-            field_store_number(i, 0.0);
+          if (x1007::field_kind(p.table, i) == x1007::kind::computed) field_store_number(i, 0.0);
         }
       continue;
     }

@@ -20,7 +20,7 @@ namespace kind = x1007::kind;
 
 bool g_grid_outline = false;  // the page being painted is a grid page
 
-int kind_of(const x1007::Field& f) { return f.kind_byte & 0x0F; }
+using x1007::field_kind;
 
 bool skipped_kind(int k) {
   return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden;
@@ -47,7 +47,7 @@ bool covers_its_outline(const x1007::TextArea& a) {
 void paint_field_value(int table_index, int i, const x1007::TextArea* areas, int area_count) {
   const x1007::Field& f = x1007::field_def(table_index, i);
   const char* value = x1007::field_text(table_index, i);
-  switch (kind_of(f)) {
+  switch (field_kind(f)) {
     case kind::check:
     case kind::continuation:
     case kind::choice:
@@ -109,7 +109,7 @@ bool is_grid_page(int page_index) { return page_index >= 0 && page_index < 8; }
 int last_visitable_field(int table_index) {
   const x1007::Table& t = x1007::table(table_index);
   int last = t.count;
-  while (last > 0 && skipped_kind(kind_of(x1007::field_def(table_index, last - 1)))) --last;
+  while (last > 0 && skipped_kind(field_kind(x1007::field_def(table_index, last - 1)))) --last;
   return last;
 }
 

@@ -33,7 +33,7 @@ constexpr const char* kChoiceKeys[] = {
 };
 // clang-format on
 
-int kind_of(const x1007::Field& f) { return f.kind_byte & 0x0F; }
+using x1007::field_kind;
 bool skipped_kind(int k) {
   return k == kind::continuation || k == kind::computed || k == 7 || k == kind::hidden;
 }
@@ -54,7 +54,7 @@ PageCtx g_pg;
 
 const x1007::Field& def(int f) { return x1007::field_def(g_pg.table, f); }
 char* value(int f) { return x1007::field_text(g_pg.table, f); }
-bool visitable(int f) { return f >= 0 && f < g_pg.count && !skipped_kind(kind_of(def(f))); }
+bool visitable(int f) { return f >= 0 && f < g_pg.count && !skipped_kind(field_kind(def(f))); }
 
 int next_visitable(int f) {
   ++f;
@@ -102,7 +102,7 @@ void blank_row24(int col, int n) {
 }
 
 void show_kind_tag(int f) {
-  int k = kind_of(def(f));
+  int k = field_kind(def(f));
   const char* tag = "CHECK ";
   if (k == kind::text) tag = " TEXT ";
   if (k == kind::number) tag = "NUMBER";
@@ -148,7 +148,7 @@ int g_table_in_edit = -1;
 // The edited text as the field keeps it when editing ends with key k.
 std::string finished_text(const x1007::Field& d, std::string text, int k) {
   if (text.size() > d.width) text.resize(d.width);
-  int kd = kind_of(d);
+  int kd = field_kind(d);
   if (kd == kind::number || kd == kind::adjust) return finish_number_text(text, d, k);
   if (kd == kind::rtext) return finish_rtext(text, d.width, k);
   return text;
@@ -176,20 +176,20 @@ std::string realigned_number(const std::string& edited, const std::string& store
 
 int edit_text_field(int f) {
   const x1007::Field& d = def(f);
-  buildFieldLayout(area_of(f), g_pg.grid);
+  build_field_layout(area_of(f), g_pg.grid);
   scroll_layout(x1007::shown_width(g_pg.table, f));
   g_line.help_topic = 2;
   x1007::copy_text(g_line.field_id, sizeof g_line.field_id, position_tag(f));
-  int kd = kind_of(d);
+  int kd = field_kind(d);
   // The blanks that right-align a number are not text the appraiser typed:
   // the number is edited from its first digit and stays shown aligned.
   const std::string stored(value(f));
   const size_t padding = number_padding(kd, stored);
   g_line.layout.right = padding > 0;
-  loadFieldText(stored.c_str() + padding);
+  load_field_text(stored.c_str() + padding);
   g_field_in_edit = f;
   g_table_in_edit = g_pg.table;
-  std::string text(editText(g_ed.start_offset, false));
+  std::string text(edit_text(g_ed.start_offset, false));
   g_field_in_edit = -1;
   g_ed.start_offset = 0;
   if (text.size() > d.width) text.resize(d.width);
@@ -221,7 +221,7 @@ int edit_text_field(int f) {
 
 int positions_of(int f) {
   int n = 1;
-  while (f + n < g_pg.count && kind_of(def(f + n)) == kind::continuation) ++n;
+  while (f + n < g_pg.count && field_kind(def(f + n)) == kind::continuation) ++n;
   return n;
 }
 
@@ -251,7 +251,7 @@ bool passes_silently(int k) {
 // The check box and choice keys; true when the editor moves on past the field.
 bool choice_handler(int f, int k) {
   const x1007::Field& d = def(f);
-  if (kind_of(d) == kind::check) {
+  if (field_kind(d) == kind::check) {
     if (x1007::is_printable(k)) {
       char v[2] = {static_cast<char>(k), '\0'};
       set_position(f, v, cls::value);
@@ -311,7 +311,7 @@ struct Step {
 };
 
 Step leave_field(int f, int next, int key) {
-  if (g_pg.grid && kind_of(def(f)) != kind::computed && def(f).label != nullptr &&
+  if (g_pg.grid && field_kind(def(f)) != kind::computed && def(f).label != nullptr &&
       def(f).label[0] != '\0') {
     x1007::set_text_cursor(def(f).label_row, 2);
     x1007::put_repeat(76, ' ', cls::blank);
@@ -450,7 +450,7 @@ std::string finish_number_text(const std::string& typed, const x1007::Field& fie
   if (!flags.valid || !formats_on(key)) return typed;
   // The typed forms ("+", "K") are written back; an adjustment takes the
   // explicit sign from the launcher instead.
-  if (kind_of(field) == kind::adjust)
+  if (field_kind(field) == kind::adjust)
     flags.sign = x1007::setting_byte(x1007::setting::SIGNADJ) != 0;
   // A zero text (the style's word for nothing, or an empty field) stays as
   // typed; only a real number is written back in the field's style.
@@ -519,7 +519,7 @@ int edit_page(int table_index, const x1007::TextArea* areas, int area_count, boo
     }
     if (f != copied) x1007::copy_text(g_ed.entry_copy, sizeof g_ed.entry_copy, value(f));
     copied = f;
-    const int k0 = kind_of(def(f));
+    const int k0 = field_kind(def(f));
     if (k0 == kind::choice) {
       int n = std::min(positions_of(f), static_cast<int>(sizeof g_ed.entry_choice));
       for (int i = 0; i < n; ++i) g_ed.entry_choice[i] = value(f + i)[0];

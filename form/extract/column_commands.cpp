@@ -29,9 +29,7 @@ namespace setting = x1007::setting;
 constexpr int kAbbrevCount = 11;
 constexpr int kAbbrevSize = 15;  // NUL-terminated: a key and 13 characters
 
-// The data table of a screen of the rent schedule.
-int screen_table(int screen) { return screen == x1007::kRentScreen ? rent_table() : grid_table(); }
-int kind_of(int table, int field) { return x1007::field_def(table, field).kind_byte & 0x0F; }
+using x1007::field_kind;
 bool upcase_on() { return x1007::setting_byte(setting::UPCASE) != 0; }
 
 void upcase(std::string& s) {
@@ -62,7 +60,7 @@ std::string as_number_of(int table, int field, std::string_view text) {
 // display.
 void put_value(int table, int field, const std::string& text) {
   table_store_text(table, field, text.c_str());
-  if (kind_of(table, field) != kind::hidden) table_show(table, field);
+  if (field_kind(table, field) != kind::hidden) table_show(table, field);
 }
 
 // The abbreviation whose key is the typed character (folded to upper case);
@@ -91,7 +89,7 @@ void fill_column(int target, int source) {
         const int from = x1007::subject_field(screen, r);
         if (from >= 0) {
           text = skip_blanks(x1007::field_text(t, from));
-          if (kind_of(t, to) == kind::number) {
+          if (field_kind(t, to) == kind::number) {
             text = as_number_of(t, to, text);
             if (upcase_on()) upcase(text);
           }
@@ -120,14 +118,14 @@ void column_shortcut(int table_index, int field, const x1007::TextArea& area) {
 
   std::string r;
   if (t.size() == 1 && t != "=") {
-    if (kind_of(table_index, field) != kind::text || !abbreviation(t[0], r)) return;
+    if (field_kind(table_index, field) != kind::text || !abbreviation(t[0], r)) return;
   } else if (!comparable || t.empty() || t[0] != '=') {
     return;
   } else if (t == "=") {
     const int from = x1007::subject_field(screen, row);
     if (from < 0) return;
     r = skip_blanks(x1007::field_text(table_index, from));
-    if (kind_of(table_index, field) == kind::number) r = as_number_of(table_index, field, r);
+    if (field_kind(table_index, field) == kind::number) r = as_number_of(table_index, field, r);
   } else if (t.size() == 2 && t[1] >= '1' && t[1] <= '3') {
     const int source = x1007::kFirstComp + (t[1] - '1');
     r = x1007::field_text(table_index, x1007::column_field(source, screen, row));
@@ -144,9 +142,9 @@ void column_shortcut(int table_index, int field, const x1007::TextArea& area) {
   // The replacement is final: it is not looked at again as a shortcut.
   if (upcase_on()) upcase(r);
   table_store_text(table_index, field, r.c_str());
-  buildFieldLayout(area, true);
+  build_field_layout(area, true);
   scroll_layout(x1007::shown_width(table_index, field));
-  loadFieldText(x1007::field_text(table_index, field));
+  load_field_text(x1007::field_text(table_index, field));
 }
 
 void column_swap(int key) {
@@ -181,7 +179,7 @@ void column_clear() {
     const int t = screen_table(screen);
     for (int f = x1007::column_first(column, screen); f <= x1007::column_last(column, screen);
          ++f) {
-      if (kind_of(t, f) == kind::computed) table_store_number(t, f, 0.0);
+      if (field_kind(t, f) == kind::computed) table_store_number(t, f, 0.0);
       else table_store_text(t, f, "");
     }
   }

@@ -179,8 +179,7 @@ char ask_letter(int question, const char* allowed) {
 
 // ---- Copying ----
 
-int screen_table(int screen) { return screen == x1007::kRentScreen ? rent_table() : grid_table(); }
-int kind_of(int table, int field) { return x1007::field_def(table, field).kind_byte & 0x0F; }
+using x1007::field_kind;
 
 // A copied value: when longer than the field, its leading blanks are
 // dropped and it is cut at the width; otherwise it is taken as it is.
@@ -215,9 +214,9 @@ bool copy_column(const ExtractAnswers& a, int screen, int target, int source) {
     // The subject's fields stand for some rows only; the others get nothing.
     const bool reads = source != x1007::kSubjectColumn || x1007::subject_field(screen, r) >= 0;
     if (reads && !next_source_field(src, value)) return false;
-    if (!a.adjustments && kind_of(t, to) == kind::adjust) value.clear();
+    if (!a.adjustments && field_kind(t, to) == kind::adjust) value.clear();
     store_copied(t, to, value);
-    if (kind_of(t, to) != kind::hidden) table_show(t, to);
+    if (field_kind(t, to) != kind::hidden) table_show(t, to);
   }
   close_source_report(src);
   return true;
@@ -415,7 +414,7 @@ void extract_page() {
       // The field that starts the entry becomes current, as the page editor
       // makes it before editing.
       int k = j;
-      while (k > 0 && kind_of(t, k) == kind::continuation) --k;
+      while (k > 0 && field_kind(t, k) == kind::continuation) --k;
       g_ed.current_field = k;
       x1007::copy_text(g_ed.entry_copy, sizeof g_ed.entry_copy, x1007::field_text(t, k));
       x1007::copy_text(x1007::field_text(t, j), x1007::field_width(t, j) + 1u, value);

@@ -23,18 +23,18 @@ namespace {
 // The other report's section, read into the hidden head.
 void read_other(const char* path, int section) {
   free_chain(kHiddenSection);
-  readAddendum(kReadExplicit, section, path, kHiddenSection);
+  read_addendum(kReadExplicit, section, path, kHiddenSection);
 }
 
 // The lines of the hidden chain from its first text line on, unlinked from
 // the hidden head; its rulers and template heading are freed.
 std::vector<int> take_read_chain() {
   std::vector<int> out;
-  int first = sectionFirstLine(kHiddenSection, false);
+  int first = section_first_line(kHiddenSection, false);
   for (int c = g_pool.head[kHiddenSection]; c >= 0 && c != first;) {
     int n = line_at(c).next;
     unlink_line(kHiddenSection, c);
-    freeLine(c);
+    free_line(c);
     c = n;
   }
   for (int c = g_pool.head[kHiddenSection]; c >= 0; c = line_at(c).next) out.push_back(c);
@@ -55,7 +55,7 @@ void replace_by_hidden(int section) {
 }
 
 void free_lines(const std::vector<int>& lines) {
-  for (int c : lines) freeLine(c);
+  for (int c : lines) free_line(c);
 }
 
 bool holds_text(const std::vector<int>& lines) {
@@ -88,12 +88,12 @@ int extract_addendum_from(const char* path, ExtractMode mode, int section, int& 
   int len = line_length(line);
   bool split = mode == ExtractMode::insert && col >= 1 && col < len;
   int rest = -1;
-  if (split && (rest = allocLine()) < 0) return 0;
+  if (split && (rest = alloc_line()) < 0) return 0;
   read_other(path, section);
   std::vector<int> chain = take_read_chain();
   if (!holds_text(chain)) {
     free_lines(chain);
-    if (rest >= 0) freeLine(rest);
+    if (rest >= 0) free_line(rest);
     return 0;
   }
   if (mode == ExtractMode::append) {
@@ -123,11 +123,10 @@ int extract_addendum_from(const char* path, ExtractMode mode, int section, int& 
 }
 
 int extract_addendum(int section, int& line, int& col) {
-  // The questions are typed as form entries, not as addendum lines.
-  const bool was_addendum = g_line.addendum_mode;
-  LineEditor saved = g_line;
-  LineEditorHooks saved_hooks = g_line_hooks;
-  g_line_hooks = LineEditorHooks{};
+  // The questions are typed as form entries, not as addendum lines, and
+  // without the hooks of the text under them.
+  SavedEditLine keep_line;
+  ScopedLineHooks plain_hooks(LineEditorHooks{});
   g_line.addendum_mode = false;
   x1007::save_window(kExtractTop, kExtractLeft, kExtractBottom, kExtractRight);
   ExtractAnswers a;
@@ -142,9 +141,6 @@ int extract_addendum(int section, int& line, int& col) {
     std::string path = other_addendum_path(a.path, directory_typed(a.path));
     result = extract_addendum_from(path.c_str(), mode, section, line, col);
   }
-  g_line = saved;
-  g_line_hooks = saved_hooks;
-  g_line.addendum_mode = was_addendum;
   return result;
 }
 

@@ -25,7 +25,7 @@ void run_comps_database(bool export_mode) {
     x1007::put_centered(13, "Strike a Key When Ready...", x1007::cls::message);
     x1007::read_key();
   }
-  if (x1007::read_report(g_ed.report_path) != 0)
+  if (x1007::read_report(g_ed.report_path) != x1007::ReadResult::whole)
     x1007::fatal_exit(x1007::kExitReload,
                       x1007::format("Unable to reload report file:  %s", g_ed.report_path.c_str()));
 }

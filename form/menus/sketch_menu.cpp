@@ -13,6 +13,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/report.h"
+#include "common/save_prompt.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "common/window.h"

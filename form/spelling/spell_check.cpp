@@ -92,7 +92,7 @@ void check_field_spelling() {
   int cursor = g_line.cursor;
   size_t from = 0;
   for (;;) {
-    paintField();  // the text as it stands now, without the last highlight
+    paint_field();  // the text as it stands now, without the last highlight
     std::string_view text(g_line.line, static_cast<size_t>(g_line.len));
     std::vector<WordSpan> words = words_in(text);
     int i = next_unknown(text, words, from, abbreviations);
@@ -132,7 +132,7 @@ void check_field_spelling() {
     from = static_cast<size_t>(i) + std::max<size_t>(words_in(taken).size(), 1);
   }
   g_line.cursor = std::clamp(cursor, 0, g_line.len);
-  paintField();
+  paint_field();
 }
 
 void check_section_spelling(AddendumEditor& ed) {
@@ -191,8 +191,8 @@ void check_section_spelling(AddendumEditor& ed) {
       continue;
     }
     x1007::copy_text(line.text, sizeof line.text, text);
-    ed.cur = reflowParagraph(ed.section, f.line, -1, &ed.marks);
-    if (ed.marks.begin_line < 0) ed.block_state = 0;
+    ed.cur = reflow_paragraph(ed.section, f.line, -1, &ed.marks);
+    if (ed.marks.begin_line < 0) ed.block_state = BlockState::none;
     from = static_cast<size_t>(i) + std::max<size_t>(words_in(taken).size(), 1);
   }
   ed.col = std::clamp(ed.col, 0, line_length(ed.cur));

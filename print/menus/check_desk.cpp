@@ -30,23 +30,26 @@ constexpr int kTagCol = 11, kPageCol = 20, kMessageCol = 29;
 
 // The job settings a check run changes, put back when it ends.
 struct SavedJob {
-  char spawn_f, queue_f, config_check;
+  ConfigOption<bool> spawn, queuing;
+  bool printer_matching;
   int printer, block, command;
   bool stop;
 };
 
 SavedJob save_job() {
-  return {st.spawn_f, st.queue_f, st.config_check, st.printer, st.block, st.command, g_output.stop};
+  return {g_print_state.spawn,   g_print_state.queuing, g_print_state.printer_matching,
+          g_print_state.printer, g_print_state.block,   g_print_state.command,
+          g_output.stop};
 }
 
 void restore_job(const SavedJob& s) {
-  st.spawn_f = s.spawn_f;
-  st.queue_f = s.queue_f;
-  st.config_check = s.config_check;
-  st.block = s.block;
-  st.command = s.command;
+  g_print_state.spawn = s.spawn;
+  g_print_state.queuing = s.queuing;
+  g_print_state.printer_matching = s.printer_matching;
+  g_print_state.block = s.block;
+  g_print_state.command = s.command;
   g_output.stop = s.stop;
-  if (st.printer != s.printer) make_printer_current(s.printer);
+  if (g_print_state.printer != s.printer) make_printer_current(s.printer);
 }
 
 void show_list_row(const CheckResult& r, int index, int row, bool selected) {
@@ -142,9 +145,9 @@ CheckResult run_report_check() {
   SavedJob saved = save_job();
   // The check is a short program that draws nothing: it runs directly, is
   // never queued, and no printer is matched to it.
-  st.spawn_f = 'N';
-  st.queue_f = 'F';
-  st.config_check = 'F';
+  g_print_state.spawn = {true, false};
+  g_print_state.queuing = {false, false};
+  g_print_state.printer_matching = false;
   clear_menu_row(menu_screen(kMainMenu).message_row);
   put_text(menu_screen(kMainMenu).message_row, 10, "Checking the report...", cls::computed);
   run_pak(menu_item(letter).pak, -1, false, 0, 0);

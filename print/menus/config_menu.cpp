@@ -26,12 +26,14 @@ void show_config_screen(bool) {
   int row = 12;
   put_text(row++, 5, "ESC.......Exit this menu.", cls::label);
   put_text(row++, 5, "P.........Change current selected printer.", cls::label);
-  if (st.copies_f == 'N') put_text(row++, 5, "C.........Change default copies number.", cls::label);
-  if (st.stage_f == 'F' || st.stage_f == 'D')
+  // Only the options the configuration left unlocked are offered.
+  if (!g_print_state.copies_locked)
+    put_text(row++, 5, "C.........Change default copies number.", cls::label);
+  if (!g_print_state.stage.locked)
     put_text(row++, 5, "S.........Toggle print stage final/draft.", cls::label);
-  if (st.queue_f == 'N' || st.queue_f == 'F')
+  if (!g_print_state.queuing.locked)
     put_text(row++, 5, "Q.........Toggle print queuing on/off.", cls::label);
-  if (st.order_f == 'N' || st.order_f == 'I' || st.order_f == 'A')
+  if (!g_print_state.order.locked)
     put_text(row++, 5, "O.........Switch PAK page order (NORM, INV, ALT).", cls::label);
   put_text(row + 1, 3, "_ Your choice?", cls::underscore);
   put_text(22, 5, copy_limit_text(), cls::computed);
@@ -39,8 +41,8 @@ void show_config_screen(bool) {
 }
 
 int config_menu(bool from_main) {
-  int previous = st.menu;
-  st.menu = kConfigMenu;
+  int previous = g_print_state.menu;
+  g_print_state.menu = kConfigMenu;
   int result = 0;
   for (;;) {
     show_config_screen(from_main);
@@ -64,7 +66,7 @@ int config_menu(bool from_main) {
     }
     switch (k) {
       case 'C': {
-        if (st.copies_f != 'N') {
+        if (g_print_state.copies_locked) {
           beep();
           break;
         }
@@ -78,7 +80,7 @@ int config_menu(bool from_main) {
           int d = read_key();
           if (d == key::Esc) break;
           if (is_digit_key(d)) {
-            st.copies_default = char(d);
+            g_print_state.copies_default = char(d);
             break;
           }
           beep();
@@ -87,10 +89,15 @@ int config_menu(bool from_main) {
         break;
       }
       case 'O':
-        if (st.order_f == 'N') st.order_f = 'I';
-        else if (st.order_f == 'I') st.order_f = 'A';
-        else if (st.order_f == 'A') st.order_f = 'N';
-        else beep();
+        if (g_print_state.order.locked) {
+          beep();
+        } else {
+          // NORM, INV, ALT and round again.
+          BlockOrder& o = g_print_state.order.value;
+          o = o == BlockOrder::normal    ? BlockOrder::inverse
+              : o == BlockOrder::inverse ? BlockOrder::alternate
+                                         : BlockOrder::normal;
+        }
         break;
       case 'P': {
         save_window(11, 1, 22, 78);
@@ -103,9 +110,9 @@ int config_menu(bool from_main) {
           int d = read_key();
           if (d == key::Esc) break;
           if (d >= '1' && d <= '0' + g_pcd.count && d <= '0' + kPrintersMax) {
-            st.printer = d - '0';
+            g_print_state.printer = d - '0';
             load_current_printer();
-            st.config_check = 'F';
+            g_print_state.printer_matching = false;
             break;
           }
           beep();
@@ -114,19 +121,19 @@ int config_menu(bool from_main) {
         break;
       }
       case 'Q':
-        if (st.queue_f == 'N') st.queue_f = 'F';
-        else if (st.queue_f == 'F') st.queue_f = 'N';
-        else beep();
+        if (g_print_state.queuing.locked) beep();
+        else g_print_state.queuing.value = !g_print_state.queuing.value;
         break;
       case 'S':
-        if (st.stage_f == 'F') st.stage_f = 'D';
-        else if (st.stage_f == 'D') st.stage_f = 'F';
-        else beep();
+        if (g_print_state.stage.locked) beep();
+        else
+          g_print_state.stage.value =
+              g_print_state.stage.value == Stage::final ? Stage::draft : Stage::final;
         break;
       default: beep();
     }
   }
-  st.menu = previous;
+  g_print_state.menu = previous;
   return result;
 }
 

@@ -200,7 +200,7 @@ bool wait_yes() {
 }  // namespace
 
 void build_a_pak() {
-  SinglePages& sp = g_spage[st.page_set];
+  SinglePages& sp = g_spage[g_print_state.page_set];
   const Pak& pak = loaded_pak();
   int msg = menu_message_row();
   if (selected_count(sp, pak) == 0) {
@@ -245,7 +245,7 @@ void build_a_pak() {
   }
   plat::Date today = plat::today();
   CustomDate date{today.month, today.day, today.year};
-  bool inverse = to_upper(st.order_f) == 'I';
+  bool inverse = g_print_state.order.value == BlockOrder::inverse;
   std::string text = custom_pak_text(pak, sp, title, date, inverse);
   // Replaced whole: a failure midway leaves the old PAK as it was.
   forget_script_memo();
@@ -254,12 +254,13 @@ void build_a_pak() {
   it.enabled = true;
   it.pak = path;
   it.title = format("[CUSTOM %d-%d-%d] %s", date.month, date.day, date.year - 1900, title.c_str());
-  it.printer = source_item(st.page_set).printer;
+  it.printer = source_item(g_print_state.page_set).printer;
   if (target == 'B' || target == 'D') {
     for (int b = 0; b < pak.block_count; ++b) sp.selected[b] = false;
   }
   // The menu shows the pages of the PAK just replaced: it is built again.
-  if ((target == 'A' && st.page_set == 0) || (target == 'C' && st.page_set == 1)) {
+  if ((target == 'A' && g_print_state.page_set == 0) ||
+      (target == 'C' && g_print_state.page_set == 1)) {
     static constexpr int kRebuild[] = {key::Esc, key::Enter, 0};
     push_keys(kRebuild);
   }

@@ -62,18 +62,24 @@ bool dump_step1() {
   clear_screen(cls::blank);
   tty_home();
   tty_print(format("\nDS:%x  CS:%x  SS:%x  ES:%x\n", 0, 0, 0, 0));
-  tty_print(format("\n# of printers = %d   current = %d\n", g_pcd.count, st.printer));
+  tty_print(format("\n# of printers = %d   current = %d\n", g_pcd.count, g_print_state.printer));
   for (int p = 1; p <= kPrintersMax; ++p) {
     const ConfiguredPrinter& c = g_pcd.printers[p];
     tty_print(format("\npconfig[%d] = %2d  %2d  %2d  %2d  <%-25.25s> >%s", p, c.definition, c.feed,
                      c.paper, c.kind, c.name.c_str(), c.device.c_str()));
   }
-  tty_print(format("\n\nstateline = <%s>\n", st.stateline.c_str()));
-  tty_print(format("\nst.stage_f  = '%c' %d.", st.stage_f, st.stage_f));
-  tty_print(format("\nst.copies_f = '%c' %d.", st.copies_f, st.copies_f));
-  tty_print(format("\nst.queue_f  = '%c' %d.", st.queue_f, st.queue_f));
-  tty_print(format("\nst.order_f  = '%c' %d.", st.order_f, st.order_f));
-  tty_print(format("\nst.spawn_f  = '%c' %d.", st.spawn_f, st.spawn_f));
+  tty_print(format("\n\nstateline = <%s>\n", g_print_state.stateline.c_str()));
+  // The options as their letters (lower case: locked).
+  const char stage = stage_letter(g_print_state.stage);
+  const char copies = copies_letter(g_print_state.copies_locked);
+  const char queue = switch_letter(g_print_state.queuing);
+  const char order = order_letter(g_print_state.order);
+  const char spawn = switch_letter(g_print_state.spawn);
+  tty_print(format("\nst.stage_f  = '%c' %d.", stage, stage));
+  tty_print(format("\nst.copies_f = '%c' %d.", copies, copies));
+  tty_print(format("\nst.queue_f  = '%c' %d.", queue, queue));
+  tty_print(format("\nst.order_f  = '%c' %d.", order, order));
+  tty_print(format("\nst.spawn_f  = '%c' %d.", spawn, spawn));
   hit_return();
   return true;
 }
@@ -83,7 +89,7 @@ bool replaced_type(char t) { return std::strchr("BDEIJKORSWZ{", t) != nullptr &&
 // Steps 4 and 5: the blocks and commands of the current item's PAK, plain or
 // replaced. False when ESC ends the dump.
 bool dump_pak(bool with_replace) {
-  std::string path = item_pak_path(st.item);
+  std::string path = item_pak_path(g_print_state.item);
   const char* text = with_replace ? "Read selected pak with replace [%s], or hit ESC to exit."
                                   : "Read selected pak [%s], or hit ESC to skip.";
   if (!prompt(format(text, path.c_str()))) return !with_replace;
@@ -118,7 +124,7 @@ bool dump_pak(bool with_replace) {
 }
 
 bool dump_labels() {
-  std::string path = item_pak_path(st.item);
+  std::string path = item_pak_path(g_print_state.item);
   if (!prompt(format("List PAK labels for current pak [%s], or hit ESC to skip.", path.c_str())))
     return true;
   clear_screen(cls::blank);

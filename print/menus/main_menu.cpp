@@ -32,30 +32,30 @@ using namespace x1007;
 void show_item_prompt(bool main_menu) {
   int row = menu_screen(kMainMenu).message_row;
   if (main_menu) clear_menu_row(row);
-  if (st.resume) return;
-  if (to_upper(st.config_check) == 'F') {
+  if (g_print_state.resume) return;
+  if (!g_print_state.printer_matching) {
     if (main_menu) put_text(row, 10, "Press RETURN to process selected PAK.", cls::underscore);
     return;
   }
-  MenuItem& it = menu_item(st.item);
+  MenuItem& it = menu_item(g_print_state.item);
   if (it.printer == kNoPrinterMatch) {
     if (main_menu)
       put_text(row, 10, "!!! No match up printer to this PAKs' first page !!!", cls::dialog);
     return;
   }
   if (it.printer == kSingleMenuOf) {
-    int p = source_item(set_of_item(st.item)).printer;
-    if (p == kNoPrinterMatch || p < 1) p = st.printer;
+    int p = source_item(set_of_item(g_print_state.item)).printer;
+    if (p == kNoPrinterMatch || p < 1) p = g_print_state.printer;
     make_printer_current(p);
     if (main_menu) {
       std::string t = "Press RETURN for list of pages from above PAK  .";
-      t[t.size() - 2] = st.item == 'B' ? 'A' : 'C';
+      t[t.size() - 2] = g_print_state.item == 'B' ? 'A' : 'C';
       put_text(row, 10, t, cls::underscore);
     }
     return;
   }
   // The check prints nothing: the printer stays the one in force.
-  if (st.item == check_item_letter()) {
+  if (g_print_state.item == check_item_letter()) {
     if (main_menu) put_text(row, 10, "Press RETURN to check the report.", cls::underscore);
     return;
   }
@@ -67,7 +67,9 @@ void show_item_prompt(bool main_menu) {
       "When printer ready, press RETURN to process selected PAK.",
       "When LASER printer ready, press RETURN to process selected PAK.",
   };
-  int kind = (st.printer >= 1 && st.printer <= kPrintersMax) ? g_pcd.printers[st.printer].kind : 0;
+  int kind = (g_print_state.printer >= 1 && g_print_state.printer <= kPrintersMax)
+                 ? g_pcd.printers[g_print_state.printer].kind
+                 : 0;
   put_text(row, 10, kTexts[(kind >= 0 && kind <= 3) ? kind : 0], cls::underscore);
 }
 
@@ -81,7 +83,7 @@ void show_main_screen() {
     if (!it.enabled) continue;
     char letter = char('A' + i);
     last = letter;
-    int colour = letter == st.item ? cls::highlight : cls::label;
+    int colour = letter == g_print_state.item ? cls::highlight : cls::label;
     put_char_at(4 + i, 10, uint8_t(letter), colour);
     put_text_cut(4 + i, 12, it.title, colour, 67);
   }
@@ -97,26 +99,26 @@ void show_main_screen() {
 
 // Printing the current item from the main menu with that many copies.
 void print_from_main(char key) {
-  MenuItem& it = menu_item(st.item);
-  st.job_copies = key;
-  st.first_page = true;
-  bool replaying = st.resume;
-  char first = replaying ? st.main_copy : '1';
+  MenuItem& it = menu_item(g_print_state.item);
+  g_print_state.job_copies = key;
+  g_print_state.first_page = true;
+  bool replaying = g_print_state.resume;
+  char first = replaying ? g_print_state.main_copy : '1';
   if (first < '0' || first > '9') first = '1';
-  begin_job_report(std::string(1, st.item) + " " + it.title);
+  begin_job_report(std::string(1, g_print_state.item) + " " + it.title);
   clear_menu_row(14);
   clear_menu_row(15);
   set_progress(1, key - '0', ' ');
   show_progress();
   load_current_printer();
-  char saved_order = apply_forced_order();
+  ConfigOption<BlockOrder> saved_order = apply_forced_order();
   run_pak(it.pak, 0, false, 0, 0);
   config_ok(0);
   prtopen();
   start_output();
   for (char c = first;;) {
     if (stop_test()) break;
-    st.main_copy = c;
+    g_print_state.main_copy = c;
     set_progress(c - '0', key - '0', progress_page_letter());
     show_progress();
     if (doprint(14, 3, it.pak, -2) == key::Esc) break;
@@ -126,15 +128,15 @@ void print_from_main(char key) {
 }
 
 void main_menu() {
-  st.menu = kMainMenu;
+  g_print_state.menu = kMainMenu;
   for (;;) {
-    st.menu = kMainMenu;
+    g_print_state.menu = kMainMenu;
     show_main_screen();
     show_job_report(menu_screen(kMainMenu).message_row);
     int k = read_menu_key();
     if (k == 0) continue;
     if (k >= 'A' && k <= kLastItem) {
-      if (menu_item(char(k)).enabled) st.item = char(k);
+      if (menu_item(char(k)).enabled) g_print_state.item = char(k);
       else beep();
       continue;
     }
@@ -142,22 +144,23 @@ void main_menu() {
         k == key::ctrl('X')) {
       int step = (k == key::Up || k == key::F5 || k == key::ctrl('E')) ? -1 : 1;
       int n = kLastItem - 'A' + 1;
-      int i = st.item - 'A';
+      int i = g_print_state.item - 'A';
       for (int tries = 0; tries < n; ++tries) {
         i = (i + step + n) % n;
         if (g_items[i].enabled) break;
       }
-      st.item = char('A' + i);
+      g_print_state.item = char('A' + i);
       continue;
     }
     switch (k) {
       case key::AltA:
         if (g_pcd.count >= 1) {
-          st.printer = st.printer >= g_pcd.count ? 1 : st.printer + 1;
+          g_print_state.printer =
+              g_print_state.printer >= g_pcd.count ? 1 : g_print_state.printer + 1;
           load_current_printer();
         }
         continue;
-      case key::AltC: st.config_check = st.config_check == 'N' ? 'F' : 'N'; continue;
+      case key::AltC: g_print_state.printer_matching = !g_print_state.printer_matching; continue;
       case key::AltH: show_help(kHelpFile, kHelpRecord); continue;
       case key::AltT: show_information(); continue;
       case 'S':
@@ -173,23 +176,24 @@ void main_menu() {
         continue;
       default: break;
     }
-    const MenuItem& it = menu_item(st.item);
+    const MenuItem& it = menu_item(g_print_state.item);
     if (k == key::Enter) {
-      bool b_menu = st.item == 'B' && it.pak.empty();
-      bool d_menu = st.item == 'D' && it.pak.empty() && !g_items[2].pak.empty();
+      bool b_menu = g_print_state.item == 'B' && it.pak.empty();
+      bool d_menu = g_print_state.item == 'D' && it.pak.empty() && !g_items[2].pak.empty();
       if (b_menu || d_menu) {
         if (single_page_menu() == key::F3) return;
         continue;
       }
-      k = st.copies_default;
+      k = g_print_state.copies_default;
     }
     if (is_digit_key(k)) {
       if (it.title.empty() || it.pak.empty()) {
         beep();
-      } else if (st.item == check_item_letter()) {
+      } else if (g_print_state.item == check_item_letter()) {
         // The check prints nothing: its findings are listed instead.
         show_findings(run_report_check());
-      } else if (st.resume || !is_complete_report(st.item) || check_before_printing()) {
+      } else if (g_print_state.resume || !is_complete_report(g_print_state.item) ||
+                 check_before_printing()) {
         print_from_main(char(k));
       }
       continue;

@@ -64,20 +64,20 @@ void set_up_menu_items() {
   for (MenuItem& it : g_items) it = MenuItem{};
   for (SinglePages& sp : g_spage) sp = SinglePages{};
   if (g_report_path.empty()) error("p_init() file_spec size out");
-  st.page_set = 0;
-  st.config_check = 'N';
-  st.infinite = 'F';
-  st.resume = false;
+  g_print_state.page_set = 0;
+  g_print_state.printer_matching = true;
+  g_print_state.infinite = false;
+  g_print_state.resume = false;
   if (output_is_open()) prtclose();
   g_output.d_device.clear();
   g_output.stop = false;
-  st.dev_block = 255;
-  st.dev_command = 255;
+  g_print_state.dev_block = 255;
+  g_print_state.dev_command = 255;
   g_docommand = docommand;
   install_run_display({show_top_status, show_progress, menu_prompt_row});
   read_configuration();
-  st.printer = 1;
-  st.item = 'A';
+  g_print_state.printer = 1;
+  g_print_state.item = 'A';
 
   MenuItem& a = g_items[0];
   if (!take_pak(a, pak_path(item_file('A'))) &&

@@ -49,7 +49,7 @@ void show_job_report(int row) {
 bool is_digit_key(int key) { return key >= '1' && key <= '9'; }
 
 bool next_copy(char& c, char key) {
-  if (st.infinite == 'N') {
+  if (g_print_state.infinite) {
     if (!infinite_copies_may_go_on()) return false;
     c = c == '9' ? '0' : char(c + 1);
     return true;
@@ -59,22 +59,22 @@ bool next_copy(char& c, char key) {
   return true;
 }
 
-void end_job(char saved_order) {
+void end_job(ConfigOption<BlockOrder> saved_order) {
   end_output();
   prtclose();
   end_job_report();
-  st.order_f = saved_order;
+  g_print_state.order = saved_order;
   g_output.d_device.clear();
   g_output.stop = false;
-  st.dev_block = 255;
-  st.dev_command = 255;
-  st.infinite = 'F';
+  g_print_state.dev_block = 255;
+  g_print_state.dev_command = 255;
+  g_print_state.infinite = false;
 }
 
-char apply_forced_order() {
-  char saved = st.order_f;
-  char forced = forced_order();
-  if (forced != 0) st.order_f = forced;
+ConfigOption<BlockOrder> apply_forced_order() {
+  const ConfigOption<BlockOrder> saved = g_print_state.order;
+  BlockOrder forced;
+  if (forced_order(forced)) g_print_state.order = {forced, false};
   return saved;
 }
 
@@ -94,15 +94,15 @@ void show_progress() {
   // Infinite copies go on until stopped: the count is the infinity sign,
   // not the 9 of the key they run as.
   constexpr uint8_t kInfinity = 0xEC;
-  put_char_at(row, 22, st.infinite == 'N' ? kInfinity : uint8_t('0' + (g_copies % 10)),
+  put_char_at(row, 22, g_print_state.infinite ? kInfinity : uint8_t('0' + (g_copies % 10)),
               cls::empty_addendum);
   put_char_at(row, 24, uint8_t(g_page_letter), cls::empty_addendum);
 }
 
 int doprint(int row, int col, std::string_view path, int mode) {
   if (mode == 0 || mode == -1) error("doprint() arg4");
-  st.block = 0;
-  st.command = 0;
+  g_print_state.block = 0;
+  g_print_state.command = 0;
   if (queuing_on()) {
     clear_menu_row(row);
     put_text(row, col, "Queuing being processed", cls::computed);

@@ -3,6 +3,8 @@
 #pragma once
 #include <string_view>
 
+#include "print/start/state.h"
+
 namespace print {
 
 // One PAK run with its display: "Executing" and the block titles at (row,
@@ -23,8 +25,8 @@ bool is_digit_key(int key);
 bool next_copy(char& c, char key);
 // A forced block order of the printer replaces the order of the job; returns
 // the order to put back at its end.
-char apply_forced_order();
+ConfigOption<BlockOrder> apply_forced_order();
 // What every job puts back when it ends.
-void end_job(char saved_order);
+void end_job(ConfigOption<BlockOrder> saved_order);
 
 }  // namespace print

@@ -29,7 +29,9 @@ constexpr ScreenInfo kScreens[4] = {
     {"*** CONFIGURATION PRINT-MENU [1007 Form] ***", 21, 22},
 };
 
-const ScreenInfo& screen_info() { return kScreens[(st.menu >= 1 && st.menu <= 3) ? st.menu : 1]; }
+const ScreenInfo& screen_info() {
+  return kScreens[(g_print_state.menu >= 1 && g_print_state.menu <= 3) ? g_print_state.menu : 1];
+}
 
 }  // namespace
 
@@ -38,14 +40,14 @@ const ScreenInfo& menu_screen(int menu) { return kScreens[(menu >= 0 && menu <= 
 void clear_menu_row(int row) { clear_rect(cls::blank, row, 1, row, 78); }
 
 void load_current_printer() {
-  if (st.printer >= 1 && st.printer <= g_pcd.count)
-    load_printer_definition(g_pcd.printers[st.printer].definition);
+  if (g_print_state.printer >= 1 && g_print_state.printer <= g_pcd.count)
+    load_printer_definition(g_pcd.printers[g_print_state.printer].definition);
 }
 
 void make_printer_current(int p) {
   if (p < 1 || p > g_pcd.count || p > kPrintersMax) return;
-  if (p != st.printer || !g_pcd.loaded.loaded) {
-    st.printer = p;
+  if (p != g_print_state.printer || !g_pcd.loaded.loaded) {
+    g_print_state.printer = p;
     load_current_printer();
   }
 }
@@ -62,15 +64,15 @@ void show_frame(int menu) {
 void show_printer_list(int row) {
   put_text(row, 3, "CURRENT PRINTER CONFIGURATION (PRINTER / FEED / PAPER):", cls::field_label);
   for (int p = 1; p <= g_pcd.count && p <= kPrintersMax; ++p)
-    put_text_cut(row + p, 5, printer_list_line(p), p == st.printer ? cls::highlight : cls::label,
-                 73);
+    put_text_cut(row + p, 5, printer_list_line(p),
+                 p == g_print_state.printer ? cls::highlight : cls::label, 73);
 }
 
 // After the printer changed during a job: the printer list of the screen
 // and the top status line show the new one.
 void printer_changed() {
-  if (st.menu == kMainMenu) show_printer_list(17);
-  else if (st.menu == kConfigMenu) show_printer_list(3);
+  if (g_print_state.menu == kMainMenu) show_printer_list(17);
+  else if (g_print_state.menu == kConfigMenu) show_printer_list(3);
   show_top_status();
 }
 
@@ -79,41 +81,46 @@ int menu_message_row() { return screen_info().message_row; }
 
 void show_top_status() {
   clear_menu_row(1);
-  std::string name =
-      (st.printer >= 1 && st.printer <= kPrintersMax) ? g_pcd.printers[st.printer].name : "";
+  std::string name = (g_print_state.printer >= 1 && g_print_state.printer <= kPrintersMax)
+                         ? g_pcd.printers[g_print_state.printer].name
+                         : "";
   put_text_cut(1, 5, name, cls::highlight, 40);
   if (!g_output.d_device.empty())
     put_text_cut(1, 5 + int(name.size() > 40 ? 40 : name.size()) + 1, g_output.d_device,
                  cls::computed, 20);
   std::string report = g_report_name.substr(0, 20);
   put_text(1, 75 - int(report.size()), report, cls::highlight);
-  if (st.trace) put_text(0, 0, "PAK TRACE", cls::dialog);
+  if (g_print_state.trace) put_text(0, 0, "PAK TRACE", cls::dialog);
 }
 
 void show_status_words(int row) {
   clear_menu_row(row);
-  if (st.diagnostics) {
+  if (g_print_state.diagnostics) {
     put_char_at(row, 1, expando_test_flag() ? '#' : '*', cls::computed);
-    if (st.resume) {
+    if (g_print_state.resume) {
       put_text(row, 3, "Run-", cls::dialog);
-      put_char_at(row, 7, uint8_t(st.stateline.empty() ? ' ' : st.stateline[0]), cls::dialog);
+      put_char_at(row, 7,
+                  uint8_t(g_print_state.stateline.empty() ? ' ' : g_print_state.stateline[0]),
+                  cls::dialog);
     }
   }
-  if (st.infinite == 'N') put_text(row, 12, "Inf copies", cls::computed);
-  if (st.config_check == 'F') put_text(row, 24, "Config LOCKED", cls::computed);
-  switch (st.order_f) {
-    case 'N': put_text(row, 39, "Order NORM", cls::computed); break;
-    case 'I': put_text(row, 39, "Order INV ", cls::computed); break;
-    case 'A': put_text(row, 39, "Order ALT ", cls::computed); break;
-    case 'n':
-    case 'i':
-    case 'a': break;
-    default: error("miscinfo()");
+  if (g_print_state.infinite) put_text(row, 12, "Inf copies", cls::computed);
+  if (!g_print_state.printer_matching) put_text(row, 24, "Config LOCKED", cls::computed);
+  // A locked option is not shown.
+  if (!g_print_state.order.locked) {
+    switch (g_print_state.order.value) {
+      case BlockOrder::normal: put_text(row, 39, "Order NORM", cls::computed); break;
+      case BlockOrder::inverse: put_text(row, 39, "Order INV ", cls::computed); break;
+      case BlockOrder::alternate: put_text(row, 39, "Order ALT ", cls::computed); break;
+    }
   }
-  if (st.queue_f == 'N') put_text(row, 51, "Q ON", cls::computed);
-  if (st.stage_f == 'F') put_text(row, 57, "Stage FINAL", cls::computed);
-  else if (st.stage_f == 'D') put_text(row, 57, "Stage DRAFT", cls::computed);
-  if (st.copies_f == 'N') put_text(row, 70, format("Copies %c", st.copies_default), cls::computed);
+  const ConfigOption<bool> queuing = g_print_state.queuing;
+  if (queuing.value && !queuing.locked) put_text(row, 51, "Q ON", cls::computed);
+  const ConfigOption<Stage> stage = g_print_state.stage;
+  if (!stage.locked)
+    put_text(row, 57, stage.value == Stage::final ? "Stage FINAL" : "Stage DRAFT", cls::computed);
+  if (!g_print_state.copies_locked)
+    put_text(row, 70, format("Copies %c", g_print_state.copies_default), cls::computed);
 }
 
 // A key of the print menus: the diagnostic sequence and keys, the data dump
@@ -125,7 +132,7 @@ int read_menu_key() {
     diagnostic_sequence();
     return 0;
   }
-  if (k == key::ctrl('D') && st.diagnostics) {
+  if (k == key::ctrl('D') && g_print_state.diagnostics) {
     data_dump();
     return 0;
   }
@@ -133,7 +140,7 @@ int read_menu_key() {
   if (k < 256) k = to_upper(char(k));
   if (k == '^') k = key::Enter;
   if (k == key::Alt0) {
-    st.infinite = 'N';
+    g_print_state.infinite = true;
     k = '9';
   }
   return k;

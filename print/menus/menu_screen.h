@@ -8,7 +8,7 @@ namespace print {
 constexpr const char* kHelpFile = "FORM.HLP";
 constexpr int kHelpRecord = 8;  // the print menus' first help record
 
-// Title and rows of a menu screen (index st.menu: 1 main, 2 single page,
+// Title and rows of a menu screen (index g_print_state.menu: 1 main, 2 single page,
 // 3 configuration).
 struct ScreenInfo {
   const char* title;

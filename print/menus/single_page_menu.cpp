@@ -38,22 +38,22 @@ int pages_on_screen(const SinglePages& sp, const Pak& pak) {
 
 // Printing the selected pages of the single page menu.
 int print_pages(char key) {
-  SinglePages& sp = g_spage[st.page_set];
+  SinglePages& sp = g_spage[g_print_state.page_set];
   const Pak& pak = loaded_pak();
-  const MenuItem& src = source_item(st.page_set);
+  const MenuItem& src = source_item(g_print_state.page_set);
   if (selected_count(sp, pak) == 0) {
     beep();
     return 0;
   }
   for (int b = 0; b < pak.block_count; ++b)
     sp.print[b] = sp.selected[b] || pak.blocks[size_t(b)].hidden;
-  st.job_copies = key;
-  st.first_page = true;
-  bool replaying = st.resume;
-  char first = replaying ? st.page_copy : '1';
+  g_print_state.job_copies = key;
+  g_print_state.first_page = true;
+  bool replaying = g_print_state.resume;
+  char first = replaying ? g_print_state.page_copy : '1';
   if (first < '0' || first > '9') first = '1';
-  int first_index = replaying ? st.page_index : 0;
-  begin_job_report(std::string(1, st.item) + " " + menu_item(st.item).title);
+  int first_index = replaying ? g_print_state.page_index : 0;
+  begin_job_report(std::string(1, g_print_state.item) + " " + menu_item(g_print_state.item).title);
   clear_menu_row(21);
   clear_menu_row(22);
   set_progress(1, key - '0', ' ');
@@ -63,11 +63,11 @@ int print_pages(char key) {
   int result = 0;
   for (char c = first;;) {
     if (stop_test()) break;
-    st.page_copy = c;
+    g_print_state.page_copy = c;
     bool esc = false;
     for (int b = first_index; b < pak.block_count; ++b) {
       if (!sp.print[b]) continue;
-      st.page_index = b;
+      g_print_state.page_index = b;
       set_progress(c - '0', key - '0', pak.blocks[size_t(b)].hidden ? '*' : sp.letter[b]);
       show_progress();
       if (doprint(21, 3, src.pak, b + 1) == key::Esc) {
@@ -86,9 +86,9 @@ int print_pages(char key) {
 }
 
 void store_selection() {
-  SinglePages& sp = g_spage[st.page_set];
-  encode_selection(sp, loaded_pak(), st.selection);
-  st.menu_screen[st.page_set] = sp.page;
+  SinglePages& sp = g_spage[g_print_state.page_set];
+  encode_selection(sp, loaded_pak(), g_print_state.selection);
+  g_print_state.menu_screen[g_print_state.page_set] = sp.page;
 }
 
 }  // namespace
@@ -101,10 +101,10 @@ int selected_count(const SinglePages& sp, const Pak& pak) {
 }
 
 void show_single_screen() {
-  SinglePages& sp = g_spage[st.page_set];
+  SinglePages& sp = g_spage[g_print_state.page_set];
   const Pak& pak = loaded_pak();
   show_frame(2);
-  put_centered(4, menu_item(st.item).title, cls::label);
+  put_centered(4, menu_item(g_print_state.item).title, cls::label);
   show_status_words(3);
   show_top_status();
   int n = pages_on_screen(sp, pak);
@@ -135,7 +135,7 @@ void show_single_screen() {
 }
 
 int block_of_letter(char letter) {
-  const SinglePages& sp = g_spage[st.page_set];
+  const SinglePages& sp = g_spage[g_print_state.page_set];
   const Pak& pak = loaded_pak();
   for (int b = 0; b < pak.block_count; ++b)
     if (sp.letter[b] == letter && sp.shownpg[b] == sp.page) return b;
@@ -196,26 +196,26 @@ void decode_selection(SinglePages& sp, const Pak& pak, const char* in) {
 }
 
 int single_page_menu() {
-  int previous = st.menu;
-  st.menu = kSinglePageMenu;
-  st.page_set = set_of_item(st.item);
-  const MenuItem& src = source_item(st.page_set);
+  int previous = g_print_state.menu;
+  g_print_state.menu = kSinglePageMenu;
+  g_print_state.page_set = set_of_item(g_print_state.item);
+  const MenuItem& src = source_item(g_print_state.page_set);
   put_centered(11, "....Loading....", cls::computed);
   load_current_printer();
-  char saved_order = apply_forced_order();
+  ConfigOption<BlockOrder> saved_order = apply_forced_order();
   run_pak(src.pak, 0, false, 0, 0);
   const Pak& pak = loaded_pak();
-  SinglePages& sp = g_spage[st.page_set];
+  SinglePages& sp = g_spage[g_print_state.page_set];
   build_single_pages(sp, pak);
-  if (st.resume) {
-    decode_selection(sp, pak, st.selection);
-    set_single_screen(sp, pak, st.menu_screen[st.page_set]);
+  if (g_print_state.resume) {
+    decode_selection(sp, pak, g_print_state.selection);
+    set_single_screen(sp, pak, g_print_state.menu_screen[g_print_state.page_set]);
   }
   int result = 0;
   if (sp.num_shown == 0) {
     warning("No single pages to select from this PAK");
-    st.order_f = saved_order;
-    st.menu = previous;
+    g_print_state.order = saved_order;
+    g_print_state.menu = previous;
     return 0;
   }
   for (;;) {
@@ -224,7 +224,7 @@ int single_page_menu() {
     show_job_report(menu_screen(kSinglePageMenu).message_row);
     int k = read_menu_key();
     if (k == 0) continue;
-    if (k == key::Enter) k = st.copies_default;
+    if (k == key::Enter) k = g_print_state.copies_default;
     if (k >= 'A' && k <= sp.menuend) {
       int b = block_of_letter(char(k));
       sp.selected[b] = !sp.selected[b];
@@ -260,8 +260,8 @@ int single_page_menu() {
       beep();
     }
   }
-  st.order_f = saved_order;
-  st.menu = previous;
+  g_print_state.order = saved_order;
+  g_print_state.menu = previous;
   return result;
 }
 

@@ -298,7 +298,7 @@ void show_information() {
   long long size = plat::file_size(g_report_path);
   long long aw = plat::file_size(report_companion_path('A'));
   tty_print(format("\nreport_filesize: %ld        reportaw_filesize: %ld", long(size), long(aw)));
-  if (st.diagnostics) {
+  if (g_print_state.diagnostics) {
     tty_print("\n\nSPECIAL KEYS:");
     tty_print("\n   ALT-7  PAK trace toggle, spawn, args, stateline.  ALT-1 color 1.");
     tty_print("\n   CTRL-D Dump data.                                 ALT-2 mono.");
@@ -336,10 +336,10 @@ void dos_shell() {
 }
 
 bool diagnostic_key(int key) {
-  if (!st.diagnostics) return false;
+  if (!g_print_state.diagnostics) return false;
   switch (key) {
     case 0x7E00:  // Alt-7
-      st.trace = !st.trace;
+      g_print_state.trace = !g_print_state.trace;
       return true;
     case key::AltS: dos_shell(); return true;
     case 0x7800:
@@ -364,7 +364,7 @@ bool diagnostic_sequence() {
       return false;
     }
   }
-  st.diagnostics = !st.diagnostics;
+  g_print_state.diagnostics = !g_print_state.diagnostics;
   return true;
 }
 

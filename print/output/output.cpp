@@ -132,10 +132,10 @@ void channel_write(const void* bytes, size_t n, const char* handle_error,
 // replaced again, as when the command first ran.
 void replay_d_device() {
   const Pak& pak = loaded_pak();
-  if (st.dev_block < 0 || st.dev_block >= pak.block_count) return;
-  const PakBlock& b = pak.blocks[static_cast<size_t>(st.dev_block)];
-  if (st.dev_command < 0 || st.dev_command >= b.command_count) return;
-  const std::string& text = b.commands[static_cast<size_t>(st.dev_command)].text;
+  if (g_print_state.dev_block < 0 || g_print_state.dev_block >= pak.block_count) return;
+  const PakBlock& b = pak.blocks[static_cast<size_t>(g_print_state.dev_block)];
+  if (g_print_state.dev_command < 0 || g_print_state.dev_command >= b.command_count) return;
+  const std::string& text = b.commands[static_cast<size_t>(g_print_state.dev_command)].text;
   std::string payload = text.empty() ? std::string() : text.substr(1);
   std::string replaced;
   g_output.d_device = replace(payload, replaced, kReplaceSize) ? replaced : payload;
@@ -143,8 +143,8 @@ void replay_d_device() {
 }
 
 bool raw_printer() {
-  return st.printer >= 1 && st.printer <= kPrintersMax &&
-         g_pcd.printers[st.printer].kind == kRawPrinterKind;
+  return g_print_state.printer >= 1 && g_print_state.printer <= kPrintersMax &&
+         g_pcd.printers[g_print_state.printer].kind == kRawPrinterKind;
 }
 
 // A job for the print queue is text the queue can print, with the
@@ -264,7 +264,8 @@ bool has_switch(const std::string& upper_payload, char letter) {
 
 std::string output_device() {
   if (!g_output.d_device.empty()) return g_output.d_device;
-  if (st.printer >= 1 && st.printer <= kPrintersMax) return g_pcd.printers[st.printer].device;
+  if (g_print_state.printer >= 1 && g_print_state.printer <= kPrintersMax)
+    return g_pcd.printers[g_print_state.printer].device;
   return {};
 }
 
@@ -276,7 +277,7 @@ bool handle_device(std::string_view name) {
   return false;
 }
 
-bool queuing_on() { return x1007::to_upper(st.queue_f) == 'N'; }
+bool queuing_on() { return g_print_state.queuing.value; }
 
 bool output_is_open() { return g_output.open; }
 
@@ -300,7 +301,7 @@ void output_device_error(const char* what, bool device_side) {
 void prtopen() {
   if (queuing_on()) return;
   if (g_output.open) prtclose();
-  if (st.resume && st.dev_block != 255) replay_d_device();
+  if (g_print_state.resume && g_print_state.dev_block != 255) replay_d_device();
   std::string name = output_device();
   g_output.name = name;
   g_output.pending.clear();
@@ -430,7 +431,7 @@ void prtstr(std::string_view text) {
 void prt_fwrite(const void* bytes, size_t n) {
   if (!g_output.open || n == 0) return;
   if (channel_put(bytes, n)) return;
-  if (st.diagnostics && std::memchr(bytes, kCtrlZ, n) != nullptr)
+  if (g_print_state.diagnostics && std::memchr(bytes, kCtrlZ, n) != nullptr)
     warning("prt_fwrite() write error due to CTRL-Z in data");
   output_device_error(g_output.output_f == 'H' ? "prt_fwrite() write error"
                                                : "prt_fwrite() fwrite write error",
@@ -443,7 +444,9 @@ void put_printer_char(char c) {
 
 void start_output() {
   if (queuing_on()) return;
-  if (st.resume && !st.stateline.empty() && x1007::to_upper(st.stateline[0]) != 'Q') return;
+  if (g_print_state.resume && !g_print_state.stateline.empty() &&
+      x1007::to_upper(g_print_state.stateline[0]) != 'Q')
+    return;
   printer_command(pcmd::start);
 }
 
@@ -476,8 +479,8 @@ void change_output_device(std::string_view device) {
   if (g_output.d_device.empty()) end_output();
   prtclose();
   g_output.d_device = std::string(device);
-  st.dev_block = st.block;
-  st.dev_command = st.command;
+  g_print_state.dev_block = g_print_state.block;
+  g_print_state.dev_command = g_print_state.command;
   prtopen();
   if (g_output.d_device.empty()) start_output();
   if (g_printer_shown != nullptr) g_printer_shown();
@@ -544,7 +547,7 @@ bool stop_test() {
     x1007::beep();
     if (!ask_stop()) return false;
     g_output.stop = true;
-    st.resume = false;
+    g_print_state.resume = false;
     printer_command(pcmd::stopped);
     return true;
   }

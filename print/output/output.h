@@ -55,7 +55,7 @@ constexpr size_t kPdfJobMax = size_t(32) << 20;
 // True for the device names written through a handle (CON, PRN, LPT1..3,
 // AUX, COM1, COM2, any case).
 bool handle_device(std::string_view name);
-// True while jobs go to the queue instead of the printer (queue_f 'N').
+// True while jobs go to the queue instead of the printer (queuing on).
 bool queuing_on();
 
 // True when the open output only fills storage: a file, or a command that

@@ -82,22 +82,8 @@ void line(HPDF_Page page, double x1, double y1, double x2, double y2) {
   HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
 }
 
-// The arms of one box character from the middle of its cell to its edges;
-// a double arm is two lines a little apart, reaching past the middle so
-// that corners and tees close.
 void draw_box(HPDF_Page page, const BoxArms& a, double left, double bottom, double w, double h) {
-  double cx = left + w / 2, cy = bottom + h / 2;
-  double d = std::fmin(w, h) * 0.18;
-  if (a.up == 1) line(page, cx, cy, cx, bottom + h);
-  if (a.down == 1) line(page, cx, cy, cx, bottom);
-  if (a.left == 1) line(page, cx, cy, left, cy);
-  if (a.right == 1) line(page, cx, cy, left + w, cy);
-  for (double o : {-d, d}) {
-    if (a.up == 2) line(page, cx + o, cy - d, cx + o, bottom + h);
-    if (a.down == 2) line(page, cx + o, cy + d, cx + o, bottom);
-    if (a.left == 2) line(page, cx + d, cy + o, left, cy + o);
-    if (a.right == 2) line(page, cx - d, cy + o, left + w, cy + o);
-  }
+  for (const BoxLine& l : box_lines(a, left, bottom, w, h)) line(page, l.x1, l.y1, l.x2, l.y2);
 }
 
 
@@ -424,6 +410,23 @@ LayoutRect sheet_rect(const FormLayout& l, const Paper& p, const LayoutRect& r) 
 std::string page_footer(const std::string& file_number, int page, int pages) {
   std::string n = x1007::format("Page %d of %d", page, pages);
   return file_number.empty() ? n : "File No. " + file_number + " \xFA " + n;
+}
+
+std::vector<BoxLine> box_lines(const BoxArms& a, double left, double bottom, double w, double h) {
+  std::vector<BoxLine> out;
+  double cx = left + w / 2, cy = bottom + h / 2;
+  double d = std::fmin(w, h) * 0.18;
+  if (a.up == 1) out.push_back({cx, cy, cx, bottom + h});
+  if (a.down == 1) out.push_back({cx, cy, cx, bottom});
+  if (a.left == 1) out.push_back({cx, cy, left, cy});
+  if (a.right == 1) out.push_back({cx, cy, left + w, cy});
+  for (double o : {-d, d}) {
+    if (a.up == 2) out.push_back({cx + o, cy - d, cx + o, bottom + h});
+    if (a.down == 2) out.push_back({cx + o, cy + d, cx + o, bottom});
+    if (a.left == 2) out.push_back({cx + d, cy + o, left, cy + o});
+    if (a.right == 2) out.push_back({cx - d, cy + o, left + w, cy + o});
+  }
+  return out;
 }
 
 BoxArms box_arms(unsigned char c) {

@@ -98,6 +98,15 @@ struct BoxArms {
 };
 BoxArms box_arms(unsigned char c);
 
+// The lines that draw a box character in its cell (left, bottom, width,
+// height, in points): each arm from the middle of the cell to its edge; a
+// double arm is two lines a little apart, reaching past the middle so that
+// corners and tees close.
+struct BoxLine {
+  double x1, y1, x2, y2;
+};
+std::vector<BoxLine> box_lines(const BoxArms& a, double left, double bottom, double w, double h);
+
 // A free name for the job's PDF in the folder: NAME.PDF, else NAME-2.PDF,
 // NAME-3.PDF ... (a DOS path; empty when 999 are taken).
 std::string free_pdf_name(std::string_view folder, std::string_view name);

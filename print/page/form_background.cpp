@@ -95,8 +95,10 @@ bool parse_background(std::string_view text, PageImage& out, std::string& error,
 }
 
 bool preprinted_paper() {
-  if (st.printer < 1 || st.printer > g_pcd.count || st.printer > kPrintersMax) return false;
-  int paper = g_pcd.printers[st.printer].paper;
+  if (g_print_state.printer < 1 || g_print_state.printer > g_pcd.count ||
+      g_print_state.printer > kPrintersMax)
+    return false;
+  int paper = g_pcd.printers[g_print_state.printer].paper;
   if (paper < 0 || paper >= static_cast<int>(g_pcd.papers.size())) return false;
   std::string p = x1007::upper(g_pcd.papers[static_cast<size_t>(paper)]);
   return p.find("PRE-PRINTED") != std::string::npos || p.find("PREPRINTED") != std::string::npos;

@@ -314,7 +314,7 @@ PlacedValue placed_value(const Placement& e, char check_char) {
   int width = e.ecol - e.scol + 1;
   std::string stored = value_of(e.table, e.field);
   std::string text = stored;
-  v.number = number_kind(f.kind_byte & 0x0F);
+  v.number = number_kind(x1007::field_kind(f));
   if (v.number) {
     text = apply_format(text, pfmt::print_zero, width, format_of(f), check_char);
     text = apply_format(text, pfmt::number, width, format_of(f), check_char);
@@ -470,7 +470,7 @@ bool map_table(PageImage& image, const Placement* t, char check_char, bool plain
     }
     std::string stored = value_of(e.table, e.field);
     std::string text = stored;
-    if (number_kind(f.kind_byte & 0x0F)) {
+    if (number_kind(x1007::field_kind(f))) {
       text = apply_format(text, pfmt::print_zero, width, format_of(f), check_char);
       text = apply_format(text, pfmt::number, width, format_of(f), check_char);
     }

@@ -19,7 +19,7 @@ namespace {
 // where the form's screen shows it, as the background's labels are.
 // clang-format off
 constexpr Placement kInvoicePage[] = {
-    // row scol ecol fmt page field
+    // row scol ecol fmt table field
     {  9,  26,  43,  0,  6,   0},  // invoice date
     {  9,  58,  69,  0,  6,   1},  // invoice number
     { 10,  26,  43,  0,  6,   2},  // order date
@@ -57,7 +57,7 @@ constexpr Placement kInvoicePage[] = {
 // table 1 and the file number from table 5.
 // clang-format off
 constexpr Placement kLetterPage[] = {
-    // row scol ecol fmt page field
+    // row scol ecol fmt table field
     {  2,  10,  71, 10,  7,  11},  // firm name, centred
     {  3,  10,  71, 10,  7,  12},  // firm type
     {  4,  10,  71, 10,  7,  13},  // firm address

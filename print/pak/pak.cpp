@@ -110,8 +110,8 @@ void loadpak(std::string_view dos_path) {
   r.feed_count = g_pcd.feed_names;
   std::string path(dos_path);
   if (!reader_open_file(r, path, path)) error("loadpak() PAK file [%s] not found", path.c_str());
-  char order = x1007::to_upper(st.order_f);
-  if (order != 'N' && order != 'I' && order != 'A') error("set_pakorder()");
+  // The loader takes the order by its letter, as a PAK names it.
+  const char order = order_letter({g_print_state.order.value, false});
   if (!load_pak_from(pak, r, order)) {
     clear_pak(pak);
     errmsg(r);

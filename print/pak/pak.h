@@ -56,7 +56,7 @@ void clear_pak(Pak& pak);
 bool load_pak_from(Pak& pak, PakReader& r, char order_f);
 
 // The program's loadpak: frees the loaded PAK, reads the file (PAK path or
-// as given), applies the order of st.order_f; every error ends in the error box.
+// as given), applies the block order of the print state; every error ends in the error box.
 void loadpak(std::string_view dos_path);
 
 // Reorders the blocks: 'N' NORM, 'I' INV, 'A' ALT (either case). False for any

@@ -10,6 +10,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/report.h"
+#include "common/save_prompt.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
@@ -51,17 +52,17 @@ using x1007::to_upper;
 LoopState g_loop;
 
 void save_loop_state() {
-  st.loop_done = g_loop.loop_done;
-  st.loop_count = g_loop.loop_count;
-  st.block_repeat = g_loop.block_repeat;
-  st.loop_block = g_loop.loop_block;
+  g_print_state.loop_done = g_loop.loop_done;
+  g_print_state.loop_count = g_loop.loop_count;
+  g_print_state.block_repeat = g_loop.block_repeat;
+  g_print_state.loop_block = g_loop.loop_block;
 }
 
 void take_loop_state() {
-  g_loop.loop_done = st.loop_done;
-  g_loop.loop_count = st.loop_count;
-  g_loop.block_repeat = st.block_repeat;
-  g_loop.loop_block = st.loop_block;
+  g_loop.loop_done = g_print_state.loop_done;
+  g_loop.loop_count = g_print_state.loop_count;
+  g_loop.block_repeat = g_print_state.block_repeat;
+  g_loop.loop_block = g_print_state.loop_block;
 }
 
 bool show_titles = false;
@@ -70,10 +71,10 @@ int title_row = 0, title_col = 0;
 void show_block_title() {
   if (!show_titles) return;
   const Pak& pak = loaded_pak();
-  if (st.block < 0 || st.block >= pak.block_count) return;
+  if (g_print_state.block < 0 || g_print_state.block >= pak.block_count) return;
   if (title_col <= 74) x1007::clear_rect(x1007::cls::blank, title_row, title_col, title_row, 74);
-  x1007::put_text_cut(title_row, title_col, pak.blocks[size_t(st.block)].title, x1007::cls::label,
-                      75 - title_col > 0 ? 75 - title_col : 0);
+  x1007::put_text_cut(title_row, title_col, pak.blocks[size_t(g_print_state.block)].title,
+                      x1007::cls::label, 75 - title_col > 0 ? 75 - title_col : 0);
 }
 
 const PakCommand* command_at(int block, int command) {
@@ -102,12 +103,12 @@ std::vector<std::string> split_tokens(std::string_view payload) {
 void jump_to(std::string_view target) {
   int b = 0, c = 0;
   if (!find_label(target, b, c)) pak_errmsg(3, loaded_pak().name);
-  st.block = b;
-  st.command = c;
+  g_print_state.block = b;
+  g_print_state.command = c;
 }
 
 int copies_number() {
-  char c = st.job_copies;
+  char c = g_print_state.job_copies;
   return (c >= '1' && c <= '9') ? c - '0' : 1;
 }
 
@@ -123,7 +124,7 @@ void l_command(std::string_view label) {
 }
 
 bool kind_excluded(const PakCommand& c) {
-  int p = st.printer;
+  int p = g_print_state.printer;
   if (p < 1 || p > kPrintersMax) return false;
   const ConfiguredPrinter& cp = g_pcd.printers[p];
   if (c.kind_mask != 0 && (cp.kind < 0 || cp.kind > 7 || (c.kind_mask & (1u << cp.kind)) == 0))
@@ -185,10 +186,10 @@ void run_command(std::string_view text) {
 // The job goes to the queue: the report is saved with a 'Q' state line and
 // the queue PAK runs in its place.
 void queue_job(int row, int col) {
-  st.loop_done = false;
-  st.loop_count = 0;
-  st.block_repeat = 1;
-  st.loop_block = 0;
+  g_print_state.loop_done = false;
+  g_print_state.loop_count = 0;
+  g_print_state.block_repeat = 1;
+  g_print_state.loop_block = 0;
   build_stateline('Q');
   std::string qpath = x1007::build_path(x1007::setting::PAKPATH, kQueuePak);
   std::string title;
@@ -200,7 +201,7 @@ void queue_job(int row, int col) {
   g_queue_running = true;
   // Only the state line changes: the values and the form program's resume
   // position stay as they are on the disk, newer than ours if saved since.
-  x1007::save_state_line_with_retry(g_report_path, st.stateline);
+  x1007::save_state_line_with_retry(g_report_path, g_print_state.stateline);
   bool shown = show_titles;
   size_t noted = job_outputs_noted();
   run_pak(qpath, -1, shown, row, col);
@@ -220,7 +221,7 @@ void restore_directory(char drive, const std::string& dir) {
 [[noreturn]] void leave_through_launcher(std::string_view command_line) {
   prtclose();
   build_stateline('J');
-  chain_exit(command_line, st.stateline);
+  chain_exit(command_line, g_print_state.stateline);
 }
 
 void spawn_directly(char type, std::string_view payload) {
@@ -240,7 +241,8 @@ void spawn_directly(char type, std::string_view payload) {
   // The platform takes the text of the tail without its length byte.
   forget_script_memo();
   int result = plat::run_program(program, std::string_view(tail).substr(1));
-  if (st.trace) warning("PAK TRACE spawn() = 0x%04X up=exit low=spawn", unsigned(result));
+  if (g_print_state.trace)
+    warning("PAK TRACE spawn() = 0x%04X up=exit low=spawn", unsigned(result));
   if (result >= 0xFF00) {
     g_output.stop = true;
     int low = result & 0xFF;
@@ -268,7 +270,7 @@ void system_command(std::string_view payload) {
   if (rc < 0) {
     int e = plat::host_errno();
     std::string why = std::string("system() ") + (e != 0 ? std::strerror(e) : "failed");
-    warning("%s [b %d c %d]", why.c_str(), st.block, st.command);
+    warning("%s [b %d c %d]", why.c_str(), g_print_state.block, g_print_state.command);
   }
   prtopen();
   if (drive != 0) restore_directory(drive, dir);
@@ -296,8 +298,8 @@ void change_device(std::string_view payload) {
   if (g_output.d_device.empty()) printer_command(pcmd::end);
   prtclose();
   g_output.d_device = std::string(x1007::trim(payload));
-  st.dev_block = st.block;
-  st.dev_command = st.command;
+  g_print_state.dev_block = g_print_state.block;
+  g_print_state.dev_command = g_print_state.command;
   prtopen();
   if (g_output.d_device.empty()) printer_command(pcmd::start);
   g_run_display.status();
@@ -318,7 +320,7 @@ void alignment(std::string_view payload) {
   a.right_mark = char(b[5]);
   char prompt_mode = char(b[6]);
   a.line_feeds = b[7];
-  if (to_upper(prompt_mode) == 'A' || st.first_page) {
+  if (to_upper(prompt_mode) == 'A' || g_print_state.first_page) {
     int row = g_run_display.prompt_row();
     x1007::clear_rect(x1007::cls::blank, row, 1, row, 78);
     x1007::put_text(row, 3, "_ Press RETURN to print or SPACE to align paper.",
@@ -349,7 +351,7 @@ void alignment(std::string_view payload) {
     for (int i = 0; i < a.line_feeds; ++i) line_feed();
   }
   g_run_display.progress();
-  st.first_page = false;
+  g_print_state.first_page = false;
 }
 
 [[noreturn]] void x_command(std::string_view payload) {
@@ -379,7 +381,7 @@ void pak_errmsg(int code, std::string_view pak_name) {
   std::string t(text), n(pak_name);
   // What the job printed before the fault still reaches the printer.
   prtclose();
-  error("%s. {B%d C%d [%s]}", t.c_str(), st.block, st.command, n.c_str());
+  error("%s. {B%d C%d [%s]}", t.c_str(), g_print_state.block, g_print_state.command, n.c_str());
 }
 
 bool find_label(std::string_view target, int& block, int& command) {
@@ -457,7 +459,7 @@ void docommand(std::string_view text) {
     case 'R': leave_through_launcher(x1007::skip_white(payload));
     case 'W':
     case 'Z':
-      if (to_upper(st.spawn_f) != 'N') leave_through_launcher(x1007::skip_white(payload));
+      if (!g_print_state.spawn.value) leave_through_launcher(x1007::skip_white(payload));
       spawn_directly(text[0], payload);
       return;
     case 'S': system_command(payload); return;
@@ -497,14 +499,14 @@ void run_pak(std::string_view pak_path, int mode, bool show, int row, int col) {
   const Pak& pak = loaded_pak();
   bool single = mode > 0;
   bool mid_block = false;  // continuing after the command that left the program
-  if (st.resume) {
-    get_stateline_data(st.stateline);
-    st.resume = false;
+  if (g_print_state.resume) {
+    get_stateline_data(g_print_state.stateline);
+    g_print_state.resume = false;
     take_loop_state();
-    char f = st.stateline.empty() ? 0 : to_upper(st.stateline[0]);
+    char f = g_print_state.stateline.empty() ? 0 : to_upper(g_print_state.stateline[0]);
     if (f == 'J') {
       mid_block = true;
-      if (st.block != g_loop.loop_block) g_loop.block_repeat = 0;
+      if (g_print_state.block != g_loop.loop_block) g_loop.block_repeat = 0;
     } else if (f != 'C' && f != 'F' && f != 'Q') {
       warning("Bad function in stateline[0] ascii(%d)", int(static_cast<unsigned char>(f)));
       show_titles = saved_show;
@@ -514,17 +516,18 @@ void run_pak(std::string_view pak_path, int mode, bool show, int row, int col) {
   if (!mid_block) {
     g_loop.loop_done = false;
     g_loop.loop_count = 0;
-    st.block = single ? mode - 2 : -1;
+    g_print_state.block = single ? mode - 2 : -1;
   } else {
     show_block_title();
   }
   for (;;) {  // blocks
     if (!mid_block) {
-      ++st.block;
-      if (st.block < 0 || st.block >= pak.block_count || pak.blocks[size_t(st.block)].title.empty())
+      ++g_print_state.block;
+      if (g_print_state.block < 0 || g_print_state.block >= pak.block_count ||
+          pak.blocks[size_t(g_print_state.block)].title.empty())
         break;
-      g_loop.block_repeat = pak.blocks[size_t(st.block)].rep;
-      config_ok(st.block);
+      g_loop.block_repeat = pak.blocks[size_t(g_print_state.block)].rep;
+      config_ok(g_print_state.block);
       show_block_title();
     }
     bool run_ends = false;
@@ -535,12 +538,12 @@ void run_pak(std::string_view pak_path, int mode, bool show, int row, int col) {
           break;
         }
         --g_loop.block_repeat;
-        st.command = -1;
+        g_print_state.command = -1;
       }
       mid_block = false;
       for (;;) {  // commands
-        ++st.command;
-        const PakCommand* c = command_at(st.block, st.command);
+        ++g_print_state.command;
+        const PakCommand* c = command_at(g_print_state.block, g_print_state.command);
         if (c == nullptr) break;
         if (stop_test()) {
           show_titles = saved_show;
@@ -549,7 +552,9 @@ void run_pak(std::string_view pak_path, int mode, bool show, int row, int col) {
           return;
         }
         if (kind_excluded(*c)) continue;
-        if (st.trace) warning("PAK TRACE %d %d >%s", st.block, st.command, c->text.c_str());
+        if (g_print_state.trace)
+          warning("PAK TRACE %d %d >%s", g_print_state.block, g_print_state.command,
+                  c->text.c_str());
         std::string text = c->text;
         if (replaced_type(text[0])) {
           std::string work;
@@ -558,15 +563,15 @@ void run_pak(std::string_view pak_path, int mode, bool show, int row, int col) {
             if (work.empty()) continue;
             if (work.size() > size_t(kWorkBuffer - 1)) work.resize(size_t(kWorkBuffer - 1));
             text = work;
-            if (st.trace) warning("--REPLACED >%s", text.c_str());
+            if (g_print_state.trace) warning("--REPLACED >%s", text.c_str());
           }
         }
-        int started_in = st.block;
+        int started_in = g_print_state.block;
         g_loop.loop_block = started_in;
         run_command(text);
-        if (st.block != started_in) {
+        if (g_print_state.block != started_in) {
           g_loop.block_repeat = 0;
-          config_ok(st.block);
+          config_ok(g_print_state.block);
           show_block_title();
         }
       }

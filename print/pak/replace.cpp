@@ -196,14 +196,14 @@ ReplaceValues current_values() {
   v.copypath = pair_path(set::COPYPATH);
   v.arcpath = pair_path(set::ARCPATH);
   v.progpath = pair_path(set::PROGPATH);
-  v.order = st.order_f;
+  v.order = order_letter(g_print_state.order);
   const char* temp = std::getenv("TEMP");
   v.temp = temp != nullptr ? temp : "";
   const std::string& ltype = g_pcd.loaded.commands[7];
   v.ltype = ltype.size() > 1 ? ltype.substr(1) : std::string();
   const std::string& ina = g_pcd.loaded.commands[8];
   v.ina = ina.size() > 1 ? ina.substr(1, 1) : std::string();
-  v.prtline = st.prtline;
+  v.prtline = g_print_state.prtline;
   v.defaults_report = x1007::equals_nocase(v.file, "DEFAULTS");
   if (v.defaults_report) {
     v.defaults_picture = plat::file_exists(
@@ -220,7 +220,8 @@ bool replace(std::string_view source, std::string& dest, int size) {
   if (r == ReplaceResult::unchanged) return false;
   if (r == ReplaceResult::failed) {
     std::string s(source.substr(0, 35));
-    warning("replace() block %d, com %d <%.35s>", st.block, st.command, s.c_str());
+    warning("replace() block %d, com %d <%.35s>", g_print_state.block, g_print_state.command,
+            s.c_str());
     dest.clear();
   }
   return true;
@@ -234,7 +235,8 @@ bool hard_replace(std::string_view text, std::string& dest, int size) {
   }
   if (r == ReplaceResult::failed) {
     std::string s(text.substr(0, 35));
-    warning("hard_replace() block %d, com %d <%.35s>", st.block, st.command, s.c_str());
+    warning("hard_replace() block %d, com %d <%.35s>", g_print_state.block, g_print_state.command,
+            s.c_str());
     dest.clear();
   }
   return true;
@@ -246,7 +248,8 @@ bool replace_command(std::string_view source, std::string& dest) {
   ReplaceResult first = replace_with(values, source, dest, kReplaceSize, true);
   if (first == ReplaceResult::failed) {
     std::string s(source.substr(0, 35));
-    warning("replace() block %d, com %d <%.35s>", st.block, st.command, s.c_str());
+    warning("replace() block %d, com %d <%.35s>", g_print_state.block, g_print_state.command,
+            s.c_str());
     dest.clear();
     return true;
   }
@@ -256,7 +259,8 @@ bool replace_command(std::string_view source, std::string& dest) {
   ReplaceResult r = hard_replace_with(photo_variable, work, second, kReplaceSize);
   if (r == ReplaceResult::failed) {
     std::string s(work.substr(0, 35));
-    warning("hard_replace() block %d, com %d <%.35s>", st.block, st.command, s.c_str());
+    warning("hard_replace() block %d, com %d <%.35s>", g_print_state.block, g_print_state.command,
+            s.c_str());
     dest.clear();
     return true;
   }

@@ -34,13 +34,13 @@ void read_configuration() {
   if (!s.ok) config_error(s);
   g_pcd = std::move(c);
   const ConfigOptions& o = g_pcd.options;
-  st.stage_f = o.stage_f;
-  st.copies_default = o.copies_default;
-  st.copies_f = o.copies_f;
-  st.queue_f = o.queue_f;
-  st.order_f = o.order_f;
-  st.spawn_f = o.spawn_f;
-  st.printer = 1;
+  g_print_state.stage = o.stage;
+  g_print_state.copies_default = o.copies_default;
+  g_print_state.copies_locked = o.copies_locked;
+  g_print_state.queuing = o.queuing;
+  g_print_state.order = o.order;
+  g_print_state.spawn = o.spawn;
+  g_print_state.printer = 1;
   if (g_pcd.count >= 1) load_printer_definition(g_pcd.printers[1].definition);
 }
 
@@ -51,27 +51,22 @@ void load_printer_definition(int definition) {
 }
 
 bool config_ok(int block) {
-  if (x1007::to_upper(st.config_check) == 'F') return false;
+  if (!g_print_state.printer_matching) return false;
   const Pak& pak = loaded_pak();
   if (block < 0 || block >= pak.block_count) return false;
   const PakBlock& b = pak.blocks[static_cast<size_t>(block)];
-  int wanted = 0;
-  switch (x1007::to_upper(st.stage_f)) {
-    case 'D': wanted = b.draft_ptype; break;
-    case 'F': wanted = b.final_ptype; break;
-    default: error("config_ok()");
-  }
-  bool current_valid = st.printer >= 1 && st.printer <= g_pcd.count;
-  if (current_valid && g_pcd.printers[st.printer].paper == wanted) return false;
+  const int wanted = g_print_state.stage.value == Stage::draft ? b.draft_ptype : b.final_ptype;
+  bool current_valid = g_print_state.printer >= 1 && g_print_state.printer <= g_pcd.count;
+  if (current_valid && g_pcd.printers[g_print_state.printer].paper == wanted) return false;
   int p = printer_with_paper(g_pcd, wanted);
   bool changed = false;
-  if (p != 0 && p != st.printer) {
+  if (p != 0 && p != g_print_state.printer) {
     bool was_open = output_is_open();
     if (was_open) {
       end_output();
       prtclose();
     }
-    st.printer = p;
+    g_print_state.printer = p;
     load_printer_definition(g_pcd.printers[p].definition);
     if (was_open) {
       prtopen();
@@ -83,12 +78,13 @@ bool config_ok(int block) {
   return changed;
 }
 
-char forced_order() {
-  if (st.resume || !page_printer()) return 0;
+bool forced_order(BlockOrder& out) {
+  if (g_print_state.resume || !page_printer()) return false;
   const std::string& c9 = printer_command_text(pcmd::mark_end);
-  if (c9.size() < 2) return 0;
-  char o = x1007::to_upper(c9[1]);
-  return (o == 'A' || o == 'I' || o == 'N') ? o : 0;
+  ConfigOption<BlockOrder> o;
+  if (c9.size() < 2 || !order_from_letter(c9[1], o)) return false;
+  out = o.value;
+  return true;
 }
 
 std::string printer_list_line(int n) { return printer_list_text(g_pcd, n); }

@@ -42,8 +42,8 @@ extern void (*g_printer_shown)();
 
 // A page printer whose alignment end command starts with 'A', 'I' or 'N'
 // forces that block order on a job (not while a state line is replayed);
-// 0 when no order is forced.
-char forced_order();
+// false when no order is forced.
+bool forced_order(BlockOrder& out);
 
 // "1 Text file / Continuous / Plain paper": configured printer n for the menus.
 std::string printer_list_line(int n);

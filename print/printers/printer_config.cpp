@@ -38,8 +38,6 @@ bool option_value(PakReader& r, const std::string& text, char& value, bool& lock
   return true;
 }
 
-char as_state(char v, bool locked) { return locked ? x1007::to_lower(v) : v; }
-
 bool read_options(PakReader& r, ConfigOptions& o) {
   PakLine line;
   for (int i = 0; i < 5; ++i) {
@@ -49,25 +47,25 @@ bool read_options(PakReader& r, ConfigOptions& o) {
     if (!option_value(r, line.payload, v, locked)) return false;
     switch (i) {
       case 0:  // stage
-        if (v != 'D' && v != 'F') return reader_fail(r, pakerr::syntax);
-        o.stage_f = as_state(v, locked);
+        if (!stage_from_letter(v, o.stage)) return reader_fail(r, pakerr::syntax);
+        o.stage.locked = locked;
         break;
       case 1:  // copies
         if (v < '1' || v > '9') return reader_fail(r, pakerr::number_range);
         o.copies_default = v;
-        o.copies_f = locked ? 'L' : 'N';
+        o.copies_locked = locked;
         break;
       case 2:  // queuing: 'N' off, 'Q' on
         if (v != 'N' && v != 'Q') return reader_fail(r, pakerr::syntax);
-        o.queue_f = as_state(v == 'Q' ? 'N' : 'F', locked);
+        o.queuing = {v == 'Q', locked};
         break;
       case 3:  // order
-        if (v != 'A' && v != 'I' && v != 'N') return reader_fail(r, pakerr::syntax);
-        o.order_f = as_state(v, locked);
+        if (!order_from_letter(v, o.order)) return reader_fail(r, pakerr::syntax);
+        o.order.locked = locked;
         break;
       case 4:  // spawning: 'N' through the launcher, 'S' started directly
         if (v != 'N' && v != 'S') return reader_fail(r, pakerr::syntax);
-        o.spawn_f = as_state(v == 'S' ? 'N' : 'F', locked);
+        o.spawn = {v == 'S', locked};
         break;
     }
   }

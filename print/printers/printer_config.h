@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "print/pak/pak_reader.h"
+#include "print/start/state.h"
 
 namespace print {
 
@@ -30,17 +31,17 @@ struct ConfiguredPrinter {
   std::string device;  // the definition's second T line
 };
 
-// Default options as the print state keeps them: stage 'F'/'D', copies
-// '1'..'9' with copies_f 'N' (or 'L' when locked), queuing 'N' on / 'F' off,
-// order 'N'/'I'/'A', spawning 'N' direct / 'F' through the launcher; a
-// locked option is stored in lower case.
+// Default options as the print state keeps them: stage, copies '1'..'9'
+// (the number may be locked), queuing, block order, spawning (on: W and Z
+// start their program directly, off: through the launcher); each may be
+// locked.
 struct ConfigOptions {
-  char stage_f = 'F';
+  ConfigOption<Stage> stage{Stage::final};
   char copies_default = '1';
-  char copies_f = 'N';
-  char queue_f = 'F';
-  char order_f = 'N';
-  char spawn_f = 'F';
+  bool copies_locked = false;
+  ConfigOption<bool> queuing;
+  ConfigOption<BlockOrder> order;
+  ConfigOption<bool> spawn;
 };
 
 // One printer definition as load_printer_definition reads it. Command n (1..11) is

@@ -41,7 +41,7 @@ using namespace x1007;
 // started the print program.
 void on_exit() {
   set_class_byte(kProgramClass);
-  set_next_command(st.saved_text);
+  set_next_command(g_print_state.saved_text);
 }
 
 void release() { g_pak.reset(); }
@@ -83,13 +83,13 @@ void refuse_damaged(const std::string& line) {
 }
 
 void replay(std::string_view line) {
-  st.resume = true;
-  st.stateline = std::string(line);
-  refuse_damaged(st.stateline);
+  g_print_state.resume = true;
+  g_print_state.stateline = std::string(line);
+  refuse_damaged(g_print_state.stateline);
   static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
   push_keys(kTwoF3);
-  push_group1_keys(st.stateline);
-  get_stateline_data(st.stateline);
+  push_group1_keys(g_print_state.stateline);
+  get_stateline_data(g_print_state.stateline);
 }
 
 // The queue file read in blocks rather than a byte a call; the marks are
@@ -191,7 +191,7 @@ void process_report(std::vector<std::string>& args, bool builtin_line = false,
 }
 
 void queue_loop(const std::string& queue_path, std::vector<std::string> args) {
-  st.queue_name = args[1];
+  g_print_state.queue_name = args[1];
   plat::File f = plat::file_open(queue_path, plat::OpenMode::read_write);
   if (!f) {
     not_printed(format("Queue file <%s> not found", queue_path.c_str()));
@@ -242,7 +242,7 @@ bool load_one_report(std::string_view name) {
   g_numbers = ReportNumbers{};
   g_report_name = std::string(name);
   g_report_path = report_path(name);
-  if (read_report(g_report_path) != 0) {
+  if (read_report(g_report_path) != x1007::ReadResult::whole) {
     const bool not_a_file = plat::host_errno() == plat::kNotAFile;
     const bool refused = plat::host_errno() == plat::kRefusedName;
     // A report of an old version that the reader cannot convert.
@@ -296,51 +296,52 @@ void menu_start(const std::vector<std::string>& args) {
   install_critical_error();
   // Unmapped devices write their DEVICE.OUT beside the reports.
   plat::set_device_folder(build_path(setting::DATPATH, ""));
-  st.stateline.clear();
-  st.resume = false;
+  g_print_state.stateline.clear();
+  g_print_state.resume = false;
   if (args.size() >= 3) {
     const std::string& a2 = args[2];
     char mode = a2.empty() ? 0 : to_upper(a2[0]);
     switch (mode) {
       case 'C': replay(a2); break;
       case 'F': {
-        st.queue_f = 'F';
+        g_print_state.queuing = {false, false};
         std::string saved = header_stateline();
         if (!saved.empty()) replay(saved);
         else if (a2.size() > 1) replay(a2);
         break;
       }
       case 'J': {
-        st.resume = true;
-        st.stateline = a2;
-        refuse_damaged(st.stateline);
-        if (!st.queue_name.empty()) {
+        g_print_state.resume = true;
+        g_print_state.stateline = a2;
+        refuse_damaged(g_print_state.stateline);
+        if (!g_print_state.queue_name.empty()) {
           static constexpr int kTwoF3[] = {key::F3, key::F3, 0};
           push_keys(kTwoF3);
         }
-        push_group1_keys(st.stateline);
-        get_stateline_data(st.stateline);
+        push_group1_keys(g_print_state.stateline);
+        get_stateline_data(g_print_state.stateline);
         if (args.size() >= 4) {
           // Every word of the saved text comes back, however many it had.
           std::string saved = args[3];
           for (size_t k = 4; k < args.size(); ++k) saved += " " + args[k];
-          st.saved_text = saved;
+          g_print_state.saved_text = saved;
           set_return_command(saved);
         }
         break;
       }
       case 'K':
-        st.stateline = a2;
-        ck_stateline(st.stateline);
-        push_group1_keys(st.stateline);
+        g_print_state.stateline = a2;
+        ck_stateline(g_print_state.stateline);
+        push_group1_keys(g_print_state.stateline);
         break;
       default: warning("Bad argv[2] <%s>", a2.c_str()); break;
     }
   }
-  if (st.resume && st.printer >= 1 && st.printer <= kPrintersMax)
-    load_printer_definition(g_pcd.printers[st.printer].definition);
-  if (!st.stateline.empty()) st.stateline[0] = to_upper(st.stateline[0]);
-  if (st.trace) {
+  if (g_print_state.resume && g_print_state.printer >= 1 && g_print_state.printer <= kPrintersMax)
+    load_printer_definition(g_pcd.printers[g_print_state.printer].definition);
+  if (!g_print_state.stateline.empty())
+    g_print_state.stateline[0] = to_upper(g_print_state.stateline[0]);
+  if (g_print_state.trace) {
     clear_screen(cls::blank);
     tty_home();
     for (size_t k = 0; k < args.size(); ++k)
@@ -350,9 +351,9 @@ void menu_start(const std::vector<std::string>& args) {
 }
 
 std::string chain_return_command(std::string_view stateline) {
-  std::string name = st.queue_name.empty() ? g_report_name : st.queue_name;
+  std::string name = g_print_state.queue_name.empty() ? g_report_name : g_print_state.queue_name;
   return std::string(kProgramFile) + " " + name + " " + std::string(stateline) + " " +
-         st.saved_text;
+         g_print_state.saved_text;
 }
 
 void chain_exit(std::string_view next_command, std::string_view stateline) {
@@ -362,7 +363,7 @@ void chain_exit(std::string_view next_command, std::string_view stateline) {
   std::string back = chain_return_command(stateline);
   set_return_command(back);
   // The exit routine copies the saved text into the next-command line.
-  st.saved_text = std::string(next_command);
+  g_print_state.saved_text = std::string(next_command);
   fatal_exit(kExitOk, "");
 }
 
@@ -370,7 +371,7 @@ int run(int argc, char** argv) {
   plat::note_stack_base();
   plat::session_start(argc, argv);
   check_launcher(kProgramClass);
-  st.saved_text = get_return_command();
+  g_print_state.saved_text = get_return_command();
   exit_hooks().on_exit = on_exit;
   exit_hooks().release = release;
   clear_screen(cls::blank);

@@ -9,7 +9,7 @@
 
 namespace print {
 
-PrintState st;
+PrintState g_print_state;
 
 namespace {
 
@@ -34,8 +34,38 @@ int hex_digit(char c) {
 }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+char locked_case(char c, bool locked) { return locked ? lower(c) : c; }
 
 }  // namespace
+
+char stage_letter(ConfigOption<Stage> o) {
+  return locked_case(o.value == Stage::draft ? 'D' : 'F', o.locked);
+}
+char order_letter(ConfigOption<BlockOrder> o) {
+  const char c = o.value == BlockOrder::inverse     ? 'I'
+                 : o.value == BlockOrder::alternate ? 'A'
+                                                    : 'N';
+  return locked_case(c, o.locked);
+}
+char switch_letter(ConfigOption<bool> o) { return locked_case(o.value ? 'N' : 'F', o.locked); }
+char copies_letter(bool locked) { return locked ? 'L' : 'N'; }
+
+bool stage_from_letter(char c, ConfigOption<Stage>& out) {
+  const char u = upper(c);
+  if (u != 'F' && u != 'D') return false;
+  out = {u == 'D' ? Stage::draft : Stage::final, c != u};
+  return true;
+}
+bool order_from_letter(char c, ConfigOption<BlockOrder>& out) {
+  const char u = upper(c);
+  if (u != 'N' && u != 'I' && u != 'A') return false;
+  out = {u == 'I'   ? BlockOrder::inverse
+         : u == 'A' ? BlockOrder::alternate
+                    : BlockOrder::normal,
+         c != u};
+  return true;
+}
 
 std::string make_stateline(PrintState& s, char function, std::string& out) {
   if (s.menu == kMainMenu) {
@@ -55,13 +85,13 @@ std::string make_stateline(PrintState& s, char function, std::string& out) {
   out.push_back(s.job_copies);
   out.push_back(kSep);
   bool ok = put_hex(out, s.reserved_a) && put_hex(out, s.prtline);
-  out.push_back(s.order_f);
-  out.push_back(s.infinite == 'N' ? 'N' : 'F');
+  out.push_back(order_letter(s.order));
+  out.push_back(s.infinite ? 'N' : 'F');
   out.push_back(s.copies_default);
-  out.push_back(s.stage_f);
+  out.push_back(stage_letter(s.stage));
   ok = ok && put_hex(out, s.printer);
   out.push_back(tf(s.first_page));
-  out.push_back(s.config_check == 'N' ? 'N' : 'F');
+  out.push_back(s.printer_matching ? 'N' : 'F');
   ok = ok && put_hex(out, s.block) && put_hex(out, s.command) && put_hex(out, s.dev_block) &&
        put_hex(out, s.dev_command);
   out.push_back(kSep);
@@ -146,15 +176,22 @@ std::string restore_stateline(PrintState& s, std::string_view line) {
   if (printer < 1 || printer > 5) return rest_from(9);
   int page_set = g[39] - '0', screen = g[40] - '0';
   if (page_set < 0 || page_set > 1 || screen < 0 || screen > 9) return rest_from(39);
+  // The option letters: only those the state line is written with.
+  ConfigOption<BlockOrder> order;
+  ConfigOption<Stage> stage;
+  if (!order_from_letter(g[5], order)) return rest_from(5);
+  if (g[6] != 'N' && g[6] != 'F') return rest_from(6);
+  if (!stage_from_letter(g[8], stage)) return rest_from(8);
+  if (g[12] != 'N' && g[12] != 'F') return rest_from(12);
   s.reserved_a = reserved_a;
   s.prtline = prtline;
-  s.order_f = g[5];
-  s.infinite = g[6];
+  s.order = order;
+  s.infinite = g[6] == 'N';
   s.copies_default = g[7];
-  s.stage_f = g[8];
+  s.stage = stage;
   s.printer = printer;
   s.first_page = g[11] == 'T';
-  s.config_check = g[12];
+  s.printer_matching = g[12] == 'N';
   s.block = block;
   s.command = command;
   s.dev_block = dev_block;
@@ -177,32 +214,32 @@ std::string restore_stateline(PrintState& s, std::string_view line) {
 
 void build_stateline(char function) {
   std::string line;
-  std::string bad = make_stateline(st, function, line);
+  std::string bad = make_stateline(g_print_state, function, line);
   if (!bad.empty()) error("%s", bad.c_str());
-  if (st.trace) warning("--SL %s", line.c_str());
-  st.stateline = line;
+  if (g_print_state.trace) warning("--SL %s", line.c_str());
+  g_print_state.stateline = line;
 }
 
 void ck_stateline(std::string_view line) {
   std::string text(line);
-  if (st.trace) warning("--SL %s", text.c_str());
+  if (g_print_state.trace) warning("--SL %s", text.c_str());
   std::string bad = check_stateline(line);
   if (!bad.empty()) error("%s", bad.c_str());
 }
 
 void get_stateline_data(std::string_view line) {
   ck_stateline(line);
-  std::string bad = restore_stateline(st, line);
+  std::string bad = restore_stateline(g_print_state, line);
   if (!bad.empty()) error("%s", bad.c_str());
   const char* qzx = std::getenv("PRINT_QZX");
   if (qzx != nullptr) {
-    st.trace = true;
-    st.diagnostics = true;
-    st.copies_f = 'N';
-    st.stage_f = upper(st.stage_f);
-    st.queue_f = upper(st.queue_f);
-    st.order_f = upper(st.order_f);
-    st.spawn_f = upper(st.spawn_f);
+    g_print_state.trace = true;
+    g_print_state.diagnostics = true;
+    g_print_state.copies_locked = false;
+    g_print_state.stage.locked = false;
+    g_print_state.queuing.locked = false;
+    g_print_state.order.locked = false;
+    g_print_state.spawn.locked = false;
   }
 }
 

@@ -87,8 +87,8 @@ TEST(AddendumE2E, ALongParagraphWrapsAt77AndIsSavedWithTheReport) {
   EXPECT_EQ(text_row(s, 15),
             "homes, close to schools and shops; rents in the area have risen steadily over");
   EXPECT_EQ(text_row(s, 16), "the past three years.");
-  EXPECT_TRUE(s.contains(" ADDENDUM "));
-  EXPECT_TRUE(s.contains("Remaining Lines: 394"));
+  EXPECT_SCREEN_HAS(s, " ADDENDUM ");
+  EXPECT_SCREEN_HAS(s, "Remaining Lines: 394");
   auto sec = sections_of(addendum_file(inst));
   ASSERT_EQ(sec[1].size(), 3u);
   for (const std::string& t : sec[1]) EXPECT_LE(t.size(), 77u);
@@ -136,8 +136,8 @@ TEST(AddendumE2E, ABlockIsWrittenReadBackAndPrinted) {
   EXPECT_EQ(r.snaps[0].attr(14, 1), 0x4E);
   EXPECT_EQ(r.snaps[0].attr(15, 5), 0x4E);
   EXPECT_EQ(r.snaps[0].attr(15, 7), 0x17);  // '_' after the text
-  EXPECT_TRUE(r.snaps[1].contains("Read Block Name:"));
-  EXPECT_TRUE(r.snaps[1].contains("BLK"));  // listed
+  EXPECT_SCREEN_HAS(r.snaps[1], "Read Block Name:");
+  EXPECT_SCREEN_HAS(r.snaps[1], "BLK");  // listed
   EXPECT_EQ(text_row(r.snaps[2], 14), "alpha beta");
   EXPECT_EQ(text_row(r.snaps[2], 16), "alpha beta");
   EXPECT_EQ(testsupport::read_file(prn), "alpha beta\r\ngamma\r\n");
@@ -154,8 +154,8 @@ TEST(AddendumE2E, PrintingWithoutTheDocumentPrinterSaysSo) {
                          kOpenE + "{Ctrl-K}PB1{Enter}{snap}{Enter}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Error...Cannot Spawn DOC_PRNT.COM"));
-  EXPECT_TRUE(r.snaps[0].contains("Press any key to continue"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Error...Cannot Spawn DOC_PRNT.COM");
+  EXPECT_SCREEN_HAS(r.snaps[0], "Press any key to continue");
 }
 
 TEST(AddendumE2E, ACommentFieldMovesIntoItsSectionAndBack) {
@@ -168,10 +168,10 @@ TEST(AddendumE2E, ACommentFieldMovesIntoItsSectionAndBack) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 4u);
   EXPECT_EQ(text_row(r.snaps[0], 14), "Rents are stable.");
-  EXPECT_TRUE(r.snaps[1].contains("Import Addendum Field?"));
-  EXPECT_TRUE(r.snaps[2].contains("Rents are stable."));
-  EXPECT_FALSE(r.snaps[2].contains(" ADDENDUM "));
-  EXPECT_TRUE(r.snaps[3].contains("See Attached Addendum."));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Import Addendum Field?");
+  EXPECT_SCREEN_HAS(r.snaps[2], "Rents are stable.");
+  EXPECT_SCREEN_LACKS(r.snaps[2], " ADDENDUM ");
+  EXPECT_SCREEN_HAS(r.snaps[3], "See Attached Addendum.");
   EXPECT_EQ(r.snaps[2].attr(24, 74), 0x17);  // the text came back: the section is empty
   EXPECT_EQ(r.snaps[3].attr(24, 74), 0x1E);  // the text stayed in the section
   auto sec = sections_of(addendum_file(inst));
@@ -189,8 +189,8 @@ TEST(AddendumE2E, AFullCommentFieldSpillsIntoItsSection) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}E" + text + "{snap}{F3}{snap}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains(" ADDENDUM "));
-  EXPECT_TRUE(r.snaps[1].contains("See Attached Addendum."));
+  EXPECT_SCREEN_HAS(r.snaps[0], " ADDENDUM ");
+  EXPECT_SCREEN_HAS(r.snaps[1], "See Attached Addendum.");
   auto sec = sections_of(addendum_file(inst));
   std::string joined;
   for (const std::string& t : sec[1]) joined += t + " ";
@@ -228,7 +228,7 @@ TEST(AddendumE2E, ZapReloadsTheTemplateAndEmptySectionsLeaveNoFile) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_EQ(text_row(r.snaps[0], 14), "old");
-  EXPECT_TRUE(r.snaps[1].contains("ZAP Addendum <Y/N>? N"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "ZAP Addendum <Y/N>? N");
   EXPECT_EQ(r.snaps[1].cursor_row, 11);
   EXPECT_EQ(r.snaps[1].cursor_col, 49);
   EXPECT_EQ(text_row(r.snaps[2], 14), "HEADING");
@@ -247,20 +247,20 @@ TEST(AddendumE2E, SpellingOfTheSection) {
                kOpenE + "the hosue is wel kept{Ctrl-Q}L{snap}1{snap}1{snap}x{F3}{Esc}{F3}", o);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("Not in the dictionary: hosue")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(r.snaps[0].contains("1  house"));
-  EXPECT_TRUE(r.snaps[0].contains("Space Skip  A Add  Esc Stop"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Not in the dictionary: hosue") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(r.snaps[0], "1  house");
+  EXPECT_SCREEN_HAS(r.snaps[0], "Space Skip  A Add  Esc Stop");
   EXPECT_EQ(r.snaps[0].attrs[14][5], r.snaps[0].attrs[14][9]);  // "hosue" highlighted
   EXPECT_NE(r.snaps[0].attrs[14][5], r.snaps[0].attrs[14][1]);
-  EXPECT_TRUE(r.snaps[1].contains("Not in the dictionary: wel"));
-  EXPECT_TRUE(r.snaps[2].contains("Spelling checked"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Not in the dictionary: wel");
+  EXPECT_SCREEN_HAS(r.snaps[2], "Spelling checked");
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"the house is well kept"}));
 
   o.env = {"X1007_DICTIONARY=" + inst.dir + "/none"};
   r = e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{Ctrl-Q}L{snap}x{F3}{Esc}{F3}", o);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("No dictionary installed"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "No dictionary installed");
 }
 
 TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
@@ -275,9 +275,9 @@ TEST(AddendumE2E, ExtractionAppendsTheOtherReportsSection) {
                          kOpenE + "mine{Alt-X}{snap}OTHER{Enter}{snap}A{Enter}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("Extract Section From Report"));
-  EXPECT_TRUE(r.snaps[0].contains("Report Name:"));
-  EXPECT_TRUE(r.snaps[1].contains("Insert/Append/Replace (I/A/R):"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Extract Section From Report");
+  EXPECT_SCREEN_HAS(r.snaps[0], "Report Name:");
+  EXPECT_SCREEN_HAS(r.snaps[1], "Insert/Append/Replace (I/A/R):");
   EXPECT_EQ(text_row(r.snaps[2], 14), "mine");
   EXPECT_EQ(text_row(r.snaps[2], 15), "from other");
   // The questions' kind tag is gone from the window's bottom frame.
@@ -312,7 +312,7 @@ TEST(AddendumE2E, ExtractingPageEBringsItsAddendumSection) {
                          kOpenE + "mine{F3}{Esc}E{Alt-X}OTHER{Enter}{snap}Y{Enter}{F1}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Extract Addendum with Section (Y/N):"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Extract Addendum with Section (Y/N):");
   auto sec = sections_of(addendum_file(inst));
   EXPECT_EQ(sec[1], (std::vector<std::string>{"Comments of the other report.<"}));
 }
@@ -370,7 +370,7 @@ TEST(AddendumE2E, AFullPoolRefusesNewLinesAndLosesNothing) {
       e2e::run(inst, "form1007", {"SMITH"}, kOpenE + "{snap}{Enter}{Alt-I}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Remaining Lines:   0"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Remaining Lines:   0");
   EXPECT_EQ(r.snaps[1].bells - r.snaps[0].bells, 2);
   auto sec = sections_of(addendum_file(inst));
   ASSERT_EQ(sec[1].size(), 397u);
@@ -390,14 +390,12 @@ TEST(AddendumE2E, ThePickerHidesAndRefusesReservedNames) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   const Snapshot& list = r.snaps[0];
-  EXPECT_TRUE(list.contains("Write Block Name:"));
-  EXPECT_TRUE(list.contains("C:\\DOCS\\*.RND"));
-  EXPECT_TRUE(list.contains("ALPHA"));
-  EXPECT_TRUE(list.contains("NOTES"));
-  EXPECT_FALSE(list.contains("SCRAP"));
+  for (const char* text : {"Write Block Name:", "C:\\DOCS\\*.RND", "ALPHA", "NOTES"})
+    EXPECT_SCREEN_HAS(list, text);
+  EXPECT_SCREEN_LACKS(list, "SCRAP");
   EXPECT_EQ(row(list, 13).find("1 "), std::string::npos);
   EXPECT_EQ(r.snaps[1].bells - list.bells, 2);  // both refused, the picker still open
-  EXPECT_TRUE(r.snaps[1].contains("Write Block Name:"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Write Block Name:");
   EXPECT_GE(r.snaps[2].bells - r.snaps[1].bells, 1);  // names only: '.' beeps
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DOCS\\SCRAP.RND")), lib);
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DOCS\\NEW.RND")));
@@ -423,7 +421,7 @@ TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
   };
   const std::string bar = "│" + dots(10) + "L" + dots(19) + "R";
   EXPECT_EQ(row(r.snaps[0], 13).substr(0, bar.size()), bar);
-  EXPECT_TRUE(r.snaps[1].contains("Right"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Right");
   auto sec = sections_of(addendum_file(inst));
   ASSERT_EQ(sec[1].size(), 3u);
   EXPECT_EQ(sec[1][0], "Rents:<");
@@ -435,6 +433,36 @@ TEST(AddendumE2E, ARulerSetsTabStopsWithRightAlignedTyping) {
 }  // namespace
 
 namespace {
+
+// Tab goes to the next stop after the cursor: from a stop, to the one after
+// it, not to itself.
+TEST(AddendumE2E, TabOnAStopGoesToTheNextStop) {
+  Install inst = e2e::make_install("addendum-tab-stop");
+  std::string keys =
+      kOpenE + "Rents:{Enter}{Alt-I}{Right*10}l{Right*9}l{Down}" + "{Tab}{Tab}x{F3}{Esc}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_EQ(sec[1].size(), 3u);
+  EXPECT_EQ(sec[1][2], std::string(20, ' ') + "x");
+}
+
+// ^Y on the line just above a ruler: the line that now stands above the
+// ruler ends its paragraph there, as every line before a ruler does.
+TEST(AddendumE2E, CtrlYAboveARulerEndsTheParagraphBeforeIt) {
+  Install inst = e2e::make_install("addendum-ctrl-y-ruler");
+  // A paragraph of three lines, an empty line, a ruler put before it; ^Y on
+  // the paragraph's last line.
+  std::string keys = kOpenE + paragraph() + "{Enter}{Alt-I}{Up}{Ctrl-Y}{F3}{Esc}{F3}";
+  RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
+  ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
+  auto sec = sections_of(addendum_file(inst));
+  ASSERT_GE(sec[1].size(), 3u);
+  EXPECT_EQ(sec[1][0].back(), 'r');  // the first line wraps on
+  EXPECT_EQ(sec[1][1],
+            "homes, close to schools and shops; rents in the area have risen steadily "
+            "over<");
+}
 
 TEST(AddendumE2E, DelOnALinesLastCharacterDoesNotJoinTheNextParagraph) {
   Install inst = e2e::make_install("addendum-del-last");
@@ -463,8 +491,8 @@ TEST(AddendumE2E, F6InsertsADocumentOfTheSectionsLibrary) {
                          kOpenE + "Start: {F6}{snap}2{Enter}{snap}{F3}{Esc}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Documents Available:"));
-  EXPECT_TRUE(r.snaps[1].contains(" <F3>,<ESC> RETURN TO FORM "));  // the bottom frame is back
+  EXPECT_SCREEN_HAS(r.snaps[0], "Documents Available:");
+  EXPECT_SCREEN_HAS(r.snaps[1], " <F3>,<ESC> RETURN TO FORM ");  // the bottom frame is back
   auto sec = sections_of(addendum_file(inst));
   ASSERT_EQ(sec[1].size(), 2u);
   EXPECT_EQ(
@@ -499,7 +527,7 @@ TEST(AddendumE2E, ThePickerPagesThroughItsList) {
   EXPECT_TRUE(first_is(r.snaps[1], "B11"));
   EXPECT_TRUE(first_is(r.snaps[2], "B16"));  // the last ten
   EXPECT_TRUE(first_is(r.snaps[3], "B06"));
-  EXPECT_FALSE(r.snaps[0].contains("OTHER"));
+  EXPECT_SCREEN_LACKS(r.snaps[0], "OTHER");
 }
 
 }  // namespace
@@ -626,7 +654,7 @@ TEST(AddendumE2E, NoDocumentsAvailableGivesTheFrameBackOnTheNextKey) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 3u);
   const Snapshot &before = r.snaps[0], &shown = r.snaps[1], &after = r.snaps[2];
-  EXPECT_TRUE(shown.contains("No Documents Available")) << shown.rows[24];
+  EXPECT_SCREEN_HAS(shown, "No Documents Available") << shown.rows[24];
   EXPECT_EQ(shown.attr(24, 10), 0x4E);  // class 9
   EXPECT_EQ(after.rows[24], before.rows[24]);
   EXPECT_EQ(after.attrs[24], before.attrs[24]);

@@ -60,7 +60,7 @@ TEST(CalculatorWindow, ShowsTotalsAndInsertsAtTheCursor) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 5u);
   const Snapshot& open = r.snaps[0];
-  EXPECT_TRUE(open.contains("ZEL CALCULATOR"));
+  EXPECT_SCREEN_HAS(open, "ZEL CALCULATOR");
   EXPECT_EQ(cells(open, 10, 15, 7), "TOTAL =");
   EXPECT_EQ(cells(open, 10, 25, 10), "         0");
   EXPECT_EQ(cells(open, 17, 15, 51), "RETURN to TOTAL,  ESC return,  F3 return with value");
@@ -70,7 +70,7 @@ TEST(CalculatorWindow, ShowsTotalsAndInsertsAtTheCursor) {
   // F3: the window is gone, the total stands after "Rent ", the cursor
   // after it.
   const Snapshot& back = r.snaps[3];
-  EXPECT_FALSE(back.contains("ZEL CALCULATOR"));
+  EXPECT_SCREEN_LACKS(back, "ZEL CALCULATOR");
   EXPECT_EQ(cells(back, 9, 11, 10), "Rent 3.3__");
   EXPECT_EQ(back.cursor_row, 9);
   EXPECT_EQ(back.cursor_col, 11 + 8);
@@ -94,7 +94,7 @@ TEST(CalculatorWindow, EscLeavesTheFieldAndCursorAsTheyWere) {
       std::string(kFirstDetail) + "Oak{Left}{Alt-=}5*5{Enter}{Esc}{snap}X{Enter}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 2u);
-  EXPECT_FALSE(r.snaps[0].contains("ZEL CALCULATOR"));
+  EXPECT_SCREEN_LACKS(r.snaps[0], "ZEL CALCULATOR");
   EXPECT_EQ(cells(r.snaps[0], 9, 11, 4), "Oak_");
   EXPECT_EQ(r.snaps[0].cursor_col, 11 + 2);
   EXPECT_EQ(report_value(inst, invoice_field(6)), "OaXk");
@@ -118,7 +118,7 @@ TEST(CalculatorWindow, NotOverACheckBox) {
   std::string keys = "{F1}J12{Enter}{Enter}{Alt-=}{snap}Y{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 3u);
-  EXPECT_FALSE(r.snaps[0].contains("ZEL CALCULATOR"));
+  EXPECT_SCREEN_LACKS(r.snaps[0], "ZEL CALCULATOR");
   int options = x1007::table(x1007::page(16).table).first_report_field;
   EXPECT_EQ(report_value(inst, options + 5), "Y");
   EXPECT_EQ(report_value(inst, options + 3), " 12.00");

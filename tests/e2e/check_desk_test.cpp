@@ -125,20 +125,20 @@ TEST(CheckDesk, CheckItemListsTheFindingsWithThePageToOpen) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 3u) << e2e::run_dump(r, true);
   const e2e::Snapshot& list = r.snaps[0];
-  EXPECT_TRUE(list.contains("*** CHECK THE REPORT [1007 Form] ***")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(list.contains("7 errors, 6 warnings"));
+  EXPECT_SCREEN_HAS(list, "*** CHECK THE REPORT [1007 Form] ***") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(list, "7 errors, 6 warnings");
   EXPECT_NE(list.rows[5].find("Error    A-1-1    page A   The subject's address is empty"),
             std::string::npos);
-  EXPECT_TRUE(list.contains("In the form program: F1, then A, field 1 (A-1-1)"));
+  EXPECT_SCREEN_HAS(list, "In the form program: F1, then A, field 1 (A-1-1)");
   // Two rows down: Comparable No. 1's net adjustments, on the grid.
   const e2e::Snapshot& moved = r.snaps[1];
   EXPECT_NE(moved.rows[7].find("Warning  B-2-107  page B   Comparable No. 1: net"),
             std::string::npos)
       << e2e::run_dump(r, true);
-  EXPECT_TRUE(
-      moved.contains("In the form program: F1, then B, PgDn to screen 2, field 107 (B-2-107)"));
-  EXPECT_TRUE(r.snaps[2].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(r.snaps[2].contains("G Check the report"));
+  EXPECT_SCREEN_HAS(moved,
+                    "In the form program: F1, then B, PgDn to screen 2, field 107 (B-2-107)");
+  EXPECT_SCREEN_HAS(r.snaps[2], "*** MAIN PRINT-MENU [1007 Form] ***");
+  EXPECT_SCREEN_HAS(r.snaps[2], "G Check the report");
   // The check printed nothing.
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
 }
@@ -168,7 +168,7 @@ TEST(CheckDesk, CompleteReportAsksBeforePrintingAReportWithErrors) {
     ASSERT_FALSE(r.snaps.empty());
     EXPECT_EQ(r.snaps[0].contains(question), c.asks) << e2e::run_dump(r, true);
     if (c.asks && !c.prints) {
-      EXPECT_TRUE(r.snaps[1].contains("Not printed: the report has 7 problems (G lists them)"))
+      EXPECT_SCREEN_HAS(r.snaps[1], "Not printed: the report has 7 problems (G lists them)")
           << e2e::run_dump(r, true);
     }
     const std::string printout = e2e::host_path(inst, "DATA\\PRINTOUT.TXT");

@@ -175,14 +175,14 @@ TEST(ColumnCommands, SwapClearAndJump) {
   EXPECT_EQ(r.snaps[1].bells, r.snaps[0].bells);
   EXPECT_EQ(r.snaps[2].bells, r.snaps[1].bells);      // Alt-1 on No. 1: silent
   EXPECT_EQ(r.snaps[3].bells, r.snaps[2].bells + 1);  // Alt-4: one bell
-  EXPECT_TRUE(r.snaps[4].contains("ZAP Comp <Y/N>? N"));
+  EXPECT_SCREEN_HAS(r.snaps[4], "ZAP Comp <Y/N>? N");
   EXPECT_EQ(e2e::page_tag(r.snaps[6]), "C-1-21");
   EXPECT_EQ(e2e::page_tag(r.snaps[7]), "C-1-21");  // Ctrl-F4: no fourth comparable
-  EXPECT_TRUE(r.snaps[8].contains("Are these OK <Y/N>? Y"));
+  EXPECT_SCREEN_HAS(r.snaps[8], "Are these OK <Y/N>? Y");
   EXPECT_EQ(e2e::page_tag(r.snaps[9]), "D-1-32");
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   for (int f = 31; f <= 41; ++f) {
-    bool computed = (x1007::field_def(x1007::page(0).table, f).kind_byte & 0x0F) == 6;
+    bool computed = x1007::field_kind(x1007::page(0).table, f) == 6;
     if (!computed) {
       EXPECT_EQ(rent(b, f), "") << f;
     }

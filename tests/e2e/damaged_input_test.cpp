@@ -57,7 +57,7 @@ void expect_clean_end(const RunResult& r) {
 
 bool loadable(const Install& inst, const std::string& dos_path) {
   if (!plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str())) return false;
-  return x1007::read_report(dos_path) == 0;
+  return x1007::read_report(dos_path) == x1007::ReadResult::whole;
 }
 
 std::string random_bytes(uint32_t seed, size_t n) {
@@ -170,14 +170,14 @@ TEST(DamagedInput, AddendaOfEveryDamageAreKeptAsideAndTold) {
     // What was saved reads well: no notice the next time.
     RunResult again = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{F3}Y");
     ASSERT_FALSE(again.snaps.empty());
-    EXPECT_FALSE(again.snaps[0].contains("could not be read")) << e2e::run_dump(again);
+    EXPECT_SCREEN_LACKS(again.snaps[0], "could not be read") << e2e::run_dump(again);
   }
   // A whole addendum is no damage.
   Install inst = e2e::make_install("whole-rna");
   testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"), good);
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{F3}Y");
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_FALSE(r.snaps[0].contains("could not be read"));
+  EXPECT_SCREEN_LACKS(r.snaps[0], "could not be read");
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\SMITH.RNA.DAMAGED")));
 }
 
@@ -205,7 +205,7 @@ TEST(DamagedInput, CustomisationFileWithLongLinesOddQuotesAndHugeWidths) {
   keys += "{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("LLLLLLLLLL"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "LLLLLLLLLL");
   expect_clean_end(r);
   EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 97) << r.exit_code;
   EXPECT_EQ(testsupport::read_file(inst.root + "/1007.FRM"), frm);
@@ -427,7 +427,7 @@ TEST(DamagedInput, KeptDamagedReportSurvivesTheBackupOfLaterSaves) {
     expect_clean_end(r);
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_TRUE(r.snaps[0].contains("old file kept as SMITH.001")) << r.snaps[0].rows[24];
+    EXPECT_SCREEN_HAS(r.snaps[0], "old file kept as SMITH.001") << r.snaps[0].rows[24];
     EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.001")), damaged);
     EXPECT_TRUE(loadable(inst, "C:\\DATA\\SMITH.RNT"));
   }

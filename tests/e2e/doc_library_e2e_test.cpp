@@ -135,9 +135,9 @@ TEST(DocLibraryE2E, BrowserFindDeleteRenumberAlphabetize) {
                               "2{Enter}{snap}");   // recall document 2
   ASSERT_EQ(r.snaps.size(), 7u);
   const e2e::Snapshot& open = r.snaps[0];
-  EXPECT_TRUE(open.contains("VIEW DOCUMENTS (A-1-1), 5 Available"));
-  EXPECT_TRUE(open.contains("  1: beta"));
-  EXPECT_TRUE(open.contains("Enter Document Number:"));
+  for (const char* text :
+       {"VIEW DOCUMENTS (A-1-1), 5 Available", "  1: beta", "Enter Document Number:"})
+    EXPECT_SCREEN_HAS(open, text);
 
   // The document found is numbered in another colour.
   const e2e::Snapshot& found = r.snaps[1];
@@ -155,14 +155,37 @@ TEST(DocLibraryE2E, BrowserFindDeleteRenumberAlphabetize) {
   for (size_t i = 0; i < at; ++i) col += (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80 ? 1 : 0;
   EXPECT_NE(found.attr(row2, col), found.attr(row1, col));
 
-  EXPECT_FALSE(r.snaps[2].contains("  3: Alpha"));
-  EXPECT_TRUE(r.snaps[3].contains("VIEW DOCUMENTS (A-1-1), 4 Available"));
-  EXPECT_TRUE(r.snaps[3].contains("  3: delta"));
-  EXPECT_TRUE(r.snaps[4].contains("  1: alpha2"));
-  EXPECT_TRUE(r.snaps[4].contains("  2: beta"));
+  EXPECT_SCREEN_LACKS(r.snaps[2], "  3: Alpha");
+  EXPECT_SCREEN_HAS(r.snaps[3], "VIEW DOCUMENTS (A-1-1), 4 Available");
+  EXPECT_SCREEN_HAS(r.snaps[3], "  3: delta");
+  EXPECT_SCREEN_HAS(r.snaps[4], "  1: alpha2");
+  EXPECT_SCREEN_HAS(r.snaps[4], "  2: beta");
   EXPECT_EQ(address(r.snaps[5]), "beta________");
   EXPECT_EQ(read_library(f.lib), (std::vector<Doc>{{"alpha2"}, {"beta"}, {"delta"}, {"gamma"}}));
   EXPECT_EQ(folder(e2e::host_path(f.inst, "DOCS")), std::vector<std::string>{"A-1-1.RND"});
+}
+
+// Deleting by a number list: every number of it, the library's last
+// document among them; a number past the end deletes nothing. Each deleted
+// document keeps its number until the library is renumbered.
+TEST(DocLibraryE2E, ANumberListDeletesEachOfItsDocumentsTheLastOneToo) {
+  const Doc gone = {"", "", "", ""};
+  const struct {
+    const char* list;
+    std::vector<Doc> left;
+  } cases[] = {
+      {"1,3,5", {gone, {"two"}, gone, {"four"}, gone}},
+      {"5,2,4,9", {{"one"}, gone, {"three"}, gone, gone}},
+      {"5", {{"one"}, {"two"}, {"three"}, {"four"}, gone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    Fixture f(std::string("doc-delete-") + std::to_string(&c - cases));
+    f.library({{"one"}, {"two"}, {"three"}, {"four"}, {"five"}});
+    e2e::RunResult r =
+        e2e::run(f.inst, "form1007", {"SMITH"}, std::string("{F6}{Enter}") + c.list + "{Del}{Esc}");
+    EXPECT_EQ(read_library(f.lib), c.left);
+  }
 }
 
 TEST(DocLibraryE2E, AlphabetizeByFirstLetterThenText) {
@@ -178,8 +201,8 @@ TEST(DocLibraryE2E, AnEmptyLibrary) {
       e2e::run(f.inst, "form1007", {"SMITH"}, "{F6}{snap}{Enter}{snap}x{Shift-F6}{snap}");
   ASSERT_EQ(r.snaps.size(), 4u);
   EXPECT_NE(r.snaps[0].rows[24].find("No documents available"), std::string::npos);
-  EXPECT_TRUE(r.snaps[1].contains("No documents available."));
-  EXPECT_TRUE(r.snaps[1].contains("Press any key to exit"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "No documents available.");
+  EXPECT_SCREEN_HAS(r.snaps[1], "Press any key to exit");
   EXPECT_NE(r.snaps[2].rows[24].find("No scraps available"), std::string::npos);
   EXPECT_FALSE(testsupport::file_exists(f.lib));
 }
@@ -196,7 +219,7 @@ TEST(DocLibraryE2E, ALibraryAnotherProgramHolds) {
   ASSERT_EQ(r.snaps.size(), 4u);
   EXPECT_NE(r.snaps[0].rows[24].find("Documents in use"), std::string::npos);
   EXPECT_GT(r.snaps[1].bells, r.snaps[0].bells);  // the save is refused with the bell
-  EXPECT_TRUE(r.snaps[2].contains("VIEW DOCUMENTS (A-1-1), 1 Available"));
+  EXPECT_SCREEN_HAS(r.snaps[2], "VIEW DOCUMENTS (A-1-1), 1 Available");
   EXPECT_GT(r.snaps[2].bells, r.snaps[1].bells);  // no renumber
   plat::release_shared_file(theirs);
   EXPECT_EQ(read_library(f.lib), (std::vector<Doc>{{"one"}}));
@@ -228,10 +251,10 @@ TEST(DocLibraryE2E, PrintThroughTheDocumentPrinter) {
     ASSERT_GE(r.snaps.size(), 1u);
     if (c.printer) {
       EXPECT_EQ(testsupport::read_file(args), "A-1-1.RND\n");
-      EXPECT_TRUE(r.snaps[0].contains("VIEW DOCUMENTS (A-1-1), 1 Available"));
+      EXPECT_SCREEN_HAS(r.snaps[0], "VIEW DOCUMENTS (A-1-1), 1 Available");
     } else {
-      EXPECT_TRUE(r.snaps[0].contains("Error...Cannot Spawn DOC_PRNT.COM"));
-      EXPECT_TRUE(r.snaps[0].contains("Press any key to continue"));
+      EXPECT_SCREEN_HAS(r.snaps[0], "Error...Cannot Spawn DOC_PRNT.COM");
+      EXPECT_SCREEN_HAS(r.snaps[0], "Press any key to continue");
     }
   }
 }
@@ -265,7 +288,7 @@ TEST(DocLibraryE2E, DocumentsIntoTheAddendum) {
   EXPECT_EQ(addendum_row(r.snaps[1], 14), "Text: two five");
   EXPECT_NE(r.snaps[1].rows[24].find("<F3>,<ESC> RETURN TO FORM"),
             std::string::npos);  // the frame back
-  EXPECT_TRUE(r.snaps[2].contains("VIEW SCRAPS, 1 Available"));
+  EXPECT_SCREEN_HAS(r.snaps[2], "VIEW SCRAPS, 1 Available");
   EXPECT_EQ(addendum_row(r.snaps[3], 14), "Text: two fivescrap");
   EXPECT_EQ(addendum_row(r.snaps[4], 14), "Text: two fivescrap");
   EXPECT_EQ(r.snaps[4].rows[24].find("Documents Available"), std::string::npos);
@@ -305,8 +328,8 @@ TEST(DocLibraryE2E, BrowserPagesAndFindNext) {
   };
   for (size_t i = 0; i < std::size(expect); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(r.snaps[i].contains(expect[i].shown));
-    EXPECT_FALSE(r.snaps[i].contains(expect[i].not_shown));
+    EXPECT_SCREEN_HAS(r.snaps[i], expect[i].shown);
+    EXPECT_SCREEN_LACKS(r.snaps[i], expect[i].not_shown);
   }
 }
 

@@ -73,17 +73,17 @@ void round_trip(const dsvtest::Office& office) {
   ASSERT_EQ(snaps.size(), 8u) << e2e::run_dump(r, true);
 
   const e2e::Snapshot& searched = snaps[1];
-  ASSERT_TRUE(searched.contains("FIND A RENTAL")) << e2e::run_dump(r, true);
-  ASSERT_TRUE(searched.contains("for Comparable No. 2"));
+  ASSERT_SCREEN_HAS(searched, "FIND A RENTAL") << e2e::run_dump(r, true);
+  ASSERT_SCREEN_HAS(searched, "for Comparable No. 2");
   // The nearest Maple rental heads the list; its address goes into the form.
   const std::string top = cells(searched, 7, 1, 27);
   const std::string address = std::string(top.substr(0, top.find_last_not_of(' ') + 1));
   ASSERT_NE(address.find("Maple"), std::string::npos) << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[2].contains("Into Comparable No. (1, 2, 3)? 2"));
-  EXPECT_TRUE(snaps[3].contains("Comparable No. 2 is " + address));
+  EXPECT_SCREEN_HAS(snaps[2], "Into Comparable No. (1, 2, 3)? 2");
+  EXPECT_SCREEN_HAS(snaps[3], "Comparable No. 2 is " + address);
 
   const e2e::Snapshot& rent = snaps[4];
-  EXPECT_TRUE(rent.contains("*** COMPARABLE RENT SCHEDULE ***")) << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(rent, "*** COMPARABLE RENT SCHEDULE ***") << e2e::run_dump(r, true);
   EXPECT_EQ(cells(rent, 0, 0, 2), "C-");
   EXPECT_EQ(cells(rent, 4, 36, int(address.size())), address);
   EXPECT_NE(cells(rent, 6, 36, 21).find(" miles "), std::string::npos) << cells(rent, 6, 36, 21);
@@ -107,8 +107,8 @@ void round_trip(const dsvtest::Office& office) {
   EXPECT_EQ(digits_after, digits_rent) << after << " / " << monthly;
 
   // What was typed is kept and found again.
-  EXPECT_TRUE(snaps[6].contains("Kept 3 rentals of GREEN.RNT")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[7].contains("77 Typed Lane")) << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(snaps[6], "Kept 3 rentals of GREEN.RNT") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(snaps[7], "77 Typed Lane") << e2e::run_dump(r, true);
   EXPECT_NE(testsupport::read_file(suite.root + "/DATA/GREEN.RNT").find(address),
             std::string::npos);
 }
@@ -154,9 +154,9 @@ TEST(DataService, TheSubjectsEmptyFieldsComeFromItsRowInTheStore) {
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
   ASSERT_GE(snaps.size(), 2u);
-  EXPECT_TRUE(snaps[0].contains("In the store"));
-  EXPECT_TRUE(snaps[0].contains("680 Maple Avenue"));
-  EXPECT_TRUE(snaps[1].contains("The subject's empty fields are filled from the store"));
+  EXPECT_SCREEN_HAS(snaps[0], "In the store");
+  EXPECT_SCREEN_HAS(snaps[0], "680 Maple Avenue");
+  EXPECT_SCREEN_HAS(snaps[1], "The subject's empty fields are filled from the store");
   const std::string report = testsupport::read_file(suite.root + "/DATA/GREEN.RNT");
   EXPECT_NE(report.find("680 Maple Av"), std::string::npos);
   EXPECT_NE(report.find("04/21/2026"), std::string::npos);  // its lease, from the store
@@ -180,8 +180,8 @@ TEST(DataService, AReportAnotherProgramHoldsIsNotWritten) {
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   std::vector<e2e::Snapshot> snaps = dsvtest::dsv_snapshots(suite);
   ASSERT_FALSE(snaps.empty());
-  EXPECT_TRUE(snaps[0].contains("Maple"));  // rentals were found
-  EXPECT_TRUE(snaps[0].contains("GREEN.RNT is in use by another program; nothing is written"))
+  EXPECT_SCREEN_HAS(snaps[0], "Maple");  // rentals were found
+  EXPECT_SCREEN_HAS(snaps[0], "GREEN.RNT is in use by another program; nothing is written")
       << snaps[0].rows[23];
   EXPECT_EQ(testsupport::read_file(report), before);
 }

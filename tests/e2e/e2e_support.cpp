@@ -184,6 +184,30 @@ bool Snapshot::contains(const std::string& text) const {
   return false;
 }
 
+std::string screen_text(const Snapshot& snap) {
+  std::string out = "screen " + std::to_string(snap.number) + " (" + snap.reason + "), cursor at " +
+                    std::to_string(snap.cursor_row) + "," + std::to_string(snap.cursor_col) + ":\n";
+  for (size_t i = 0; i < snap.rows.size(); ++i) {
+    out += (i < 10 ? " " : "") + std::to_string(i) + "|" + snap.rows[i] + "|\n";
+  }
+  if (snap.rows.empty()) out += "(no screen: the run made no snapshot)\n";
+  return out;
+}
+
+testing::AssertionResult screen_has(const char* snap_expr, const char* text_expr,
+                                    const Snapshot& snap, const std::string& text) {
+  if (snap.contains(text)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << snap_expr << " does not show \"" << text << "\" ("
+                                     << text_expr << "); " << screen_text(snap);
+}
+
+testing::AssertionResult screen_lacks(const char* snap_expr, const char* text_expr,
+                                      const Snapshot& snap, const std::string& text) {
+  if (!snap.contains(text)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << snap_expr << " shows \"" << text << "\" (" << text_expr
+                                     << "), which it should not; " << screen_text(snap);
+}
+
 int Snapshot::attr(int row, int col) const {
   if (row < 0 || row >= static_cast<int>(attrs.size()) || col < 0 || col >= 80) return -1;
   return std::stoi(attrs[row].substr(static_cast<size_t>(col) * 2, 2), nullptr, 16);

@@ -5,9 +5,11 @@
 //   e2e::Install inst = e2e::make_install("alt-p");      // C: = a fresh folder
 //   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-P}");
 //   EXPECT_EQ(r.exit_code, 0);
-//   EXPECT_TRUE(r.last().contains("Loading Print Program..."));
+//   EXPECT_SCREEN_HAS(r.last(), "Loading Print Program...");
 //   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\K1007.EXE SMITH.RNT");
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +77,20 @@ struct Snapshot {
   int attr(int row, int col) const;
 };
 std::vector<Snapshot> parse_snapshots(const std::string& text);
+
+// Checks of a text on a screen that, when they fail, print the screen they
+// saw (rows numbered, the cursor and the reason of the snapshot):
+//   EXPECT_SCREEN_HAS(r.snaps[0], "Stage FINAL");
+//   EXPECT_SCREEN_LACKS(r.last(), "Error");
+testing::AssertionResult screen_has(const char* snap_expr, const char* text_expr,
+                                    const Snapshot& snap, const std::string& text);
+testing::AssertionResult screen_lacks(const char* snap_expr, const char* text_expr,
+                                      const Snapshot& snap, const std::string& text);
+#define EXPECT_SCREEN_HAS(snap, text) EXPECT_PRED_FORMAT2(::e2e::screen_has, snap, text)
+#define ASSERT_SCREEN_HAS(snap, text) ASSERT_PRED_FORMAT2(::e2e::screen_has, snap, text)
+#define EXPECT_SCREEN_LACKS(snap, text) EXPECT_PRED_FORMAT2(::e2e::screen_lacks, snap, text)
+// The screen as text, for a failure message.
+std::string screen_text(const Snapshot& snap);
 
 struct RunResult {
   int exit_code = -1;

@@ -132,9 +132,8 @@ TEST(EscapeAttempts, TheSelectorRefusesDeviceNamesAndALeadingDash) {
                               "nul{Enter}{snap}{Backspace*3}-x{Enter}{snap}{Esc}", o);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Not a report name: NUL is a device name"))
-      << r.snaps[0].rows[23];
-  EXPECT_TRUE(r.snaps[1].contains("Not a report name: a name cannot start with '-'"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "Not a report name: NUL is a device name") << r.snaps[0].rows[23];
+  EXPECT_SCREEN_HAS(r.snaps[1], "Not a report name: a name cannot start with '-'")
       << r.snaps[1].rows[23];
   EXPECT_FALSE(testsupport::file_exists(root + "/DATA/NUL.RNT"));
 }

@@ -261,8 +261,8 @@ TEST(Extract, SectionOfTwoScreens) {
   e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Value well supported"));
-  EXPECT_FALSE(r.snaps[0].contains("F-1234"));  // on the screen not shown
+  EXPECT_SCREEN_HAS(r.snaps[0], "Value well supported");
+  EXPECT_SCREEN_LACKS(r.snaps[0], "F-1234");  // on the screen not shown
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");
   const int recon = e2e::report_field(x1007::find_page_of_letter('F'), 0);
   EXPECT_EQ(e2e::saved_value(b, recon), "Value well supported");
@@ -285,7 +285,7 @@ TEST(Extract, SourceCutShortInTheSection) {
   e2e::dump_if_asked(r);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Error...Incompatible or Bad Report!"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Error...Incompatible or Bad Report!");
   EXPECT_EQ(r.snaps[1].rows[0].substr(0, 5), "G-1-4");  // the field Alt-X was pressed in
   EXPECT_NE(r.snaps[1].rows[14].find("305.00"), std::string::npos) << r.snaps[1].rows[14];
   std::string b = e2e::data_file_bytes(inst, "SMITH.RNT");

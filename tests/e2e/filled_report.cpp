@@ -28,7 +28,7 @@ std::string fill_value(int report_field) {
   const x1007::Field& def = x1007::field_def(t, f);
   const size_t width = size_t(x1007::field_width(t, f));
   std::string v;
-  switch (def.kind_byte & 0x0F) {
+  switch (x1007::field_kind(def)) {
     case x1007::kind::check:
     case x1007::kind::choice: v = "X"; break;
     case x1007::kind::continuation:

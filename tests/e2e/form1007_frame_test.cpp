@@ -96,7 +96,7 @@ TEST(Form1007Start, WithoutReportNameLoadsThePreviousProgram) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.last().reason, "exit 0");
   EXPECT_EQ(row_from(r.last(), 23, 0, 27), "Loading Previous Program...");
-  EXPECT_FALSE(r.last().contains("Hit RETURN"));
+  EXPECT_SCREEN_LACKS(r.last(), "Hit RETURN");
   EXPECT_EQ(e2e::read_block(inst), e2e::make_block(s));  // neither command line written
 }
 
@@ -130,7 +130,7 @@ TEST(Form1007Start, RefusesBadReportNamesAndExtensions) {
     RunResult r = e2e::run(inst, "form1007", {c.name}, "{Enter}");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.last().reason, "exit 1");
-    EXPECT_TRUE(r.last().contains("Hit RETURN when ready"));
+    EXPECT_SCREEN_HAS(r.last(), "Hit RETURN when ready");
     EXPECT_EQ(testsupport::read_file(report), "untouched");
     EXPECT_EQ(e2e::read_block(inst), e2e::make_block(s));
   }
@@ -149,7 +149,7 @@ TEST(Form1007Exit, AltPChainsToThePrintProgram) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-P}");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(row_from(r.last(), 23, 0, 24), "Loading Print Program...");
-  EXPECT_FALSE(r.last().contains("Hit RETURN"));
+  EXPECT_SCREEN_LACKS(r.last(), "Hit RETURN");
   std::string block = e2e::read_block(inst);
   const std::string next = "D:\\PRINT\\K1007.EXE SMITH.RNT";
   const std::string back = "C:\\X1007\\FORM1007.EXE SMITH.RNT";
@@ -192,7 +192,7 @@ TEST(Form1007Exit, AltMChainsToTheDataService) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{Alt-M}{snap}Y");
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Import Market Grid Data from Data Service? Y"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Import Market Grid Data from Data Service? Y");
   EXPECT_EQ(r.snaps[0].cursor_row, 11);
   EXPECT_EQ(r.snaps[0].cursor_col, 15 + 46);
   EXPECT_EQ(row_from(r.last(), 23, 0, 31), "Loading Data Service Program...");

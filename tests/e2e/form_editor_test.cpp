@@ -28,7 +28,7 @@ std::string tag(const Snapshot& s) {
 }
 
 bool visitable(int table, int f) {
-  int k = x1007::field_def(table, f).kind_byte & 0x0F;
+  int k = x1007::field_kind(table, f);
   return k != x1007::kind::continuation && k != x1007::kind::computed && k != 7 &&
          k != x1007::kind::hidden;
 }
@@ -87,7 +87,7 @@ TEST(FormEditor, RentScheduleIsReadColumnByColumn) {
   const char* expected[] = {"A-1-1",  "A-2-1",  "B-1-10", "B-2-15", "C-1-21",
                             "C-2-45", "D-1-32", "D-2-75", "E-1-1"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(tag(r.snaps[i]), expected[i]) << "snapshot " << i;
-  EXPECT_TRUE(r.snaps[8].contains("Comments on Rental Data"));
+  EXPECT_SCREEN_HAS(r.snaps[8], "Comments on Rental Data");
 
   // The report holds every column's text in its own field: the rent screen
   // is report fields 0..41, the adjustment grid follows.
@@ -161,9 +161,9 @@ TEST(FormEditor, TabIntoAnotherColumnConfinesTheEditorToIt) {
     const std::string end = std::string(1, char('A' + column - 1)) + "-" +
                             std::to_string(c.screen + 1) + "-" + std::to_string(last_visitable + 1);
     EXPECT_EQ(tag(r.snaps[1]), end);
-    EXPECT_FALSE(r.snaps[0].contains("Are these OK"));
-    EXPECT_FALSE(r.snaps[1].contains("Are these OK"));
-    EXPECT_TRUE(r.snaps[2].contains("Are these OK <Y/N>? Y"));
+    EXPECT_SCREEN_LACKS(r.snaps[0], "Are these OK");
+    EXPECT_SCREEN_LACKS(r.snaps[1], "Are these OK");
+    EXPECT_SCREEN_HAS(r.snaps[2], "Are these OK <Y/N>? Y");
   }
 }
 
@@ -199,7 +199,7 @@ TEST(FormEditor, PageKeysTurnThroughTheSchedule) {
   EXPECT_EQ(tag(r.snaps[0]), "A-2-1");
   EXPECT_EQ(tag(r.snaps[1]), "E-1-1");
   EXPECT_EQ(tag(r.snaps[2]), "B-1-10");
-  for (const Snapshot& s : r.snaps) EXPECT_FALSE(s.contains("Are these OK"));
+  for (const Snapshot& s : r.snaps) EXPECT_SCREEN_LACKS(s, "Are these OK");
 }
 
 TEST(FormEditor, EndOfPagePromptJumpsByDigit) {
@@ -208,11 +208,11 @@ TEST(FormEditor, EndOfPagePromptJumpsByDigit) {
   std::string keys = "{F1}B{Enter*" + std::to_string(n) + "}{snap}5{snap}N{snap}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("Are these OK <Y/N>? Y"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Are these OK <Y/N>? Y");
   EXPECT_EQ(r.snaps[0].cursor_row, 24);
   EXPECT_EQ(r.snaps[0].cursor_col, 20);
   EXPECT_EQ(tag(r.snaps[1]), "B-1-15");  // halfway through the column
-  EXPECT_FALSE(r.snaps[1].contains("Are these OK"));
+  EXPECT_SCREEN_LACKS(r.snaps[1], "Are these OK");
   EXPECT_EQ(tag(r.snaps[2]), "B-1-15");  // not a key of the field: N ends nothing
 }
 
@@ -233,7 +233,7 @@ TEST(FormEditor, F2OnTheIndexScreenSavesToo) {
   EXPECT_EQ(r.exit_code, 97);
   EXPECT_EQ(report_value(report_bytes(inst, "SMITH.RNT"), 0), "Birch Rd");
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Please Make a Selection < >"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Please Make a Selection < >");
 }
 
 TEST(FormEditor, ExchangeKeysOfOtherFormsDoNothingHere) {
@@ -242,10 +242,10 @@ TEST(FormEditor, ExchangeKeysOfOtherFormsDoNothingHere) {
       e2e::run(inst, "form1007", {"SMITH"}, "{Alt-C}{Alt-E}{Alt-I}{Alt-R}{snap}{F1}{Alt-P}");
   ASSERT_GE(r.snaps.size(), 2u);
   EXPECT_EQ(tag(r.snaps[0]), "A-1-1");
-  EXPECT_FALSE(r.snaps[0].contains("Import"));
-  EXPECT_FALSE(r.snaps[0].contains("Check Desk"));
+  EXPECT_SCREEN_LACKS(r.snaps[0], "Import");
+  EXPECT_SCREEN_LACKS(r.snaps[0], "Check Desk");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(r.last().contains("Loading Print Program..."));
+  EXPECT_SCREEN_HAS(r.last(), "Loading Print Program...");
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "C:\\X1007\\K1007.EXE SMITH.RNT");
   EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT");
 }
@@ -270,10 +270,10 @@ TEST(FormEditor, EscAndTheExitWarning) {
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, c.keys);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.why;
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_TRUE(r.snaps[0].contains("WARNING!")) << c.why;
-    EXPECT_TRUE(r.snaps[0].contains("You Are About To Exit Without Saving")) << c.why;
-    EXPECT_TRUE(r.snaps[0].contains("Exit Without Saving? (Y/N)")) << c.why;
-    EXPECT_TRUE(r.snaps[0].contains("or F3 to Save and Exit")) << c.why;
+    EXPECT_SCREEN_HAS(r.snaps[0], "WARNING!") << c.why;
+    EXPECT_SCREEN_HAS(r.snaps[0], "You Are About To Exit Without Saving") << c.why;
+    EXPECT_SCREEN_HAS(r.snaps[0], "Exit Without Saving? (Y/N)") << c.why;
+    EXPECT_SCREEN_HAS(r.snaps[0], "or F3 to Save and Exit") << c.why;
     EXPECT_EQ(r.snaps[0].cursor_row, 11);
     EXPECT_EQ(r.snaps[0].cursor_col, 52);
     std::string bytes = report_bytes(inst, "SMITH.RNT");
@@ -281,14 +281,14 @@ TEST(FormEditor, EscAndTheExitWarning) {
     if (c.saved) {
       EXPECT_EQ(report_value(bytes, 0), "Oak Ave") << c.why;
     }
-    EXPECT_TRUE(r.last().contains("Loading File Selector...")) << c.why;
+    EXPECT_SCREEN_HAS(r.last(), "Loading File Selector...") << c.why;
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "fq.exe") << c.why;
   }
   Install inst = e2e::make_install("esc-n", settings_with(0));
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "Oak{Esc}N{snap}");
   ASSERT_GE(r.snaps.size(), 1u);
   EXPECT_EQ(tag(r.snaps[0]), "A-1-1");
-  EXPECT_FALSE(r.snaps[0].contains("WARNING!"));
+  EXPECT_SCREEN_LACKS(r.snaps[0], "WARNING!");
 }
 
 TEST(FormEditor, F3AtTheExitWarningSavesOnlyOnce) {
@@ -313,7 +313,7 @@ TEST(FormEditor, F1AndF4ReturnToTheSamePageScreenAndField) {
   ASSERT_GE(r.snaps.size(), 3u);
   std::string where = tag(r.snaps[0]);
   EXPECT_EQ(where, "A-2-3");
-  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection < >"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection < >");
   EXPECT_EQ(r.snaps[1].cursor_row, 1);
   EXPECT_EQ(r.snaps[1].cursor_col, 51);
   EXPECT_EQ(tag(r.snaps[2]), where);
@@ -374,10 +374,9 @@ TEST(FormEditor, CtrlWIsF1ForTerminalsThatTakeF1) {
   keys += "H{Ctrl-W}{snap}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_EQ(r.snaps.size(), 5u);
-  for (size_t i : {0u, 2u, 3u})
-    EXPECT_TRUE(r.snaps[i].contains("Please Make a Selection < >")) << i;
+  for (size_t i : {0u, 2u, 3u}) EXPECT_SCREEN_HAS(r.snaps[i], "Please Make a Selection < >") << i;
   EXPECT_EQ(tag(r.snaps[1]), "A-1-1");
-  EXPECT_TRUE(r.snaps[1].contains("Oak"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Oak");
 }
 
 TEST(FormEditor, InvoiceAndLetterPagesFromTheIndex) {
@@ -389,9 +388,9 @@ TEST(FormEditor, InvoiceAndLetterPagesFromTheIndex) {
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_EQ(tag(r.snaps[0]), "G-1-1");
-  EXPECT_TRUE(r.snaps[0].contains("Invoice Date:"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Invoice Date:");
   EXPECT_EQ(tag(r.snaps[1]), "G-1-9");
-  EXPECT_TRUE(r.snaps[1].contains("    350.00"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "    350.00");
   EXPECT_EQ(tag(r.snaps[2]), "H-1-1");
   EXPECT_EQ(r.exit_code, 0);
 
@@ -410,12 +409,12 @@ TEST(FormEditor, ZapClearsThePageAfterConfirmation) {
   std::string keys = "{F1}GMay 1{Enter}{Alt-Z}{snap}N{snap}{Alt-Z}Y{snap}{F1}{F3}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys);
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("ZAP Screen <Y/N>? N"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "ZAP Screen <Y/N>? N");
   EXPECT_EQ(r.snaps[0].cursor_row, 11);
   EXPECT_EQ(r.snaps[0].cursor_col, 48);
-  EXPECT_FALSE(r.snaps[1].contains("ZAP Screen"));
-  EXPECT_TRUE(r.snaps[1].contains("May 1"));
-  EXPECT_FALSE(r.snaps[2].contains("May 1"));
+  EXPECT_SCREEN_LACKS(r.snaps[1], "ZAP Screen");
+  EXPECT_SCREEN_HAS(r.snaps[1], "May 1");
+  EXPECT_SCREEN_LACKS(r.snaps[2], "May 1");
   const int invoice = x1007::table(x1007::page(11).table).first_report_field;
   EXPECT_EQ(report_value(report_bytes(inst, "SMITH.RNT"), invoice), "");
 }
@@ -432,7 +431,7 @@ TEST(FormEditor, LastPageOfSectionFLeadsToTheIndex) {
   ASSERT_GE(r.snaps.size(), 3u);
   EXPECT_EQ(tag(r.snaps[0]), "F-1-1");
   EXPECT_EQ(tag(r.snaps[1]), "F-2-1");
-  EXPECT_TRUE(r.snaps[2].contains("Please Make a Selection < >"));
+  EXPECT_SCREEN_HAS(r.snaps[2], "Please Make a Selection < >");
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ TEST(HelpKeys, TheInformationScreenShowsTheProgramsMemory) {
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{F1}{Alt-T}{snap}");
   ASSERT_GE(r.snaps.size(), 1u);
   const e2e::Snapshot& s = r.snaps[0];
-  ASSERT_TRUE(s.contains("Heap:"));
+  ASSERT_SCREEN_HAS(s, "Heap:");
   for (const char* zero : {"stackavail()=0 ", "sbrk(0)=0 ", "Free system memory: 0 "})
-    EXPECT_FALSE(s.contains(zero)) << zero;
+    EXPECT_SCREEN_LACKS(s, zero) << zero;
   // The free system memory is what the host has available (MemAvailable),
   // not an address: the same figure within what a moment can change.
   unsigned long long shown = 0, available_kb = 0;
@@ -59,7 +59,7 @@ TEST(HelpKeys, ASketchProgramNotFoundLeavesTheIndexScreenWhole) {
   e2e::RunResult r =
       e2e::run(inst, "form1007", {"SMITH"}, "{F1}{snap}{Alt-D}{Enter}{snap}{Enter}{snap}");
   ASSERT_EQ(r.snaps.size(), 4u);
-  EXPECT_TRUE(r.snaps[1].contains("Error...Cannot find Plot program"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Error...Cannot find Plot program");
   const e2e::Snapshot &before = r.snaps[0], &after = r.snaps[2];
   for (int row = 0; row < 25; ++row) {
     EXPECT_EQ(after.rows[size_t(row)], before.rows[size_t(row)]) << "row " << row;
@@ -79,7 +79,7 @@ TEST(HelpKeys, TheLibraryBrowserPrintsTheLibrary) {
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"},
                               "Oak Lane{F6}{F6}{Enter}{F6}{Enter}{Alt-P}{snap}", options);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("VIEW DOCUMENTS (A-1-1), 1 Available"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "VIEW DOCUMENTS (A-1-1), 1 Available");
   ASSERT_TRUE(testsupport::file_exists(prn));
   EXPECT_EQ(testsupport::read_file(prn), "Oak Lane\r\n");
 }
@@ -105,9 +105,9 @@ TEST(HelpKeys, ADocumentPrinterThatFailsIsReported) {
     options.env = {"X1007_DEVICES=PRN=|false"};
     e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, c.keys, options);
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_TRUE(r.snaps[0].contains("Error...DOC_PRNT.COM could not print"));
+    EXPECT_SCREEN_HAS(r.snaps[0], "Error...DOC_PRNT.COM could not print");
     // With the printer's own reason: the command's end, not a broken pipe.
-    EXPECT_TRUE(r.snaps[0].contains("printer error: false failed: exit status 1"));
+    EXPECT_SCREEN_HAS(r.snaps[0], "printer error: false failed: exit status 1");
   }
 }
 

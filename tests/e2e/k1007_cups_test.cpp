@@ -6,6 +6,7 @@
 // shows lp's own error on the critical-error screen. Skipped, with a
 // message, where cupsd cannot start. Every wait is bounded.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,6 +40,12 @@ int capture(const std::string& cmd, std::string& out) {
   return rc;
 }
 
+// The name of the user running the test.
+std::string user_name() {
+  const passwd* pw = ::getpwuid(::geteuid());
+  return pw != nullptr ? pw->pw_name : std::to_string(::geteuid());
+}
+
 // A scheduler of the test's own: everything under dir, clients through the
 // socket dir/cups.sock; stopped (by its process id) when the test ends.
 struct Scheduler {
@@ -52,10 +59,17 @@ struct Scheduler {
     ::chmod(dir.c_str(), 0777);
     ::chmod((dir + "/out").c_str(), 0777);
     ::chmod((dir + "/tmp").c_str(), 0777);
+    // Only the test's own user, known to the scheduler by the socket's peer
+    // credentials, may do anything, adding its queue included: the built-in
+    // policy would let only root and the system group do that.
+    const std::string user = user_name();
     testsupport::write_file(dir + "/conf/cupsd.conf",
                             "Listen " + socket +
                                 "\nBrowsing No\nLogLevel warn\nWebInterface No\n"
-                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
+                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                "DefaultPolicy test\n<Policy test>\n  <Limit All>\n"
+                                "    AuthType Default\n    Require user " +
+                                user + "\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     testsupport::write_file(
         dir + "/conf/cups-files.conf",
         "ServerRoot " + dir + "/conf\nRequestRoot " + dir + "/spool\nCacheDir " + dir +
@@ -129,7 +143,7 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Sent to lp")) << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "Sent to lp") << dump(r);
 
   // The queue prints the job into its file; wait for it, at most 30 s.
   std::string pdf = dir + "/out/office.pdf";
@@ -236,8 +250,7 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
       << out;
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_GE(r.snaps.size(), 1u) << dump(r);
-  EXPECT_TRUE(
-      r.snaps[0].contains("Sent to lp; the print queue office is paused: the job waits in it"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "Sent to lp; the print queue office is paused: the job waits in it")
       << dump(r);
   ASSERT_EQ(capture(cups.env() +
                         " PATH=/usr/sbin:/usr/bin:/sbin:/bin cupsdisable -r 'Out of toner' office",
@@ -246,17 +259,16 @@ TEST(K1007Cups, JobThroughTheTestsOwnScheduler) {
       << out;
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}{F3}Y", o);
   ASSERT_GE(r.snaps.size(), 1u) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("the print queue office is paused (Out of toner)")) << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "the print queue office is paused (Out of toner)") << dump(r);
 
   // A queue that does not exist: lp's own words on the critical-error
   // screen, then in the error box.
   o.env = {cups.env(), "LPDEST=nosuch"};
   r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}F{snap}{Enter}", o);
   ASSERT_GE(r.snaps.size(), 2u) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("(R)etry (F)ail (Q)uit?")) << dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("lp failed: lp: Error - ")) << dump(r);
-  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: lp failed: lp: Error - LPDEST"))
-      << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "(R)etry (F)ail (Q)uit?") << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "lp failed: lp: Error - ") << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[1], "prtclose() close error: lp failed: lp: Error - LPDEST") << dump(r);
 }
 
 // No scheduler answers: the critical-error screen says the print service is
@@ -273,9 +285,9 @@ TEST(K1007Cups, APrintServiceThatIsNotRunningIsNamed) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}1{snap}F{Enter}", o);
   ASSERT_GE(r.snaps.size(), 1u) << dump(r);
   const e2e::Snapshot& screen = r.snaps[0];
-  EXPECT_TRUE(screen.contains("(R)etry (F)ail (Q)uit?")) << dump(r);
-  EXPECT_TRUE(screen.contains("lp failed: The print service (CUPS)")) << dump(r);
-  EXPECT_TRUE(screen.contains("is not running")) << dump(r);
+  EXPECT_SCREEN_HAS(screen, "(R)etry (F)ail (Q)uit?") << dump(r);
+  EXPECT_SCREEN_HAS(screen, "lp failed: The print service (CUPS)") << dump(r);
+  EXPECT_SCREEN_HAS(screen, "is not running") << dump(r);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(K1007Output, EveryJobSaysWhereItWent) {
     EXPECT_NE(r.snaps[0].rows[14].find(std::string("│  ") + c.shown), std::string::npos)
         << e2e::run_dump(r, true);
     // Until the next key only.
-    EXPECT_FALSE(r.snaps[1].contains(c.shown));
+    EXPECT_SCREEN_LACKS(r.snaps[1], c.shown);
     if (*c.file) {
       EXPECT_NE(testsupport::read_file(e2e::host_path(inst, c.file)).find("123 MAIN ST"),
                 std::string::npos);
@@ -82,7 +82,7 @@ TEST(K1007Output, QueuedJobNamesTheQueueFile) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "SQ{Esc}1{Enter}{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Queued in C:\\DATA\\PRINT.Q")) << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(r.snaps[0], "Queued in C:\\DATA\\PRINT.Q") << e2e::run_dump(r, true);
 }
 
 TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
@@ -100,11 +100,11 @@ TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
   const e2e::Snapshot& s = r.snaps[0];
-  EXPECT_TRUE(s.contains("(R)etry (F)ail (Q)uit?")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(s.contains("DEVICE NOT READY"));
-  EXPECT_TRUE(s.contains("Device name.............PRN"));
-  EXPECT_TRUE(s.contains("office failed: office: paused")) << s.rows[6];
-  EXPECT_FALSE(r.snaps[1].contains("(R)etry (F)ail (Q)uit?"));
+  EXPECT_SCREEN_HAS(s, "(R)etry (F)ail (Q)uit?") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(s, "DEVICE NOT READY");
+  EXPECT_SCREEN_HAS(s, "Device name.............PRN");
+  EXPECT_SCREEN_HAS(s, "office failed: office: paused") << s.rows[6];
+  EXPECT_SCREEN_LACKS(r.snaps[1], "(R)etry (F)ail (Q)uit?");
   std::string job = testsupport::read_file(out);
   EXPECT_NE(job.find("123 MAIN ST"), std::string::npos);
   EXPECT_EQ(job.back(), '\x0C') << "the whole job, its end command included";
@@ -114,10 +114,10 @@ TEST(K1007Output, FailingPrinterCommandReachesTheCriticalErrorScreen) {
   o.env.back() = "X1007_DEVICES=PRN=|false";
   r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-C}{Alt-A}1{snap}F{snap}{Enter}", o);
   ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
-  EXPECT_TRUE(r.snaps[0].contains("false failed: exit status 1")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(r.snaps[1].contains("prtclose() close error: false failed: exit status 1"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "false failed: exit status 1") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(r.snaps[1], "prtclose() close error: false failed: exit status 1")
       << e2e::run_dump(r, true);
-  EXPECT_FALSE(r.snaps[1].contains("Broken pipe"));
+  EXPECT_SCREEN_LACKS(r.snaps[1], "Broken pipe");
 }
 
 TEST(K1007Output, ProgramEndedBySignalStopsTheJobWithAWarning) {
@@ -133,7 +133,7 @@ TEST(K1007Output, ProgramEndedBySignalStopsTheJobWithAWarning) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("spawn() CTRL-C or hard error 0x10F: C:\\X1007\\DIE.EXE"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "spawn() CTRL-C or hard error 0x10F: C:\\X1007\\DIE.EXE")
       << e2e::run_dump(r, true);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   EXPECT_EQ(out.find('b'), std::string::npos) << "the job stopped after the program";
@@ -144,11 +144,10 @@ TEST(K1007Output, InformationScreenShowsTheMemoryLines) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-T}{snap}{Enter}{F3}Y");
   ASSERT_GE(r.snaps.size(), 1u);
   const e2e::Snapshot& s = r.snaps[0];
-  EXPECT_TRUE(s.contains("Heap: _memavl()=")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(s.contains(" stackavail()="));
-  EXPECT_TRUE(s.contains(" _memmax()="));
-  EXPECT_TRUE(s.contains("Free system memory: "));
-  EXPECT_FALSE(s.contains("Free system memory: 0 ")) << "the host's available memory";
+  EXPECT_SCREEN_HAS(s, "Heap: _memavl()=") << e2e::run_dump(r, true);
+  for (const char* text : {" stackavail()=", " _memmax()=", "Free system memory: "})
+    EXPECT_SCREEN_HAS(s, text);
+  EXPECT_SCREEN_LACKS(s, "Free system memory: 0 ") << "the host's available memory";
 }
 
 }  // namespace
@@ -161,9 +160,9 @@ TEST(K1007Output, InfiniteCopiesOnAFileStopAtTheLimit) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "S{snap}{Esc}{Alt-0}{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r, true);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Infinite copies stop after 99 on a file or a print queue."));
-  EXPECT_TRUE(
-      r.snaps[1].contains("Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "Infinite copies stop after 99 on a file or a print queue.");
+  EXPECT_SCREEN_HAS(r.snaps[1],
+                    "Printed to C:\\DATA\\PRINTOUT.TXT; infinite copies stopped after 99")
       << e2e::run_dump(r, true);
   std::string out = testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT"));
   size_t pages = 0;

@@ -47,9 +47,9 @@ TEST(K1007Pdf, ReportPrintedToThePdfPrinter) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A*3}2{snap}1{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << dump(r);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Printed to C:\\DATA\\GREEN.PDF")) << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "Printed to C:\\DATA\\GREEN.PDF") << dump(r);
   // An existing PDF is kept: the next job is GREEN-2.PDF.
-  EXPECT_TRUE(r.snaps[1].contains("Printed to C:\\DATA\\GREEN-2.PDF")) << dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[1], "Printed to C:\\DATA\\GREEN-2.PDF") << dump(r);
   std::string pdf = e2e::host_path(inst, "DATA\\GREEN.PDF");
   ASSERT_TRUE(testsupport::file_exists(pdf));
   ASSERT_TRUE(testsupport::file_exists(e2e::host_path(inst, "DATA\\GREEN-2.PDF")));

@@ -159,8 +159,7 @@ TEST(K1007PlainPaper, CompleteReportPrintsEveryPartInOrder) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"GREEN"}, "{Alt-C}{Alt-A}E{snap}1{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(
-      r.snaps[0].contains("E Complete report: rent schedule, addendum, invoice and letter"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "E Complete report: rent schedule, addendum, invoice and letter");
   std::vector<std::string> pages =
       split(e2e::cp437_to_utf8(testsupport::read_file(device)), "\x0C");
   ASSERT_EQ(pages.size(), 5u);  // four pages and nothing after the last form feed

@@ -182,8 +182,8 @@ TEST(K1007Print, XEndsTheProgramWithItsCode) {
   r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
   EXPECT_EQ(r.exit_code, 2) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("Job ended"));
-  EXPECT_TRUE(r.snaps[0].contains("Hit RETURN when ready"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Job ended");
+  EXPECT_SCREEN_HAS(r.snaps[0], "Hit RETURN when ready");
 }
 
 TEST(K1007Print, ZProgramThatFailsStopsTheJobSilently) {
@@ -198,7 +198,7 @@ TEST(K1007Print, ZProgramThatFailsStopsTheJobSilently) {
     ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
     EXPECT_EQ(printed(inst), code == 0 ? "ab" : "a");
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_FALSE(r.snaps[0].contains("WARNING"));
+    EXPECT_SCREEN_LACKS(r.snaps[0], "WARNING");
     EXPECT_EQ(testsupport::read_file(inst.root + "/args.txt"), "one two\n");
   }
 }
@@ -210,7 +210,7 @@ TEST(K1007Print, ProgramThatCannotStartStopsTheJobWithAWarning) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("spawn() File not found: C:\\X1007\\NONE.EXE"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "spawn() File not found: C:\\X1007\\NONE.EXE");
   EXPECT_EQ(printed(inst), "a");
 }
 
@@ -265,9 +265,9 @@ TEST(K1007Print, QueuingSavesTheReportAndRunsTheQueuePak) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "2{snap}{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("The report SMITH was added to the print queue"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "The report SMITH was added to the print queue")
       << e2e::run_dump(r);
-  EXPECT_TRUE(r.snaps[0].contains("C:\\DATA\\PRINT.Q"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "C:\\DATA\\PRINT.Q");
   // Queued once, not once per copy.
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINT.Q")), "SMITH\r\n");
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
@@ -284,8 +284,8 @@ TEST(K1007Print, SinglePageMenuSelectsEveryPageAndPrintsThemOnce) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "B{Enter}{Shift-F10}{snap}1{Esc}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(r.snaps[0].contains("C Block 3"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "*** SINGLE PAGE PRINT-MENU [1007 Form] ***");
+  EXPECT_SCREEN_HAS(r.snaps[0], "C Block 3");
   EXPECT_EQ(printed(inst), "p1p2p3");
 }
 
@@ -303,8 +303,8 @@ TEST(K1007Print, InfiniteCopiesShowNoCount) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{Alt-0}{busy}{snap}P{Enter}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("PRINTING COPY 1 OF ∞")) << e2e::run_dump(r);
-  EXPECT_FALSE(r.snaps[0].contains(" OF 9")) << e2e::run_dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], "PRINTING COPY 1 OF ∞") << e2e::run_dump(r);
+  EXPECT_SCREEN_LACKS(r.snaps[0], " OF 9") << e2e::run_dump(r);
 }
 
 TEST(K1007Print, CustomPakOfTwoPagesLoadsAgain) {
@@ -325,7 +325,7 @@ TEST(K1007Print, CustomPakOfTwoPagesLoadsAgain) {
             "T Block 1\nN 1 1 0 0 0\nC 112 49 \n*\n\n"
             "T Block 3\nN 3 1 0 0 0\nC 27 112 51 \n*\n\n");
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("C [CUSTOM 12-22-126] Two pages"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "C [CUSTOM 12-22-126] Two pages");
   EXPECT_EQ(printed(inst), "p1\x1Bp3");
 }
 
@@ -334,8 +334,8 @@ TEST(K1007Print, WithoutTheMainPakTheProgramStops) {
   std::remove(e2e::host_path(inst, "PAK\\1007-A.PAK").c_str());
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("No find ?0.PAK or ?-A.PAK")) << e2e::run_dump(r);
-  EXPECT_FALSE(r.snaps[0].contains("MAIN PRINT-MENU"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "No find ?0.PAK or ?-A.PAK") << e2e::run_dump(r);
+  EXPECT_SCREEN_LACKS(r.snaps[0], "MAIN PRINT-MENU");
 }
 
 TEST(K1007Print, RoundTripFromTheFormProgramAndBack) {
@@ -371,17 +371,17 @@ TEST(K1007Critical, DeviceErrorShowsTheScreenAndEachAnswer) {
   ASSERT_GE(r.snaps.size(), 3u) << e2e::run_dump(r);
   for (int i = 0; i < 2; ++i) {
     const e2e::Snapshot& s = r.snaps[size_t(i)];
-    EXPECT_TRUE(s.contains("The following error has occurred:"));
-    EXPECT_TRUE(s.contains("WRITE FAULT")) << s.rows[5];
-    EXPECT_TRUE(s.contains("Device name.............PRN"));
-    EXPECT_TRUE(s.contains("Device attribute word...0x8000"));
-    EXPECT_TRUE(s.contains("(R)etry (F)ail (Q)uit?"));
+    EXPECT_SCREEN_HAS(s, "The following error has occurred:");
+    EXPECT_SCREEN_HAS(s, "WRITE FAULT") << s.rows[5];
+    for (const char* text : {"Device name.............PRN", "Device attribute word...0x8000",
+                             "(R)etry (F)ail (Q)uit?"})
+      EXPECT_SCREEN_HAS(s, text);
     EXPECT_EQ(s.cursor_row, 20);
     EXPECT_EQ(s.cursor_col, 50);
   }
   EXPECT_EQ(r.snaps[1].bells, r.snaps[0].bells + 1);
-  EXPECT_FALSE(r.snaps[2].contains("(R)etry (F)ail (Q)uit?"));
-  EXPECT_TRUE(r.snaps[2].contains("write error")) << e2e::run_dump(r);
+  EXPECT_SCREEN_LACKS(r.snaps[2], "(R)etry (F)ail (Q)uit?");
+  EXPECT_SCREEN_HAS(r.snaps[2], "write error") << e2e::run_dump(r);
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "FORM1007.EXE SMITH");
 
   // Q ends the program at once: the launcher block is left as it was.
@@ -410,8 +410,8 @@ TEST(K1007Commands, DeviceChangeFilesAndTheCommandProcessor) {
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\GONE.TXT")));
   EXPECT_EQ(testsupport::read_file(inst.root + "/fromsh.txt"), "shell\n");
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("docommand() open error [C:\\NO\\DIR\\X.TXT]"));
-  EXPECT_TRUE(r.snaps[1].contains("Done SMITH"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "docommand() open error [C:\\NO\\DIR\\X.TXT]");
+  EXPECT_SCREEN_HAS(r.snaps[1], "Done SMITH");
 }
 
 // An output file the drives refuse (a link out of the drive, or a file in a
@@ -444,8 +444,8 @@ TEST(K1007Commands, RefusedOutputFileSaysWhyAndEndsWithAFailure) {
     EXPECT_EQ(r.exit_code, 1) << e2e::run_dump(r);
     EXPECT_NE(r.stderr_text.find(c.message), std::string::npos) << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 1u);
-    EXPECT_TRUE(r.snaps[0].contains(std::string(c.message).substr(0, 60))) << e2e::run_dump(r);
-    EXPECT_FALSE(r.snaps[0].contains("Unknown error"));
+    EXPECT_SCREEN_HAS(r.snaps[0], std::string(c.message).substr(0, 60)) << e2e::run_dump(r);
+    EXPECT_SCREEN_LACKS(r.snaps[0], "Unknown error");
     EXPECT_EQ(testsupport::read_file(outside + "/victim"), "victim");
     testsupport::RunResult ls = testsupport::run_program("/bin/ls", {"-A", outside}, {}, "/");
     EXPECT_EQ(ls.stdout_text, "victim\n");
@@ -468,7 +468,7 @@ TEST(K1007Commands, StructuralFaultsEndTheProgramWithThePosition) {
     e2e::Install inst = install("kp-fault", pak({c.block}));
     e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}");
     ASSERT_GE(r.snaps.size(), 1u) << e2e::run_dump(r);
-    EXPECT_TRUE(r.snaps[0].contains(c.message)) << e2e::run_dump(r);
+    EXPECT_SCREEN_HAS(r.snaps[0], c.message) << e2e::run_dump(r);
     EXPECT_NE(r.exit_code, 97);
     EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")),
               c.block.find("\"a\"") != std::string::npos ? "a" : "");
@@ -489,30 +489,27 @@ TEST(K1007Menus, MainMenuKeysPromptsAndStatusWords) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 5u);
   const e2e::Snapshot& first = r.snaps[0];
-  EXPECT_TRUE(first.contains("│  Print: A Comparable rent schedule on plain paper"));
-  EXPECT_TRUE(first.contains("When file media ready, press RETURN to process selected PAK."));
-  EXPECT_TRUE(first.contains("Order INV "));
-  EXPECT_TRUE(first.contains("Q ON"));
-  EXPECT_TRUE(first.contains("Stage DRAFT"));
-  EXPECT_TRUE(first.contains("Copies 3"));
-  EXPECT_TRUE(first.contains("A-F Select PAK"));
+  for (const char* text : {"│  Print: A Comparable rent schedule on plain paper",
+                           "When file media ready, press RETURN to process selected PAK.",
+                           "Order INV ", "Q ON", "Stage DRAFT", "Copies 3", "A-F Select PAK"})
+    EXPECT_SCREEN_HAS(first, text);
   EXPECT_EQ(first.cursor_row, 15);
   EXPECT_EQ(first.cursor_col, 10);
   // Down: item B, the single page menu of A.
-  EXPECT_TRUE(r.snaps[1].contains("Press RETURN for list of pages from above PAK A."));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Press RETURN for list of pages from above PAK A.");
   // Three more: past D back to A.
-  EXPECT_TRUE(r.snaps[2].contains("When file media ready"));
+  EXPECT_SCREEN_HAS(r.snaps[2], "When file media ready");
   // Alt-A: the next printer; Alt-C locks the configuration.
-  EXPECT_TRUE(r.snaps[3].contains("Config LOCKED"));
+  EXPECT_SCREEN_HAS(r.snaps[3], "Config LOCKED");
   EXPECT_TRUE(r.snaps[3].rows[1].find("System printer (PRN)") != std::string::npos)
       << r.snaps[3].rows[1];
-  EXPECT_TRUE(r.snaps[3].contains("Press RETURN to process selected PAK."));
+  EXPECT_SCREEN_HAS(r.snaps[3], "Press RETURN to process selected PAK.");
   // Alt-H: the help viewer (the print menus' pages start at record 8).
-  EXPECT_FALSE(r.snaps[4].contains("MAIN PRINT-MENU"));
-  EXPECT_TRUE(r.snaps[4].contains(help_line(8))) << help_line(8);
+  EXPECT_SCREEN_LACKS(r.snaps[4], "MAIN PRINT-MENU");
+  EXPECT_SCREEN_HAS(r.snaps[4], help_line(8)) << help_line(8);
   // K is no item: the bell; F3 N stays, F3 Y ends.
   EXPECT_GE(r.last().bells, 1);
-  EXPECT_TRUE(r.last().contains("Exiting print..."));
+  EXPECT_SCREEN_HAS(r.last(), "Exiting print...");
 }
 
 TEST(K1007Menus, ItemDOffersTheSinglePagesOfC) {
@@ -520,14 +517,13 @@ TEST(K1007Menus, ItemDOffersTheSinglePagesOfC) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "D{snap}{Enter}{snap}B{snap}2{Esc}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("Press RETURN for list of pages from above PAK C."));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Press RETURN for list of pages from above PAK C.");
   const e2e::Snapshot& menu = r.snaps[1];
-  EXPECT_TRUE(menu.contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(menu.contains("Single page menu for above item C."));
-  EXPECT_TRUE(menu.contains("A Cover line"));
-  EXPECT_TRUE(menu.contains("B Rent schedule"));
-  EXPECT_FALSE(menu.contains("Print data listing"));  // a hidden block
-  EXPECT_TRUE(menu.contains("Enter: _  A-B Select   RETURN Execute   ESC Exit"));
+  for (const char* text : {"*** SINGLE PAGE PRINT-MENU [1007 Form] ***",
+                           "Single page menu for above item C.", "A Cover line", "B Rent schedule"})
+    EXPECT_SCREEN_HAS(menu, text);
+  EXPECT_SCREEN_LACKS(menu, "Print data listing");  // a hidden block
+  EXPECT_SCREEN_HAS(menu, "Enter: _  A-B Select   RETURN Execute   ESC Exit");
   // B selected: two copies of the rent schedule, with the hidden listing
   // that belongs to it.
   std::string out = printed(inst);
@@ -544,17 +540,14 @@ TEST(K1007Menus, ConfigurationMenuChangesTheOptions) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   const e2e::Snapshot& menu = r.snaps[0];
-  EXPECT_TRUE(menu.contains("*** CONFIGURATION PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(menu.contains("MODIFY CONFIGUATION MENU:"));
-  EXPECT_TRUE(menu.contains("O.........Switch PAK page order (NORM, INV, ALT)."));
-  EXPECT_TRUE(menu.contains("_ Your choice?"));
+  for (const char* text :
+       {"*** CONFIGURATION PRINT-MENU [1007 Form] ***", "MODIFY CONFIGUATION MENU:",
+        "O.........Switch PAK page order (NORM, INV, ALT).", "_ Your choice?"})
+    EXPECT_SCREEN_HAS(menu, text);
   const e2e::Snapshot& after = r.snaps[1];
-  EXPECT_TRUE(after.contains("Copies 5"));
-  EXPECT_TRUE(after.contains("Q ON"));
-  EXPECT_TRUE(after.contains("Stage DRAFT"));
-  EXPECT_TRUE(after.contains("Order ALT "));
-  EXPECT_TRUE(after.contains("Config LOCKED"));
-  EXPECT_TRUE(r.snaps[2].contains("MAIN PRINT-MENU"));
+  for (const char* text : {"Copies 5", "Q ON", "Stage DRAFT", "Order ALT ", "Config LOCKED"})
+    EXPECT_SCREEN_HAS(after, text);
+  EXPECT_SCREEN_HAS(r.snaps[2], "MAIN PRINT-MENU");
   EXPECT_TRUE(r.snaps[2].rows[1].find("System printer (PRN)") != std::string::npos);
 }
 
@@ -578,8 +571,8 @@ TEST(K1007Commands, AlignmentPromptOnTheFirstPage) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("_ Press RETURN to print or SPACE to align paper."));
-  EXPECT_FALSE(r.snaps[1].contains("_ Press RETURN to print or SPACE to align paper."));
+  EXPECT_SCREEN_HAS(r.snaps[0], "_ Press RETURN to print or SPACE to align paper.");
+  EXPECT_SCREEN_LACKS(r.snaps[1], "_ Press RETURN to print or SPACE to align paper.");
   // RETURN: the two line feeds; the second repetition does not ask again.
   EXPECT_EQ(printed(inst), "\r\n\r\na\r\n\r\na");
 
@@ -626,7 +619,7 @@ TEST(K1007Print, SinglePageJobResumesWithItsSelection) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   EXPECT_EQ(printed(inst), "p1bcp4");
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "*** SINGLE PAGE PRINT-MENU [1007 Form] ***");
 }
 
 }  // namespace
@@ -639,8 +632,8 @@ TEST(K1007Print, TraceShowsEachCommandAndItsReplacement) {
                               "{0x00FF}qzx{Alt-7}1{snap}{Enter}{snap}{Enter}{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
-  EXPECT_TRUE(r.snaps[0].contains("PAK TRACE 0 0 >E&DATPATH&T.TXT x"));
-  EXPECT_TRUE(r.snaps[1].contains("--REPLACED >EC:\\DATA\\T.TXT x"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "PAK TRACE 0 0 >E&DATPATH&T.TXT x");
+  EXPECT_SCREEN_HAS(r.snaps[1], "--REPLACED >EC:\\DATA\\T.TXT x");
   EXPECT_EQ(r.snaps[2].rows[0].substr(0, 9), "PAK TRACE");
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\T.TXT")), "x\r\n");
 }
@@ -658,19 +651,18 @@ TEST(K1007Menus, SinglePageScreensOfTwentySixPages) {
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 3u);
   const e2e::Snapshot& one = r.snaps[0];
-  EXPECT_TRUE(one.contains("Menu screen 1 of 2"));
-  EXPECT_TRUE(one.contains("Selected:   1 out of  30"));
-  EXPECT_TRUE(one.contains("Enter: _  A-Z PgUp/Dn Select   RETURN Execute   ESC Exit"));
-  EXPECT_TRUE(one.contains("Z Block 26"));
+  for (const char* text :
+       {"Menu screen 1 of 2", "Selected:   1 out of  30",
+        "Enter: _  A-Z PgUp/Dn Select   RETURN Execute   ESC Exit", "Z Block 26"})
+    EXPECT_SCREEN_HAS(one, text);
   const e2e::Snapshot& two = r.snaps[1];
-  EXPECT_TRUE(two.contains("Menu screen 2 of 2"));
-  EXPECT_TRUE(two.contains("B Block 28"));
-  EXPECT_TRUE(two.contains("Enter: _  A-D PgUp/Dn Select"));
-  EXPECT_TRUE(two.contains("Selected:   2 out of  30"));
+  for (const char* text : {"Menu screen 2 of 2", "B Block 28", "Enter: _  A-D PgUp/Dn Select",
+                           "Selected:   2 out of  30"})
+    EXPECT_SCREEN_HAS(two, text);
   EXPECT_EQ(two.bells, 0);
   // PgDn on the last screen is the bell.
   EXPECT_EQ(r.snaps[2].bells, 1);
-  EXPECT_TRUE(r.snaps[2].contains("Menu screen 1 of 2"));
+  EXPECT_SCREEN_HAS(r.snaps[2], "Menu screen 1 of 2");
   EXPECT_EQ(printed(inst), "26.28.");
 }
 
@@ -685,8 +677,8 @@ TEST(K1007Print, QueuingWithoutTheQueuePakWarnsAndGoesOn) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "1{snap}{Enter}{snap}{F3}Y");
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Q PAK not found ......... will continue"));
-  EXPECT_TRUE(r.snaps[1].contains("MAIN PRINT-MENU"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Q PAK not found ......... will continue");
+  EXPECT_SCREEN_HAS(r.snaps[1], "MAIN PRINT-MENU");
   // Nothing was saved or printed.
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNT")), before);
   EXPECT_FALSE(testsupport::file_exists(e2e::host_path(inst, "DATA\\PRINTOUT.TXT")));
@@ -708,14 +700,14 @@ TEST(K1007Menus, CustomPakOverItemAShowsItsPagesAgain) {
                "B{Enter}B{Alt-B}{snap}{Ctrl-A}{snap}YMine{Enter}Y{snap}{Esc}{snap}{F3}Y", o);
   ASSERT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 4u);
-  EXPECT_TRUE(r.snaps[0].contains("BUILD CUSTOM PAK: C:\\PAK\\1007-C.PAK"));
-  EXPECT_TRUE(r.snaps[0].contains("(Y/N) Build custom PAK from selected pages?"));
-  EXPECT_TRUE(r.snaps[1].contains("BUILD CUSTOM PAK: C:\\PAK\\1007-A.PAK"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "BUILD CUSTOM PAK: C:\\PAK\\1007-C.PAK");
+  EXPECT_SCREEN_HAS(r.snaps[0], "(Y/N) Build custom PAK from selected pages?");
+  EXPECT_SCREEN_HAS(r.snaps[1], "BUILD CUSTOM PAK: C:\\PAK\\1007-A.PAK");
   const e2e::Snapshot& rebuilt = r.snaps[2];
-  EXPECT_TRUE(rebuilt.contains("*** SINGLE PAGE PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(rebuilt.contains("A Block 2"));
-  EXPECT_FALSE(rebuilt.contains("Block 1"));
-  EXPECT_TRUE(r.snaps[3].contains("A [CUSTOM 1-2-127] Mine"));
+  EXPECT_SCREEN_HAS(rebuilt, "*** SINGLE PAGE PRINT-MENU [1007 Form] ***");
+  EXPECT_SCREEN_HAS(rebuilt, "A Block 2");
+  EXPECT_SCREEN_LACKS(rebuilt, "Block 1");
+  EXPECT_SCREEN_HAS(r.snaps[3], "A [CUSTOM 1-2-127] Mine");
   EXPECT_TRUE(testsupport::file_exists(e2e::host_path(inst, "PAK\\1007-C.PAK")));
 }
 

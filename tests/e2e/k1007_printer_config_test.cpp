@@ -32,8 +32,8 @@ TEST(K1007PrinterConfig, MissingFileEndsInTheErrorBox) {
             std::string::npos)
       << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("loadpaper() Paper file [C:\\PAK\\morv.pcd] not found"));
-  EXPECT_FALSE(r.last().contains("*** MAIN PRINT-MENU [1007 Form] ***"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "loadpaper() Paper file [C:\\PAK\\morv.pcd] not found");
+  EXPECT_SCREEN_LACKS(r.last(), "*** MAIN PRINT-MENU [1007 Form] ***");
 }
 
 TEST(K1007PrinterConfig, DamagedFileNamesItsLine) {
@@ -49,7 +49,7 @@ TEST(K1007PrinterConfig, DamagedFileNamesItsLine) {
             std::string::npos)
       << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("ERROR: Number value out of range. {L12 [morv.pcd]}."));
+  EXPECT_SCREEN_HAS(r.snaps[0], "ERROR: Number value out of range. {L12 [morv.pcd]}.");
 }
 
 TEST(K1007PrinterConfig, GarbageFileEndsWithAFailure) {
@@ -60,7 +60,7 @@ TEST(K1007PrinterConfig, GarbageFileEndsWithAFailure) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}");
   EXPECT_EQ(r.exit_code, 1) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains(" Error Message ")) << e2e::run_dump(r);
+  EXPECT_SCREEN_HAS(r.snaps[0], " Error Message ") << e2e::run_dump(r);
   EXPECT_NE(r.stderr_text.find("ERROR: "), std::string::npos) << r.stderr_text;
 }
 
@@ -69,8 +69,8 @@ TEST(K1007PrinterConfig, TheInstalledFileGivesThreePrinters) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+  EXPECT_SCREEN_HAS(r.snaps[0], "*** MAIN PRINT-MENU [1007 Form] ***");
+  EXPECT_SCREEN_HAS(r.last(), "Loading Previous Program...");
 }
 
 }  // namespace

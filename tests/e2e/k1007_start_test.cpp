@@ -39,8 +39,8 @@ TEST(K1007Start, OneReportWithoutStateLine) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+  EXPECT_SCREEN_HAS(r.snaps[0], "*** MAIN PRINT-MENU [1007 Form] ***");
+  EXPECT_SCREEN_HAS(r.last(), "Loading Previous Program...");
   // The exit writes the class byte and the saved text into the next command.
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
   EXPECT_EQ(uint8_t(e2e::read_block(inst)[x1007::kClassByte]), 0xAB);
@@ -63,7 +63,7 @@ TEST(K1007Start, StartModes) {
     e2e::Install inst = install("k-mode");
     e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", c.stateline}, c.keys);
     EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
-    EXPECT_TRUE(r.last().contains("Loading Previous Program..."));
+    EXPECT_SCREEN_HAS(r.last(), "Loading Previous Program...");
     EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
   }
 }
@@ -90,8 +90,8 @@ TEST(K1007Start, BadStartLetterWarns) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "X1"}, "{snap}{Enter}{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("WARNING: Bad argv[2] <X1>."));
-  EXPECT_TRUE(r.snaps[1].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "WARNING: Bad argv[2] <X1>.");
+  EXPECT_SCREEN_HAS(r.snaps[1], "*** MAIN PRINT-MENU [1007 Form] ***");
 }
 
 TEST(K1007Start, MalformedStateLineEndsInTheErrorBox) {
@@ -102,9 +102,9 @@ TEST(K1007Start, MalformedStateLineEndsInTheErrorBox) {
   EXPECT_NE(r.stderr_text.find("ERROR: ck_stateline # of ~ <C~A1>."), std::string::npos)
       << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains(" Error Message "));
-  EXPECT_TRUE(r.snaps[0].contains("ERROR: ck_stateline # of ~ <C~A1>."));
-  EXPECT_FALSE(r.last().contains("Loading Previous Program..."));
+  EXPECT_SCREEN_HAS(r.snaps[0], " Error Message ");
+  EXPECT_SCREEN_HAS(r.snaps[0], "ERROR: ck_stateline # of ~ <C~A1>.");
+  EXPECT_SCREEN_LACKS(r.last(), "Loading Previous Program...");
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
 }
 
@@ -137,9 +137,8 @@ TEST(K1007Start, ReportThatCannotBePrintedWarnsAndEndsWithAFailure) {
     EXPECT_NE(r.stderr_text.find(c.warning), std::string::npos) << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 1u);
     // The box breaks a long line: its first part is enough here.
-    EXPECT_TRUE(r.snaps[0].contains(std::string(c.warning).substr(0, 50)))
-        << e2e::run_dump(r, true);
-    EXPECT_FALSE(r.last().contains("Loading Previous Program..."));
+    EXPECT_SCREEN_HAS(r.snaps[0], std::string(c.warning).substr(0, 50)) << e2e::run_dump(r, true);
+    EXPECT_SCREEN_LACKS(r.last(), "Loading Previous Program...");
     EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
   }
 }
@@ -157,8 +156,8 @@ TEST(K1007Start, QueueFile) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"JOBS.Q", "K~A1"}, "{snap}{F3}Y{snap}{Enter}");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("*** MAIN PRINT-MENU [1007 Form] ***"));
-  EXPECT_TRUE(r.snaps[1].contains("BAD NAME!"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "*** MAIN PRINT-MENU [1007 Form] ***");
+  EXPECT_SCREEN_HAS(r.snaps[1], "BAD NAME!");
   EXPECT_EQ(testsupport::read_file(host), unmarked);
   EXPECT_EQ(next_command(inst), "FORM1007.EXE SMITH");
 
@@ -197,7 +196,7 @@ TEST(K1007Messages, OverlongWarningEndsWithCodeOne) {
   e2e::Install inst = install("k-overflow");
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "X" + std::string(300, 'y')}, "{Enter}");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(r.last().contains("warning() err_msgx overflow! Hit RETURN."));
+  EXPECT_SCREEN_HAS(r.last(), "warning() err_msgx overflow! Hit RETURN.");
 }
 
 TEST(K1007Start, OldReportVersionAsksForConversion) {
@@ -211,7 +210,7 @@ TEST(K1007Start, OldReportVersionAsksForConversion) {
             std::string::npos)
       << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("First Run Maint to Convert Old RNT File (SMITH)."));
+  EXPECT_SCREEN_HAS(r.snaps[0], "First Run Maint to Convert Old RNT File (SMITH).");
   EXPECT_EQ(r.snaps[0].bells, 1);
 }
 
@@ -228,7 +227,7 @@ TEST(K1007Start, DefaultsReportComesFromTheDefaultsDirectory) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"defaults"}, "{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("defaults"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "defaults");
 }
 
 }  // namespace
@@ -249,25 +248,24 @@ TEST(K1007Diagnostics, InformationScreenAndDataDump) {
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 7u);
   const e2e::Snapshot& info = r.snaps[0];
-  EXPECT_TRUE(info.contains("Release version: 1.63.??"));
-  EXPECT_TRUE(info.contains("Print version: 102688"));
-  EXPECT_TRUE(info.contains("??????  071387  091687  092687  100787  110787"));
-  EXPECT_TRUE(info.contains("* Hit RETURN *"));
-  EXPECT_FALSE(info.contains("SPECIAL KEYS:"));
-  EXPECT_TRUE(r.snaps[1].contains("SPECIAL KEYS:"));
-  EXPECT_TRUE(r.snaps[2].contains("# of printers = 5   current = 1"));
-  EXPECT_TRUE(r.snaps[2].contains("st.order_f  = 'N' 78."));
+  for (const char* text : {"Release version: 1.63.??", "Print version: 102688",
+                           "??????  071387  091687  092687  100787  110787", "* Hit RETURN *"})
+    EXPECT_SCREEN_HAS(info, text);
+  EXPECT_SCREEN_LACKS(info, "SPECIAL KEYS:");
+  EXPECT_SCREEN_HAS(r.snaps[1], "SPECIAL KEYS:");
+  EXPECT_SCREEN_HAS(r.snaps[2], "# of printers = 5   current = 1");
+  EXPECT_SCREEN_HAS(r.snaps[2], "st.order_f  = 'N' 78.");
   // Step 2: the menu items with their titles, PAK paths and printers.
-  EXPECT_TRUE(r.snaps[3].contains("A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1"));
-  EXPECT_TRUE(
-      r.snaps[3].contains("B = <Single page menu for> <                    > printer -901"));
-  EXPECT_TRUE(r.snaps[3].contains("H = <                    > <                    > printer 0"));
+  for (const char* text : {"A = <Comparable rent sche> <C:\\PAK\\1007-A.PAK   > printer 1",
+                           "B = <Single page menu for> <                    > printer -901",
+                           "H = <                    > <                    > printer 0"})
+    EXPECT_SCREEN_HAS(r.snaps[3], text);
   // Step 3: the loaded definition of printer 1, its name first, its numbers last.
-  EXPECT_TRUE(r.snaps[4].contains(" 1 Text file (C:\\DATA\\PRINTOUT.TXT)"));
-  EXPECT_TRUE(r.snaps[4].contains("14 88   0   0 0"));
-  EXPECT_TRUE(r.snaps[5].contains("Read selected pak [C:\\PAK\\1007-A.PAK], or hit ESC to skip."));
-  EXPECT_TRUE(r.snaps[6].contains(
-      "Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit."));
+  EXPECT_SCREEN_HAS(r.snaps[4], " 1 Text file (C:\\DATA\\PRINTOUT.TXT)");
+  EXPECT_SCREEN_HAS(r.snaps[4], "14 88   0   0 0");
+  EXPECT_SCREEN_HAS(r.snaps[5], "Read selected pak [C:\\PAK\\1007-A.PAK], or hit ESC to skip.");
+  EXPECT_SCREEN_HAS(r.snaps[6],
+                    "Read selected pak with replace [C:\\PAK\\1007-A.PAK], or hit ESC to exit.");
 }
 
 }  // namespace
@@ -281,9 +279,8 @@ TEST(K1007Diagnostics, PrintQzxTurnsTheTraceOnForAReplay) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH", "C~B1" + kLine}, "{snap}{Enter}", options);
   EXPECT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(r.snaps[0].contains("argv[1] <SMITH>"));
-  EXPECT_TRUE(r.snaps[0].contains("argv[2] <C~B1~0101NF1F01TN"));
-  EXPECT_TRUE(r.snaps[0].contains("* Hit RETURN *"));
+  for (const char* text : {"argv[1] <SMITH>", "argv[2] <C~B1~0101NF1F01TN", "* Hit RETURN *"})
+    EXPECT_SCREEN_HAS(r.snaps[0], text);
 }
 
 }  // namespace

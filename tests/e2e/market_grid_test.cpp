@@ -275,25 +275,25 @@ TEST(MarketGrid, OptionsMenuChangesTheFactor) {
   e2e::dump_if_asked(r);
   ASSERT_EQ(r.snaps.size(), 6u);
   EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), "    2000");
-  EXPECT_TRUE(r.snaps[1].contains("Market Grid Options"));
-  EXPECT_TRUE(r.snaps[1].contains("GLA Adjustment Factor"));
-  EXPECT_TRUE(r.snaps[1].contains("Print Adjustment Percentages"));
+  for (const char* text :
+       {"Market Grid Options", "GLA Adjustment Factor", "Print Adjustment Percentages"})
+    EXPECT_SCREEN_HAS(r.snaps[1], text);
   // The items without their hot keys, the bar on the first.
   EXPECT_EQ(cells(r.snaps[1], 7, 26, 28), "GLA Adjustment Factor       ");
   EXPECT_EQ(cells(r.snaps[1], 8, 26, 28), "Auto Adjustment Rounding    ");
   EXPECT_NE(r.snaps[1].attr(7, 26), r.snaps[1].attr(8, 26));
   EXPECT_EQ(r.snaps[1].shape_start, 15);
-  EXPECT_TRUE(r.snaps[2].contains("GLA Adjustment Factor:"));
+  EXPECT_SCREEN_HAS(r.snaps[2], "GLA Adjustment Factor:");
   EXPECT_EQ(cells(r.snaps[2], 7, 44, 10), "$ 20.00/SF");
   EXPECT_EQ(cells(r.snaps[2], 24, 74, 6), "NUMBER");
   EXPECT_EQ(r.snaps[2].shape_start, 0);
   EXPECT_EQ(r.snaps[2].cursor_row, 7);
   EXPECT_EQ(r.snaps[2].cursor_col, 45);
   // Back in the menu, the bar on the item chosen last.
-  EXPECT_TRUE(r.snaps[3].contains("Market Grid Options"));
+  EXPECT_SCREEN_HAS(r.snaps[3], "Market Grid Options");
   EXPECT_EQ(r.snaps[3].attr(7, 26), r.snaps[1].attr(7, 26));
   const Snapshot& done = r.snaps[4];
-  EXPECT_FALSE(done.contains("Market Grid Options"));
+  EXPECT_SCREEN_LACKS(done, "Market Grid Options");
   EXPECT_EQ(e2e::page_tag(done), "B-2-36");
   EXPECT_EQ(cells(done, 13, kAdjCol, 8), "    2500");
   EXPECT_EQ(cells(done, 19, 27, 8), "    2500");
@@ -371,7 +371,7 @@ TEST(MarketGrid, OptionsDialogsEscSameValueRoundingAndPercentages) {
     e2e::dump_if_asked(r);
     ASSERT_EQ(r.snaps.size(), 2u) << c.name;
     EXPECT_EQ(cells(r.snaps[0], 13, kAdjCol, 8), c.line) << c.name;
-    EXPECT_FALSE(r.snaps[0].contains("Market Grid Options")) << c.name;
+    EXPECT_SCREEN_LACKS(r.snaps[0], "Market Grid Options") << c.name;
     std::string bytes = e2e::data_file_bytes(inst, "SMITH.RNT");
     EXPECT_EQ(e2e::saved_value(bytes, grid_field(35)), c.line) << c.name;
     EXPECT_EQ(e2e::saved_value(bytes, option_field(c.option)), c.value) << c.name;
@@ -387,7 +387,7 @@ TEST(MarketGrid, PercentagesDialogShowsItsKind) {
   EXPECT_EQ(cells(r.snaps[0], 24, 74, 5), "CHECK");
   // Afterwards the indicator is the field's own again and the screen is
   // as it was.
-  EXPECT_FALSE(r.snaps[1].contains("Print Adjustment"));
+  EXPECT_SCREEN_LACKS(r.snaps[1], "Print Adjustment");
   EXPECT_EQ(cells(r.snaps[1], 24, 74, 6), " TEXT ");
 }
 

@@ -201,17 +201,16 @@ TEST(PhotoPages, AttachedByKeysAndCommandLineAndPrintedInThePdf) {
   for (const e2e::Snapshot& s : r.snaps)
     if (s.reason == "snap") snaps.push_back(s);
   ASSERT_EQ(snaps.size(), 4u) << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[0].contains("I1  SUBJECT AND STREET")) << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[0].contains("Front of the subject      GREEN-1-1.JPG"));
-  EXPECT_TRUE(snaps[0].contains("240 x 160"));
-  EXPECT_TRUE(snaps[0].contains("Pictures are picked from PIMPATH and " + kPhotos));
-  EXPECT_TRUE(snaps[1].contains("CLEAR.PNG attached to photo page 1 place 2 as GREEN-1-2.JPG"))
+  EXPECT_SCREEN_HAS(snaps[0], "I1  SUBJECT AND STREET") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(snaps[0], "Front of the subject      GREEN-1-1.JPG");
+  EXPECT_SCREEN_HAS(snaps[0], "240 x 160");
+  EXPECT_SCREEN_HAS(snaps[0], "Pictures are picked from PIMPATH and " + kPhotos);
+  EXPECT_SCREEN_HAS(snaps[1], "CLEAR.PNG attached to photo page 1 place 2 as GREEN-1-2.JPG")
       << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[1].contains("Street scene              GREEN-1-2.JPG"));
-  EXPECT_TRUE(snaps[2].contains("DAMAGED.JPG cannot be attached: damaged JPEG"))
+  EXPECT_SCREEN_HAS(snaps[1], "Street scene              GREEN-1-2.JPG");
+  EXPECT_SCREEN_HAS(snaps[2], "DAMAGED.JPG cannot be attached: damaged JPEG")
       << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[3].contains("Rear of the subject       GREEN-1-3.JPG"))
-      << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(snaps[3], "Rear of the subject       GREEN-1-3.JPG") << e2e::run_dump(r, true);
   // The own folder is kept for the next time.
   EXPECT_NE(testsupport::read_file(e2e::host_path(inst, "COMPS\\DSV.CFG"))
                 .find("PHOTOFOLDER = " + kPhotos),
@@ -295,13 +294,13 @@ TEST(PhotoPages, DeletingAReportOffersToDeleteItsPictures) {
     for (const e2e::Snapshot& s : r.snaps)
       if (s.reason == "snap") snaps.push_back(s);
     ASSERT_EQ(snaps.size(), 2u) << e2e::run_dump(r, true);
-    EXPECT_TRUE(snaps[0].contains("Delete its 2 pictures in C:\\PICTURES\\ too? (Y/N) N"))
+    EXPECT_SCREEN_HAS(snaps[0], "Delete its 2 pictures in C:\\PICTURES\\ too? (Y/N) N")
         << e2e::run_dump(r, true);
     EXPECT_FALSE(testsupport::file_exists(suite.root + "/DATA/GREEN.RNT"));
     EXPECT_EQ(testsupport::file_exists(suite.root + "/PICTURES/GREEN-1-1.JPG"), c.kept);
     EXPECT_EQ(testsupport::file_exists(suite.root + "/PICTURES/GREEN-1-2.JPG"), c.kept);
-    EXPECT_TRUE(
-        snaps[1].contains(c.kept ? "GREEN.RNT deleted." : "GREEN.RNT and its pictures deleted."))
+    EXPECT_SCREEN_HAS(snaps[1],
+                      c.kept ? "GREEN.RNT deleted." : "GREEN.RNT and its pictures deleted.")
         << e2e::run_dump(r, true);
   }
 }
@@ -319,14 +318,12 @@ TEST(PhotoPages, AltMOnAPhotoPageOpensThePhotoPlaces) {
   for (const e2e::Snapshot& s : r.snaps)
     if (s.reason == "snap") snaps.push_back(s);
   ASSERT_EQ(snaps.size(), 3u) << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[0].contains("Attach Photos with the Data Service? Y"))
+  EXPECT_SCREEN_HAS(snaps[0], "Attach Photos with the Data Service? Y") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_HAS(snaps[1], "*** DATA SERVICE: PHOTOS OF GREEN.RNT ***")
       << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[1].contains("*** DATA SERVICE: PHOTOS OF GREEN.RNT ***"))
-      << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[1].contains("I1  SUBJECT AND STREET"));
-  EXPECT_TRUE(snaps[2].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE"))
-      << e2e::run_dump(r, true);
-  EXPECT_FALSE(snaps[2].contains("DATA SERVICE"));
+  EXPECT_SCREEN_HAS(snaps[1], "I1  SUBJECT AND STREET");
+  EXPECT_SCREEN_HAS(snaps[2], "SINGLE FAMILY COMPARABLE RENT SCHEDULE") << e2e::run_dump(r, true);
+  EXPECT_SCREEN_LACKS(snaps[2], "DATA SERVICE");
 }
 
 // SIGNATURE in XSHELL.CFG reaches the print program as every setting of
@@ -364,10 +361,10 @@ TEST(PhotoPages, DelDetachesAPictureAfterAsking) {
   for (const e2e::Snapshot& s : r.snaps)
     if (s.reason == "snap") snaps.push_back(s);
   ASSERT_EQ(snaps.size(), 2u) << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[0].contains("Detach GREEN-1-1.JPG from photo page 1 place 1? N"));
-  EXPECT_TRUE(snaps[1].contains("The picture of photo page 1 place 1 is detached"))
+  EXPECT_SCREEN_HAS(snaps[0], "Detach GREEN-1-1.JPG from photo page 1 place 1? N");
+  EXPECT_SCREEN_HAS(snaps[1], "The picture of photo page 1 place 1 is detached")
       << e2e::run_dump(r, true);
-  EXPECT_TRUE(snaps[1].contains("Front of the subject      -"));
+  EXPECT_SCREEN_HAS(snaps[1], "Front of the subject      -");
   EXPECT_FALSE(testsupport::file_exists(picture(inst, "GREEN-1-1.JPG")));
 }
 

@@ -163,8 +163,8 @@ TEST(ReportEndToEnd, DamagedReportIsKeptUnderItsBackupName) {
             0u)
       << r.snaps[0].rows[24];
   EXPECT_GE(r.snaps[0].bells, 1);
-  EXPECT_TRUE(r.snaps[0].contains("SINGLE FAMILY COMPARABLE RENT SCHEDULE"));
-  EXPECT_FALSE(r.snaps[1].contains("Could not read"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "SINGLE FAMILY COMPARABLE RENT SCHEDULE");
+  EXPECT_SCREEN_LACKS(r.snaps[1], "Could not read");
   EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNK")), damaged);
   expect_new_report(testsupport::read_file(report));
 }

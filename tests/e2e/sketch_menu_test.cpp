@@ -77,10 +77,9 @@ TEST(SketchMenu, PlotCommandLines) {
                            std::string(kTyped) + "{Alt-D}{snap}{Enter}", with_token());
     ASSERT_EQ(r.exit_code, 0) << c.why << r.stderr_text;
     ASSERT_GE(r.snaps.size(), 2u);
-    EXPECT_TRUE(r.snaps[0].contains("PLOT MENU"));
-    EXPECT_TRUE(r.snaps[0].contains("1. Laser Plot"));
-    EXPECT_TRUE(r.snaps[0].contains("2. Vrtx II"));
-    EXPECT_TRUE(r.last().contains("Loading Plot Program...")) << c.why;
+    for (const char* text : {"PLOT MENU", "1. Laser Plot", "2. Vrtx II"})
+      EXPECT_SCREEN_HAS(r.snaps[0], text);
+    EXPECT_SCREEN_HAS(r.last(), "Loading Plot Program...") << c.why;
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand),
               std::string("C:\\X1007\\PLOT.EXE C:\\PICS\\SMITH.RNP ") + c.defaults_picture + " " +
                   kToken)
@@ -100,7 +99,7 @@ TEST(SketchMenu, VrtxCommandLinesAndDescription) {
   std::string keys = std::string(kTyped) + "H{Enter*2}Acme Bank{Enter}{F1}{Alt-D}2{Enter}";
   RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_TRUE(r.last().contains("Loading VRTX II Program..."));
+  EXPECT_SCREEN_HAS(r.last(), "Loading VRTX II Program...");
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand),
             "C:\\SKETCH\\VRTX.EXE SMITH._RN -x C:\\ NUL SMITH");
   EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "C:\\X1007\\FORM1007.EXE SMITH.RNT VRTX");
@@ -113,7 +112,7 @@ TEST(SketchMenu, VrtxCommandLinesAndDescription) {
   // Started again by the launcher with VRTX: an ordinary start.
   r = e2e::run(inst, "form1007", {"SMITH", "VRTX"}, "{snap}{F3}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
-  EXPECT_TRUE(r.snaps[0].contains("Please Make a Selection"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Please Make a Selection");
 }
 
 // A missing program, or the plot program without its key: an error window
@@ -148,10 +147,10 @@ TEST(SketchMenu, ErrorWindows) {
     std::string keys = std::string(kTyped) + "{Alt-D}" + c.menu_keys + "{snap}x{snap}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
     ASSERT_GE(r.snaps.size(), 2u) << c.menu_keys;
-    for (const char* t : c.texts) EXPECT_TRUE(r.snaps[0].contains(t)) << t;
+    for (const char* t : c.texts) EXPECT_SCREEN_HAS(r.snaps[0], t) << t;
     EXPECT_EQ(r.snaps[0].bells, 1);
-    EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
-    EXPECT_FALSE(r.snaps[1].contains("Error..."));
+    EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
+    EXPECT_SCREEN_LACKS(r.snaps[1], "Error...");
     EXPECT_NE(smith(inst).find("12 Oak St"), std::string::npos);
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
     EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
@@ -193,8 +192,8 @@ TEST(SketchMenu, AProgramInAFolderLinkedOutOfTheDriveIsNotStarted) {
     std::string keys = std::string(kTyped) + "{Alt-D}" + c.menu_keys + "{snap}x{snap}";
     RunResult r = e2e::run(inst, "form1007", {"SMITH"}, keys, opt);
     ASSERT_GE(r.snaps.size(), 2u) << e2e::run_dump(r, true);
-    for (const char* t : c.texts) EXPECT_TRUE(r.snaps[0].contains(t)) << t << e2e::run_dump(r);
-    EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+    for (const char* t : c.texts) EXPECT_SCREEN_HAS(r.snaps[0], t) << t << e2e::run_dump(r);
+    EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
     EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
     EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
   }
@@ -212,10 +211,10 @@ TEST(SketchMenu, CommandLineTooLong) {
                          std::string(kTyped) + "{Alt-D}{Enter}{snap}x{snap}{F3}", with_token());
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Error...Command line too long"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Error...Command line too long");
   EXPECT_EQ(r.snaps[0].bells, 1);
-  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
-  EXPECT_TRUE(r.last().contains("Loading File Selector..."));
+  EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
+  EXPECT_SCREEN_HAS(r.last(), "Loading File Selector...");
 }
 
 // A report that could not be written (the appraiser gave up) starts no
@@ -228,8 +227,8 @@ TEST(SketchMenu, UnsavedReportStartsNothing) {
   RunResult r =
       e2e::run(inst, "form1007", {"SMITH"}, std::string(kTyped) + "{Alt-D}{Enter}{snap}A{snap}");
   ASSERT_GE(r.snaps.size(), 2u) << r.stderr_text;
-  EXPECT_TRUE(r.snaps[0].contains("Error writing"));
-  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Error writing");
+  EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
   EXPECT_EQ(e2e::block_text(inst, x1007::kNextCommand), "LEFT BY THE LAUNCHER");
   EXPECT_EQ(e2e::block_text(inst, x1007::kReturnCommand), "RETURN LEFT");
 }

@@ -146,7 +146,7 @@ Outcome run_form(const Install& inst, const std::vector<std::string>& args,
 // The report is whole when the reader takes it from end to end.
 bool loadable(const Install& inst, const std::string& dos_path) {
   if (!plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str())) return false;
-  return x1007::read_report(dos_path) == 0;
+  return x1007::read_report(dos_path) == x1007::ReadResult::whole;
 }
 
 std::vector<uint32_t> seeds() {

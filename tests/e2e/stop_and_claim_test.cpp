@@ -120,8 +120,8 @@ TEST(TwoPrograms, TheSecondFormProgramIsToldAndWritesNothing) {
   e2e::RunResult second = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}");
   EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
   ASSERT_FALSE(second.snaps.empty());
-  EXPECT_TRUE(second.snaps[0].contains("SMITH.RNT is in use by another program"));
-  EXPECT_TRUE(second.last().contains("Loading File Selector..."));
+  EXPECT_SCREEN_HAS(second.snaps[0], "SMITH.RNT is in use by another program");
+  EXPECT_SCREEN_HAS(second.last(), "Loading File Selector...");
   EXPECT_EQ(testsupport::read_file(report), before);
 
   // The first goes on and saves as usual.
@@ -140,7 +140,7 @@ TEST(TwoPrograms, ANewReportIsClaimedBeforeItsFirstSave) {
   e2e::RunResult second = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}");
   EXPECT_EQ(second.exit_code, 0) << second.stderr_text;
   ASSERT_FALSE(second.snaps.empty());
-  EXPECT_TRUE(second.snaps[0].contains("JONES.RNT is in use by another program"));
+  EXPECT_SCREEN_HAS(second.snaps[0], "JONES.RNT is in use by another program");
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT"));
   type_and_see(first, "Elm Street");
   ::kill(first.pid, SIGTERM);
@@ -157,8 +157,7 @@ TEST(LoneBackup, AReportMissingBesideItsBackupIsAnnounced) {
   ASSERT_EQ(::rename((data + "/SMITH.RNT").c_str(), (data + "/SMITH.RNK").c_str()), 0);
   e2e::RunResult r = e2e::run(inst, "form1007", {"SMITH"}, "{snap}{Enter}{Esc}Y");
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(
-      r.snaps[0].contains("SMITH.RNT not found; its backup SMITH.RNK holds the last report"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "SMITH.RNT not found; its backup SMITH.RNK holds the last report");
 }
 
 // The children of a process, from /proc.
@@ -202,8 +201,7 @@ TEST(StopSaves, TemporariesOfAnInterruptedSaveAreSettledAtTheNextStart) {
   e2e::RunResult r = e2e::run(inst, "form1007", {"JONES"}, "{snap}{Enter}{Esc}Y");
   ASSERT_EQ(r.exit_code, 0);
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(
-      r.snaps[0].contains("JONES.RNT not found; its backup JONES.RNK holds the last report"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "JONES.RNT not found; its backup JONES.RNK holds the last report");
   EXPECT_FALSE(testsupport::file_exists(data + "/JONES.RNT.~4242-18"));
   EXPECT_EQ(testsupport::read_file(data + "/JONES.RNK"), report);
 }
@@ -243,13 +241,13 @@ TEST(TwoPrograms, PrintingAReportOpenInTheFormProgramSaysWhichCopyPrints) {
   e2e::RunResult r = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{Enter}{snap}{F3}Y");
   EXPECT_EQ(r.exit_code, 0) << e2e::run_dump(r);
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains(notice)) << e2e::run_dump(r, true);
-  EXPECT_FALSE(r.snaps[1].contains(notice));
+  EXPECT_SCREEN_HAS(r.snaps[0], notice) << e2e::run_dump(r, true);
+  EXPECT_SCREEN_LACKS(r.snaps[1], notice);
   ::kill(form.pid, SIGTERM);
   EXPECT_EQ(form.wait_exit(), 0);
   e2e::RunResult alone = e2e::run(inst, "k1007", {"SMITH"}, "{snap}{F3}Y");
   ASSERT_FALSE(alone.snaps.empty());
-  EXPECT_FALSE(alone.snaps[0].contains("open in the form program"));
+  EXPECT_SCREEN_LACKS(alone.snaps[0], "open in the form program");
 }
 
 // The print data file is the print program's while it runs: removed at an
@@ -263,7 +261,7 @@ TEST(PrintData, TheFileGoesAtEveryEndAndALeftoverAtTheNextStart) {
   // An error end: a damaged state line ends in the error box.
   e2e::RunResult bad = e2e::run(inst, "k1007", {"SMITH", "C~A1"}, "{snap}{Enter}");
   ASSERT_FALSE(bad.snaps.empty());
-  EXPECT_TRUE(bad.snaps[0].contains("ck_stateline")) << e2e::run_dump(bad);
+  EXPECT_SCREEN_HAS(bad.snaps[0], "ck_stateline") << e2e::run_dump(bad);
   EXPECT_FALSE(testsupport::file_exists(data + "/SMITH.RNS"));
 
   testsupport::PtySession print = print_on_pty(inst, "SMITH");

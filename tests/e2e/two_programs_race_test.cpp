@@ -76,7 +76,7 @@ TEST(TwoProgramsAtOnce, ANewReportIsClaimedByOneTheOtherIsTold) {
         << e2e::run_dump(a.result) << e2e::run_dump(b.result);
     const Seat& kept = told_in_use(a.result) ? b : a;
     const Seat& told = told_in_use(a.result) ? a : b;
-    EXPECT_TRUE(told.result.last().contains("Loading File Selector..."));
+    EXPECT_SCREEN_HAS(told.result.last(), "Loading File Selector...");
     const std::string saved = testsupport::read_file(data + "/NEWREP.RNT");
     const std::string mark = &kept == &a ? "Ash0" : "Birch0";
     const std::string other = &kept == &a ? "Birch" : "Ash";

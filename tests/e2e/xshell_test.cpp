@@ -35,8 +35,8 @@ TEST(Xshell, FirstRunSetsUpTheInstallationAndTheSelectorLeavesWithEsc) {
   e2e::RunResult r = sh.run("{snap}{Esc}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(r.snaps[0].contains("*** REPORTS ***"));
-  EXPECT_TRUE(r.snaps[0].contains("no reports yet"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "*** REPORTS ***");
+  EXPECT_SCREEN_HAS(r.snaps[0], "no reports yet");
   for (const char* f : {"XSHELL.CFG", "XSHELL.BLK", "PAK/morv.pcd", "PAK/1007-A.PAK",
                         "PAK/1007-Q.PAK", "PROG/FORM.HLP", "PROG/RNT_MAP.FMI",
                         "DEFAULT/DEFAULTS.RNT", "PROG/form1007", "PROG/k1007", "PROG/doc_prnt"})
@@ -142,7 +142,7 @@ TEST(Xshell, TheSelectorShowsEachPropertyAndFindsByAnyOfIt) {
   // '/' and a part of the client's name: only that report is listed.
   EXPECT_EQ(line(r.snaps[1], 5).substr(0, 11), " JONES.RNT ");
   EXPECT_EQ(line(r.snaps[1], 6), std::string(78, ' '));
-  EXPECT_TRUE(r.snaps[1].contains("1 of 3 reports shown"));
+  EXPECT_SCREEN_HAS(r.snaps[1], "1 of 3 reports shown");
   // Esc shows them all again before it leaves.
   EXPECT_EQ(line(r.snaps[2], 5).substr(0, 11), " BROKEN.RNT");
 }
@@ -155,7 +155,7 @@ TEST(Xshell, BadReportNamesAreRefusedInTheSelector) {
   ASSERT_FALSE(r2.snaps.empty());
   EXPECT_FALSE(file_exists(sh2.root() + "/DATA/TOOLONGNAME.RNT"));
   EXPECT_GE(r2.snaps[0].bells, 1);
-  EXPECT_TRUE(r2.snaps[0].contains("TOOLONGNAME"));
+  EXPECT_SCREEN_HAS(r2.snaps[0], "TOOLONGNAME");
 
   // The refusal keeps to its row, whatever was typed: the key line below
   // stays whole.
@@ -178,7 +178,7 @@ TEST(Xshell, AMalformedSettingsLineIsNamedAndTheDefaultsStay) {
   e2e::RunResult r = sh.run("{snap}x{Esc}");
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_FALSE(r.snaps.empty());
-  EXPECT_TRUE(r.snaps[0].contains("XSHELL.CFG: line 1: AUTOSAVE"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "XSHELL.CFG: line 1: AUTOSAVE");
   std::string block = read_file(sh.root() + "/XSHELL.BLK");
   EXPECT_EQ(static_cast<uint8_t>(block[254 + 1496]), 5);  // AUTOSAVE default
   EXPECT_EQ(static_cast<uint8_t>(block[254 + 1423]), 0);  // BACKUP from the file
@@ -313,8 +313,8 @@ TEST(XshellSiblings, AFailedOrMissingSiblingIsNamedAndTheReturnCommandFollows) {
     ASSERT_EQ(snaps.size(), c.notice != nullptr ? 2u : 1u);
     const e2e::Snapshot& back = *snaps.back();
     EXPECT_EQ(back.rows[0].substr(0, 5), "A-1-3");
-    EXPECT_TRUE(back.contains("12 Oak St"));
-    EXPECT_FALSE(back.contains("press a key"));
+    EXPECT_SCREEN_HAS(back, "12 Oak St");
+    EXPECT_SCREEN_LACKS(back, "press a key");
     if (c.notice != nullptr) {
       EXPECT_NE(snaps[0]->rows[24].find(c.notice), std::string::npos) << snaps[0]->rows[24];
       if (std::string(c.ending) == "link out") {
@@ -341,8 +341,8 @@ TEST(XshellSiblings, WithoutAPlotTokenThePlotProgramIsNotStarted) {
   e2e::RunResult r = sh.run(kTyped + "{Alt-D}{Enter}{snap}x{snap}{F3}Y{Esc}", {"SMITH"});
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 2u);
-  EXPECT_TRUE(r.snaps[0].contains("Error...No plot token set"));
-  EXPECT_TRUE(r.snaps[1].contains("Please Make a Selection"));
+  EXPECT_SCREEN_HAS(r.snaps[0], "Error...No plot token set");
+  EXPECT_SCREEN_HAS(r.snaps[1], "Please Make a Selection");
   EXPECT_FALSE(file_exists(sh.root() + "/ARGS"));
   EXPECT_EQ(read_file(sh.root() + "/XSHELL.CFG"), cfg);  // an empty line is not "missing"
 }
@@ -359,8 +359,7 @@ TEST(XshellSiblings, APlotTokenWithBlanksFromTheEnvironmentIsRefused) {
                               "{snap}x" + kTyped + "{Alt-D}{Enter}{F3}Y{Esc}", o);
   ASSERT_EQ(r.exit_code, 0) << r.stderr_text;
   ASSERT_GE(r.snaps.size(), 1u);
-  EXPECT_TRUE(
-      r.snaps[0].contains("Environment PLOTTOKEN ignored: one word without blanks is needed"))
+  EXPECT_SCREEN_HAS(r.snaps[0], "Environment PLOTTOKEN ignored: one word without blanks is needed")
       << r.snaps[0].rows[24];
   EXPECT_EQ(recorded_args(sh),
             (std::vector<std::string>{"C:\\PICTURES\\SMITH.RNP", "C:\\PICTURES\\DEFAULTS.RNP",
@@ -404,10 +403,10 @@ TEST(Xshell, TheSelectorMarksNamesTheProgramsRefuseAndNeverOpensThem) {
   std::vector<const e2e::Snapshot*> snaps = snaps_taken(r);
   ASSERT_EQ(snaps.size(), 5u);
   const e2e::Snapshot& list = *snaps[0];
-  EXPECT_TRUE(list.contains(" -RF.RNT      NAME NOT USABLE")) << list.rows[5];
-  EXPECT_TRUE(list.contains(" CON.RNT      NAME NOT USABLE")) << list.rows[6];
-  EXPECT_FALSE(list.contains("GOOD.RNT     NAME NOT USABLE"));
-  EXPECT_TRUE(list.contains(" ??BC.RNT     NAME NOT USABLE")) << list.rows[8];
+  EXPECT_SCREEN_HAS(list, " -RF.RNT      NAME NOT USABLE") << list.rows[5];
+  EXPECT_SCREEN_HAS(list, " CON.RNT      NAME NOT USABLE") << list.rows[6];
+  EXPECT_SCREEN_LACKS(list, "GOOD.RNT     NAME NOT USABLE");
+  EXPECT_SCREEN_HAS(list, " ??BC.RNT     NAME NOT USABLE") << list.rows[8];
   const struct {
     const e2e::Snapshot* snap;
     const char* message;

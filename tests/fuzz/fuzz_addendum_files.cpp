@@ -26,7 +26,7 @@ std::vector<std::string> section_texts(int s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  form::allocPool();
+  form::alloc_pool();
   form::read_addendum_bytes(form::kReadExplicit, true, -1, bytes, true);
   int lines = 0;
   for (int s = 0; s < form::kSectionCount; ++s) {
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& t : section_texts(s))
       if (t.size() > static_cast<size_t>(form::kLineKeep)) std::abort();
   }
-  if (form::countFreeLines() != form::kPoolLines - lines) std::abort();
+  if (form::count_free_lines() != form::kPoolLines - lines) std::abort();
   // Reflowing every section keeps the lines within the page.
   for (int s = 0; s < form::kSectionCount; ++s) {
     for (int c = form::g_pool.head[s]; c >= 0; c = form::line_at(c).next)
-      c = form::reflowParagraph(s, c, -1, nullptr);
+      c = form::reflow_paragraph(s, c, -1, nullptr);
     for (const std::string& t : section_texts(s))
       if (t.size() > static_cast<size_t>(form::kLineKeep)) std::abort();
   }
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::vector<std::string>> before;
   for (int s = 0; s < form::kSectionCount; ++s)
     before.push_back(form::section_holds_text(s) ? section_texts(s) : std::vector<std::string>{});
-  form::allocPool();
+  form::alloc_pool();
   form::read_addendum_bytes(form::kReadExplicit, true, -1, written, true);
   for (int s = 0; s < form::kSectionCount; ++s)
     if (!before[s].empty() && section_texts(s) != before[s]) std::abort();

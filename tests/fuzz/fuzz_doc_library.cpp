@@ -51,20 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (static_cast<int>(docs.size()) > form::kMaxDocuments) std::abort();
   for (const form::Document& d : docs)
     if (static_cast<int>(d.size()) > form::kMaxDocStrings) std::abort();
-  int count = form::documentCount(lib);
-  for (int n = 0; n <= count + 1 && n < 20; ++n) (void)form::readDocument(lib, n);
+  int count = form::document_count(lib);
+  for (int n = 0; n <= count + 1 && n < 20; ++n) (void)form::read_document(lib, n);
   (void)form::alphabetized(docs);
 
   // A write either is refused and leaves the bytes alone, or the document
   // reads back as written.
   const form::Document doc{"fuzz text", std::string("\x1a\x00x", 3)};
-  int at = form::writeDocument(lib, doc, number);
+  int at = form::write_document(lib, doc, number);
   std::string now;
   plat::read_whole_file(lib, now);
   if (at < 0 && now != bytes) std::abort();
   if (at >= 0) {
     keys_for_notices();
-    std::optional<form::Document> back = form::readDocument(lib, at + 1);
+    std::optional<form::Document> back = form::read_document(lib, at + 1);
     if (!back || *back != form::Document({"fuzz text", " "})) std::abort();
   }
   form::release_library_claims();

@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool addendum = (data[5] & 1) != 0;
   form::g_line.addendum_mode = addendum;
   form::g_line.ruler = addendum && (data[5] & 2) != 0;
-  form::buildFieldLayout(area, (data[5] & 4) != 0);
-  form::loadFieldText("");
+  form::build_field_layout(area, (data[5] & 4) != 0);
+  form::load_field_text("");
 
   x1007::clear_keys();
   int codes[x1007::kKeyStackSize] = {};
@@ -81,14 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     while (x1007::key_stack_depth() > 0) {
       int before = x1007::key_stack_depth();
-      const char* text = form::editText(0, false);
+      const char* text = form::edit_text(0, false);
       size_t len = std::strlen(text);
       if (len > static_cast<size_t>(form::kTextLimit)) std::abort();
       if (!form::place_text(form::g_line.layout, text, static_cast<int>(len), nullptr) && !addendum)
         std::abort();
       if (form::g_line.reached_line_end) {
         if (len < static_cast<size_t>(form::kAddendumLineMax)) std::abort();
-        form::loadFieldText("");
+        form::load_field_text("");
         continue;
       }
       if (x1007::key_stack_depth() > before) std::abort();  // at least one key was used

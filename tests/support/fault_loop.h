@@ -52,6 +52,14 @@ struct HostFaults {
     if (hit()) return errno = EIO, -1;
     return plat::default_host_ops().unlink(path);
   }
+  static int mkdir(const char* path, unsigned mode) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().mkdir(path, mode);
+  }
+  static int symlink(const char* target, const char* link) {
+    if (hit()) return errno = EIO, -1;
+    return plat::default_host_ops().symlink(target, link);
+  }
 
   static int lock(int fd) {
     if (hit()) return errno = ENOLCK, -1;
@@ -63,7 +71,7 @@ struct HostFaults {
   }
 
   // Which calls are counted and may fail: every call above but the claims'
-  // own, only the ones that write one file (open, write, fsync, close,
+  // own (folders and links included), only the ones that write one file (open, write, fsync, close,
   // rename), or every call above with the locks and status checks that take
   // a claim.
   enum class Calls { all, file_writes, with_claims };
@@ -81,6 +89,8 @@ struct HostFaults {
     if (which != Calls::file_writes) {
       ops.link = link;
       ops.unlink = unlink;
+      ops.mkdir = mkdir;
+      ops.symlink = symlink;
     }
     if (which == Calls::with_claims) {
       ops.lock = lock;

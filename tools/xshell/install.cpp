@@ -1,16 +1,13 @@
 // Setting up and refreshing an installation root.
 #include "tools/xshell/install.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "common/text.h"
+#include "platform/host_paths.h"
 #include "platform/safe_write.h"
 
 namespace xshell {
@@ -20,27 +17,6 @@ std::string default_root() {
   if (xdg && *xdg == '/') return std::string(xdg) + "/x1007";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/tmp") + "/.local/share/x1007";
-}
-
-static bool is_dir(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Makes the folder and those above it that are missing (a folder that is
-// there already costs one look).
-static bool make_dirs(const std::string& path) {
-  if (is_dir(path)) return true;
-  std::string partial;
-  std::stringstream ss(path);
-  std::string part;
-  if (!path.empty() && path[0] == '/') partial = "";
-  while (std::getline(ss, part, '/')) {
-    if (part.empty()) continue;
-    partial += "/" + part;
-    if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 static bool read_text(const std::string& path, std::string& out) {
@@ -57,11 +33,6 @@ static bool write_text(const std::string& path, const std::string& bytes) {
   return plat::write_host_file_safely(path, bytes).ok;
 }
 
-static bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 // Writes the file only when its bytes differ from what it holds.
 static bool write_if_changed(const std::string& path, const std::string& bytes) {
   std::string now;
@@ -71,7 +42,7 @@ static bool write_if_changed(const std::string& path, const std::string& bytes) 
 
 // Copies src to dst unless dst exists (an installation keeps its own edits).
 static bool copy_if_missing(const std::string& src, const std::string& dst) {
-  if (exists(dst)) return true;
+  if (plat::host_path_exists(dst)) return true;
   std::string bytes;
   if (!read_text(src, bytes)) return false;
   return write_text(dst, bytes);
@@ -104,9 +75,9 @@ std::string host_dir_of(const Installation& inst, const std::string& dos_dir) {
 // The data folder of this source tree, or the one beside the executables.
 static std::string data_dir(const std::string& bin_dir) {
   std::string configured = X1007_DATA_DIR;
-  if (exists(configured + "/pak")) return configured;
+  if (plat::host_path_exists(configured + "/pak")) return configured;
   std::string beside = bin_dir + "/../data";
-  if (exists(beside + "/pak")) return beside;
+  if (plat::host_path_exists(beside + "/pak")) return beside;
   return configured;
 }
 
@@ -124,22 +95,22 @@ static const char* const kCheckSettings = "CHECK.CFG";
 // True when the path is free or a link into a folder of the suite's
 // programs.
 static bool links_to_suite_build(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return true;
-  if (!S_ISLNK(st.st_mode)) return false;
-  char target[4096];
-  ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-  if (n <= 0) return false;
-  std::string t(target, size_t(n));
+  std::string t;
+  switch (plat::host_entry(path, &t)) {
+    case plat::HostEntry::none: return true;
+    case plat::HostEntry::other: return false;
+    case plat::HostEntry::link: break;
+  }
+  if (t.empty()) return false;
   size_t slash = t.rfind('/');
-  return slash != std::string::npos && exists(t.substr(0, slash) + "/form1007");
+  return slash != std::string::npos && plat::host_path_exists(t.substr(0, slash) + "/form1007");
 }
 
 bool prepare_installation(const std::string& root, const std::string& bin_dir, Installation& out,
                           std::vector<std::string>& warnings, std::string& error) {
   out.root = root;
   out.bin_dir = bin_dir;
-  if (!make_dirs(root)) {
+  if (!plat::make_host_directories(root)) {
     error = "cannot create the installation folder " + root;
     return false;
   }
@@ -174,7 +145,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
                          ", which this installation does not map");
       continue;
     }
-    if (!make_dirs(host_dir_of(out, v))) {
+    if (!plat::make_host_directories(host_dir_of(out, v))) {
       error = "cannot create " + host_dir_of(out, v);
       return false;
     }
@@ -202,14 +173,7 @@ bool prepare_installation(const std::string& root, const std::string& bin_dir, I
     // link to anything but a build of the suite (a folder that also holds
     // form1007).
     if (std::string(name) == "dsv" && !links_to_suite_build(link)) continue;
-    std::string target = bin_dir + "/" + name;
-    char held[PATH_MAX];
-    ssize_t n = ::readlink(link.c_str(), held, sizeof held);
-    if (n > 0 && static_cast<size_t>(n) == target.size() &&
-        target.compare(0, target.size(), held, static_cast<size_t>(n)) == 0)
-      continue;  // linked to these programs already
-    ::unlink(link.c_str());
-    if (::symlink(target.c_str(), link.c_str()) != 0)
+    if (!plat::link_host_file(bin_dir + "/" + name, link))
       warnings.push_back(std::string("cannot link ") + name + " into " + prog);
   }
   uint8_t block[2048];

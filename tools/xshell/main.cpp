@@ -1,9 +1,6 @@
 // xshell: the launcher of the suite. Sets up an installation root on its
 // first run, maps drive C: to it, writes the launcher block from the settings
 // file and runs the programs one after another.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +12,11 @@
 #include "common/leftovers.h"
 #include "common/report.h"
 #include "common/report_name.h"
+#include "common/save_prompt.h"
 #include "common/text.h"
 #include "common/window.h"
 #include "platform/dosfs.h"
+#include "platform/host_paths.h"
 #include "platform/session.h"
 #include "tools/xshell/install.h"
 #include "tools/xshell/launch.h"
@@ -37,16 +36,6 @@ const char* const kUsage =
     "               C:\\DATA\\, print scripts in C:\\PAK\\, and its settings in\n"
     "               XSHELL.CFG.\n"
     "  --help       this text.\n";
-
-std::string executable_dir() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  buf[n] = 0;
-  std::string path(buf);
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -71,14 +60,14 @@ int main(int argc, char** argv) {
     }
   }
   if (root.empty() || root[0] != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd)) root = std::string(cwd) + "/" + root;
+    std::string cwd = plat::host_working_directory();
+    if (!cwd.empty()) root = cwd + "/" + root;
   }
 
   xshell::Installation inst;
   std::vector<std::string> warnings;
   std::string error;
-  if (!xshell::prepare_installation(root, executable_dir(), inst, warnings, error)) {
+  if (!xshell::prepare_installation(root, plat::executable_dir(), inst, warnings, error)) {
     std::fprintf(stderr, "xshell: %s\n", error.c_str());
     return 1;
   }
@@ -93,7 +82,7 @@ int main(int argc, char** argv) {
     if (report.find('.') == std::string::npos) report += "." + x1007::upper(rpt);
   }
 
-  ::setenv("XSHELL_BLOCK", inst.block_file.c_str(), 1);
+  plat::set_environment("XSHELL_BLOCK", inst.block_file);
   // The settings the programs read from their environment. A variable the
   // user has set already stands: it replaces the installation's value.
   // A variable's value follows the rule of the settings file: one that
@@ -107,13 +96,13 @@ int main(int argc, char** argv) {
       if (problem.empty()) continue;
       env_refused.push_back(
           x1007::format("Environment %s ignored: %s", d.variable, problem.c_str()));
-      ::unsetenv(d.variable);
+      plat::unset_environment(d.variable);
     }
-    if (!v.empty()) ::setenv(d.variable, v.c_str(), 1);
+    if (!v.empty()) plat::set_environment(d.variable, v);
   }
-  ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+  plat::set_environment("XSHELL_DRIVES", "C=" + inst.root);
   std::string prog = xshell::host_dir_of(inst, xshell::setting_value(inst.settings, "PROGPATH"));
-  if (::chdir(prog.c_str()) != 0) {
+  if (!plat::enter_host_directory(prog)) {
     std::fprintf(stderr, "xshell: cannot enter %s\n", prog.c_str());
     return 1;
   }
@@ -132,6 +121,7 @@ int main(int argc, char** argv) {
       xshell::setting_value(inst.settings, "DEFPATH") + "DEFAULTS." + x1007::upper(rpt);
   if (!plat::file_exists(defaults)) {
     x1007::init_new_report();
+    x1007::show_saving();
     x1007::save_report(defaults, x1007::ResumePosition{}, "");
   }
 

@@ -7,6 +7,7 @@
 #include "common/form_tables.h"
 #include "common/launcher.h"
 #include "common/report.h"
+#include "common/save_prompt.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 
@@ -90,7 +91,8 @@ bool create_from_defaults(const Installation& inst, const std::string& report_na
   std::string defaults = setting_value(inst.settings, "DEFPATH") + "DEFAULTS." +
                          x1007::upper(setting_value(inst.settings, "RPTEXT"));
   // A damaged DEFAULTS gives nothing: the new report starts empty.
-  if (fields.empty() || !plat::file_exists(defaults) || x1007::read_report(defaults) != 0)
+  if (fields.empty() || !plat::file_exists(defaults) ||
+      x1007::read_report(defaults) != x1007::ReadResult::whole)
     return false;
   std::vector<std::string> values;
   for (const DefaultField& f : fields) values.emplace_back(x1007::field_text(f.table, f.field));
@@ -105,7 +107,8 @@ bool create_from_defaults(const Installation& inst, const std::string& report_na
   }
   // Nothing to take over: the form program sets the new report up itself.
   if (!any) return false;
-  return x1007::save_report(path, x1007::ResumePosition{}, "") == 0;
+  x1007::show_saving();
+  return x1007::save_report(path, x1007::ResumePosition{}, "").ok;
 }
 
 }  // namespace xshell

@@ -44,7 +44,7 @@ TEST(FormTables, EveryShownFieldStaysOnTheScreen) {
     for (int f = 0; f < table(t).count; ++f) {
       SCOPED_TRACE("table " + std::to_string(t) + " field " + std::to_string(f));
       const Field& fd = field_def(t, f);
-      int k = fd.kind_byte & 0x0F;
+      int k = x1007::field_kind(fd);
       EXPECT_EQ(fd.kind_byte >> 4, 0);
       EXPECT_TRUE(k == 0 || k == 1 || k == 4 || k == 5 || k == 6 || k == 8 || k == 9 || k == 11 ||
                   k == 13);

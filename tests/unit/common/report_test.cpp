@@ -12,6 +12,7 @@
 #include "common/launcher.h"
 #include "common/numfmt.h"
 #include "common/report.h"
+#include "common/save_prompt.h"
 #include "platform/dosfs.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
@@ -293,7 +294,7 @@ bool checksum_right(const std::string& bytes) {
 TEST_F(ReportFile, NewReportSavedAtOnce) {
   init_new_report();
   ResumePosition at{'A', 0, 0};
-  ASSERT_EQ(save_report("C:\\NEW.RNT", at, ""), 0);
+  ASSERT_TRUE(save_report("C:\\NEW.RNT", at, "").ok);
   std::string b = testsupport::read_file(host("NEW.RNT"));
   ASSERT_GT(b.size(), size_t(kHeaderSize + 1));
   EXPECT_EQ(b.substr(0, 7), std::string("CRS:\0\0\x05", 7));
@@ -308,7 +309,7 @@ TEST_F(ReportFile, NewReportSavedAtOnce) {
     locate_report_field(n, t, f);
     const Field& fd = field_def(t, f);
     std::string expected;
-    if ((fd.kind_byte & 0x0F) == kind::computed) {
+    if (x1007::field_kind(fd) == kind::computed) {
       expected = fd.style == 0x28 ? std::string(size_t(fd.width) - 4, ' ') + "0.00"
                                   : std::string(size_t(fd.width) - 1, ' ') + "0";
     }
@@ -328,7 +329,7 @@ TEST_F(ReportFile, FullReportSavedAndOpenedAgain) {
   std::vector<std::string> before;
   for (int n = 0; n < kFieldCount; ++n) before.push_back(report_value(n));
   g_report.client = 300;
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{'C', 1, 29}, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", ResumePosition{'C', 1, 29}, "").ok);
   clear_values();
   g_report = ReportState{};
   ResumePosition at;
@@ -352,7 +353,7 @@ TEST_F(ReportFile, SaveKeepsTheReservedBytesAndWritesTheStateLine) {
   bool resumed;
   ASSERT_EQ(open(at, resumed), 1);
   std::strcpy(report_value(3), "changed");
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{'F', 1, 3}, "STATE LINE"), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", ResumePosition{'F', 1, 3}, "STATE LINE").ok);
   std::string b = testsupport::read_file(host("SMITH.RNT"));
   EXPECT_EQ(std::string(b.data() + 108), "RESERVED-TEXT");
   EXPECT_EQ(uint8_t(b[125]), 0xEF);
@@ -367,10 +368,10 @@ TEST_F(ReportFile, SaveKeepsTheReservedBytesAndWritesTheStateLine) {
 
   // A long state line is cut to its 75 bytes with the NUL; the form
   // program's empty one clears it.
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, std::string(200, 's')), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, std::string(200, 's')).ok);
   b = testsupport::read_file(host("SMITH.RNT"));
   EXPECT_EQ(std::string(b.data() + 33), std::string(74, 's'));
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "").ok);
   b = testsupport::read_file(host("SMITH.RNT"));
   EXPECT_EQ(b[33], '\0');
 }
@@ -383,13 +384,13 @@ TEST_F(ReportFile, DamagedReportIsKeptBeforeTheFirstSave) {
   ResumePosition at;
   bool resumed;
   ASSERT_EQ(open(at, resumed), 0);
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "").ok);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), "an older backup");
   EXPECT_EQ(testsupport::read_file(host("SMITH.001")), "taken too");
   EXPECT_EQ(testsupport::read_file(host("SMITH.002")), damaged);
   EXPECT_TRUE(checksum_right(testsupport::read_file(host("SMITH.RNT"))));
   // Later saves overwrite as usual.
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "").ok);
   EXPECT_FALSE(testsupport::file_exists(host("SMITH.003")));
 }
 
@@ -398,9 +399,9 @@ TEST_F(ReportFile, DamagedReportTakesTheBackupNameWhenFree) {
   ResumePosition at;
   bool resumed;
   ASSERT_EQ(open(at, resumed), 0);
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "").ok);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), "CRS:");
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "").ok);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), "CRS:");
 }
 
@@ -413,8 +414,8 @@ TEST_F(ReportFile, DamagedReportSurvivesTheBackupOfTheFinalSave) {
   ResumePosition at;
   bool resumed;
   ASSERT_EQ(open(at, resumed), 0);
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, ""), 0);
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, "", true), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "").ok);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "", true).ok);
   EXPECT_EQ(testsupport::read_file(host("SMITH.001")), damaged);
   EXPECT_TRUE(checksum_right(testsupport::read_file(host("SMITH.RNK"))));
   set_setting_byte(setting::BACKUP, 0);
@@ -429,17 +430,17 @@ TEST_F(ReportFile, BackupIsTheOldReportAndTheReportStaysInPlace) {
   ASSERT_EQ(open(at, resumed), 1);
   EXPECT_EQ(backup_name("C:\\DATA.V1\\SMITH.RNT"), "C:\\DATA.V1\\SMITH.RNK");
   std::strcpy(report_value(3), "first");
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, "", true), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "", true).ok);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), im.bytes());
   const std::string first = testsupport::read_file(host("SMITH.RNT"));
   EXPECT_EQ(saved_values(first)[3], "first");
   std::strcpy(report_value(3), "second");
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", at, "", true), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", at, "", true).ok);
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNK")), first);
   EXPECT_EQ(saved_values(testsupport::read_file(host("SMITH.RNT")))[3], "second");
   // A new report has nothing to back up.
   init_new_report();
-  ASSERT_EQ(save_report("C:\\NEW.RNT", at, "", true), 0);
+  ASSERT_TRUE(save_report("C:\\NEW.RNT", at, "", true).ok);
   EXPECT_FALSE(testsupport::file_exists(host("NEW.RNK")));
 }
 
@@ -455,8 +456,9 @@ TEST_F(ReportFile, DiskFullComesFromTheWriteAndAbortKeepsTheOldReport) {
     }
     return plat::default_host_ops().write(fd, buf, n);
   };
-  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
-  EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT"), "Disk Full!: A=Abort/R=Retry ");
+  const SaveResult full = save_report("C:\\SMITH.RNT", ResumePosition{}, "");
+  EXPECT_FALSE(full.ok);
+  EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT", full), "Disk Full!: A=Abort/R=Retry ");
   push_key('A');
   EXPECT_FALSE(save_with_retry("C:\\SMITH.RNT", ResumePosition{}, ""));
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "old");
@@ -473,8 +475,9 @@ TEST_F(ReportFile, OtherWriteErrorsNameTheirReason) {
     errno = EIO;
     return -1;
   };
-  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
-  EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT"),
+  const SaveResult failed = save_report("C:\\SMITH.RNT", ResumePosition{}, "");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(save_failure_prompt("C:\\SMITH.RNT", failed),
             "Error writing C:\\SMITH.RNT: " + std::string(std::strerror(EIO)) +
                 "  A=Abort/R=Retry ");
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), "old");
@@ -510,7 +513,7 @@ TEST_F(ReportFile, FaultLoopLeavesTheOldOrTheNewReport) {
       std::strcpy(report_value(158), std::string(864, 'n').c_str());
 
       testsupport::HostFaults::install(fail_at);
-      int rc = save_report("C:\\SMITH.RNT", ResumePosition{'E', 0, 0}, "", backup);
+      const bool saved = save_report("C:\\SMITH.RNT", ResumePosition{'E', 0, 0}, "", backup).ok;
       testsupport::HostFaults::remove();
       const bool injected = testsupport::HostFaults::calls >= fail_at;
 
@@ -521,14 +524,14 @@ TEST_F(ReportFile, FaultLoopLeavesTheOldOrTheNewReport) {
       EXPECT_TRUE(is_old || is_new);
       const std::string bak = testsupport::read_file(host("SMITH.RNK"));
       EXPECT_TRUE(bak == "older backup" || (backup && bak == old_bytes));
-      if (rc == 0) {
+      if (saved) {
         EXPECT_TRUE(is_new);
         if (backup) {
           EXPECT_EQ(bak, old_bytes);
         }
       }
       // Only a failing removal may leave a temporary file behind.
-      if (rc == 0 || plat::host_ops().unlink == plat::default_host_ops().unlink) {
+      if (saved || plat::host_ops().unlink == plat::default_host_ops().unlink) {
         std::vector<std::string> left = strays_in(dir_);
         if (!left.empty()) {
           settle_interrupted_save("C:\\SMITH.RNT");
@@ -536,7 +539,7 @@ TEST_F(ReportFile, FaultLoopLeavesTheOldOrTheNewReport) {
         }
       }
       if (!injected) {
-        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(saved);
         EXPECT_GT(fail_at, 3);
         EXPECT_EQ(strays_in(dir_), std::vector<std::string>{});
         break;
@@ -584,7 +587,7 @@ TEST_F(ReportFile, StateLineSaveKeepsTheValuesOnTheDisk) {
   newer.letter = 'D';
   put("SMITH.RNT", newer.bytes());
 
-  ASSERT_EQ(save_state_line("C:\\SMITH.RNT", "Q STATE"), 0);
+  ASSERT_TRUE(save_state_line("C:\\SMITH.RNT", "Q STATE").ok);
   std::string b = testsupport::read_file(host("SMITH.RNT"));
   EXPECT_EQ(std::string(b.data() + 33), "Q STATE");
   std::string expected = newer.bytes();
@@ -593,7 +596,7 @@ TEST_F(ReportFile, StateLineSaveKeepsTheValuesOnTheDisk) {
   EXPECT_EQ(b, expected);  // only the state line changed
   // A file that is no report is not written.
   put("OTHER.RNT", "not a report at all");
-  EXPECT_EQ(save_state_line("C:\\OTHER.RNT", "Q"), 1);
+  EXPECT_FALSE(save_state_line("C:\\OTHER.RNT", "Q").ok);
   EXPECT_EQ(testsupport::read_file(host("OTHER.RNT")), "not a report at all");
 }
 
@@ -607,16 +610,17 @@ TEST_F(ReportFile, ANewReportSavedMeanwhileByAnotherProgramIsNotReplaced) {
   init_new_report();
   ASSERT_EQ(claim_report("C:\\SMITH.RNT"), 1);  // new: claimed at its first save
   put("SMITH.RNT", full_v5().bytes());          // another program saved it first
-  EXPECT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 1);
-  EXPECT_EQ(save_failure_reason(), "saved by another program since this one started it");
+  const SaveResult refused = save_report("C:\\SMITH.RNT", ResumePosition{}, "");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.reason, "saved by another program since this one started it");
   EXPECT_EQ(testsupport::read_file(host("SMITH.RNT")), full_v5().bytes());
   release_report();
 
   // The program that saves first keeps the claim on every later save.
   ::unlink(host("SMITH.RNT").c_str());
   ASSERT_EQ(claim_report("C:\\SMITH.RNT"), 1);
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 0);
-  ASSERT_EQ(save_report("C:\\SMITH.RNT", ResumePosition{}, ""), 0);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", ResumePosition{}, "").ok);
+  ASSERT_TRUE(save_report("C:\\SMITH.RNT", ResumePosition{}, "").ok);
   release_report();
 }
 

@@ -11,6 +11,7 @@
 #include "common/keyboard.h"
 #include "common/launcher.h"
 #include "common/text.h"
+#include "form/addendum/addendum_blocks.h"
 #include "form/addendum/addendum_editor.h"
 #include "form/addendum/addendum_file.h"
 #include "form/addendum/addendum_pool.h"
@@ -33,7 +34,7 @@ using lineflag::PARA_END;
 void fill(int section, const std::vector<std::string>& lines) {
   free_chain(section);
   for (std::string t : lines) {
-    int n = allocLine();
+    int n = alloc_line();
     ASSERT_GE(n, 0);
     uint8_t f = 0;
     if (!t.empty() && t.back() == '<') f |= PARA_END, t.pop_back();
@@ -65,9 +66,9 @@ int nth(int section, int i) {
 // Takes every free line but keep.
 std::vector<int> exhaust_pool(int keep) {
   std::vector<int> held;
-  for (int n; (n = allocLine()) >= 0;) held.push_back(n);
+  for (int n; (n = alloc_line()) >= 0;) held.push_back(n);
   for (int i = 0; i < keep && !held.empty(); ++i) {
-    freeLine(held.back());
+    free_line(held.back());
     held.pop_back();
   }
   return held;
@@ -96,11 +97,11 @@ class Addendum : public ::testing::Test {
     for (int i = 0; i < 4; ++i)
       x1007::set_setting_byte(x1007::setting::RPTEXT + i, uint8_t("RNT"[i]));
     g_ed.report_name = "SMITH.RNT";
-    allocPool();
+    alloc_pool();
   }
   void TearDown() override {
     plat::host_ops() = plat::default_host_ops();
-    allocPool();
+    alloc_pool();
     ASSERT_EQ(::chdir(old_), 0);
   }
   std::string host(const std::string& p) const { return dir_ + "/" + p; }
@@ -116,32 +117,32 @@ TEST_F(Addendum, PoolHandsOutEveryLineOnceAndTakesThemBack) {
   EXPECT_EQ(static_cast<int>(taken.size()), kPoolLines);
   EXPECT_EQ(taken.front(), 0);  // the rover starts before the first slot
   EXPECT_EQ(g_pool.free_count, 0);
-  EXPECT_EQ(allocLine(), -1);
+  EXPECT_EQ(alloc_line(), -1);
   // A line taken and not yet linked is not handed out again.
-  freeLine(taken[7]);
-  EXPECT_EQ(allocLine(), 7);
-  EXPECT_EQ(allocLine(), -1);
-  for (int n : taken) freeLine(n);
-  EXPECT_EQ(countFreeLines(), kPoolLines);
+  free_line(taken[7]);
+  EXPECT_EQ(alloc_line(), 7);
+  EXPECT_EQ(alloc_line(), -1);
+  for (int n : taken) free_line(n);
+  EXPECT_EQ(count_free_lines(), kPoolLines);
 }
 
 TEST_F(Addendum, FirstLineAndCountsPassRulersAndTheHeading) {
   fill(0, {"#L....R", "^HEADING<", "", "Text here", ""});
-  EXPECT_EQ(sectionFirstLine(0, true), nth(0, 3));
-  EXPECT_EQ(sectionFirstLine(0, false), nth(0, 2));
+  EXPECT_EQ(section_first_line(0, true), nth(0, 3));
+  EXPECT_EQ(section_first_line(0, false), nth(0, 2));
   EXPECT_TRUE(section_holds_text(0));
-  EXPECT_EQ(printLineCount(0), 3);  // heading, blank, text; the ruler and the last empty line go
-  EXPECT_EQ(bufferLineCount(0), 5);
+  EXPECT_EQ(print_line_count(0), 3);  // heading, blank, text; the ruler and the last empty line go
+  EXPECT_EQ(buffer_line_count(0), 5);
   // A heading alone holds no text, and the writer's test appends nothing.
   fill(1, {"^HEADING<"});
   int before = g_pool.free_count;
   EXPECT_FALSE(section_holds_text(1));
   EXPECT_EQ(g_pool.free_count, before);
   // The editor's scan gives the heading a line to type on.
-  int typing_line = sectionFirstLine(1, false);
+  int typing_line = section_first_line(1, false);
   EXPECT_EQ(typing_line, nth(1, 1));
   fill(2, {""});
-  EXPECT_EQ(printLineCount(2), 0);
+  EXPECT_EQ(print_line_count(2), 0);
   EXPECT_FALSE(section_holds_text(2));
 }
 
@@ -176,9 +177,9 @@ TEST_F(Addendum, ReflowTable) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    allocPool();
+    alloc_pool();
     fill(0, c.in);
-    reflowParagraph(0, nth(0, c.from), c.count, nullptr);
+    reflow_paragraph(0, nth(0, c.from), c.count, nullptr);
     EXPECT_EQ(texts(0), c.out);
     for (const std::string& t : texts(0)) EXPECT_LE(t.size(), 78u);
   }
@@ -187,7 +188,7 @@ TEST_F(Addendum, ReflowTable) {
 TEST_F(Addendum, ReflowNeverAppendsABlankToAnEmptyLineAndKeepsTheHeadRight) {
   fill(0, {std::string(78, 'q') + "<"});
   int first = nth(0, 0);
-  int r = reflowParagraph(0, first, 1, nullptr);
+  int r = reflow_paragraph(0, first, 1, nullptr);
   EXPECT_EQ(r, g_pool.head[0]);  // the new line stands in the old one's place, as head
   EXPECT_EQ(texts(0), (std::vector<std::string>{std::string(77, 'q'), "q<"}));
 }
@@ -195,7 +196,7 @@ TEST_F(Addendum, ReflowNeverAppendsABlankToAnEmptyLineAndKeepsTheHeadRight) {
 TEST_F(Addendum, ReflowClearsABlockMarkOnALineItRemoves) {
   fill(0, {"one", "two<"});
   BlockMarks m{nth(0, 1), 0, nth(0, 1), 2};
-  reflowParagraph(0, nth(0, 0), -1, &m);
+  reflow_paragraph(0, nth(0, 0), -1, &m);
   EXPECT_EQ(m.begin_line, -1);
   EXPECT_EQ(m.end_line, -1);
 }
@@ -203,9 +204,9 @@ TEST_F(Addendum, ReflowClearsABlockMarkOnALineItRemoves) {
 TEST_F(Addendum, ReflowWithoutAFreeLineCutsAt78) {
   fill(0, {std::string(79, 'k') + "<"});
   std::vector<int> held = exhaust_pool(0);
-  reflowParagraph(0, nth(0, 0), 1, nullptr);
+  reflow_paragraph(0, nth(0, 0), 1, nullptr);
   EXPECT_EQ(texts(0), (std::vector<std::string>{std::string(78, 'k') + "<"}));
-  for (int n : held) freeLine(n);
+  for (int n : held) free_line(n);
 }
 
 // ---- The addendum file ----
@@ -233,10 +234,10 @@ TEST_F(Addendum, WriteAndReadBackKeepTextFlagsAndRulers) {
   fill(3, {""});
   line_at(nth(0, 1)).flags |= lineflag::MARK_M | lineflag::MARK_C;
   line_at(nth(0, 1)).reserved = 9;
-  ASSERT_TRUE(writeAddendum());
+  ASSERT_TRUE(write_addendum());
   auto before0 = texts(0), before2 = texts(2);
-  allocPool();
-  readAddendum(kReadReport, -1, nullptr);
+  alloc_pool();
+  read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(0), before0);
   EXPECT_EQ(texts(2), before2);
   EXPECT_EQ(texts(1), (std::vector<std::string>{""}));  // no DEFAULTS: one empty line
@@ -284,10 +285,10 @@ TEST_F(Addendum, AFailedWriteAsksWithTheReason) {
 TEST_F(Addendum, NoTextLeavesNoFileAndRemovesAnOldOne) {
   fill(0, {"x"});
   for (int s = 1; s < kSectionCount; ++s) fill(s, {""});
-  ASSERT_TRUE(writeAddendum());
+  ASSERT_TRUE(write_addendum());
   ASSERT_TRUE(testsupport::file_exists(host("DATA/SMITH.RNA")));
   fill(0, {"^HEADING ONLY<"});  // a heading alone is no text
-  ASSERT_TRUE(writeAddendum());
+  ASSERT_TRUE(write_addendum());
   EXPECT_FALSE(testsupport::file_exists(host("DATA/SMITH.RNA")));
 }
 
@@ -314,7 +315,7 @@ TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
   // A version-1 file: two groups, for sections 1 and 2.
   std::string v1 = "\x01" + record("Comment one", -1, 0) + record("Recon one", -1, 0);
   testsupport::write_file(host("DATA/SMITH.RNA"), v1);
-  readAddendum(kReadReport, -1, nullptr);
+  read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(1), (std::vector<std::string>{"Comment one"}));
   EXPECT_EQ(texts(2), (std::vector<std::string>{"Recon one"}));
   EXPECT_EQ(texts(0), (std::vector<std::string>{"BEGIN HEADING<", "after<"}));
@@ -325,12 +326,12 @@ TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
   // An empty record of the own file also takes the template.
   testsupport::write_file(host("DATA/SMITH.RNA"),
                           "\x02" + record("mine", -1, 0) + kEmpty + kEmpty + kEmpty);
-  readAddendum(kReadReport, -1, nullptr);
+  read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(0), (std::vector<std::string>{"mine"}));
   EXPECT_EQ(texts(1), (std::vector<std::string>{"COMMENTS HEADING<", "after<"}));
   // No file at all: the whole template.
   ::unlink(host("DATA/SMITH.RNA").c_str());
-  readAddendum(kReadReport, -1, nullptr);
+  read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(0), (std::vector<std::string>{"BEGIN HEADING<", "after<"}));
 }
 
@@ -346,8 +347,8 @@ TEST_F(Addendum, DamagedFilesLoseNothingElse) {
   };
   for (const std::string& d : damaged) {
     testsupport::write_file(host("DATA/SMITH.RNA"), d);
-    allocPool();
-    readAddendum(kReadReport, -1, nullptr);
+    alloc_pool();
+    read_addendum(kReadReport, -1, nullptr);
     for (int s = 0; s < kSectionCount; ++s) {
       EXPECT_GE(chain_length(s), 1);
       for (const std::string& t : texts(s)) EXPECT_LE(t.size(), 79u);
@@ -359,11 +360,11 @@ TEST_F(Addendum, ReadingAgainFreesTheOldChainAndAFullPoolDropsRecords) {
   std::string many = "\x02";
   for (int i = 0; i < 450; ++i) many += record("line", i == 449 ? -1 : 1, 0);
   testsupport::write_file(host("DATA/SMITH.RNA"), many + kEmpty + kEmpty + kEmpty);
-  readAddendum(kReadReport, -1, nullptr);
+  read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(chain_length(0), kPoolLines - 3);  // the others each keep one line
-  readAddendum(kReadReport, -1, nullptr);
+  read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(chain_length(0), kPoolLines - 3);
-  EXPECT_EQ(countFreeLines(), 0);
+  EXPECT_EQ(count_free_lines(), 0);
 }
 
 // ---- Fault loop over both writers ----
@@ -374,15 +375,15 @@ TEST_F(Addendum, FaultLoopLeavesTheOldOrTheNewFile) {
     std::string file;
     bool (*write)();
   };
-  auto write_addendum = []() { return writeAddendum(); };
+  auto write_addendum_file = []() { return write_addendum(); };
   auto write_block = []() {
     g_aed = AddendumEditor{};
     g_aed.section = 0;
-    g_aed.block_state = 2;
+    g_aed.block_state = form::BlockState::shown;
     g_aed.marks = BlockMarks{nth(0, 0), 0, last_line(0), 200};
     return write_block_file(g_aed, "C:\\DATA\\BLOCK.RND");
   };
-  const Writer writers[] = {{"addendum", "DATA/SMITH.RNA", +write_addendum},
+  const Writer writers[] = {{"addendum", "DATA/SMITH.RNA", +write_addendum_file},
                             {"block", "DATA/BLOCK.RND", +write_block}};
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.what);
@@ -448,10 +449,10 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    allocPool();
+    alloc_pool();
     fill(0, start);
     AddendumEditor ed = editor_at(0, nth(0, c.cur_line), c.cur_col);
-    ed.block_state = 2;
+    ed.block_state = form::BlockState::shown;
     ed.marks = BlockMarks{nth(0, c.b_line), c.b_col, nth(0, c.e_line), c.e_col};
     if (c.op == 2) delete_block(ed);
     else copy_block(ed, c.op == 1);
@@ -463,7 +464,7 @@ TEST_F(Addendum, BlockCopyMoveAndDelete) {
 TEST_F(Addendum, BlockDeleteWithTheCursorInsideGoesToTheBlockStart) {
   fill(0, {"alpha beta<", "gamma delta<"});
   AddendumEditor ed = editor_at(0, nth(0, 1), 2);
-  ed.block_state = 2;
+  ed.block_state = form::BlockState::shown;
   ed.marks = BlockMarks{nth(0, 0), 3, nth(0, 1), 4};
   delete_block(ed);
   EXPECT_EQ(ed.cur, nth(0, 0));
@@ -479,17 +480,17 @@ TEST_F(Addendum, PoolExhaustionChangesNothing) {
   };
   fill(1, {"Text of the other report<"});
   for (int s : {0, 2, 3}) fill(s, {""});
-  ASSERT_TRUE(writeAddendum());
+  ASSERT_TRUE(write_addendum());
   std::rename(host("DATA/SMITH.RNA").c_str(), host("DATA/OTHER.RNA").c_str());
   const Case cases[] = {{"copy of two lines with one free", 2, 0},
                         {"read of a block with one free", 1, 1},
                         {"extract with no line for the split", 0, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    allocPool();
+    alloc_pool();
     fill(0, {"one two three<", "four five six<", "seven<"});
     AddendumEditor ed = editor_at(0, nth(0, 2), 3);
-    ed.block_state = 2;
+    ed.block_state = form::BlockState::shown;
     ed.marks = BlockMarks{nth(0, 0), 0, nth(0, 1), 12};
     if (c.op == 1) {
       ASSERT_TRUE(write_block_file(ed, "C:\\DATA\\TWO.RND"));
@@ -507,7 +508,7 @@ TEST_F(Addendum, PoolExhaustionChangesNothing) {
     }
     EXPECT_EQ(texts(0), before);
     EXPECT_EQ(g_pool.free_count, free_before);
-    for (int n : held) freeLine(n);
+    for (int n : held) free_line(n);
   }
 }
 
@@ -515,7 +516,7 @@ TEST_F(Addendum, BlockFileRoundTripReflowsTo77) {
   const std::string long_para = std::string(50, 'a') + " " + std::string(40, 'b') + " tail";
   fill(0, {"#L.....R", "short line", "continues<", "second paragraph<"});
   AddendumEditor ed = editor_at(0, nth(0, 1), 0);
-  ed.block_state = 2;
+  ed.block_state = form::BlockState::shown;
   ed.marks = BlockMarks{nth(0, 0), 0, nth(0, 3), 99};
   ASSERT_TRUE(write_block_file(ed, "C:\\DATA\\RT.RND"));
   std::string b = testsupport::read_file(host("DATA/RT.RND"));
@@ -581,7 +582,7 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    allocPool();
+    alloc_pool();
     fill(1, {"first line<", "last<"});
     int line = nth(1, c.line), col = c.col;
     EXPECT_EQ(extract_addendum_from("C:\\DATA\\OTHER.RNA", c.mode, 1, line, col), 1);
@@ -589,10 +590,10 @@ TEST_F(Addendum, ExtractInsertAppendReplace) {
     EXPECT_EQ(line, nth(1, c.current));
     EXPECT_EQ(col, 0);
     EXPECT_EQ(g_pool.head[kHiddenSection], -1);
-    EXPECT_EQ(countFreeLines(), kPoolLines - static_cast<int>(c.out.size()));
+    EXPECT_EQ(count_free_lines(), kPoolLines - static_cast<int>(c.out.size()));
   }
   // An empty section elsewhere appends nothing.
-  allocPool();
+  alloc_pool();
   fill(0, {"mine<"});
   int line = nth(0, 0), col = 0;
   EXPECT_EQ(extract_addendum_from("C:\\DATA\\OTHER.RNA", ExtractMode::append, 0, line, col), 0);

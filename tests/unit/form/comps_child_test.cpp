@@ -30,7 +30,7 @@ class CompsChildTest : public ::testing::Test {
     form::g_ed.report_name = "SMITH.RNT";
     form::g_ed.report_path = "C:\\SMITH.RNT";
     init_new_report();
-    ASSERT_EQ(save_report(form::g_ed.report_path, ResumePosition{}, ""), 0);
+    ASSERT_TRUE(save_report(form::g_ed.report_path, ResumePosition{}, "").ok);
     clear_keys();
   }
   void write_database(const std::string& body) {

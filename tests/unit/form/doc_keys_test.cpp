@@ -56,7 +56,7 @@ class DocKeys : public ::testing::Test {
     x1007::clear_keys();
   }
   void library(const std::string& id, const std::vector<Document>& docs) {
-    for (const Document& d : docs) ASSERT_GE(form::writeDocument(form::library_path(id), d, 0), 0);
+    for (const Document& d : docs) ASSERT_GE(form::write_document(form::library_path(id), d, 0), 0);
     form::release_library_claims();
   }
   struct Edit {
@@ -71,12 +71,12 @@ class DocKeys : public ::testing::Test {
     form::g_line.ruler = false;
     x1007::copy_text(form::g_line.field_id, sizeof form::g_line.field_id, "A-1-1");
     form::build_line_layout(5, 10, width);
-    form::loadFieldText(text.c_str());
+    form::load_field_text(text.c_str());
     x1007::clear_keys();
     for (size_t i = keys.size(); i > 0; --i) x1007::push_key(keys[i - 1]);
     int bells = plat::presenter_bell_count();
     Edit e;
-    e.text = form::editText(start, false);
+    e.text = form::edit_text(start, false);
     e.key = x1007::read_key();
     e.bells = plat::presenter_bell_count() - bells;
     return e;
@@ -122,13 +122,13 @@ TEST_F(DocKeys, TheCommandsCharactersShowInTheText) {
   form::set_insert_mode(true);
   x1007::copy_text(form::g_line.field_id, sizeof form::g_line.field_id, "A-1-1");
   form::build_line_layout(5, 10, 20);
-  form::loadFieldText("ab");
+  form::load_field_text("ab");
   form::g_line.cursor = 2;
   int k = F6;
   EXPECT_EQ(form::document_field_key(k), form::HookAct::stay);
   k = '1';
   form::document_field_key(k);
-  form::paintField();
+  form::paint_field();
   EXPECT_EQ(row_text(5, 10, 5), "ab~1_");
   EXPECT_EQ(row_text(24, 50, 22), "No documents available");
   k = Esc;
@@ -141,17 +141,17 @@ TEST_F(DocKeys, Scraps) {
   // Alt-F6, three Right, Alt-F6, Enter: the four marked characters.
   Edit e = edit("abcdefgh", 20, {AltF6, Right, Right, Right, AltF6, Enter, Enter}, 2);
   EXPECT_EQ(e.text, "abcdefgh");
-  EXPECT_EQ(form::readDocument(form::scrap_library_path(), 1), Document{"cdef"});
+  EXPECT_EQ(form::read_document(form::scrap_library_path(), 1), Document{"cdef"});
   EXPECT_EQ(row_text(24, 50, 22), "<Scrap saved as 1>    ");
 
   // A number typed after the second mark replaces that scrap.
   edit("xyz", 20, {AltF6, Right, AltF6, '1', Enter, Enter});
-  EXPECT_EQ(form::readDocument(form::scrap_library_path(), 1), Document{"xy"});
-  EXPECT_EQ(form::documentCount(form::scrap_library_path()), 1);
+  EXPECT_EQ(form::read_document(form::scrap_library_path(), 1), Document{"xy"});
+  EXPECT_EQ(form::document_count(form::scrap_library_path()), 1);
 
   // Shift-F6 Shift-F6, a cursor key: marking starts at the cursor.
   edit("hello world", 20, {ShiftF6, ShiftF6, Right, Right, AltF6, Enter, Enter}, 6);
-  EXPECT_EQ(form::readDocument(form::scrap_library_path(), 2), Document{"wor"});
+  EXPECT_EQ(form::read_document(form::scrap_library_path(), 2), Document{"wor"});
 
   // Shift-F6 1 Enter inserts scrap 1 at the cursor; a scrap that does not
   // fit the field is refused with the bell.
@@ -174,7 +174,7 @@ TEST_F(DocKeys, Scraps) {
   }
 
   // A deleted scrap beeps; a full field cannot take the pending mark.
-  form::writeDocument(form::scrap_library_path(), Document{"", "", "", ""}, 2);
+  form::write_document(form::scrap_library_path(), Document{"", "", "", ""}, 2);
   form::release_library_claims();
   Edit d = edit("ab", 20, {ShiftF6, '2', Enter, Enter});
   EXPECT_EQ(d.text, "ab");
@@ -215,7 +215,7 @@ TEST_F(DocKeys, FieldGroupsRecallAndSave) {
   x1007::copy_text(x1007::field_text(table, 3), 10, "Street");
   form::g_doc_request = form::DocRequest{true, true, 0, 0};
   form::document_transfer_key(table, 1);
-  EXPECT_EQ(form::readDocument(form::library_path("H-1-2"), 3),
+  EXPECT_EQ(form::read_document(form::library_path("H-1-2"), 3),
             (Document{"Only", "Two", "Street", "", "", ""}));
   EXPECT_EQ(form::library_claims_held(), 0);
 
@@ -307,7 +307,7 @@ TEST(DocInsert, FillLines) {
 
 TEST_F(DocKeys, DocumentsTextForTheAddendum) {
   library("E-1-1", {{"one"}, {"two"}, {"three"}, {"four"}, {"five"}});
-  form::writeDocument(form::library_path("E-1-1"), Document{"", "", "", ""}, 3);
+  form::write_document(form::library_path("E-1-1"), Document{"", "", "", ""}, 3);
   EXPECT_EQ(form::documents_text(form::library_path("E-1-1"), {2, 5}), "two five");
   EXPECT_EQ(form::documents_text(form::library_path("E-1-1"), {3, 1, 9}), "one");
 

@@ -122,9 +122,9 @@ TEST_F(DocLibrary, FileOperations) {
     ::unlink(host.c_str());
     if (!c.before.empty()) testsupport::write_file(host, library_of(c.before));
     long long size_before = c.before.empty() ? 0 : static_cast<long long>(file().size());
-    EXPECT_EQ(form::writeDocument(lib, c.write, c.number), c.result);
+    EXPECT_EQ(form::write_document(lib, c.write, c.number), c.result);
     EXPECT_EQ(docs(), c.after);
-    EXPECT_EQ(form::documentCount(lib), static_cast<int>(c.after.size()));
+    EXPECT_EQ(form::document_count(lib), static_cast<int>(c.after.size()));
     EXPECT_EQ(file(), library_of(c.after));
     if (c.number >= 1 && c.number <= static_cast<int>(c.before.size())) {
       // A replace changes the size by exactly the difference of the documents.
@@ -133,8 +133,8 @@ TEST_F(DocLibrary, FileOperations) {
       EXPECT_EQ(static_cast<long long>(file().size()), size_before + diff);
     }
     for (size_t i = 0; i < c.after.size(); ++i)
-      EXPECT_EQ(form::readDocument(lib, int(i) + 1), c.after[i]);
-    EXPECT_FALSE(form::readDocument(lib, int(c.after.size()) + 1).has_value());
+      EXPECT_EQ(form::read_document(lib, int(i) + 1), c.after[i]);
+    EXPECT_FALSE(form::read_document(lib, int(c.after.size()) + 1).has_value());
     EXPECT_EQ(folder(), std::vector<std::string>{"E-1-1.RND"});
   }
 }
@@ -164,17 +164,17 @@ TEST_F(DocLibrary, FullAndBadLibrariesAreNeverWritten) {
     testsupport::write_file(host, c.bytes);
     x1007::clear_keys();
     x1007::push_key('\r');
-    EXPECT_EQ(form::writeDocument(lib, Document{"new"}, c.number), -1);
+    EXPECT_EQ(form::write_document(lib, Document{"new"}, c.number), -1);
     EXPECT_EQ(x1007::key_stack_depth(), c.notice ? 0 : 1);
     EXPECT_EQ(file(), c.bytes);
   }
   // The full library still reads; a bad one reads as none.
   testsupport::write_file(host, full);
-  EXPECT_EQ(form::readDocument(lib, 512), Document{"d511"});
-  EXPECT_EQ(form::documentCount(lib), 512);
+  EXPECT_EQ(form::read_document(lib, 512), Document{"d511"});
+  EXPECT_EQ(form::document_count(lib), 512);
   testsupport::write_file(host, header(form::kLibraryVersion, 600) + doc_bytes(Document{"x"}));
-  EXPECT_FALSE(form::readDocument(lib, 1).has_value());
-  EXPECT_EQ(form::documentCount(lib), 0);
+  EXPECT_FALSE(form::read_document(lib, 1).has_value());
+  EXPECT_EQ(form::document_count(lib), 0);
 }
 
 TEST_F(DocLibrary, DamagedFilesRead) {
@@ -199,7 +199,7 @@ TEST_F(DocLibrary, DamagedFilesRead) {
     SCOPED_TRACE(c.what);
     ::unlink(host.c_str());
     if (!c.bytes.empty()) testsupport::write_file(host, c.bytes);
-    EXPECT_EQ(form::readDocument(lib, c.number), c.expected);
+    EXPECT_EQ(form::read_document(lib, c.number), c.expected);
   }
   EXPECT_TRUE(form::is_deleted(Document{}));
   EXPECT_TRUE(form::is_deleted(Document{"", ""}));
@@ -251,7 +251,7 @@ TEST_F(DocLibrary, AFailedWriteIsANoticeThatSaysWhy) {
     c.plant(host);
     std::string where = form::library_path("E-1-1");
     x1007::call_before_next_wait(keep_notice);
-    EXPECT_EQ(form::writeDocument(where, Document{"text"}, 0), -2);
+    EXPECT_EQ(form::write_document(where, Document{"text"}, 0), -2);
     plat::host_ops() = plat::default_host_ops();
     EXPECT_EQ(g_notice, c.notice);
     EXPECT_EQ(testsupport::read_file(outside + "/victim"), "victim");
@@ -318,9 +318,9 @@ TEST_F(DocLibrary, FaultLoopLeavesTheOldOrTheNewLibrary) {
     std::vector<Document> expected;
     bool index_result = false;  // run returns the index written, else an error number
   } writers[] = {
-      {"append", [](const std::string& l) { return form::writeDocument(l, Document{"new"}, 0); },
+      {"append", [](const std::string& l) { return form::write_document(l, Document{"new"}, 0); },
        {{"beta"}, {"", "", "", ""}, {"Alpha"}, {"alpha2"}, {"new"}}, true},
-      {"replace", [](const std::string& l) { return form::writeDocument(l, Document{"longer text"}, 1); },
+      {"replace", [](const std::string& l) { return form::write_document(l, Document{"longer text"}, 1); },
        {{"longer text"}, {"", "", "", ""}, {"Alpha"}, {"alpha2"}}, true},
       {"renumber", [](const std::string& l) { return form::rebuild_library(l, false, nullptr).error; },
        {{"beta"}, {"Alpha"}, {"alpha2"}}},
@@ -373,7 +373,7 @@ TEST_F(DocLibrary, ALibraryHeldByAnotherProgramIsInUse) {
   ASSERT_EQ(::read(from_child[0], &r, 1), 1);
   EXPECT_EQ(r, 'y');
   EXPECT_EQ(form::library_state(lib), form::LibraryState::in_use);
-  EXPECT_EQ(form::writeDocument(lib, Document{"two"}, 0), -1);
+  EXPECT_EQ(form::write_document(lib, Document{"two"}, 0), -1);
   EXPECT_EQ(form::rewrite_library(lib, {{"x"}}), -1);
   EXPECT_EQ(docs(), (std::vector<Document>{{"one"}}));
   ASSERT_EQ(::write(to_child[1], "g", 1), 1);
@@ -385,7 +385,7 @@ TEST_F(DocLibrary, ALibraryHeldByAnotherProgramIsInUse) {
   // and given up on release.
   EXPECT_EQ(form::library_state(lib), form::LibraryState::available);
   EXPECT_EQ(form::library_state(lib), form::LibraryState::available);
-  EXPECT_EQ(form::writeDocument(lib, Document{"two"}, 0), 1);
+  EXPECT_EQ(form::write_document(lib, Document{"two"}, 0), 1);
   EXPECT_EQ(form::library_claims_held(), 1);
   form::release_library_claims();
   EXPECT_EQ(form::library_claims_held(), 0);

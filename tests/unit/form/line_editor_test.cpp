@@ -49,10 +49,10 @@ Edit edit_line(const std::string& text, int width, const std::vector<int>& keys,
   form::g_line.addendum_mode = false;
   form::g_line.ruler = false;
   form::build_line_layout(5, 10, width);
-  form::loadFieldText(text.c_str());
+  form::load_field_text(text.c_str());
   queue_keys(keys);
   Edit e;
-  e.text = form::editText(start, false);
+  e.text = form::edit_text(start, false);
   e.ending_key = x1007::read_key();
   return e;
 }
@@ -144,9 +144,9 @@ TEST_F(LineEditor, DateInsertion) {
   // An addendum line with five free columns takes the first five.
   form::build_line_layout(5, 0, 80);
   form::g_line.addendum_mode = true;
-  form::loadFieldText(std::string(73, 'a').c_str());
+  form::load_field_text(std::string(73, 'a').c_str());
   queue_keys({End, AltT});
-  std::string line = form::editText(0, false);
+  std::string line = form::edit_text(0, false);
   EXPECT_EQ(line, std::string(73, 'a') + "12/22");
   EXPECT_TRUE(form::g_line.reached_line_end);
   form::g_line.addendum_mode = false;
@@ -205,11 +205,11 @@ TEST_F(LineEditor, DeletingABlankNeverPushesTextOutOfTheField) {
   form::set_insert_mode(false);
   form::g_line.addendum_mode = false;
   form::g_line.ruler = false;
-  form::buildFieldLayout(area, true);
+  form::build_field_layout(area, true);
   ASSERT_EQ(form::g_line.layout.count, 2);
-  form::loadFieldText("T 1@,T@, 1/ 4/27/");
+  form::load_field_text("T 1@,T@, 1/ 4/27/");
   queue_keys({Del, Enter});
-  std::string text = form::editText(8, false);
+  std::string text = form::edit_text(8, false);
   x1007::read_key();
   EXPECT_EQ(text, "T 1@,T@,1/ 4/27/");
   EXPECT_TRUE(
@@ -219,7 +219,7 @@ TEST_F(LineEditor, DeletingABlankNeverPushesTextOutOfTheField) {
   EXPECT_EQ(row_text(6, 10, 9), "/ 4/27/__");
 
   // While the rest has room, the row still breaks before the word.
-  form::loadFieldText("T 1@,T@,1/");
+  form::load_field_text("T 1@,T@,1/");
   EXPECT_EQ(row_text(5, 10, 9), "T        ");
   EXPECT_EQ(row_text(6, 10, 9), "1@,T@,1/_");
 }
@@ -248,10 +248,10 @@ TEST_F(LineEditor, UpAndDownMoveBetweenRowsOfAField) {
   // Up comes back; Up on the first row ends the editing.
   x1007::TextArea area{20, 5, 10, 20, 10, 6, 10, 0, 0};
   form::set_insert_mode(true);
-  form::buildFieldLayout(area, false);
-  form::loadFieldText("first row second");
+  form::build_field_layout(area, false);
+  form::load_field_text("first row second");
   queue_keys({Right, Right, Down, 'X', Up, 'Y', Down, Down});
-  std::string text = form::editText(0, false);
+  std::string text = form::edit_text(0, false);
   EXPECT_EQ(text, "firYst row seXcond");
   EXPECT_EQ(x1007::read_key(), Down);  // no row below: returned
 }
@@ -262,9 +262,9 @@ TEST_F(LineEditor, EditLineLimits) {
   // A text of 998 characters takes a typed character by dropping its last.
   std::string full(997, 'a');
   full += 'z';
-  form::loadFieldText(full.c_str());
+  form::load_field_text(full.c_str());
   queue_keys({'b', Enter});
-  std::string text = form::editText(0, false);
+  std::string text = form::edit_text(0, false);
   ASSERT_EQ(text.size(), 998u);
   EXPECT_EQ(text[0], 'b');
   EXPECT_EQ(text.back(), 'a');
@@ -272,9 +272,9 @@ TEST_F(LineEditor, EditLineLimits) {
 
   // At position 998 an insertion only beeps.
   int before = plat::presenter_bell_count();
-  form::loadFieldText(full.c_str());
+  form::load_field_text(full.c_str());
   queue_keys({End, 'q', Enter});
-  text = form::editText(0, false);
+  text = form::edit_text(0, false);
   EXPECT_EQ(text.size(), 998u);
   EXPECT_EQ(text.back(), 'z');
   EXPECT_EQ(plat::presenter_bell_count() - before, 1);
@@ -285,9 +285,9 @@ TEST_F(LineEditor, RulerLineTakesOnlyStopLetters) {
   form::build_line_layout(5, 0, 80);
   form::g_line.addendum_mode = true;
   form::g_line.ruler = true;
-  form::loadFieldText("\xF9\xF9\xF9\xF9");
+  form::load_field_text("\xF9\xF9\xF9\xF9");
   queue_keys({'x', 'r', 'd', Backspace, Tab});
-  std::string text = form::editText(0, false);
+  std::string text = form::edit_text(0, false);
   EXPECT_EQ(text, "R\xF9\xF9\xF9");
   EXPECT_EQ(x1007::read_key(), Tab);
   form::g_line.addendum_mode = false;
@@ -298,12 +298,12 @@ TEST_F(LineEditor, AlignedTypingGrowsLeftFromTheStop) {
   form::build_line_layout(5, 0, 80);
   form::g_line.addendum_mode = true;
   form::set_insert_mode(true);
-  form::loadFieldText("Rent:          ");
+  form::load_field_text("Rent:          ");
   queue_keys({'1', '2', '3', Backspace, '.', '5', Enter});
   form::g_line.cursor = 12;
   // The addendum Tab starts aligned typing with the cursor on the stop.
   form::start_aligned_typing(true);
-  std::string text = form::editText(12, false);
+  std::string text = form::edit_text(12, false);
   // The point lands at the stop; the digits before it grew leftwards.
   EXPECT_EQ(text, "Rent:     12.5   ");
   EXPECT_EQ(form::g_line.align_count, -1);
@@ -331,14 +331,14 @@ using LineEditorDeath = LineEditor;
 TEST_F(LineEditorDeath, OverlongTextAndLayoutAreFatal) {
   std::string overlong(1000, 'a');
   // The exit routine waits for Enter before it ends.
-  EXPECT_EXIT((x1007::push_key(Enter), form::loadFieldText(overlong.c_str())),
+  EXPECT_EXIT((x1007::push_key(Enter), form::load_field_text(overlong.c_str())),
               ::testing::ExitedWithCode(1), "INIT_TEXT: String too long");
   // Twelve lines of 10 need a twelfth pair.
   x1007::TextArea area{120, 2, 10, 10, 10, 3, 10, 10, 10};
-  EXPECT_EXIT((x1007::push_key(Enter), form::buildFieldLayout(area, false)),
+  EXPECT_EXIT((x1007::push_key(Enter), form::build_field_layout(area, false)),
               ::testing::ExitedWithCode(1), "SCREEN_CONVERT: Text field too large");
   x1007::TextArea eleven{110, 2, 10, 10, 10, 3, 10, 10, 10};
-  form::buildFieldLayout(eleven, false);
+  form::build_field_layout(eleven, false);
   EXPECT_EQ(form::g_line.layout.count, 11);
 }
 

@@ -99,11 +99,11 @@ TEST_F(Spelling, WithoutADictionaryTheKeySaysSo) {
   form::set_insert_mode(true);
   form::g_line.addendum_mode = false;
   form::build_line_layout(5, 10, 40);
-  form::loadFieldText("the hosue");
+  form::load_field_text("the hosue");
   x1007::clear_keys();
   for (int k : {Enter, int('x'), int('L'), ctrl('Q')}) x1007::push_key(k);
   // The notice takes the x; the text stays as it was.
-  std::string text = form::editText(0, false);
+  std::string text = form::edit_text(0, false);
   EXPECT_EQ(text, "the hosue");
 }
 
@@ -127,14 +127,14 @@ TEST_F(Spelling, EachUnknownWordIsAnsweredInTurn) {
     form::g_line.addendum_mode = false;
     form::g_line.prompt = false;
     form::build_line_layout(5, 10, 40);
-    form::loadFieldText("the hosue is in a quiet strete");
+    form::load_field_text("the hosue is in a quiet strete");
     std::vector<int> keys = {ctrl('Q'), 'L'};
     keys.insert(keys.end(), c.answers.begin(), c.answers.end());
     if (c.answers.back() != Esc) keys.push_back('x');  // the "Spelling checked" notice
     keys.push_back(Enter);
     x1007::clear_keys();
     for (size_t i = keys.size(); i > 0; --i) x1007::push_key(keys[i - 1]);
-    std::string text = form::editText(0, false);
+    std::string text = form::edit_text(0, false);
     EXPECT_EQ(text, c.kept);
     EXPECT_EQ(x1007::read_key(), Enter);
   }
@@ -161,13 +161,13 @@ TEST_F(Spelling, TypingGoesOnWhereItStoodAfterAReplacement) {
     form::g_line.addendum_mode = false;
     form::g_line.prompt = false;
     form::build_line_layout(5, 10, 40);
-    form::loadFieldText("a wel kept house");
+    form::load_field_text("a wel kept house");
     std::vector<int> keys = c.before;
     // "wel" takes "well"; a key for the "Spelling checked" notice; then typing.
     for (int k : {ctrl('Q'), int('L'), int('1'), int('x'), int('!'), Enter}) keys.push_back(k);
     x1007::clear_keys();
     for (size_t i = keys.size(); i > 0; --i) x1007::push_key(keys[i - 1]);
-    EXPECT_EQ(std::string(form::editText(0, false)), c.kept);
+    EXPECT_EQ(std::string(form::edit_text(0, false)), c.kept);
   }
 }
 

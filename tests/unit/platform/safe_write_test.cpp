@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -362,6 +364,34 @@ TEST(SafeWrite, TheFolderSweepSettlesEveryTargetsLeftovers) {
   EXPECT_EQ(testsupport::read_file(c.host("A-1-1.RND")), "only copy");
   EXPECT_EQ(testsupport::read_file(c.host("SMITH.RNA")), "addendum");
   ::close(held);
+}
+
+// Two strays and no report: the newer one with something in it is the work
+// kept, whichever the folder lists first; the other goes.
+TEST(SafeWrite, OfTwoStraysTheNewerWithTextIsKept) {
+  const struct {
+    const char* older;  // names and texts, the older written an hour earlier
+    const char* older_text;
+    const char* newer;
+    const char* newer_text;
+    const char* kept;
+  } cases[] = {
+      {"NEW.RNT.~99999901-1", "older", "NEW.RNT.~99999902-2", "newer", "newer"},
+      {"NEW.RNT.~99999902-2", "older", "NEW.RNT.~99999901-1", "newer", "newer"},
+      {"NEW.RNT.~99999901-1", "older", "NEW.RNT.~99999902-2", "",
+       "older"},  // an empty stray holds no work
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.newer) + " newer, holding '" + k.newer_text + "'");
+    DriveC c("safe-two-strays");
+    testsupport::write_file(c.host(k.older), k.older_text);
+    testsupport::write_file(c.host(k.newer), k.newer_text);
+    const auto now = std::filesystem::last_write_time(c.host(k.newer));
+    std::filesystem::last_write_time(c.host(k.older), now - std::chrono::hours(1));
+    EXPECT_EQ(plat::settle_stray_temporaries("C:\\NEW.RNT", "C:\\NEW.RNK"), 2);
+    EXPECT_EQ(c.names(), std::vector<std::string>{"NEW.RNK"});
+    EXPECT_EQ(testsupport::read_file(c.host("NEW.RNK")), k.kept);
+  }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void set(int table, int field, const std::string& value) {
 }
 
 bool number_field(int table, int field) {
-  int k = x1007::field_def(table - 1, field).kind_byte & 0x0F;
+  int k = x1007::field_kind(table - 1, field);
   return k == x1007::kind::number || k == x1007::kind::computed || k == x1007::kind::adjust ||
          k == x1007::kind::rtext;
 }

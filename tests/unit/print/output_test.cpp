@@ -40,9 +40,9 @@ class Output : public ::testing::Test {
     c[1] = "C<end>";
     c[5] = "C\r\n";
     c[6] = "C<stopped>";
-    print::st = print::PrintState{};
-    print::st.queue_f = 'F';
-    print::st.printer = 1;
+    print::g_print_state = print::PrintState{};
+    print::g_print_state.queuing = {false, false};
+    print::g_print_state.printer = 1;
     print::g_output.d_device.clear();
     print::g_output.stop = false;
     print::g_message_hook = catch_message;
@@ -107,11 +107,11 @@ TEST_F(Output, DCommandLeavesThePrinterAndComesBack) {
   print::prtopen();
   print::start_output();
   print::prtstr("page 1 ");
-  print::st.block = 2;
-  print::st.command = 5;
+  print::g_print_state.block = 2;
+  print::g_print_state.command = 5;
   print::change_output_device("C:\\LABELS.TXT");
-  EXPECT_EQ(print::st.dev_block, 2);
-  EXPECT_EQ(print::st.dev_command, 5);
+  EXPECT_EQ(print::g_print_state.dev_block, 2);
+  EXPECT_EQ(print::g_print_state.dev_command, 5);
   print::prtstr("label");
   print::change_output_device("C:\\MORE.TXT");  // from file to file: no printer command
   print::prtstr("more");
@@ -134,7 +134,7 @@ TEST_F(Output, PortDeviceGoesThroughACommand) {
 }
 
 TEST_F(Output, QueuingOnOpensAndWritesNothing) {
-  print::st.queue_f = 'n';  // queuing on, locked
+  print::g_print_state.queuing = {true, true};  // queuing on, locked
   print::prtopen();
   EXPECT_FALSE(print::output_is_open());
   print::start_output();
@@ -145,12 +145,12 @@ TEST_F(Output, QueuingOnOpensAndWritesNothing) {
 }
 
 TEST_F(Output, StartOfOutputIsLeftOutWhenAJobResumes) {
-  print::st.resume = true;
-  print::st.stateline = "J~A1";
+  print::g_print_state.resume = true;
+  print::g_print_state.stateline = "J~A1";
   print::prtopen();
   print::start_output();
   print::prtclose();
-  print::st.stateline = "Q~A1";  // a queued job starts its output as new
+  print::g_print_state.stateline = "Q~A1";  // a queued job starts its output as new
   print::prtopen();
   print::start_output();
   print::prtclose();
@@ -200,11 +200,11 @@ TEST_F(Output, StopKeyAsksAndNoGoesOn) {
   EXPECT_EQ(x1007::key_stack_depth(), 2);
   EXPECT_FALSE(print::g_output.stop);
   print::prtstr("more");
-  print::st.resume = true;
+  print::g_print_state.resume = true;
   EXPECT_TRUE(print::stop_test());
   EXPECT_TRUE(print::g_output.stop);
-  EXPECT_FALSE(print::st.resume);   // the replay of a state line is cancelled
-  EXPECT_TRUE(print::stop_test());  // and stays stopped
+  EXPECT_FALSE(print::g_print_state.resume);  // the replay of a state line is cancelled
+  EXPECT_TRUE(print::stop_test());            // and stays stopped
   EXPECT_EQ(x1007::key_stack_depth(), 2);
   print::prtclose();
   EXPECT_EQ(testsupport::read_file(host("prn.txt")), "more<stopped>");

@@ -60,7 +60,7 @@ class Printing : public ::testing::Test {
     testsupport::write_file(dir + "/morv.pcd", kTwoPrinters);
     devices = "PRN=" + dir + "/prn.txt;LPT1=" + dir + "/lpt1.txt";
     ::setenv("X1007_DEVICES", devices.c_str(), 1);
-    print::st = print::PrintState{};
+    print::g_print_state = print::PrintState{};
     print::g_output.d_device.clear();
     print::g_output.stop = false;
     print::g_message_hook = catch_message;
@@ -97,13 +97,14 @@ TEST_F(Printing, ConfigurationBecomesThePrintState) {
   EXPECT_EQ(print::g_pcd.count, 2);
   EXPECT_EQ(print::g_pcd.kind_names, 4);
   EXPECT_EQ(print::g_pcd.feed_names, 2);
-  EXPECT_EQ(print::st.stage_f, 'd');  // locked to draft
-  EXPECT_EQ(print::st.copies_default, '3');
-  EXPECT_EQ(print::st.copies_f, 'N');
-  EXPECT_EQ(print::st.queue_f, 'F');  // queuing off
-  EXPECT_EQ(print::st.order_f, 'A');
-  EXPECT_EQ(print::st.spawn_f, 'F');  // W and Z go by way of the launcher
-  EXPECT_EQ(print::st.printer, 1);
+  EXPECT_EQ(print::stage_letter(print::g_print_state.stage), 'd');  // locked to draft
+  EXPECT_EQ(print::g_print_state.copies_default, '3');
+  EXPECT_FALSE(print::g_print_state.copies_locked);
+  EXPECT_EQ(print::switch_letter(print::g_print_state.queuing), 'F');  // queuing off
+  EXPECT_EQ(print::order_letter(print::g_print_state.order), 'A');
+  // W and Z go by way of the launcher
+  EXPECT_EQ(print::switch_letter(print::g_print_state.spawn), 'F');
+  EXPECT_EQ(print::g_print_state.printer, 1);
   EXPECT_EQ(print::g_pcd.loaded.name, "Line printer");
   EXPECT_EQ(print::check_character(), 42);
   EXPECT_EQ(print::printer_left_margin(), 2);
@@ -118,9 +119,9 @@ TEST_F(Printing, TheInstalledConfigurationReads) {
   testsupport::write_file(dir + "/morv.pcd", installed_config());
   print::read_configuration();
   EXPECT_EQ(print::g_pcd.count, 5);
-  EXPECT_EQ(print::st.stage_f, 'F');
-  EXPECT_EQ(print::st.queue_f, 'F');
-  EXPECT_EQ(print::st.spawn_f, 'F');
+  EXPECT_EQ(print::stage_letter(print::g_print_state.stage), 'F');
+  EXPECT_EQ(print::switch_letter(print::g_print_state.queuing), 'F');
+  EXPECT_EQ(print::switch_letter(print::g_print_state.spawn), 'F');
   EXPECT_EQ(print::g_pcd.loaded.device, "C:\\DATA\\PRINTOUT.TXT");
   for (int d = 1; d <= 5; ++d) print::load_printer_definition(d);
   EXPECT_TRUE(g_messages.empty());
@@ -166,26 +167,26 @@ void count_shown() { ++g_shown; }
 
 TEST_F(Printing, PrinterFollowsThePaperOfTheBlock) {
   print::read_configuration();
-  print::st.stage_f = 'F';
+  print::g_print_state.stage = {print::Stage::final, false};
   load_blocks();
   print::g_printer_shown = count_shown;
   g_shown = 0;
   print::prtopen();
   print::start_output();
   EXPECT_TRUE(print::config_ok(0));  // final wants paper 1: the page printer
-  EXPECT_EQ(print::st.printer, 2);
+  EXPECT_EQ(print::g_print_state.printer, 2);
   EXPECT_EQ(print::g_pcd.loaded.name, "Page printer");
   EXPECT_TRUE(print::output_is_open());
   EXPECT_FALSE(print::config_ok(0));  // already there
   EXPECT_FALSE(print::config_ok(1));  // nobody has paper 7: stays
-  EXPECT_EQ(print::st.printer, 2);
-  print::st.stage_f = 'd';  // draft wants paper 0
+  EXPECT_EQ(print::g_print_state.printer, 2);
+  print::g_print_state.stage = {print::Stage::draft, true};  // draft wants paper 0
   EXPECT_TRUE(print::config_ok(0));
-  EXPECT_EQ(print::st.printer, 1);
-  print::st.config_check = 'F';  // locked to this printer
-  print::st.stage_f = 'F';
+  EXPECT_EQ(print::g_print_state.printer, 1);
+  print::g_print_state.printer_matching = false;  // locked to this printer
+  print::g_print_state.stage = {print::Stage::final, false};
   EXPECT_FALSE(print::config_ok(0));
-  EXPECT_EQ(print::st.printer, 1);
+  EXPECT_EQ(print::g_print_state.printer, 1);
   print::end_output();
   print::prtclose();
   print::g_printer_shown = nullptr;
@@ -197,12 +198,14 @@ TEST_F(Printing, PrinterFollowsThePaperOfTheBlock) {
 
 TEST_F(Printing, PagePrinterForcesItsOrder) {
   print::read_configuration();
-  EXPECT_EQ(print::forced_order(), 0);  // the line printer forces nothing
-  print::st.printer = 2;
+  print::BlockOrder order = print::BlockOrder::normal;
+  EXPECT_FALSE(print::forced_order(order));  // the line printer forces nothing
+  print::g_print_state.printer = 2;
   print::load_printer_definition(2);
-  EXPECT_EQ(print::forced_order(), 'I');
-  print::st.resume = true;  // not while a state line is replayed
-  EXPECT_EQ(print::forced_order(), 0);
+  ASSERT_TRUE(print::forced_order(order));
+  EXPECT_EQ(order, print::BlockOrder::inverse);
+  print::g_print_state.resume = true;  // not while a state line is replayed
+  EXPECT_FALSE(print::forced_order(order));
 }
 
 TEST_F(Printing, LinePrinterSendsEveryRowOfTheTableWithMargins) {
@@ -227,7 +230,7 @@ TEST_F(Printing, LinePrinterSendsEveryRowOfTheTableWithMargins) {
 
 TEST_F(Printing, PagePrinterLeavesOutTrailingBlankLines) {
   print::read_configuration();
-  print::st.printer = 2;
+  print::g_print_state.printer = 2;
   print::load_printer_definition(2);
   std::strcpy(x1007::field_text(4, 0), "F-1");
   print::prtopen();
@@ -282,7 +285,7 @@ TEST_F(Printing, AlignmentMarksOfALinePrinter) {
 
 TEST_F(Printing, AlignmentOfAPagePrinterWithItsOwnPositioning) {
   print::read_configuration();
-  print::st.printer = 2;
+  print::g_print_state.printer = 2;
   print::load_printer_definition(2);
   use_keys("{Space}{Esc}");
   print::prtopen();

@@ -2,6 +2,8 @@
 // pitch that fits a letter sheet, the box characters' arms, the free name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/dosfs.h"
@@ -72,6 +74,42 @@ TEST(PdfOutput, BoxCharactersAndTheirArms) {
   }
 }
 
+// A segment that runs along one axis; two such touch when they cross or
+// meet (a small tolerance for the arithmetic).
+bool touch(const print::BoxLine& a, const print::BoxLine& b) {
+  constexpr double eps = 1e-9;
+  auto within = [](double v, double p, double q) {
+    return v >= std::min(p, q) - eps && v <= std::max(p, q) + eps;
+  };
+  const bool a_vertical = a.x1 == a.x2, b_vertical = b.x1 == b.x2;
+  if (a_vertical == b_vertical) return false;
+  const print::BoxLine& v = a_vertical ? a : b;
+  const print::BoxLine& h = a_vertical ? b : a;
+  return within(v.x1, h.x1, h.x2) && within(h.y1, v.y1, v.y2);
+}
+
+// The double corners close: each line of the one arm meets each line of
+// the other, so no gap is left at the bend.
+TEST(PdfOutput, DoubleCornersClose) {
+  for (unsigned char c : {0xC9, 0xBB, 0xC8, 0xBC}) {
+    SCOPED_TRACE(int(c));
+    const print::BoxArms arms = print::box_arms(c);
+    std::vector<print::BoxLine> lines = print::box_lines(arms, 100, 200, 7.2, 12);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const print::BoxLine& a : lines)
+      for (const print::BoxLine& b : lines)
+        if ((a.x1 == a.x2) != (b.x1 == b.x2)) {
+          EXPECT_TRUE(touch(a, b)) << a.x1 << "," << a.y1 << "-" << a.x2 << "," << a.y2 << " and "
+                                   << b.x1 << "," << b.y1 << "-" << b.x2 << "," << b.y2;
+        }
+    // Each arm reaches its edge of the cell.
+    for (const print::BoxLine& l : lines) {
+      const bool at_edge = l.x2 == 100 || l.x2 == 107.2 || l.y2 == 200 || l.y2 == 212;
+      EXPECT_TRUE(at_edge);
+    }
+  }
+}
+
 TEST(PdfOutput, AnExistingPdfIsKept) {
   std::string dir = testsupport::make_temp_dir("pdf-name");
   ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
@@ -86,6 +124,28 @@ TEST(PdfOutput, AnExistingPdfIsKept) {
   std::string pdf = testsupport::read_file(dir + "/SMITH-3.PDF");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+}
+
+// The accented letters of code page 437 are text a reader finds: the PDF's
+// text, taken out again, is the same letters.
+TEST(PdfOutput, AccentedLettersAreTextInThePdf) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed (scripts/deps.sh installs it)";
+  std::string dir = testsupport::make_temp_dir("pdf-accents");
+  ASSERT_TRUE(plat::drives_init(("C=" + dir).c_str(), dir.c_str()));
+  // "Café Müller, Señora Ångström: naïve à 5½" in code page 437.
+  const std::string job = "Caf\x82 M\x81ller, Se\xA4ora \x8Fngstr\x94m: na\x8Bve \x85 5\xAB\r\n\f";
+  std::string why;
+  ASSERT_TRUE(print::write_job_pdf("C:\\ACCENTS.PDF", job, "ACCENTS", why)) << why;
+  const std::string text_file = dir + "/accents.txt";
+  ASSERT_EQ(
+      std::system(("pdftotext -enc UTF-8 '" + dir + "/ACCENTS.PDF' '" + text_file + "'").c_str()),
+      0);
+  const std::string text = testsupport::read_file(text_file);
+  EXPECT_NE(
+      text.find("Caf\u00e9 M\u00fcller, Se\u00f1ora \u00c5ngstr\u00f6m: na\u00efve \u00e0 5\u00bd"),
+      std::string::npos)
+      << text;
 }
 
 }  // namespace

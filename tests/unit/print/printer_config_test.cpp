@@ -52,12 +52,12 @@ TEST(PrinterConfig, OptionLettersBecomeThePrintState) {
   print::PrinterConfig c;
   ASSERT_TRUE(
       print::parse_printer_config(config(kFive, "T L F\nT L 3\nT Q\nT l a\nT S\n"), "t", c).ok);
-  EXPECT_EQ(c.options.stage_f, 'f');  // locked to final
+  EXPECT_EQ(print::stage_letter(c.options.stage), 'f');  // locked to final
   EXPECT_EQ(c.options.copies_default, '3');
-  EXPECT_EQ(c.options.copies_f, 'L');
-  EXPECT_EQ(c.options.queue_f, 'N');  // queuing on
-  EXPECT_EQ(c.options.order_f, 'a');
-  EXPECT_EQ(c.options.spawn_f, 'N');  // started directly
+  EXPECT_TRUE(c.options.copies_locked);
+  EXPECT_EQ(print::switch_letter(c.options.queuing), 'N');  // queuing on
+  EXPECT_EQ(print::order_letter(c.options.order), 'a');
+  EXPECT_EQ(print::switch_letter(c.options.spawn), 'N');  // started directly
 }
 
 TEST(PrinterConfig, ThreeOfFivePrinters) {

@@ -27,15 +27,15 @@ TEST(Program, GroupOneKeysComeBeforeKeysPushedEarlier) {
 }
 
 TEST(Program, ReturnCommandForChaining) {
-  print::st.saved_text = "FORM1007.EXE SMITH";
+  print::g_print_state.saved_text = "FORM1007.EXE SMITH";
   print::g_report_name = "SMITH";
-  print::st.queue_name.clear();
+  print::g_print_state.queue_name.clear();
   EXPECT_EQ(print::chain_return_command("J~A1~x~4"), "k1007.exe SMITH J~A1~x~4 FORM1007.EXE SMITH");
-  print::st.queue_name = "JOBS.Q";
+  print::g_print_state.queue_name = "JOBS.Q";
   EXPECT_EQ(print::chain_return_command("J~A1~x~4"),
             "k1007.exe JOBS.Q J~A1~x~4 FORM1007.EXE SMITH");
-  print::st.queue_name.clear();
-  print::st.saved_text.clear();
+  print::g_print_state.queue_name.clear();
+  print::g_print_state.saved_text.clear();
 }
 
 TEST(Program, QueuePaths) {

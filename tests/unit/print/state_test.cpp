@@ -50,13 +50,13 @@ TEST(StateLine, RoundTrip) {
   s.job_copies = '3';
   s.reserved_a = 0x12;
   s.prtline = 200;
-  s.order_f = 'a';
-  s.infinite = 'N';
+  s.order = {print::BlockOrder::alternate, true};
+  s.infinite = true;
   s.copies_default = '4';
-  s.stage_f = 'd';
+  s.stage = {print::Stage::draft, true};
   s.printer = 3;
   s.first_page = false;
-  s.config_check = 'F';
+  s.printer_matching = false;
   s.block = 104;
   s.command = 33;
   s.dev_block = 7;
@@ -82,13 +82,13 @@ TEST(StateLine, RoundTrip) {
   ASSERT_EQ(print::restore_stateline(back, line), "");
   EXPECT_EQ(back.reserved_a, 0x12);
   EXPECT_EQ(back.prtline, 200);
-  EXPECT_EQ(back.order_f, 'a');
-  EXPECT_EQ(back.infinite, 'N');
+  EXPECT_EQ(print::order_letter(back.order), 'a');
+  EXPECT_TRUE(back.infinite);
   EXPECT_EQ(back.copies_default, '4');
-  EXPECT_EQ(back.stage_f, 'd');
+  EXPECT_EQ(print::stage_letter(back.stage), 'd');
   EXPECT_EQ(back.printer, 3);
   EXPECT_FALSE(back.first_page);
-  EXPECT_EQ(back.config_check, 'F');
+  EXPECT_FALSE(back.printer_matching);
   EXPECT_EQ(back.block, 104);
   EXPECT_EQ(back.command, 33);
   EXPECT_EQ(back.dev_block, 7);
@@ -145,6 +145,15 @@ TEST(StateLine, RestoreRefusesDamagedLines) {
        "get_stateline_data() bad <06TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
       {"page set 2", "F~A1~0101NF1F01TN0000FFFF~1~130~F000100~FF~21@@@@@@@@@@@@@@@@@@@@@@@@@@~4",
        "get_stateline_data() bad <21@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
+      // The option letters are only those the line is written with.
+      {"order X", "F~A1~0101XF1F01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4",
+       "get_stateline_data() bad <XF1F01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
+      {"infinite n", "F~A1~0101Nn1F01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4",
+       "get_stateline_data() bad <n1F01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
+      {"stage Q", "F~A1~0101NF1Q01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4",
+       "get_stateline_data() bad <Q01TN0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
+      {"matching T", "F~A1~0101NF1F01TT0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4",
+       "get_stateline_data() bad <T0000FFFF~1~130~F000100~FF~01@@@@@@@@@@@@@@@@@@@@@@@@@@~4>"},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,42 @@ TEST(XshellInstall, SettingsFileIsWrittenWholeOrNotAtAll) {
                               EXPECT_EQ(testsupport::read_file(cfg), expected);
                             }
                           });
+}
+
+// A folder that cannot be made stops the set-up with its name; a program
+// that cannot be linked in is a warning naming it. Neither is ever passed
+// over in silence.
+TEST(XshellInstall, FolderAndLinkFailuresAreSaid) {
+  const std::string base = testsupport::make_temp_dir("install-steps");
+  const std::string bin = testsupport::make_temp_dir("install-bin4");
+  int run = 0;
+  std::string root;
+  bool saw_folder = false, saw_link = false;
+  testsupport::fault_loop(
+      [&] { root = base + "/run" + std::to_string(++run) + "/inst"; },
+      [&] {
+        xshell::Installation inst;
+        std::vector<std::string> warnings;
+        std::string error;
+        bool ok = xshell::prepare_installation(root, bin, inst, warnings, error);
+        if (!ok) {
+          EXPECT_NE(error.find("cannot "), std::string::npos);
+          saw_folder |= error.find("cannot create ") == 0;
+          return false;
+        }
+        for (const char* name : {"form1007", "k1007", "doc_prnt"}) {
+          const bool linked = std::filesystem::is_symlink(root + "/PROG/" + std::string(name));
+          bool warned = false;
+          for (const std::string& w : warnings)
+            warned |= w == std::string("cannot link ") + name + " into " + root + "/PROG";
+          EXPECT_TRUE(linked != warned) << name;
+          saw_link |= warned;
+        }
+        return true;
+      },
+      [](bool, bool) {});
+  EXPECT_TRUE(saw_folder);
+  EXPECT_TRUE(saw_link);
 }
 
 // An installation's settings file from before a setting existed gets its
