@@ -190,13 +190,18 @@ struct PtyStep {
 };
 
 // The instructions form1007 executes on a pseudo-terminal from its start
-// through the steps to its end (a termination request: the report is saved
-// and the program ends); -1 when the run could not be counted.
+// through the steps, up to its answer to the last one: the counts are taken
+// there (callgrind_control), before the run is ended (a termination
+// request: the report is saved and the program ends), so that two runs
+// compared differ by their steps alone and not by what their different last
+// screens cost at the end. -1 when the run could not be counted.
 long long pty_instructions(const Install& inst, const std::string& program,
                            const std::vector<std::string>& args, const std::string& ready,
                            const std::vector<PtyStep>& steps, const std::string& scratch) {
   std::string out = scratch + "/callgrind-pty.out";
+  const std::string dump = out + ".1";  // the counts taken after the last step
   ::unlink(out.c_str());
+  ::unlink(dump.c_str());
   ::unlink((inst.root + "/DATA/SMITH.RNT").c_str());
   ::unlink((inst.root + "/DATA/SMITH.RNK").c_str());
   ::unlink((inst.root + "/DATA/SMITH.RNA").c_str());
@@ -218,14 +223,18 @@ long long pty_instructions(const Install& inst, const std::string& program,
       if (pty.output.size() == before) return -1;
     }
     pty.drain(200);
+    bool dumped = run({"callgrind_control", "-d", std::to_string(pty.pid)}, {}, scratch) == 0;
+    for (int i = 0; dumped && i < 300 && read_file(dump).find("\ntotals: ") == std::string::npos;
+         ++i)
+      ::usleep(10000);
     ::kill(pty.pid, SIGTERM);
-    if (pty.wait_exit(30000) < 0) return -1;
+    if (pty.wait_exit(30000) < 0 || !dumped) return -1;
   }
   if (const char* keep = std::getenv("X1007_FIGURES_KEEP")) {
     static int kept = 0;
-    write_file(std::string(keep) + "." + std::to_string(++kept), read_file(out));
+    write_file(std::string(keep) + "." + std::to_string(++kept), read_file(dump));
   }
-  std::istringstream in(read_file(out));
+  std::istringstream in(read_file(dump));
   std::string line;
   long long total = -1;
   while (std::getline(in, line)) {
