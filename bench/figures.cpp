@@ -344,23 +344,58 @@ size_t reference_bytes(const plat::Video& before, const plat::Video& after) {
   return bytes;
 }
 
+// Bytes sent for each character of text typed into the field the cursor is
+// in (after a first character that sets the field's colour), and the bytes
+// the changed cells of those steps need (reference_bytes).
+struct Typing {
+  size_t sent = 0, needed = 0;
+};
+Typing type_into_field(testsupport::PtySession& pty, TermModel& term, const std::string& text) {
+  term.feed(pty.key("1"));  // the field's colour is set by the first character
+  Typing t;
+  for (char ch : text) {
+    plat::Video before = video_of(term);
+    std::string bytes = pty.key(std::string(1, ch), 100);
+    term.feed(bytes);
+    t.sent += bytes.size();
+    t.needed += reference_bytes(before, video_of(term));
+  }
+  return t;
+}
+
 void terminal_figures() {
+  const std::string text = "2 Oak Street";
+  const double n = static_cast<double>(text.size());
+  // A field that shows all it holds: the first comparable's address (21
+  // columns) on the grid. Each character is one byte, the glyph.
+  {
+    Install grid = make_install("pty-grid");
+    testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, grid.env(), grid.prog);
+    TermModel term;
+    term.feed(pty.settle(300));
+    term.feed(pty.key("\x1bOP"));
+    term.feed(pty.key("b"));
+    Typing t = type_into_field(pty, term, text);
+    double per_char = static_cast<double>(t.sent) / n;
+    g_rows.push_back({"bytes per typed character in a field (a comparable's address)",
+                      num(per_char, 2), "1", num(per_char, 2) + "x", "<= 2x", per_char <= 2.0});
+  }
+
   Install inst = make_install("pty");
   testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, inst.env(), inst.prog);
   TermModel term;
   term.feed(pty.settle(300));
-  pty.key("1");  // the field's colour is set by the first character
-  term.feed(pty.output);
-  const std::string text = "2 Oak Street";
-  size_t typed = 0;
-  for (char ch : text) {
-    std::string bytes = pty.key(std::string(1, ch), 100);
-    term.feed(bytes);
-    typed += bytes.size();
-  }
-  double per_char = static_cast<double>(typed) / static_cast<double>(text.size());
-  g_rows.push_back({"bytes per typed character in a field", num(per_char, 2), "1",
-                    num(per_char, 2) + "x", "<= 2x", per_char <= 2.0});
+  // The subject's address holds 30 characters in 12 columns: past the
+  // last column the view scrolls sideways and is drawn again, so its
+  // reference is what the changed cells of each step need.
+  Typing t = type_into_field(pty, term, text);
+  double scrolling = static_cast<double>(t.sent) / static_cast<double>(t.needed);
+  g_rows.push_back(
+      {"bytes per typed character in a field that scrolls sideways (subject's "
+       "address, 30 in 12 columns)",
+       num(static_cast<double>(t.sent) / n, 2),
+       num(static_cast<double>(t.needed) / n, 2) + " (changed cells)", num(scrolling, 2) + "x",
+       "<= 1.3x", scrolling <= 1.3});
 
   term.feed(pty.key("\x1bOP"));
   term.feed(pty.key("b"));
