@@ -12,6 +12,7 @@
 #include "common/exit.h"
 #include "common/launcher.h"
 #include "common/text.h"
+#include "dsv/photos/photos.h"
 #include "dsv/screens/app.h"
 #include "platform/environment.h"
 #include "platform/session.h"
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: dsv REPORT [LETTER] | dsv import FILE.csv | dsv store REPORT";
+    "usage: dsv REPORT [LETTER] | dsv import FILE.csv | dsv store REPORT | "
+    "dsv photo REPORT PAGE PLACE FILE";
 
 // Started from a shell without the launcher, the program works in the
 // installation xshell keeps (its block file and drive C:).
@@ -82,11 +84,39 @@ int main(int argc, char** argv) {
     end_with(told.starts_with("Kept") ? x1007::kExitOk : x1007::kExitFormat, told);
   }
 
+  if (x1007::equals_nocase(first, "photo")) {
+    // Only the picture is written: the report is read for its name and may
+    // be open in the form program meanwhile.
+    if (argc < 6) x1007::fatal_exit(x1007::kExitFormat, kUsage);
+    g_app.report = dsv::open_report_file(argv[2]);
+    if (!g_app.report.loaded) end_with(x1007::kExitFormat, "Data service: " + g_app.report.problem);
+    const std::string page = argv[3], place = argv[4];
+    const bool digits = page.size() == 1 && place.size() == 1 && page[0] >= '1' && page[0] <= '3' &&
+                        place[0] >= '1' && place[0] <= '3';
+    if (!digits) {
+      g_app.summary = "Data service: PAGE and PLACE are 1, 2 or 3";
+      end_with(x1007::kExitFormat, "");
+    }
+    const dsv::AttachResult r =
+        dsv::attach_photo(g_app.report.name, page[0] - '0', place[0] - '0', argv[5]);
+    g_app.summary = r.message;
+    end_with(r.ok ? x1007::kExitOk : x1007::kExitFormat, "");
+  }
+
+  g_app.letter = argc > 2 ? x1007::to_upper(argv[2][0]) : 0;
+  if (g_app.letter == 'I') {
+    // The photo pages need no store.
+    g_app.report = dsv::open_report_file(first);
+    if (!g_app.report.loaded) end_with(x1007::kExitFormat, "Data service: " + g_app.report.problem);
+    dsv::ScreenId id = dsv::s_photos;
+    while (id != dsv::s_exit) id = dsv::screen_def(id).run(g_app);
+    end_with(x1007::kExitOk, "Loading Form Program...");
+  }
+
   open_the_store(true);
   g_app.report = dsv::open_report_file(first);
   if (!g_app.report.loaded) g_app.message = g_app.report.problem;
   else if (!g_app.report.claimed) g_app.message = g_app.report.problem;
-  g_app.letter = argc > 2 ? x1007::to_upper(argv[2][0]) : 0;
   if (g_app.letter >= 'B' && g_app.letter <= 'D') g_app.column = g_app.letter - 'A' + 1;
   dsv::look_up_subject(g_app);
   dsv::ScreenId id = g_app.letter == 'A' ? dsv::s_subject : dsv::s_search;

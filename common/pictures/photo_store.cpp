@@ -6,17 +6,6 @@
 
 namespace pic {
 
-std::string photo_file_name(std::string_view report_name, int page, int place) {
-  const size_t slash = report_name.find_last_of("\\:/");
-  if (slash != std::string_view::npos) report_name.remove_prefix(slash + 1);
-  report_name = report_name.substr(0, report_name.find('.'));
-  if (report_name.empty() || page < 1 || page > kPhotoPages || place < 1 || place > kPhotoPlaces)
-    return {};
-  std::string name;
-  for (char c : report_name) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return name + '-' + std::to_string(page) + '-' + std::to_string(place) + ".JPG";
-}
-
 Attached attach_picture(std::string_view picture_bytes, std::string_view target_dos_path) {
   Attached a;
   Loaded loaded = load_fitting(picture_bytes, kPrintLong, kPrintShort);
@@ -26,9 +15,21 @@ Attached attach_picture(std::string_view picture_bytes, std::string_view target_
   }
   std::string jpeg;
   std::string error;
-  if (!encode_jpeg(loaded.image, kStoreQuality, jpeg, error)) {
-    a.message = "The picture cannot be attached: " + error + ".";
-    return a;
+  int quality = kStoreQuality;
+  for (;;) {
+    if (!encode_jpeg(loaded.image, quality, jpeg, error)) {
+      a.message = "The picture cannot be attached: " + error + ".";
+      return a;
+    }
+    if (jpeg.size() <= kMaxStoredBytes) break;
+    if (quality > 60) {
+      quality -= 10;
+    } else {
+      // Even a lower quality is too big: a size smaller, and try again.
+      const int w = loaded.image.width * 4 / 5, h = loaded.image.height * 4 / 5;
+      if (w < 64 || h < 64) break;
+      loaded.image = fitted(loaded.image, w, h);
+    }
   }
   if (!plat::write_file_safely(target_dos_path, jpeg).ok) {
     a.message = "Error writing " + std::string(target_dos_path) + ": " + plat::error_text();

@@ -6,20 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "common/photo_names.h"
 #include "common/pictures/picture.h"
 
 namespace pic {
 
 constexpr int kPrintLong = 1800;   // 6 inches at 300 dpi
 constexpr int kPrintShort = 1200;  // 4 inches
-constexpr int kPhotoPages = 3;     // the photo pages I1..I3
-constexpr int kPhotoPlaces = 3;    // photos on one page
+constexpr int kPhotoPages = x1007::kPhotoPages;
+constexpr int kPhotoPlaces = x1007::kPhotoPlaces;
 constexpr int kStoreQuality = 88;
+// A stored picture stays below this, so that a report's nine pictures make
+// a PDF well under 5 MB: a busy picture is stored at a lower quality, and
+// smaller, until it fits.
+constexpr size_t kMaxStoredBytes = 480u * 1024;
 
-// "SMITH-1-2.JPG" for report SMITH (a name with or without its extension,
-// any case), page 1, place 2; empty when page or place is out of range or
-// the name is empty.
-std::string photo_file_name(std::string_view report_name, int page, int place);
+using x1007::photo_file_name;
 
 struct Attached {
   bool ok = false;

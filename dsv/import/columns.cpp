@@ -256,7 +256,7 @@ bool rental_of_record(const Layout& layout, const CsvRecord& record, const RowOr
     out[c_age] = std::to_string(origin.this_year - year);
   long spaces = 0;
   if (out[c_garage].empty() && whole_number(at(p_garage_spaces), spaces))
-    out[c_garage] = spaces == 0 ? "None" : x1007::format("%ld Car Garage", spaces);
+    out[c_garage] = spaces == 0 ? "None" : std::to_string(spaces) + " Car Garage";
   if (out[c_data_source].empty()) {
     std::string mls = "MLS #" + out[c_listing_id];
     out[c_data_source] = out[c_listing_id].empty() ? "MLS" : mls;

@@ -2,9 +2,13 @@
 #include "dsv/import/import.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "common/launcher.h"
 #include "common/text.h"
@@ -28,61 +32,158 @@ std::vector<MapEntry> load_column_map(std::vector<std::string>& problems) {
 
 namespace {
 
-struct Run {
-  Store* store = nullptr;
-  const std::vector<MapEntry>* map = nullptr;
-  RowOrigin origin;
-  Layout layout;
-  bool have_header = false;
-  bool failed = false;  // the store failed, or the header is refused
-  ImportResult result;
-  long long rows = 0;
+// The file is read, cut into records and turned into rentals on a thread
+// of its own while the store takes the rentals of the records before:
+// the reading side hands over what it made, in the file's order, in
+// batches through a short queue, so that memory stays bounded.
+struct Event {
+  enum Kind { rental, bad_record, problem, fatal, progress, end };
+  Kind kind = rental;
+  long line = 0;
+  std::string reason;  // of a bad record or problem, or the fatal error
+  Rental r;
+  std::vector<Param> params;  // of a rental, made on the reading side
+  long long bytes = 0;        // progress and end: bytes read so far
+  bool read_error = false;    // end
+  bool have_header = false;   // end
+};
+using Batch = std::vector<Event>;
+
+constexpr size_t kBatchEvents = 256;
+constexpr size_t kBatchesQueued = 8;
+
+struct Handover {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Batch> queued;
+  bool stop = false;  // the store side takes no more
 };
 
-void add_bad(Run& run, long line, const std::string& reason) {
-  ++run.result.bad_count;
-  if (run.result.bad.size() < kBadRowsKept) run.result.bad.push_back({line, reason});
+// Blocks while the queue is full; false once the store side has stopped.
+bool hand_over(Handover& h, Batch& batch) {
+  std::unique_lock lock(h.mutex);
+  h.changed.wait(lock, [&] { return h.stop || h.queued.size() < kBatchesQueued; });
+  if (h.stop) return false;
+  h.queued.push_back(std::move(batch));
+  batch = Batch();
+  batch.reserve(kBatchEvents);
+  h.changed.notify_all();
+  return true;
+}
+
+Batch take_over(Handover& h) {
+  std::unique_lock lock(h.mutex);
+  h.changed.wait(lock, [&] { return !h.queued.empty(); });
+  Batch b = std::move(h.queued.front());
+  h.queued.pop_front();
+  h.changed.notify_all();
+  return b;
+}
+
+void stop_taking(Handover& h) {
+  std::lock_guard lock(h.mutex);
+  h.stop = true;
+  h.changed.notify_all();
+}
+
+// The reading side's state.
+struct Reader {
+  Handover* handover = nullptr;
+  const std::vector<MapEntry>* map = nullptr;
+  RowOrigin origin;
+  Layout* layout = nullptr;  // read by the store side once the end is handed over
+  bool have_header = false;
+  bool fatal = false;
+  bool stopped = false;
+  Batch batch;
+};
+
+void emit(Reader& rd, Event&& e) {
+  rd.batch.push_back(std::move(e));
+  if (rd.batch.size() >= kBatchEvents && !hand_over(*rd.handover, rd.batch)) rd.stopped = true;
 }
 
 void on_problem(void* context, long line, const std::string& reason) {
-  Run& run = *static_cast<Run*>(context);
-  if (run.failed) return;
-  if (!run.have_header) {
-    run.failed = true;
-    run.result.error = x1007::format("line %ld: %s", line, reason.c_str());
-    return;
+  Reader& rd = *static_cast<Reader*>(context);
+  if (rd.fatal || rd.stopped) return;
+  Event e;
+  if (!rd.have_header) {
+    rd.fatal = true;
+    e.kind = Event::fatal;
+    e.reason = x1007::format("line %ld: %s", line, reason.c_str());
+  } else {
+    e.kind = Event::problem;
+    e.line = line;
+    e.reason = reason;
   }
-  add_bad(run, line, reason);
+  emit(rd, std::move(e));
 }
 
 void on_record(void* context, const CsvRecord& rec) {
-  Run& run = *static_cast<Run*>(context);
-  if (run.failed) return;
-  if (!run.have_header) {
-    run.have_header = true;
+  Reader& rd = *static_cast<Reader*>(context);
+  if (rd.fatal || rd.stopped) return;
+  Event e;
+  if (!rd.have_header) {
+    rd.have_header = true;
     std::string error;
-    run.layout = recognise_header(rec, *run.map, error);
-    if (!error.empty()) {
-      run.failed = true;
-      run.result.error = error;
+    *rd.layout = recognise_header(rec, *rd.map, error);
+    if (error.empty()) return;
+    rd.fatal = true;
+    e.kind = Event::fatal;
+    e.reason = error;
+    emit(rd, std::move(e));
+    return;
+  }
+  if (!rental_of_record(*rd.layout, rec, rd.origin, e.r, e.reason)) {
+    e.kind = Event::bad_record;
+    e.line = rec.line;
+    e.r = Rental{};
+  } else {
+    e.params = params_of(e.r);
+  }
+  emit(rd, std::move(e));
+}
+
+// The reading side, to the end of the file or until the store side stops.
+// next fills a buffer and returns its length, 0 at the end, -1 on a read
+// error.
+template <typename Next>
+void read_all(Reader& rd, Next& next) {
+  rd.batch.reserve(kBatchEvents);
+  CsvParser parser;
+  csv_start(parser, CsvHandler{&rd, on_record, on_problem});
+  std::string buffer(1 << 16, '\0');
+  char* buf = buffer.data();
+  long long last_tick = 0;
+  bool read_error = false;
+  for (;;) {
+    long n = next(buf, buffer.size());
+    if (n < 0) read_error = true;
+    if (n <= 0) break;
+    csv_feed(parser, buf, size_t(n));
+    if (rd.fatal || rd.stopped) break;
+    if (parser.bytes - last_tick >= (1 << 20)) {
+      last_tick = parser.bytes;
+      Event e;
+      e.kind = Event::progress;
+      e.bytes = parser.bytes;
+      emit(rd, std::move(e));
     }
-    return;
   }
-  ++run.rows;
-  Rental r;
-  std::string reason;
-  if (!rental_of_record(run.layout, rec, run.origin, r, reason)) {
-    add_bad(run, rec.line, reason);
-    return;
-  }
-  switch (put_rental(*run.store, r)) {
-    case PutResult::added: ++run.result.added; break;
-    case PutResult::updated: ++run.result.updated; break;
-    case PutResult::failed:
-      run.failed = true;
-      run.result.error = run.store->error;
-      break;
-  }
+  if (!rd.fatal && !rd.stopped && !read_error) csv_finish(parser);
+  if (rd.stopped) return;
+  Event e;
+  e.kind = Event::end;
+  e.bytes = parser.bytes;
+  e.read_error = read_error;
+  e.have_header = rd.have_header;
+  rd.batch.push_back(std::move(e));
+  hand_over(*rd.handover, rd.batch);
+}
+
+void add_bad(ImportResult& result, long line, const std::string& reason) {
+  ++result.bad_count;
+  if (result.bad.size() < kBadRowsKept) result.bad.push_back({line, reason});
 }
 
 RowOrigin origin_now(const std::string& shown_name) {
@@ -98,83 +199,107 @@ RowOrigin origin_now(const std::string& shown_name) {
   return o;
 }
 
-// Reads the bytes through the parser inside one transaction. next fills a
-// buffer and returns its length, 0 at the end, -1 on a read error.
+// Reads the bytes through the parser inside one transaction.
 template <typename Next>
 ImportResult run_import(Store& store, const std::string& shown_name,
                         const std::vector<MapEntry>& map, long long total,
                         const ImportProgress* progress, long long bulk_bytes, Next next) {
-  Run run;
-  run.store = &store;
-  run.map = &map;
-  run.origin = origin_now(shown_name);
+  ImportResult result;
   if (!begin(store)) {
-    run.result.error = store.error;
-    return run.result;
+    result.error = store.error;
+    return result;
   }
-  // A large export has its full-text index made once, at the end.
+  // A large export has its search and full-text indexes made once, at the
+  // end.
   const bool bulk = total > bulk_bytes;
   if (bulk && !begin_bulk(store)) {
-    run.result.error = store.error;
+    result.error = store.error;
     rollback(store);
-    return run.result;
+    return result;
   }
-  CsvParser parser;
-  csv_start(parser, CsvHandler{&run, on_record, on_problem});
-  std::string buffer(1 << 16, '\0');
-  char* buf = buffer.data();
-  long long last_tick = 0;
-  bool read_error = false;
-  for (;;) {
-    long n = next(buf, buffer.size());
-    if (n < 0) read_error = true;
-    if (n <= 0) break;
-    csv_feed(parser, buf, size_t(n));
-    if (run.failed) break;
-    if (progress && progress->tick && parser.bytes - last_tick >= (1 << 20)) {
-      last_tick = parser.bytes;
-      if (!progress->tick(progress->context, parser.bytes, total, run.rows)) {
-        run.result.cancelled = true;
-        break;
+  Handover handover;
+  Layout layout;
+  Reader reader;
+  reader.handover = &handover;
+  reader.map = &map;
+  reader.origin = origin_now(shown_name);
+  reader.layout = &layout;
+  std::thread reading([&] { read_all(reader, next); });
+
+  bool failed = false, ended = false;
+  long long rows = 0, bytes = 0;
+  while (!failed && !ended && !result.cancelled) {
+    Batch batch = take_over(handover);
+    for (Event& e : batch) {
+      switch (e.kind) {
+        case Event::rental:
+          ++rows;
+          switch (put_rental(store, e.r, e.params)) {
+            case PutResult::added: ++result.added; break;
+            case PutResult::updated: ++result.updated; break;
+            case PutResult::failed:
+              failed = true;
+              result.error = store.error;
+              break;
+          }
+          break;
+        case Event::bad_record:
+          ++rows;
+          add_bad(result, e.line, e.reason);
+          break;
+        case Event::problem: add_bad(result, e.line, e.reason); break;
+        case Event::fatal:
+          failed = true;
+          result.error = e.reason;
+          break;
+        case Event::progress:
+          bytes = e.bytes;
+          if (progress && progress->tick && !progress->tick(progress->context, bytes, total, rows))
+            result.cancelled = true;
+          break;
+        case Event::end:
+          ended = true;
+          bytes = e.bytes;
+          if (e.read_error) {
+            failed = true;
+            result.error = "cannot read " + shown_name;
+          } else if (e.bytes == 0) {
+            failed = true;
+            result.error = shown_name + " is empty";
+          } else if (!e.have_header) {
+            failed = true;
+            result.error = shown_name + " holds no line of text";
+          }
+          break;
       }
+      if (failed || result.cancelled) break;
     }
   }
-  if (!run.failed && !run.result.cancelled && !read_error) csv_finish(parser);
-  if (read_error && !run.failed) {
-    run.failed = true;
-    run.result.error = "cannot read " + shown_name;
+  stop_taking(handover);
+  reading.join();
+
+  if (!failed && !result.cancelled && bulk && !end_bulk(store)) {
+    failed = true;
+    result.error = store.error;
   }
-  if (!run.failed && !run.result.cancelled && parser.bytes == 0) {
-    run.failed = true;
-    run.result.error = shown_name + " is empty";
-  }
-  if (!run.failed && !run.result.cancelled && !run.have_header) {
-    run.failed = true;
-    run.result.error = shown_name + " holds no line of text";
-  }
-  if (!run.failed && !run.result.cancelled && bulk && !end_bulk(store)) {
-    run.failed = true;
-    run.result.error = store.error;
-  }
-  if (run.failed || run.result.cancelled) {
+  if (failed || result.cancelled) {
     rollback(store);
-    run.result.added = run.result.updated = 0;
-    return run.result;
+    result.added = result.updated = 0;
+    return result;
   }
   if (!commit(store)) {
-    run.result.error = store.error;
-    run.result.added = run.result.updated = 0;
-    return run.result;
+    result.error = store.error;
+    result.added = result.updated = 0;
+    return result;
   }
   // After many new rows the planner's figures are taken again, so that the
   // searches keep choosing the index that narrows them most.
-  if (run.result.added > 1000) store.ops->exec(store, "ANALYZE", {}, nullptr);
-  for (const std::string& u : run.layout.unknown)
-    if (run.result.notes.size() < 40)
-      run.result.notes.push_back("column \"" + u + "\" is not read");
-  if (progress && progress->tick) progress->tick(progress->context, parser.bytes, total, run.rows);
-  run.result.ok = true;
-  return run.result;
+  if (result.added > 1000) store.ops->exec(store, "ANALYZE", {}, nullptr);
+  for (const std::string& u : layout.unknown)
+    if (result.notes.size() < 40) result.notes.push_back("column \"" + u + "\" is not read");
+  if (progress && progress->tick) progress->tick(progress->context, bytes, total, rows);
+  result.ok = true;
+  return result;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace dsv {
 
-enum ScreenId : int { s_search, s_subject, s_import, s_exit, kScreenIds };
+enum ScreenId : int { s_search, s_subject, s_import, s_photos, s_exit, kScreenIds };
 
 struct App {
   ReportFile report;  // not loaded for "dsv import"
@@ -36,6 +36,7 @@ const ScreenDef& screen_def(ScreenId id);
 ScreenId run_search_screen(App& app);
 ScreenId run_subject_screen(App& app);
 ScreenId run_import_screen(App& app);
+ScreenId run_photo_screen(App& app);
 
 // The subject's row and place from the store (by its address).
 void look_up_subject(App& app);

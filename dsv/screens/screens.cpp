@@ -20,6 +20,7 @@ constexpr ScreenDef kScreens[kScreenIds] = {
     {s_search,  "search",  run_search_screen},
     {s_subject, "subject", run_subject_screen},
     {s_import,  "import",  run_import_screen},
+    {s_photos,  "photos",  run_photo_screen},
     {s_exit,    "exit",    leave},
 };
 // clang-format on

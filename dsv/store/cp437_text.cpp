@@ -89,7 +89,17 @@ int decode(std::string_view s, size_t i, char32_t& cp) {
 
 }  // namespace
 
+// Most of an export is plain ASCII.
+bool printable_ascii(std::string_view s) {
+  for (char ch : s) {
+    const uint8_t c = static_cast<uint8_t>(ch);
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
 std::string utf8_to_cp437(std::string_view utf8) {
+  if (printable_ascii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -114,6 +124,7 @@ std::string utf8_to_cp437(std::string_view utf8) {
 }
 
 std::string cp437_to_utf8(std::string_view cp437) {
+  if (printable_ascii(cp437)) return std::string(cp437);
   std::string out;
   out.reserve(cp437.size());
   for (char ch : cp437) {

@@ -11,5 +11,7 @@ namespace dsv {
 std::string utf8_to_cp437(std::string_view utf8);
 // The way back: the store keeps its texts in UTF-8.
 std::string cp437_to_utf8(std::string_view cp437);
+// Printable ASCII alone: the same bytes in both, nothing to convert.
+bool printable_ascii(std::string_view s);
 
 }  // namespace dsv

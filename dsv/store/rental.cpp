@@ -55,19 +55,21 @@ std::string address_key(std::string_view address) {
 }
 
 bool parse_amount(std::string_view text, double& out) {
-  std::string digits;
+  char digits[32];
+  size_t n = 0;
   text = x1007::trim(text);
   if (!text.empty() && text[0] == '$') text.remove_prefix(1);
   for (char ch : text) {
     if (ch == ',') continue;
-    digits += ch;
+    if (n == 30) return false;
+    digits[n++] = ch;
   }
-  if (digits.empty() || digits.size() > 30) return false;
-  for (char ch : digits)
-    if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-')) return false;
-  const char* first = digits.data();
-  const char* last = first + digits.size();
-  auto r = std::from_chars(first, last, out);
+  if (n == 0) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!((digits[i] >= '0' && digits[i] <= '9') || digits[i] == '.' || digits[i] == '-'))
+      return false;
+  const char* last = digits + n;
+  auto r = std::from_chars(digits, last, out);
   return r.ec == std::errc() && r.ptr == last && std::isfinite(out);
 }
 
@@ -102,7 +104,18 @@ int days_in_month(int year, int month) {
 
 std::string make_date(int y, int m, int d) {
   if (y < 1800 || y > 2200 || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m)) return {};
-  return x1007::format("%04d-%02d-%02d", y, m, d);
+  // YYYY-MM-DD, written out by hand: every imported lease passes here.
+  char buf[10] = {char('0' + y / 1000),
+                  char('0' + y / 100 % 10),
+                  char('0' + y / 10 % 10),
+                  char('0' + y % 10),
+                  '-',
+                  char('0' + m / 10),
+                  char('0' + m % 10),
+                  '-',
+                  char('0' + d / 10),
+                  char('0' + d % 10)};
+  return std::string(buf, sizeof buf);
 }
 
 }  // namespace

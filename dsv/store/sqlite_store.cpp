@@ -2,8 +2,12 @@
 // kept for the life of the connection.
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/text.h"
 #include "dsv/store/cp437_text.h"
@@ -13,7 +17,21 @@ namespace dsv {
 
 namespace {
 
-using Statements = std::unordered_map<std::string, sqlite3_stmt*>;
+// The statements of a connection are told apart by their text. An
+// import runs the same long INSERT for every row: its key is hashed from
+// its length and ends only (equal keys are still compared whole).
+struct SqlHash {
+  size_t operator()(const std::string& sql) const {
+    const std::string_view v(sql);
+    if (v.size() <= 96) return std::hash<std::string_view>()(v);
+    return std::hash<std::string_view>()(v.substr(0, 32)) * 31 +
+           std::hash<std::string_view>()(v.substr(v.size() - 64)) + v.size();
+  }
+};
+struct Statements {
+  std::unordered_map<std::string, sqlite3_stmt*, SqlHash> prepared;
+  std::vector<std::string> utf8;  // the texts bound, kept for their buffers
+};
 
 sqlite3* db_of(Store& s) { return static_cast<sqlite3*>(s.handle); }
 Statements& statements_of(Store& s) { return *static_cast<Statements*>(s.cache); }
@@ -37,6 +55,10 @@ std::string message_of(Store& s, int code) {
 }
 
 bool sqlite_open(Store& s, const std::string& path) {
+  // Nothing here reads SQLite's memory figures: without them its every
+  // allocation takes no lock. (Refused, harmlessly, once SQLite has started.)
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(
       path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -67,12 +89,21 @@ bool sqlite_open(Store& s, const std::string& path) {
 
 void sqlite_close(Store& s) {
   if (s.cache != nullptr) {
-    for (auto& kv : statements_of(s)) sqlite3_finalize(kv.second);
+    for (auto& kv : statements_of(s).prepared) sqlite3_finalize(kv.second);
     delete static_cast<Statements*>(s.cache);
   }
   s.cache = nullptr;
   if (s.handle != nullptr) sqlite3_close_v2(db_of(s));
   s.handle = nullptr;
+}
+
+// A number's text: whole numbers as integers, others as reals.
+void bind_number(sqlite3_stmt* st, int at, const std::string& text) {
+  long long whole = 0;
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, whole);
+  if (r.ec == std::errc() && r.ptr == end) sqlite3_bind_int64(st, at, whole);
+  else sqlite3_bind_double(st, at, std::strtod(text.c_str(), nullptr));
 }
 
 bool sqlite_exec(Store& s, const std::string& sql, const std::vector<Param>& params,
@@ -82,7 +113,8 @@ bool sqlite_exec(Store& s, const std::string& sql, const std::vector<Param>& par
     s.error = "the comparables store is not open";
     return false;
   }
-  Statements& cache = statements_of(s);
+  Statements& statements = statements_of(s);
+  auto& cache = statements.prepared;
   sqlite3_stmt* st = nullptr;
   auto found = cache.find(sql);
   if (found != cache.end()) {
@@ -95,14 +127,16 @@ bool sqlite_exec(Store& s, const std::string& sql, const std::vector<Param>& par
     }
     cache.emplace(sql, st);
   }
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
+  // The statement was reset and its bindings cleared when it last ran.
   const int n = sqlite3_bind_parameter_count(st);
-  std::vector<std::string> utf8(params.size());
+  std::vector<std::string>& utf8 = statements.utf8;
+  if (utf8.size() < params.size()) utf8.resize(params.size());
   for (int i = 0; i < n && i < int(params.size()); ++i) {
     const Param& p = params[i];
     if (p.null) sqlite3_bind_null(st, i + 1);
-    else if (p.number) sqlite3_bind_double(st, i + 1, std::strtod(p.text.c_str(), nullptr));
+    else if (p.number) bind_number(st, i + 1, p.text);
+    else if (printable_ascii(p.text))
+      sqlite3_bind_text(st, i + 1, p.text.data(), int(p.text.size()), SQLITE_STATIC);
     else {
       utf8[i] = cp437_to_utf8(p.text);
       sqlite3_bind_text(st, i + 1, utf8[i].data(), int(utf8[i].size()), SQLITE_STATIC);

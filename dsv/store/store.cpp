@@ -163,16 +163,48 @@ void rollback(Store& store) {
 }
 
 
+// The indexes that find the same rental (listing id; address and lease
+// dates) are kept up row by row: every row of the import looks through
+// them. The others serve only the searches: they are set aside and made
+// again from the rows, sorted once, at the end, which costs far less than
+// keeping them up row by row.
 bool begin_bulk(Store& store) {
+  store.set_aside.clear();
   if (!is_sqlite(store)) return true;
   for (const char* t : {"rentals_fts_add", "rentals_fts_drop", "rentals_fts_change"})
     if (!store.ops->exec(store, std::string("DROP TRIGGER IF EXISTS ") + t, {}, nullptr))
       return false;
+  std::vector<Row> rows;
+  if (!store.ops->exec(store,
+                       "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                       "'rentals' AND sql IS NOT NULL AND name NOT IN ('rentals_listing', "
+                       "'rentals_address') ORDER BY name",
+                       {}, &rows))
+    return false;
+  for (const Row& row : rows) {
+    if (row.size() < 2 || !store.ops->exec(store, "DROP INDEX \"" + row[0] + "\"", {}, nullptr))
+      return false;
+    store.set_aside.push_back(row[1]);
+  }
   return true;
 }
 
 bool end_bulk(Store& store) {
   if (!is_sqlite(store)) return true;
+  // Making an index sorts its keys in memory up to the page cache's size,
+  // and in runs on disk beyond: a smaller bound while they are made keeps
+  // the import's memory the same whatever the number of rows.
+  std::vector<Row> cache;
+  store.ops->exec(store, "PRAGMA cache_size", {}, &cache);
+  store.ops->exec(store, "PRAGMA cache_size = -4096", {}, nullptr);
+  bool made = true;
+  for (const std::string& sql : store.set_aside)
+    if (made && !store.ops->exec(store, sql, {}, nullptr)) made = false;
+  store.set_aside.clear();
+  if (!cache.empty() && !cache[0].empty() && !cache[0][0].empty())
+    store.ops->exec(store, "PRAGMA cache_size = " + std::to_string(std::atoll(cache[0][0].c_str())),
+                    {}, nullptr);
+  if (!made) return false;
   return store.ops->exec(store, "INSERT INTO rentals_fts(rentals_fts) VALUES ('rebuild')", {},
                          nullptr) &&
          exec_all(store, sqlite_full_text_triggers());
@@ -199,9 +231,35 @@ Rental rental_of_row(const Row& row) {
   return r;
 }
 
+namespace {
+
+// A number already written as plain_number writes it ("1250", "-89.65"):
+// no sign before a zero, no leading zeros, at most six decimals and no
+// trailing zero, few enough digits to read back exactly.
+bool in_plain_form(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && s[i] == '-') ++i;
+  const size_t first = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  const size_t whole = i - first;
+  if (whole == 0 || (whole > 1 && s[first] == '0')) return false;
+  if (first == 1 && whole == 1 && s[first] == '0' && i == s.size()) return false;  // "-0"
+  size_t decimals = 0;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++decimals;
+    if (decimals == 0 || decimals > 6 || s[i - 1] == '0') return false;
+  }
+  return i == s.size() && whole + decimals <= 15;
+}
+
+}  // namespace
+
 Param param_of(const Rental& r, Col c) {
   const std::string& text = r[c];
   if (kColumns[c].type == ColType::text) return Param{text};
+  // An imported row's numbers are in plain form already.
+  if (in_plain_form(text)) return Param{text, false, true};
   double n = 0;
   if (text.empty() || !parse_amount(text, n)) return Param{"", true};
   return Param{plain_number(n), false, true};
@@ -210,17 +268,15 @@ Param param_of(const Rental& r, Col c) {
 long long find_same(Store& store, const Rental& r) {
   std::vector<Row> rows;
   store.error.clear();
-  if (!r[c_listing_id].empty()) {
-    if (!store.ops->exec(store, "SELECT id FROM rentals WHERE listing_id = $1 LIMIT 1",
-                         {Param{r[c_listing_id]}}, &rows))
-      return 0;
-    if (!rows.empty()) return std::atoll(rows[0][0].c_str());
-  }
-  if (r[c_address_key].empty()) return 0;
+  if (r[c_listing_id].empty() && r[c_address_key].empty()) return 0;
+  // One look for both: a row of the same listing id comes before one of the
+  // same address and lease dates.
   if (!store.ops->exec(store,
-                       "SELECT id FROM rentals WHERE address_key = $1 AND lease_begin = $2 AND "
-                       "lease_end = $3 LIMIT 1",
-                       {Param{r[c_address_key]}, Param{r[c_lease_begin]}, Param{r[c_lease_end]}},
+                       "SELECT coalesce((SELECT id FROM rentals WHERE listing_id = $1 AND $1 <> "
+                       "'' ORDER BY id LIMIT 1), (SELECT id FROM rentals WHERE address_key = $2 "
+                       "AND lease_begin = $3 AND lease_end = $4 AND $2 <> '' ORDER BY id LIMIT 1))",
+                       {Param{r[c_listing_id]}, Param{r[c_address_key]}, Param{r[c_lease_begin]},
+                        Param{r[c_lease_end]}},
                        &rows))
     return 0;
   return rows.empty() ? 0 : std::atoll(rows[0][0].c_str());
@@ -253,6 +309,8 @@ const std::string& update_sql() {
   return sql;
 }
 
+}  // namespace
+
 std::vector<Param> params_of(const Rental& r) {
   std::vector<Param> p;
   p.reserve(kColCount + 1);
@@ -260,12 +318,14 @@ std::vector<Param> params_of(const Rental& r) {
   return p;
 }
 
-}  // namespace
-
 PutResult put_rental(Store& store, const Rental& r) {
+  std::vector<Param> p = params_of(r);
+  return put_rental(store, r, p);
+}
+
+PutResult put_rental(Store& store, const Rental& r, std::vector<Param>& p) {
   long long id = find_same(store, r);
   if (id == 0 && !store.error.empty()) return PutResult::failed;
-  std::vector<Param> p = params_of(r);
   if (id == 0)
     return store.ops->exec(store, insert_sql(), p, nullptr) ? PutResult::added : PutResult::failed;
   p.push_back(Param{std::to_string(id)});

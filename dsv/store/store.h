@@ -41,6 +41,7 @@ struct Store {
   std::string name;        // what messages call it (the DOS path or the server)
   std::string error;       // the last failure, for the appraiser
   bool in_transaction = false;
+  std::vector<std::string> set_aside;  // indexes a bulk import makes again at its end
   Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -71,9 +72,10 @@ bool begin(Store& store);
 bool commit(Store& store);
 void rollback(Store& store);
 
-// A large import, inside its transaction: on SQLite the full-text index is
-// made once at the end (end_bulk) instead of row by row; a rollback puts
-// everything back as it was. Nothing to do on PostgreSQL.
+// A large import, inside its transaction: on SQLite the full-text index and
+// the search indexes are made once at the end (end_bulk) instead of row by
+// row; a rollback puts everything back as it was. Nothing to do on
+// PostgreSQL.
 bool begin_bulk(Store& store);
 bool end_bulk(Store& store);
 
@@ -83,6 +85,9 @@ long long find_same(Store& store, const Rental& r);
 enum class PutResult { added, updated, failed };
 // Adds the rental or updates the row that stands for it.
 PutResult put_rental(Store& store, const Rental& r);
+// The same with its columns' parameters made beforehand (params_of; an
+// import makes them while it reads). params may be changed.
+PutResult put_rental(Store& store, const Rental& r, std::vector<Param>& params);
 long long count_rentals(Store& store);
 // The newest rental at the address (by address key), false when none. A
 // field of the report may hold only the start of a longer address (the
@@ -96,5 +101,7 @@ std::string select_columns();
 Rental rental_of_row(const Row& row);
 // The parameter for a column's value (NULL for an empty number).
 Param param_of(const Rental& r, Col c);
+// The parameters of all its columns, in the order of kColumns.
+std::vector<Param> params_of(const Rental& r);
 
 }  // namespace dsv

@@ -409,7 +409,9 @@ int exchange_prompt(int key) {
   if (key == AltC) text = "Import Market Grid Data from Comps? Y", col = l + 6, cursor = l + 42;
   if (key == AltE) text = "Export Market Grid Data to Comps? Y", col = l + 7, cursor = l + 41;
   if (key == AltI) text = "Scan Data Into Form? Y", col = l + 14, cursor = l + 35;
-  if (key == AltM)
+  if (key == AltM && g_ed.page_letter == 'I')
+    text = "Attach Photos with the Data Service? Y", col = l + 6, cursor = l + 43;
+  else if (key == AltM)
     text = "Import Market Grid Data from Data Service? Y", col = l + 3, cursor = l + 46;
   x1007::put_text(11, col, text, cls::dialog);
   x1007::set_cursor(11, cursor);

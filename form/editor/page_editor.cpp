@@ -404,7 +404,10 @@ bool act_on_key(int f, int& k, bool text_kind, int& next) {
     case AltC:
     case AltE: return false;  // the comparables database runs as a child only for other forms
     case AltM:
-      return end_page_for_exchange(g_pg.grid && in_list(report_form_code(), kDataServiceForms),
+      // The data service fills the grid's comparables and attaches the
+      // photo pages' pictures.
+      return end_page_for_exchange(in_list(report_form_code(), kDataServiceForms) &&
+                                       (g_pg.grid || g_ed.page_letter == 'I'),
                                    next);
     case AltI: return end_page_for_exchange(in_list(report_form_code(), kScanForms), next);
     case AltR: return end_page_for_exchange(in_list(report_form_code(), kAnalysisForms), next);

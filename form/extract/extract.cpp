@@ -22,6 +22,7 @@
 #include "form/editor/page_editor.h"
 #include "form/editor/state.h"
 #include "form/extract/extract_addendum_link.h"
+#include "form/extract/extract_photos.h"
 
 namespace form {
 
@@ -430,6 +431,16 @@ void extract_page() {
     }
   }
   close_source_report(src);
+  // The photo pages' pictures come along with their captions.
+  if (ok && letter == 'I') {
+    const PhotoCopies copies = extract_photos(a.path, g_ed.report_name);
+    if (!copies.failure.empty()) {
+      x1007::beep();
+      x1007::put_text_cut(23, 0, copies.failure, cls::message, 80);
+      x1007::read_key();
+      x1007::clear_rect(cls::blank, 23, 0, 23, 79);
+    }
+  }
 
   g_ed.page_letter = letter;
   g_ed.screen = screen;

@@ -2,6 +2,8 @@
 // printer's own commands, copying files to it and the stop test.
 #include "print/output/output.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -194,17 +196,35 @@ PdfJob pdf_job_of_output() {
     if (p.page < 1 || p.page > kMaxPages || job.layouts[p.page] != nullptr) continue;
     std::string why;
     job.layouts[p.page] = page_layout(p.page, why);
-    if (job.layouts[p.page] == nullptr && p.page != kAddendumPrintPage && !why.empty())
+    if (job.layouts[p.page] == nullptr && p.page != kAddendumPrintPage &&
+        !is_photo_print_page(p.page) && !why.empty())
       warning("%s", why.c_str());
   }
   job.file_number = std::string(x1007::trim(x1007::field_text(4, 0)));
   job.report = std::string(x1007::cut_at_dot(x1007::file_name_of(g_report_path)));
   job.property = subject_property();
+  if (const char* sig = std::getenv("X1007_SIGNATURE")) job.signature = sig;
+  if (const char* sig = std::getenv("X1007_REVIEWSIGNATURE")) job.review_signature = sig;
   return job;
 }
 
+// Tells, once each, what the PDF could not place.
+struct PdfProblems {
+  std::vector<std::string> list;
+  ~PdfProblems() {
+    std::vector<std::string> told;
+    for (const std::string& p : list) {
+      if (std::find(told.begin(), told.end(), p) != told.end()) continue;
+      told.push_back(p);
+      warning("%s", p.c_str());
+    }
+  }
+};
+
 bool write_pdf() {
   PdfJob job = pdf_job_of_output();
+  PdfProblems problems;
+  job.problems = &problems.list;
   for (;;) {
     std::string why;
     bool rendered = false;

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
+#include "print/output/pdf_pictures.h"
 #include "print/page/placement_pages.h"
 #include "print/page/print_format.h"
 
@@ -374,6 +375,33 @@ void draw_footer(HPDF_Page page, HPDF_Font font, const Paper& paper, const std::
   show_text(page, font, size, (paper.width - text_width(font, size, t)) / 2, kMinMargin + 2, t);
 }
 
+// The images of the signatures in the places the layout keeps for them
+// above the signature lines; a line without one stays empty for a pen.
+void draw_signatures(HPDF_Doc doc, HPDF_Page page, const FormLayout& l, const PdfJob& job,
+                     bool* failed, std::vector<std::string>& problems) {
+  struct Sig {
+    const char* area;
+    const std::string* file;
+  };
+  const Sig sigs[] = {{"appraiser-signature", &job.signature},
+                      {"reviewer-signature", &job.review_signature}};
+  for (const Sig& s : sigs) {
+    if (s.file->empty()) continue;
+    for (const LayoutArea& a : l.areas) {
+      if (a.name != s.area) continue;
+      std::string bytes, why;
+      HPDF_Image image = nullptr;
+      if (read_picture_file(*s.file, bytes, why)) image = load_picture(doc, bytes, failed, why);
+      if (image == nullptr) {
+        problems.push_back("Signature picture [" + *s.file + "]: " + why);
+        continue;
+      }
+      LayoutRect r = sheet_rect(l, job.paper, a.r);
+      draw_picture_in(page, image, r.x + 1, job.paper.height - r.y - r.h + 1, r.w - 2, r.h - 2);
+    }
+  }
+}
+
 const PdfPagePlan* plan_of(const PdfJob& job, size_t text_page) {
   for (const PdfPagePlan& p : job.plans)
     if (p.text_page == text_page) return &p;
@@ -466,6 +494,8 @@ bool render_pdf(const PdfJob& job, const std::string& title, std::string& pdf, s
               HPDF_GetFont(doc.pdf, "Helvetica", "WinAnsiEncoding"),
               HPDF_GetFont(doc.pdf, "Helvetica-Bold", "WinAnsiEncoding")};
   int total = static_cast<int>(job.pages.size());
+  std::vector<std::string> own_problems;
+  std::vector<std::string>& problems = job.problems != nullptr ? *job.problems : own_problems;
   for (size_t n = 0; n < job.pages.size() && !e.failed; ++n) {
     HPDF_Page page = HPDF_AddPage(doc.pdf);
     HPDF_Page_SetWidth(page, real(job.paper.width));
@@ -474,12 +504,18 @@ bool render_pdf(const PdfJob& job, const std::string& title, std::string& pdf, s
     const FormLayout* layout = plan != nullptr && plan->page >= 1 && plan->page <= kMaxPages
                                    ? job.layouts[plan->page]
                                    : nullptr;
-    // What each kind of page is drawn from. Photo pages join here with a
-    // kind of their own: a plan that carries their pictures.
-    if (plan != nullptr && plan->page == kAddendumPrintPage) draw_addendum(page, fonts, *plan, job);
-    else if (plan != nullptr && layout != nullptr)
+    // What each kind of page is drawn from.
+    if (plan != nullptr && plan->page == kAddendumPrintPage) {
+      draw_addendum(page, fonts, *plan, job);
+    } else if (plan != nullptr && plan->photos.photo_page != 0) {
+      draw_photo_page(doc.pdf, page, {fonts.regular, fonts.bold}, plan->photos, job, &e.failed,
+                      problems);
+    } else if (plan != nullptr && layout != nullptr) {
       draw_form(page, fonts, *layout, plan->values, job.paper);
-    else draw_text_page(page, fonts.mono, job.pages[n], job.paper);
+      draw_signatures(doc.pdf, page, *layout, job, &e.failed, problems);
+    } else {
+      draw_text_page(page, fonts.mono, job.pages[n], job.paper);
+    }
     draw_footer(page, fonts.regular, job.paper,
                 page_footer(job.file_number, static_cast<int>(n) + 1, total));
   }
@@ -508,8 +544,10 @@ bool render_pdf(const std::vector<TextPage>& pages, const std::string& title, st
 
 bool write_job_pdf(std::string_view dos_path, std::string_view job, const std::string& title,
                    std::string& error, bool* rendered) {
-  return write_job_pdf(dos_path, PdfJob{text_pages(job), {}, {}, job_paper(), {}, {}, {}}, title,
-                       error, rendered);
+  PdfJob pdf_job;
+  pdf_job.pages = text_pages(job);
+  pdf_job.paper = job_paper();
+  return write_job_pdf(dos_path, pdf_job, title, error, rendered);
 }
 
 bool write_job_pdf(std::string_view dos_path, const PdfJob& job, const std::string& title,

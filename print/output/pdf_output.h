@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "print/page/form_layout.h"
+#include "print/page/photo_pages.h"
 #include "print/page/placement.h"
 
 namespace print {
@@ -32,6 +33,7 @@ struct PdfPagePlan {
   std::vector<PlacedValue> values;  // pages with a layout
   std::string heading;              // addendum: "ADDENDUM", "ADDENDUM (continued)"
   std::vector<std::string> lines;   // addendum: the text below the heading
+  PhotoPagePlan photos;             // photo pages: the pictures and captions
 };
 
 struct PdfJob {
@@ -40,6 +42,12 @@ struct PdfJob {
   const FormLayout* layouts[kMaxPages + 1] = {};  // nullptr: that page is drawn as text
   Paper paper = {"Letter", 612, 792};
   std::string file_number, report, property;
+  // The images of the signatures on the rent schedule's signature lines
+  // (a picture file of the appraiser's and the reviewer's; empty: none).
+  std::string signature, review_signature;
+  // What could not be placed (a picture that cannot be read), told after
+  // the document is made; nullptr: not told.
+  std::vector<std::string>* problems = nullptr;
 };
 
 // One page of the job: its lines, code page 437 bytes, control codes gone.

@@ -11,6 +11,7 @@
 #include "print/output/output.h"
 #include "print/page/addendum_pages.h"
 #include "print/page/form_background.h"
+#include "print/page/photo_pages.h"
 #include "print/page/placement_pages.h"
 #include "print/printers/config.h"
 
@@ -127,10 +128,12 @@ void print_page(int page, int extra_margin, bool only_filled) {
   if (pdf_output() && r.warning.empty()) {
     PdfPagePlan plan;
     plan.page = page;
-    plan.values = placed_values(page, check_character());
+    if (is_photo_print_page(page)) plan.photos = photo_page_plan(page - kFirstPhotoPrintPage + 1);
+    else plan.values = placed_values(page, check_character());
     note_pdf_page(std::move(plan));
   }
-  if (r.warning.empty()) {
+  // A photo page has no form under its captions.
+  if (r.warning.empty() && !is_photo_print_page(page)) {
     std::string why = merge_background(g_page_image, page);
     if (!why.empty() && g_background_warned.insert(why).second) warning("%s", why.c_str());
   }

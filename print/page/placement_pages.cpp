@@ -9,6 +9,7 @@
 #include "common/form_tables.h"
 #include "common/numfmt.h"
 #include "common/text.h"
+#include "print/page/photo_pages.h"
 
 namespace print {
 
@@ -113,6 +114,7 @@ bool part_holds_something(int page) {
     return false;
   }
   if (page == kLetterPrintPage) return filled(7, 1) || filled(7, 2) || filled(7, 3);
+  if (is_photo_print_page(page)) return photo_page_holds_something(page - kFirstPhotoPrintPage + 1);
   return true;
 }
 
@@ -124,7 +126,7 @@ const Placement* extra_placement_table(int page) {
   switch (page) {
     case kInvoicePrintPage: return kInvoicePage;
     case kLetterPrintPage: return kLetterPage;
-    default: return nullptr;
+    default: return photo_placement_table(page);
   }
 }
 

@@ -87,12 +87,16 @@ void put_record(std::string& out, const std::string& text, int prev, int next, i
 
 }  // namespace
 
-std::string plain_paper_report() {
+std::string plain_paper_report() { return plain_paper_report({}); }
+
+std::string plain_paper_report(const std::vector<ReportValue>& more) {
   std::string header(128, '\0');
   header.replace(0, 4, "CRS:");
   header[6] = 5;
   std::vector<std::string> v(kValues);
   for (const Value& x : kValuesOfTheReport)
+    v[static_cast<size_t>(x1007::report_field(x.table - 1, x.field))] = x.text;
+  for (const ReportValue& x : more)
     v[static_cast<size_t>(x1007::report_field(x.table - 1, x.field))] = x.text;
   std::string out = header + "\x1A";
   for (const std::string& s : v) out += s + std::string(1, '\0');

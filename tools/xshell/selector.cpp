@@ -7,6 +7,7 @@
 
 #include "common/keyboard.h"
 #include "common/launcher.h"
+#include "common/photo_names.h"
 #include "common/report_name.h"
 #include "common/screen.h"
 #include "common/text.h"
@@ -150,6 +151,18 @@ std::string name_refusal(const ReportEntry& r, const std::string& rpt) {
   if (r.unusable.empty()) return {};
   std::string why = x1007::refused_name_reason(r.name);
   return why.empty() ? x1007::report_name_rule(rpt) : why;
+}
+
+// The pictures of the report's photo pages in PIMPATH ("SMITH-1-2.JPG").
+std::vector<std::string> report_pictures(const Installation& inst, const std::string& name) {
+  std::vector<std::string> out;
+  const std::string dir = setting_value(inst.settings, "PIMPATH");
+  for (int page = 1; page <= x1007::kPhotoPages; ++page)
+    for (int place = 1; place <= x1007::kPhotoPlaces; ++place) {
+      const std::string file = x1007::photo_file_name(name, page, place);
+      if (!file.empty() && plat::file_exists(dir + file)) out.push_back(dir + file);
+    }
+  return out;
 }
 
 }  // namespace
@@ -307,6 +320,24 @@ std::string run_selector(const Installation& inst) {
         s.bar = bar;
         s.message =
             deleted ? name + " deleted." : "Cannot delete " + name + ": " + plat::error_text();
+        // Its photo pages' pictures go only when the appraiser says so.
+        const std::vector<std::string> pictures =
+            deleted ? report_pictures(inst, name) : std::vector<std::string>{};
+        if (!pictures.empty()) {
+          clear_rect(cls::blank, 23, 0, 23, 79);
+          question = format("Delete its %d picture%s in %s too? (Y/N) N",
+                            static_cast<int>(pictures.size()), pictures.size() == 1 ? "" : "s",
+                            setting_value(inst.settings, "PIMPATH").c_str());
+          put_text_cut(23, 1, question, cls::message, kMessageWidth);
+          set_cursor(23, std::min(static_cast<int>(question.size()), kMessageWidth));
+          if (get_choice_key("YN\r", true) == 'Y') {
+            int left = 0;
+            for (const std::string& p : pictures) left += plat::file_delete(p) ? 0 : 1;
+            s.message = left == 0 ? name + " and its pictures deleted."
+                                  : format("%s deleted; %d of its pictures could not be.",
+                                           name.c_str(), left);
+          }
+        }
       }
     } else if (k == key::Enter) {
       if (!s.typed.empty()) {

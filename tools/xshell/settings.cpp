@@ -82,6 +82,10 @@ const std::vector<EnvSettingDef>& env_setting_defs() {
       // yes or no: the terminal clears in the current background colour
       // (unset: known from the terminal's name and terminfo entry)
       {"ERASEINCOLOUR", "X1007_ERASE_IN_COLOUR", 4, "YES|NO"},
+      // Pictures of the appraiser's and the reviewer's signatures for the
+      // rent schedule's signature lines in the PDF (a path, one word).
+      {"SIGNATURE", "X1007_SIGNATURE", 200},
+      {"REVIEWSIGNATURE", "X1007_REVIEWSIGNATURE", 200},
   };
   return defs;
 }

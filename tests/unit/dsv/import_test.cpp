@@ -117,6 +117,16 @@ struct StoreFixture : ::testing::Test {
 
 const std::string kFixture = std::string(X1007_FIXTURES) + "/dsv/rentals-200.csv";
 
+// The store's indexes and triggers, by name and definition.
+std::vector<dsv::Row> schema_of(dsv::Store& store) {
+  std::vector<dsv::Row> rows;
+  store.ops->exec(store,
+                  "SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND "
+                  "sql IS NOT NULL ORDER BY name",
+                  {}, &rows);
+  return rows;
+}
+
 TEST_F(StoreFixture, TheCommittedExportGoesInWithItsBadRowsNamed) {
   dsv::ImportResult r = dsv::import_file(store, kFixture, "rentals-200.csv", {});
   ASSERT_TRUE(r.ok) << r.error;
@@ -184,13 +194,17 @@ TEST_F(StoreFixture, AStoppedImportLeavesTheStoreAsItWas) {
   int ticks = 0;
   dsv::ImportProgress stop{
       &ticks, [](void* c, long long, long long, long long) { return ++*static_cast<int*>(c) < 1; }};
-  // Stopped in the middle, in either way of importing.
+  // Stopped in the middle, in either way of importing: the rows and the
+  // indexes a large import sets aside are all as they were.
+  const std::vector<dsv::Row> schema = schema_of(store);
+  ASSERT_GE(schema.size(), 8u);
   for (long long bulk : {dsv::kBulkBytes, 0ll}) {
     ticks = 0;
     dsv::ImportResult r = dsv::import_file(store, path, "big.csv", {}, &stop, bulk);
     EXPECT_TRUE(r.cancelled);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(dsv::count_rentals(store), 197);
+    EXPECT_EQ(schema_of(store), schema) << "bulk " << bulk;
   }
   // The full-text index came back whole with its triggers: a row added
   // after it is found by its words.
@@ -205,10 +219,13 @@ TEST_F(StoreFixture, AStoppedImportLeavesTheStoreAsItWas) {
 
 TEST_F(StoreFixture, ALargeExportHasItsWordsIndexedAtTheEnd) {
   ASSERT_TRUE(dsv::import_file(store, kFixture, "rentals-200.csv", {}).ok);
-  // Imported in bulk (as a large export is) over the rentals already there.
+  const std::vector<dsv::Row> schema = schema_of(store);
+  // Imported in bulk (as a large export is) over the rentals already there:
+  // the search indexes are made again as they were.
   dsv::ImportResult r = dsv::import_file(store, kFixture, "rentals-200.csv", {}, nullptr, 0);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.updated, 197);
+  EXPECT_EQ(schema_of(store), schema);
   ASSERT_TRUE(
       dsv::import_text(store, "UnparsedAddress,ClosePrice\n\"8 Zephyr Row\",700\n", "z.csv", {})
           .ok);
@@ -219,6 +236,57 @@ TEST_F(StoreFixture, ALargeExportHasItsWordsIndexedAtTheEnd) {
     ASSERT_TRUE(store.ops->exec(store, check, {}, &rows)) << store.error;
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_GT(std::atoi(rows[0][0].c_str()), 10);
+}
+
+TEST_F(StoreFixture, TheSameRentalIsFoundByListingOrByAddressAndDates) {
+  // Within one export and against the store, in either way of importing.
+  const std::string path = root + "/same.csv";
+  testsupport::write_file(path,
+                          "ListingId,UnparsedAddress,ClosePrice,CloseDate,LeaseTerm\n"
+                          "L1,\"5 Elm St\",900,2026-01-10,12\n"
+                          "L1,\"5 Elm St\",910,2026-01-10,12\n"    // listing: row 1
+                          ",\"5 elm street\",920,2026-01-10,12\n"  // address and dates: row 1
+                          "L2,\"5 Elm St\",930,2026-01-10,12\n"    // the same again: row 1
+                          ",\"5 Elm St\",940,2026-03-01,12\n"      // other dates: a new row
+                          "L3,\"9 Pine St\",950,2026-01-10,12\n");
+  for (long long bulk : {dsv::kBulkBytes, 0ll}) {
+    dsv::Store fresh;
+    std::filesystem::remove(root + "/COMPS/COMPS.DB");
+    ASSERT_TRUE(dsv::open_store(fresh, dsv::default_target())) << fresh.error;
+    dsv::ImportResult r = dsv::import_file(fresh, path, "same.csv", {}, nullptr, bulk);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.added, 3) << "bulk " << bulk;
+    EXPECT_EQ(r.updated, 3) << "bulk " << bulk;
+    dsv::Rental first;
+    ASSERT_TRUE(dsv::load_rental(fresh, 1, first));
+    EXPECT_EQ(first[dsv::c_rent], "930");
+    r = dsv::import_file(fresh, path, "same.csv", {}, nullptr, bulk);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(dsv::count_rentals(fresh), 3);
+  }
+}
+
+TEST(StoreParams, NumbersAreBoundInPlainForm) {
+  struct Case {
+    const char* text;
+    const char* bound;  // nullptr: NULL
+  };
+  const Case cases[] = {
+      {"1250", "1250"}, {"0012", "12"},     {"12.0", "12"},       {"-0", "0"},
+      {"1.50", "1.5"},  {"$1,250", "1250"}, {"-89.65", "-89.65"}, {"39.781234", "39.781234"},
+      {"", nullptr},    {"abc", nullptr},
+  };
+  for (const Case& c : cases) {
+    dsv::Rental r;
+    r[dsv::c_rent] = c.text;
+    const dsv::Param p = dsv::param_of(r, dsv::c_rent);
+    EXPECT_EQ(p.null, c.bound == nullptr) << c.text;
+    if (c.bound) {
+      EXPECT_TRUE(p.number) << c.text;
+      EXPECT_EQ(p.text, c.bound) << c.text;
+    }
+  }
 }
 
 TEST_F(StoreFixture, TheMappingFileNamesOtherHeaders) {

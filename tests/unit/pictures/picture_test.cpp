@@ -1,6 +1,8 @@
 // Reading, turning, fitting and storing the pictures of the photo pages.
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -224,6 +226,26 @@ TEST(PhotoStore, AnAttachedPictureIsStoredWholeOrNotAtAll) {
   });
 }
 
+// A busy picture (fine detail everywhere, like foliage) is stored smaller
+// until it fits the limit, so that nine of them make a PDF under 5 MB.
+TEST(PhotoStore, ABusyPictureIsStoredWithinTheLimit) {
+  const std::string dir = testsupport::temp_drive_c("photo_store_busy");
+  Image busy{2400, 1600, std::vector<unsigned char>(2400u * 1600u * 3)};
+  unsigned state = 12345;
+  for (unsigned char& c : busy.rgb) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<unsigned char>(state >> 16);
+  }
+  const std::string picture = jpeg_of(busy);
+  ASSERT_GT(picture.size(), 2 * pic::kMaxStoredBytes);
+  const pic::Attached a = pic::attach_picture(picture, "C:\\BUSY-1-1.JPG");
+  ASSERT_TRUE(a.ok) << a.message;
+  EXPECT_LE(a.stored_bytes, pic::kMaxStoredBytes);
+  EXPECT_LE(a.width, pic::kPrintLong);
+  EXPECT_GE(a.width, 800);  // still a picture worth printing
+  EXPECT_EQ(testsupport::read_file(dir + "/BUSY-1-1.JPG").size(), a.stored_bytes);
+}
+
 }  // namespace
 
 namespace {
@@ -248,6 +270,21 @@ Image house() {
   return im;
 }
 
+// A stand-in for a scanned signature, 300 x 80: two dark blue strokes on a
+// transparent ground.
+std::vector<unsigned char> signature_rgba() {
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const double swing = 22 * std::sin(x / 17.0) * std::exp(-std::pow((x - 150) / 120.0, 2));
+      double d = std::fabs(y - (40 + swing));
+      if (x > 40 && x < 260) d = std::min(d, std::fabs(y - (52 + 6 * std::sin(x / 5.0))));
+      const int a = d < 2.2 ? std::clamp(static_cast<int>(255 * (2.2 - d) / 1.2), 0, 255) : 0;
+      rgba.insert(rgba.end(), {20, 30, 110, static_cast<unsigned char>(a)});
+    }
+  return rgba;
+}
+
 TEST(PhotoFixtures, TheCommittedPicturesReadAsTheirNamesSay) {
   if (std::getenv("X1007_WRITE_FIXTURES")) {
     // Stored turned a quarter anticlockwise, tagged to be turned clockwise.
@@ -264,6 +301,7 @@ TEST(PhotoFixtures, TheCommittedPicturesReadAsTheirNamesSay) {
     testsupport::write_file(photo_fixture("CLEAR.PNG"), png_of(160, 120, rgba));
     const std::string whole = jpeg_of(house());
     testsupport::write_file(photo_fixture("DAMAGED.JPG"), whole.substr(0, whole.size() * 3 / 5));
+    testsupport::write_file(photo_fixture("SIGNATURE.PNG"), png_of(300, 80, signature_rgba()));
   }
   const pic::Loaded turned =
       pic::load_fitting(testsupport::read_file(photo_fixture("ORIENTED.JPG")), 1800, 1200);
@@ -281,6 +319,12 @@ TEST(PhotoFixtures, TheCommittedPicturesReadAsTheirNamesSay) {
             (std::vector<int>{255, 255, 255}));
   EXPECT_EQ(std::vector<int>(pixel(clear.image, 80, 60), pixel(clear.image, 80, 60) + 3),
             (std::vector<int>{30, 60, 160}));
+
+  const pic::Loaded sig =
+      pic::load_fitting(testsupport::read_file(photo_fixture("SIGNATURE.PNG")), 1800, 1200);
+  ASSERT_TRUE(sig.ok) << sig.error;
+  EXPECT_EQ(sig.image.width, 300);
+  EXPECT_EQ(sig.image.height, 80);
 
   const pic::Loaded cut =
       pic::load_fitting(testsupport::read_file(photo_fixture("DAMAGED.JPG")), 1800, 1200);

@@ -137,7 +137,7 @@ TEST(DrawnForm, ValuesLieInTheirOwnCellsAndClearOfTheLabels) {
     SCOPED_TRACE(paper.name);
     print::PdfJob job;
     job.pages = {{}};
-    job.plans = {print::PdfPagePlan{0, 1, values, {}, {}}};
+    job.plans = {print::PdfPagePlan{0, 1, values, {}, {}, {}}};
     job.layouts[1] = &l;
     job.paper = paper;
     job.file_number = "F-2027-004";

@@ -249,7 +249,7 @@ TEST(PageImage, MapstringLimits) {
 
 TEST(PageImage, UndefinedPageStaysBlank) {
   static print::PageImage image;
-  for (int page : {0, 5, 21}) {
+  for (int page : {0, 8, 21}) {
     print::MapResult r = print::mappage(image, page, 'X');
     EXPECT_EQ(r.warning, "mappage() page[" + std::to_string(page) + "] not defined");
     for (int n = 1; n < print::kImageLines; ++n) EXPECT_EQ(print::image_line(image, n), "");

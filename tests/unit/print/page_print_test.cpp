@@ -257,11 +257,11 @@ TEST_F(Printing, StopKeyEndsThePage) {
 TEST_F(Printing, UndefinedPageWarnsAndSendsNothing) {
   print::read_configuration();
   print::prtopen();
-  print::print_page(5, 0);
+  print::print_page(8, 0);
   print::prtclose();
   EXPECT_EQ(out("prn.txt"), "");
   ASSERT_EQ(g_messages.size(), 1u);
-  EXPECT_EQ(g_messages[0], "WARNING: mappage() page[5] not defined.");
+  EXPECT_EQ(g_messages[0], "WARNING: mappage() page[8] not defined.");
 }
 
 TEST_F(Printing, AlignmentMarksOfALinePrinter) {
@@ -303,7 +303,7 @@ std::string screen_text() {
 
 TEST_F(Printing, DataDumpOfThePrinterAndThePlacementTable) {
   print::read_configuration();
-  use_keys("{Enter}{Enter}{Enter}{Enter}{Enter}");
+  use_keys("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
   EXPECT_TRUE(print::dump_printer_definition());
   std::string screen = screen_text();
   EXPECT_NE(screen.find(" 1 Line printer"), std::string::npos) << screen;
@@ -312,11 +312,10 @@ TEST_F(Printing, DataDumpOfThePrinterAndThePlacementTable) {
   EXPECT_NE(screen.find("14 42   2   0 0"), std::string::npos);
   EXPECT_TRUE(print::dump_page_fields());
   screen = screen_text();
-  // Page by page (1, then the invoice and the letter): the last table's
-  // entries are on the screen when it waits.
-  EXPECT_NE(screen.find("---------- page[3]"), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" 19 -   38    5   66 0"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("  0 -    2   10   71 10"), std::string::npos);
+  // Page by page (1, the invoice, the letter, then the three photo pages):
+  // the last entries of the last table are on the screen when it waits,
+  // the third photo caption's last line.
+  EXPECT_NE(screen.find(" 36 -   16   55   78 0"), std::string::npos) << screen;
   // ESC at its prompt skips the tables and goes on with the dump.
   use_keys("{Esc}");
   EXPECT_TRUE(print::dump_page_fields());
