@@ -190,13 +190,18 @@ struct PtyStep {
 };
 
 // The instructions form1007 executes on a pseudo-terminal from its start
-// through the steps to its end (a termination request: the report is saved
-// and the program ends); -1 when the run could not be counted.
+// through the steps, up to its answer to the last one: the counts are taken
+// there (callgrind_control), before the run is ended (a termination
+// request: the report is saved and the program ends), so that two runs
+// compared differ by their steps alone and not by what their different last
+// screens cost at the end. -1 when the run could not be counted.
 long long pty_instructions(const Install& inst, const std::string& program,
                            const std::vector<std::string>& args, const std::string& ready,
                            const std::vector<PtyStep>& steps, const std::string& scratch) {
   std::string out = scratch + "/callgrind-pty.out";
+  const std::string dump = out + ".1";  // the counts taken after the last step
   ::unlink(out.c_str());
+  ::unlink(dump.c_str());
   ::unlink((inst.root + "/DATA/SMITH.RNT").c_str());
   ::unlink((inst.root + "/DATA/SMITH.RNK").c_str());
   ::unlink((inst.root + "/DATA/SMITH.RNA").c_str());
@@ -218,14 +223,18 @@ long long pty_instructions(const Install& inst, const std::string& program,
       if (pty.output.size() == before) return -1;
     }
     pty.drain(200);
+    bool dumped = run({"callgrind_control", "-d", std::to_string(pty.pid)}, {}, scratch) == 0;
+    for (int i = 0; dumped && i < 300 && read_file(dump).find("\ntotals: ") == std::string::npos;
+         ++i)
+      ::usleep(10000);
     ::kill(pty.pid, SIGTERM);
-    if (pty.wait_exit(30000) < 0) return -1;
+    if (pty.wait_exit(30000) < 0 || !dumped) return -1;
   }
   if (const char* keep = std::getenv("X1007_FIGURES_KEEP")) {
     static int kept = 0;
-    write_file(std::string(keep) + "." + std::to_string(++kept), read_file(out));
+    write_file(std::string(keep) + "." + std::to_string(++kept), read_file(dump));
   }
-  std::istringstream in(read_file(out));
+  std::istringstream in(read_file(dump));
   std::string line;
   long long total = -1;
   while (std::getline(in, line)) {
@@ -335,23 +344,58 @@ size_t reference_bytes(const plat::Video& before, const plat::Video& after) {
   return bytes;
 }
 
+// Bytes sent for each character of text typed into the field the cursor is
+// in (after a first character that sets the field's colour), and the bytes
+// the changed cells of those steps need (reference_bytes).
+struct Typing {
+  size_t sent = 0, needed = 0;
+};
+Typing type_into_field(testsupport::PtySession& pty, TermModel& term, const std::string& text) {
+  term.feed(pty.key("1"));  // the field's colour is set by the first character
+  Typing t;
+  for (char ch : text) {
+    plat::Video before = video_of(term);
+    std::string bytes = pty.key(std::string(1, ch), 100);
+    term.feed(bytes);
+    t.sent += bytes.size();
+    t.needed += reference_bytes(before, video_of(term));
+  }
+  return t;
+}
+
 void terminal_figures() {
+  const std::string text = "2 Oak Street";
+  const double n = static_cast<double>(text.size());
+  // A field that shows all it holds: the first comparable's address (21
+  // columns) on the grid. Each character is one byte, the glyph.
+  {
+    Install grid = make_install("pty-grid");
+    testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, grid.env(), grid.prog);
+    TermModel term;
+    term.feed(pty.settle(300));
+    term.feed(pty.key("\x1bOP"));
+    term.feed(pty.key("b"));
+    Typing t = type_into_field(pty, term, text);
+    double per_char = static_cast<double>(t.sent) / n;
+    g_rows.push_back({"bytes per typed character in a field (a comparable's address)",
+                      num(per_char, 2), "1", num(per_char, 2) + "x", "<= 2x", per_char <= 2.0});
+  }
+
   Install inst = make_install("pty");
   testsupport::PtySession pty(bin_dir() + "/form1007", {"SMITH"}, inst.env(), inst.prog);
   TermModel term;
   term.feed(pty.settle(300));
-  pty.key("1");  // the field's colour is set by the first character
-  term.feed(pty.output);
-  const std::string text = "2 Oak Street";
-  size_t typed = 0;
-  for (char ch : text) {
-    std::string bytes = pty.key(std::string(1, ch), 100);
-    term.feed(bytes);
-    typed += bytes.size();
-  }
-  double per_char = static_cast<double>(typed) / static_cast<double>(text.size());
-  g_rows.push_back({"bytes per typed character in a field", num(per_char, 2), "1",
-                    num(per_char, 2) + "x", "<= 2x", per_char <= 2.0});
+  // The subject's address holds 30 characters in 12 columns: past the
+  // last column the view scrolls sideways and is drawn again, so its
+  // reference is what the changed cells of each step need.
+  Typing t = type_into_field(pty, term, text);
+  double scrolling = static_cast<double>(t.sent) / static_cast<double>(t.needed);
+  g_rows.push_back(
+      {"bytes per typed character in a field that scrolls sideways (subject's "
+       "address, 30 in 12 columns)",
+       num(static_cast<double>(t.sent) / n, 2),
+       num(static_cast<double>(t.needed) / n, 2) + " (changed cells)", num(scrolling, 2) + "x",
+       "<= 1.3x", scrolling <= 1.3});
 
   term.feed(pty.key("\x1bOP"));
   term.feed(pty.key("b"));

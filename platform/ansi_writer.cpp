@@ -257,51 +257,98 @@ int colour_len(int from, uint8_t attr, bool& delta) {
   return len;
 }
 
-// The colour change from what the terminal writes with (from, -1 unknown):
-// only the parameters that changed, or the whole attribute when that is
-// shorter or nothing is known. Only the spelling sent is built.
-Seq colour_change(int from, uint8_t attr) {
-  bool delta = false;
-  colour_len(from, attr, delta);
-  if (!delta) return full_sgr(attr);
-  const uint8_t was = static_cast<uint8_t>(from);
-  Seq change;
-  change.add('\x1b');
-  change.add('[');
-  auto param = [&](int n) {
-    if (change.len > 2) change.add(';');
-    change.number(n);
-  };
-  if ((was & 0x80) != (attr & 0x80)) param((attr & 0x80) ? 5 : 25);
-  if ((was & 0x0F) != (attr & 0x0F)) param(fg_code(attr));
-  if ((was & 0x70) != (attr & 0x70)) param(bg_code(attr));
-  change.add('m');
-  return change;
-}
-
 // A blank shows only its background: its foreground (and blink) is not
 // worth a colour change.
 constexpr bool blank(uint8_t ch) { return ch == ' ' || ch == 0x00 || ch == 0xFF; }
 
+// Two cells that look the same on the terminal: the same glyph in the same
+// colours, or two blanks on the same background.
+bool same(const Cell& a, const Cell& b) {
+  uint16_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  if (x == y) return true;
+  return blank(a.ch) && blank(b.ch) && ((a.attr ^ b.attr) & 0x70) == 0;
+}
+
+// A colour code (always two digits) written at p.
+char* put_code(char* p, int code) {
+  *p++ = static_cast<char>('0' + code / 10);
+  *p++ = static_cast<char>('0' + code % 10);
+  return p;
+}
+
+// The colour change from what the terminal writes with (from, -1 unknown):
+// only the parameters that changed, or the whole attribute when that is
+// shorter or nothing is known, written straight into the frame's bytes at
+// p. Returns the end.
+char* put_colour(char* p, int from, uint8_t attr) {
+  bool delta = false;
+  colour_len(from, attr, delta);
+  *p++ = '\x1b';
+  *p++ = '[';
+  if (!delta) {
+    *p++ = '0';
+    *p++ = ';';
+    if (attr & 0x80) {
+      *p++ = '5';
+      *p++ = ';';
+    }
+    p = put_code(p, fg_code(attr));
+    *p++ = ';';
+    p = put_code(p, bg_code(attr));
+    *p++ = 'm';
+    return p;
+  }
+  const uint8_t was = static_cast<uint8_t>(from);
+  bool first = true;
+  if ((was & 0x80) != (attr & 0x80)) {
+    if (attr & 0x80) {
+      *p++ = '5';
+    } else {
+      *p++ = '2';
+      *p++ = '5';
+    }
+    first = false;
+  }
+  if ((was & 0x0F) != (attr & 0x0F)) {
+    if (!first) *p++ = ';';
+    p = put_code(p, fg_code(attr));
+    first = false;
+  }
+  if ((was & 0x70) != (attr & 0x70)) {
+    if (!first) *p++ = ';';
+    p = put_code(p, bg_code(attr));
+  }
+  *p++ = 'm';
+  return p;
+}
+
 // The biggest colour change and glyph of one cell.
 constexpr size_t kCellBytes = 12 + 4;  // a glyph is written as 4 bytes, 1 to 3 kept
 
-void put_cells(Out& out, TermState& t, const Cell* cells, int from, int to) {
+// Writes the cells from `from` on: up to `to`, or with old given, on from
+// the changed cell at `from` for as long as the cells differ from old (the
+// run of changed cells, found while it is written). Returns where it ended.
+template <bool kRunOfChanges>
+int put_cells_until(Out& out, TermState& t, const Cell* cells, const Cell* old, int from, int to) {
   static_assert(kScreenCols * kCellBytes <= sizeof Out::block, "a row fits the block");
   out.room(static_cast<size_t>(to - from) * kCellBytes);  // a row at most: fits the block
   // Written through a local pointer with the colour in a local: a store
   // through a char pointer could alias anything the loop reads otherwise.
   char* p = out.block + out.used;
   int current = t.attr;
-  for (int c = from; c < to; ++c) {
+  int c = from;
+  for (; c < to; ++c) {
+    if constexpr (kRunOfChanges) {
+      if (c > from && same(cells[c], old[c])) break;
+    }
     const uint8_t ch = cells[c].ch;
     const uint8_t attr = cells[c].attr;
     if (current != attr) {
       bool background_right = current >= 0 && ((current ^ attr) & 0x70) == 0;
       if (!(blank(ch) && background_right)) {
-        Seq change = colour_change(current, attr);
-        std::memcpy(p, change.b, static_cast<size_t>(change.len));
-        p += change.len;
+        p = put_colour(p, current, attr);
         current = attr;
       }
     }
@@ -315,7 +362,17 @@ void put_cells(Out& out, TermState& t, const Cell* cells, int from, int to) {
   t.attr = current;
   // Without auto-wrap the cursor stays on the last column after writing it
   // (some terminals keep a pending wrap there): not relied on.
-  t.col = to < kScreenCols ? to : -1;
+  t.col = c < kScreenCols ? c : -1;
+  return c;
+}
+
+void put_cells(Out& out, TermState& t, const Cell* cells, int from, int to) {
+  put_cells_until<false>(out, t, cells, nullptr, from, to);
+}
+
+// The run of changed cells that begins at `from`, written; its end.
+int put_changed_run(Out& out, TermState& t, const Cell* cells, const Cell* old, int from) {
+  return put_cells_until<true>(out, t, cells, old, from, kScreenCols);
 }
 
 bool cursor_shown(const Video& v, const TermView& view) {
@@ -334,16 +391,6 @@ void widen_request(std::string& out, const TermView& view) {
     out.append(move.b, static_cast<size_t>(move.len));
     out += line;
   }
-}
-
-// Two cells that look the same on the terminal: the same glyph in the same
-// colours, or two blanks on the same background.
-bool same(const Cell& a, const Cell& b) {
-  uint16_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  if (x == y) return true;
-  return blank(a.ch) && blank(b.ch) && ((a.attr ^ b.attr) & 0x70) == 0;
 }
 
 // The first cell from c on that does not look the same as before
@@ -415,9 +462,7 @@ std::string changed_cells(const Video& previous, const Video& next, const TermVi
       // the run goes on over unchanged cells as long as sending them again
       // is cheaper than moving over them
       for (;;) {
-        int end = c + 1;
-        while (end < kScreenCols && !same(row[end], old[end])) ++end;
-        put_cells(out, t, row, c, end);
+        int end = put_changed_run(out, t, row, old, c);
         int next_changed = next_difference(row, old, end);
         c = next_changed;
         if (next_changed >= kScreenCols) break;

@@ -95,16 +95,19 @@ bool find_first(std::string_view dos_pattern, FindState& st, FindEntry& out,
   for (char c : pattern)
     st.pattern += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   st.host_dir = r.host;
+  // The matching names from the folder's kept listing, in name order.
   std::vector<std::string> names;
-  if (host_ops().list_dir(r.host.c_str(), &names) != 0) {
-    detail::fail(errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound
-                                                     : detail::dos_code_for(errno),
-                 errno);
+  errno = 0;
+  auto matches = [](std::string_view name, const void* wanted) {
+    return dos_wildcard_match(*static_cast<const std::string*>(wanted), name);
+  };
+  if (!detail::names_where(r.host, matches, &st.pattern, names)) {
+    const int err = errno != 0 ? errno : ENOENT;
+    detail::fail(err == ENOENT || err == ENOTDIR ? kErrPathNotFound : detail::dos_code_for(err),
+                 err);
     return false;
   }
-  std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    if (!dos_wildcard_match(st.pattern, name)) continue;
     HostStat hs;
     if (host_ops().stat(detail::host_join(r.host, name).c_str(), &hs) != 0) continue;
     if (hs.directory ? !with_directories : !hs.regular) continue;

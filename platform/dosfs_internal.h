@@ -74,6 +74,12 @@ bool names_in_folder(const std::string& dir, std::string_view name,
 // The same for the names that begin with `start`, ignoring case.
 bool names_beginning(const std::string& dir, std::string_view start,
                      std::vector<std::string>& matches);
+// The same for the names `test` accepts (`with` is handed to it), from the
+// kept listing: a wildcard search or a look for leftovers in a folder of
+// thousands of files neither reads it again nor copies every name.
+using NameTest = bool (*)(std::string_view name, const void* with);
+bool names_where(const std::string& dir, NameTest test, const void* with,
+                 std::vector<std::string>& matches);
 // Before the program changes a folder: a listing kept by its times alone
 // is followed from now on, so that the change does not cost reading it again.
 void follow_folder(const std::string& dir);

@@ -417,6 +417,23 @@ bool names_beginning(const std::string& dir, std::string_view start,
   return true;
 }
 
+bool names_where(const std::string& dir, NameTest test, const void* with,
+                 std::vector<std::string>& matches) {
+  matches.clear();
+  std::vector<std::string> scratch;
+  bool listed = false;
+  if (KeptFolder* k = kept_folder(dir, scratch, nullptr, listed)) {
+    for (const auto& entry : k->names)
+      if (test(entry.second, with)) matches.push_back(entry.second);
+  } else {
+    if (!listed && plain(dir, scratch) == nullptr) return false;
+    for (std::string& n : scratch)
+      if (test(n, with)) matches.push_back(std::move(n));
+  }
+  std::sort(matches.begin(), matches.end());
+  return true;
+}
+
 void follow_folder(const std::string& dir) {
   const HostOps& ops = host_ops();
   if (ops.list_dir != default_host_ops().list_dir || ops.stat != default_host_ops().stat) return;

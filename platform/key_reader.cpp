@@ -34,6 +34,9 @@ struct Script {
   size_t start_offset = 0;  // where this parse began
   int start_skip = 0;       // keys of the first repeat token already read
   bool exhausted = false;
+  // The position the .pos file stands for (a missing file: the start), so
+  // that a run that leaves the position as it found it writes nothing.
+  std::string on_disk;
 };
 Script g_script;
 
@@ -185,6 +188,11 @@ bool parse_from_position(std::string& error) {
     error = "cannot read key script position file " + pos_file + ": " + why;
     return false;
   }
+  {
+    char held[48];
+    format_position(Position{offset, skip}, held);
+    s.on_disk = held;
+  }
   if (offset > s.text.size()) offset = s.text.size();
   ScriptParse parse = parse_key_script(s.text, offset);
   if (!parse.ok) {
@@ -320,13 +328,16 @@ void key_script_unload() {
 
 void key_script_save_position() {
   if (!g_script.active) return;
+  const std::string now = position_text();
+  if (now == g_script.on_disk) return;  // the file says so already
   std::string tmp = g_script.path + ".pos.tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  std::string text = position_text() + "\n";
+  std::string text = now + "\n";
   bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(tmp.c_str(), (g_script.path + ".pos").c_str()) == 0;
+  if (ok) g_script.on_disk = now;
   if (!ok) {
     ::unlink(tmp.c_str());
     std::fprintf(stderr, "cannot write key script position file %s.pos\n", g_script.path.c_str());

@@ -423,8 +423,13 @@ int settle_folder_leftovers(std::string_view dos_folder,
   Resolved r;
   if (!resolve_file(std::string(dos_folder) + "X", r)) return 0;
   const std::string dir = parent_of(r.host);
+  // Only the names with a temporary's mark past their first character.
   std::vector<std::string> names;
-  if (!detail::names_beginning(dir, "", names)) return 0;
+  auto marked = [](std::string_view n, const void*) {
+    const size_t mark = n.find(kTempMark);
+    return mark != std::string_view::npos && mark != 0;
+  };
+  if (!detail::names_where(dir, marked, nullptr, names)) return 0;
   int found = 0;
   std::vector<std::string> targets;
   for (const std::string& n : names) {

@@ -5,6 +5,8 @@
 
 #include <hpdf.h>
 
+#include "platform/pdf_library.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -69,17 +71,17 @@ void on_haru_error(HPDF_STATUS error_no, HPDF_STATUS, void* user) {
 
 struct Doc {
   HPDF_Doc pdf;
-  explicit Doc(HaruError* e) : pdf(HPDF_New(on_haru_error, e)) {}
+  explicit Doc(HaruError* e) : pdf(plat::pdf_library().new_doc(on_haru_error, e)) {}
   ~Doc() {
-    if (pdf != nullptr) HPDF_Free(pdf);
+    if (pdf != nullptr) plat::pdf_library().free_doc(pdf);
   }
   Doc(const Doc&) = delete;
   Doc& operator=(const Doc&) = delete;
 };
 
 void line(HPDF_Page page, double x1, double y1, double x2, double y2) {
-  HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
-  HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+  plat::pdf_library().page_move_to(page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
+  plat::pdf_library().page_line_to(page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
 }
 
 void draw_box(HPDF_Page page, const BoxArms& a, double left, double bottom, double w, double h) {
@@ -102,8 +104,8 @@ struct Fonts {
 
 double text_width(HPDF_Font font, double size, const std::string& text) {
   if (text.empty()) return 0;
-  HPDF_TextWidth w = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
-                                         static_cast<HPDF_UINT>(text.size()));
+  HPDF_TextWidth w = plat::pdf_library().font_text_width(
+      font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
   return w.width * size / 1000.0;
 }
 
@@ -117,10 +119,10 @@ void fit(HPDF_Font font, double& size, std::string& text, double width, double m
 void show_text(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                const std::string& text) {
   if (text.empty()) return;
-  HPDF_Page_BeginText(page);
-  HPDF_Page_SetFontAndSize(page, font, real(size));
-  HPDF_Page_TextOut(page, real(x), real(y), text.c_str());
-  HPDF_Page_EndText(page);
+  plat::pdf_library().page_begin_text(page);
+  plat::pdf_library().page_set_font_and_size(page, font, real(size));
+  plat::pdf_library().page_text_out(page, real(x), real(y), text.c_str());
+  plat::pdf_library().page_end_text(page);
 }
 
 // Placing a drawn page on the sheet: the layout's box centred across,
@@ -207,16 +209,16 @@ void draw_form(HPDF_Page page, const Fonts& fonts, const FormLayout& l,
                const std::vector<PlacedValue>& values, const Paper& paper) {
   Frame f = frame_for(l, paper);
   for (const auto& [r, grey] : l.fills) {
-    HPDF_Page_SetGrayFill(page, real(grey));
-    HPDF_Page_Rectangle(page, real(f.x(r.x)), real(f.y(r.y + r.h)), real(r.w * f.scale),
-                        real(r.h * f.scale));
-    HPDF_Page_Fill(page);
+    plat::pdf_library().page_set_gray_fill(page, real(grey));
+    plat::pdf_library().page_rectangle(page, real(f.x(r.x)), real(f.y(r.y + r.h)),
+                                       real(r.w * f.scale), real(r.h * f.scale));
+    plat::pdf_library().page_fill(page);
   }
-  HPDF_Page_SetGrayFill(page, 0);
+  plat::pdf_library().page_set_gray_fill(page, 0);
   for (const LayoutRule& r : l.rules) {
-    HPDF_Page_SetLineWidth(page, real(r.width * f.scale));
+    plat::pdf_library().page_set_line_width(page, real(r.width * f.scale));
     line(page, f.x(r.x0), f.y(r.y0), f.x(r.x1), f.y(r.y1));
-    HPDF_Page_Stroke(page);
+    plat::pdf_library().page_stroke(page);
   }
   for (const LayoutLabel& lab : l.labels) {
     HPDF_Font font = lab.bold ? fonts.bold : fonts.regular;
@@ -238,18 +240,18 @@ void draw_form(HPDF_Page page, const Fonts& fonts, const FormLayout& l,
                 first + lead * static_cast<double>(n));
     }
   }
-  HPDF_Page_SetLineWidth(page, real(0.6 * f.scale));
+  plat::pdf_library().page_set_line_width(page, real(0.6 * f.scale));
   for (const LayoutCheck& c : l.checks) {
     double side = std::min(7.0, c.r.h - 2) * f.scale;
     double x = f.x(c.r.x) + kPad, y = f.y(c.r.y + c.r.h / 2) - side / 2;
-    HPDF_Page_Rectangle(page, real(x), real(y), real(side), real(side));
-    HPDF_Page_Stroke(page);
+    plat::pdf_library().page_rectangle(page, real(x), real(y), real(side), real(side));
+    plat::pdf_library().page_stroke(page);
     const PlacedValue* v = sign_of(values, c);
     if (v != nullptr && v->sign == c.sign) {
       double in = side * 0.2;
       line(page, x + in, y + in, x + side - in, y + side - in);
       line(page, x + in, y + side - in, x + side - in, y + in);
-      HPDF_Page_Stroke(page);
+      plat::pdf_library().page_stroke(page);
     }
   }
   // A stack's values one below the other, the empty ones taking no line.
@@ -302,9 +304,9 @@ void draw_addendum(HPDF_Page page, const Fonts& fonts, const PdfPagePlan& plan, 
   fit(fonts.regular, ps, prop, right - left, kMinSize);
   show_text(page, fonts.regular, ps, left, y, prop);
   y -= 6;
-  HPDF_Page_SetLineWidth(page, 0.8f);
+  plat::pdf_library().page_set_line_width(page, 0.8f);
   line(page, left, y, right, y);
-  HPDF_Page_Stroke(page);
+  plat::pdf_library().page_stroke(page);
   y -= 14;
   double bottom = kMinMargin + kFooterSpace + 4;
   double lead = std::min(12.0, (y - bottom) / std::max<size_t>(plan.lines.size(), 1));
@@ -327,8 +329,8 @@ void draw_text_page(HPDF_Page page, HPDF_Font font, const TextPage& p, const Pap
   PdfLayout l = pdf_layout(columns, rows, paper);
   double cw = 72.0 / l.cpi, lh = 72.0 / l.lpi;
   double left = l.left, top = paper.height - l.top;
-  HPDF_Page_BeginText(page);
-  HPDF_Page_SetFontAndSize(page, font, real(l.font_size));
+  plat::pdf_library().page_begin_text(page);
+  plat::pdf_library().page_set_font_and_size(page, font, real(l.font_size));
   for (size_t r = 0; r < p.size(); ++r) {
     std::string text;
     for (char ch : p[r]) {
@@ -338,10 +340,10 @@ void draw_text_page(HPDF_Page page, HPDF_Font font, const TextPage& p, const Pap
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.empty()) continue;
     double baseline = top - (static_cast<double>(r) + 1) * lh + lh * 0.25;
-    HPDF_Page_TextOut(page, real(left), real(baseline), text.c_str());
+    plat::pdf_library().page_text_out(page, real(left), real(baseline), text.c_str());
   }
-  HPDF_Page_EndText(page);
-  HPDF_Page_SetLineWidth(page, 0.6f);
+  plat::pdf_library().page_end_text(page);
+  plat::pdf_library().page_set_line_width(page, 0.6f);
   bool any = false;
   for (size_t r = 0; r < p.size(); ++r) {
     double bottom = top - (static_cast<double>(r) + 1) * lh;
@@ -352,7 +354,7 @@ void draw_text_page(HPDF_Page page, HPDF_Font font, const TextPage& p, const Pap
       any = true;
     }
   }
-  if (any) HPDF_Page_Stroke(page);
+  if (any) plat::pdf_library().page_stroke(page);
 }
 
 void draw_footer(HPDF_Page page, HPDF_Font font, const Paper& paper, const std::string& text) {
@@ -490,19 +492,19 @@ bool render_pdf(const PdfJob& job, const std::string& title, std::string& pdf, s
     error = "the PDF library could not start";
     return false;
   }
-  HPDF_SetCompressionMode(doc.pdf, HPDF_COMP_ALL);
-  HPDF_SetInfoAttr(doc.pdf, HPDF_INFO_TITLE, title.c_str());
-  HPDF_SetInfoAttr(doc.pdf, HPDF_INFO_CREATOR, "k1007");
-  Fonts fonts{HPDF_GetFont(doc.pdf, "Courier", "WinAnsiEncoding"),
-              HPDF_GetFont(doc.pdf, "Helvetica", "WinAnsiEncoding"),
-              HPDF_GetFont(doc.pdf, "Helvetica-Bold", "WinAnsiEncoding")};
+  plat::pdf_library().set_compression_mode(doc.pdf, HPDF_COMP_ALL);
+  plat::pdf_library().set_info_attr(doc.pdf, HPDF_INFO_TITLE, title.c_str());
+  plat::pdf_library().set_info_attr(doc.pdf, HPDF_INFO_CREATOR, "k1007");
+  Fonts fonts{plat::pdf_library().get_font(doc.pdf, "Courier", "WinAnsiEncoding"),
+              plat::pdf_library().get_font(doc.pdf, "Helvetica", "WinAnsiEncoding"),
+              plat::pdf_library().get_font(doc.pdf, "Helvetica-Bold", "WinAnsiEncoding")};
   int total = static_cast<int>(job.pages.size());
   std::vector<std::string> own_problems;
   std::vector<std::string>& problems = job.problems != nullptr ? *job.problems : own_problems;
   for (size_t n = 0; n < job.pages.size() && !e.failed; ++n) {
-    HPDF_Page page = HPDF_AddPage(doc.pdf);
-    HPDF_Page_SetWidth(page, real(job.paper.width));
-    HPDF_Page_SetHeight(page, real(job.paper.height));
+    HPDF_Page page = plat::pdf_library().add_page(doc.pdf);
+    plat::pdf_library().page_set_width(page, real(job.paper.width));
+    plat::pdf_library().page_set_height(page, real(job.paper.height));
     const PdfPagePlan* plan = plan_of(job, n);
     const FormLayout* layout = plan != nullptr && plan->page >= 1 && plan->page <= kMaxPages
                                    ? job.layouts[plan->page]
@@ -522,12 +524,12 @@ bool render_pdf(const PdfJob& job, const std::string& title, std::string& pdf, s
     draw_footer(page, fonts.regular, job.paper,
                 page_footer(job.file_number, static_cast<int>(n) + 1, total));
   }
-  if (!e.failed) HPDF_SaveToStream(doc.pdf);
+  if (!e.failed) plat::pdf_library().save_to_stream(doc.pdf);
   if (!e.failed) {
-    HPDF_UINT32 size = HPDF_GetStreamSize(doc.pdf);
+    HPDF_UINT32 size = plat::pdf_library().get_stream_size(doc.pdf);
     pdf.resize(size);
     HPDF_UINT32 got = size;
-    HPDF_ReadFromStream(doc.pdf, reinterpret_cast<HPDF_BYTE*>(pdf.data()), &got);
+    plat::pdf_library().read_from_stream(doc.pdf, reinterpret_cast<HPDF_BYTE*>(pdf.data()), &got);
     pdf.resize(got);
   }
   if (e.failed) {

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "platform/cp437.h"
 #include "platform/dosfs.h"
+#include "platform/pdf_library.h"
 #include "print/output/pdf_output.h"
 #include "print/output/png_read.h"
 
@@ -34,8 +35,8 @@ std::string win_ansi(std::string_view cp437) {
 
 double text_width(HPDF_Font font, double size, const std::string& text) {
   if (text.empty()) return 0;
-  HPDF_TextWidth w = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
-                                         static_cast<HPDF_UINT>(text.size()));
+  HPDF_TextWidth w = plat::pdf_library().font_text_width(
+      font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
   return w.width * size / 1000.0;
 }
 
@@ -48,10 +49,10 @@ std::string cut_to(HPDF_Font font, double size, std::string text, double width) 
 void show_text(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                const std::string& text) {
   if (text.empty()) return;
-  HPDF_Page_BeginText(page);
-  HPDF_Page_SetFontAndSize(page, font, real(size));
-  HPDF_Page_TextOut(page, real(x), real(y), text.c_str());
-  HPDF_Page_EndText(page);
+  plat::pdf_library().page_begin_text(page);
+  plat::pdf_library().page_set_font_and_size(page, font, real(size));
+  plat::pdf_library().page_text_out(page, real(x), real(y), text.c_str());
+  plat::pdf_library().page_end_text(page);
 }
 
 void centred(HPDF_Page page, HPDF_Font font, double size, const Paper& p, double y,
@@ -121,20 +122,22 @@ HPDF_Image load_picture(HPDF_Doc doc, const std::string& bytes, bool* failed, st
   const bool before = *failed;
   HPDF_Image image = nullptr;
   if (jpeg) {
-    image = HPDF_LoadJpegImageFromMem(doc, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
-                                      static_cast<HPDF_UINT>(bytes.size()));
+    image = plat::pdf_library().load_jpeg_image_from_mem(
+        doc, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+        static_cast<HPDF_UINT>(bytes.size()));
   } else {
     // The pixels as they are, and the transparency as a mask over them.
-    image =
-        HPDF_LoadRawImageFromMem(doc, px.rgb.data(), px.width, px.height, HPDF_CS_DEVICE_RGB, 8);
+    image = plat::pdf_library().load_raw_image_from_mem(doc, px.rgb.data(), px.width, px.height,
+                                                        HPDF_CS_DEVICE_RGB, 8);
     if (image != nullptr && !px.alpha.empty()) {
-      HPDF_Image mask = HPDF_LoadRawImageFromMem(doc, px.alpha.data(), px.width, px.height,
-                                                 HPDF_CS_DEVICE_GRAY, 8);
-      if (mask == nullptr || HPDF_Image_AddSMask(image, mask) != HPDF_OK) image = nullptr;
+      HPDF_Image mask = plat::pdf_library().load_raw_image_from_mem(
+          doc, px.alpha.data(), px.width, px.height, HPDF_CS_DEVICE_GRAY, 8);
+      if (mask == nullptr || plat::pdf_library().image_add_s_mask(image, mask) != HPDF_OK)
+        image = nullptr;
     }
   }
   if (image == nullptr || (*failed && !before)) {
-    HPDF_ResetError(doc);
+    plat::pdf_library().reset_error(doc);
     *failed = before;
     why = "the picture cannot be read";
     return nullptr;
@@ -143,12 +146,13 @@ HPDF_Image load_picture(HPDF_Doc doc, const std::string& bytes, bool* failed, st
 }
 
 void draw_picture_in(HPDF_Page page, HPDF_Image image, double x, double y, double w, double h) {
-  const double iw = HPDF_Image_GetWidth(image), ih = HPDF_Image_GetHeight(image);
+  const double iw = plat::pdf_library().image_get_width(image),
+               ih = plat::pdf_library().image_get_height(image);
   if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return;
   const double s = std::min(w / iw, h / ih);
   const double dw = iw * s, dh = ih * s;
-  HPDF_Page_DrawImage(page, image, real(x + (w - dw) / 2), real(y + (h - dh) / 2), real(dw),
-                      real(dh));
+  plat::pdf_library().page_draw_image(page, image, real(x + (w - dw) / 2), real(y + (h - dh) / 2),
+                                      real(dw), real(dh));
 }
 
 double photo_heading_height(const PhotoPagePlan& plan) {
@@ -211,10 +215,10 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
   show_text(page, fonts.regular, 9, left, y,
             cut_to(fonts.regular, 9, win_ansi("Property: " + job.property), right - left));
   y -= 6;
-  HPDF_Page_SetLineWidth(page, 0.8f);
-  HPDF_Page_MoveTo(page, real(left), real(y));
-  HPDF_Page_LineTo(page, real(right), real(y));
-  HPDF_Page_Stroke(page);
+  plat::pdf_library().page_set_line_width(page, 0.8f);
+  plat::pdf_library().page_move_to(page, real(left), real(y));
+  plat::pdf_library().page_line_to(page, real(right), real(y));
+  plat::pdf_library().page_stroke(page);
 
   const std::vector<LayoutRect> frames = photo_frames(plan, p);
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -229,9 +233,9 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
       else problems.push_back(pl.picture + ": " + why);
     }
     // The frame over the picture's edges, whatever their colour.
-    HPDF_Page_SetLineWidth(page, 0.6f);
-    HPDF_Page_Rectangle(page, real(f.x), real(bottom), real(f.w), real(f.h));
-    HPDF_Page_Stroke(page);
+    plat::pdf_library().page_set_line_width(page, 0.6f);
+    plat::pdf_library().page_rectangle(page, real(f.x), real(bottom), real(f.w), real(f.h));
+    plat::pdf_library().page_stroke(page);
     // The caption under its picture, one line of it after the other.
     double base = bottom - kCaptionGap;
     for (const std::string& line : pl.caption) {

@@ -3,7 +3,9 @@
 // order) and JPEGs with their start and end markers. Each is refused or
 // taken in, and the document stays sound; nothing ends the program.
 #include <hpdf.h>
+
 #include <zlib.h>
+#include "platform/pdf_library.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,18 +44,18 @@ struct Reader {
 
 bool offer(const std::string& picture) {
   bool failed = false;
-  HPDF_Doc doc =
-      HPDF_New([](HPDF_STATUS, HPDF_STATUS, void* f) { *static_cast<bool*>(f) = true; }, &failed);
+  HPDF_Doc doc = plat::pdf_library().new_doc(
+      [](HPDF_STATUS, HPDF_STATUS, void* f) { *static_cast<bool*>(f) = true; }, &failed);
   if (doc == nullptr) return false;
   std::string why;
   HPDF_Image image = print::load_picture(doc, picture, &failed, why);
   if (image != nullptr && failed) std::abort();
   if (image != nullptr) {
-    HPDF_Page page = HPDF_AddPage(doc);
+    HPDF_Page page = plat::pdf_library().add_page(doc);
     print::draw_picture_in(page, image, 10, 10, 100, 80);
-    HPDF_SaveToStream(doc);
+    plat::pdf_library().save_to_stream(doc);
   }
-  HPDF_Free(doc);
+  plat::pdf_library().free_doc(doc);
   return image != nullptr;
 }
 

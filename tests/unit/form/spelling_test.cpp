@@ -1,7 +1,9 @@
 // The spelling check: which words are looked up, the dictionary and the
 // personal word list, and Ctrl-Q L in a form field with its answers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,6 +86,24 @@ TEST_F(Spelling, DictionarySuggestionsAndThePersonalList) {
   EXPECT_EQ(testsupport::read_file(words_file()), "Zillow\nduplexes\n");
   form::spelling_close();
   EXPECT_TRUE(form::spelling_known("duplexes"));
+}
+
+// The dictionary is looked up in a helper program; one that goes away is
+// started again with the personal words and those added in the run, and a
+// word is never reported as misspelt or known on a lost answer.
+TEST_F(Spelling, AHelperThatWentAwayIsStartedAgain) {
+  testsupport::write_file(words_file(), "Zillow\n");
+  ASSERT_TRUE(form::spelling_available());
+  ASSERT_TRUE(form::spelling_add_personal("duplexes"));
+  std::string children =
+      testsupport::read_file("/proc/self/task/" + std::to_string(::getpid()) + "/children");
+  int helper = std::atoi(children.c_str());
+  ASSERT_GT(helper, 0) << children;
+  ::kill(helper, SIGKILL);
+  EXPECT_FALSE(form::spelling_known("hosue"));
+  EXPECT_TRUE(form::spelling_known("Zillow"));
+  EXPECT_TRUE(form::spelling_known("duplexes"));
+  EXPECT_EQ(form::spelling_suggestions("hosue", 5).at(0), "house");
 }
 
 TEST_F(Spelling, ThePersonalListIsReplacedWhole) {

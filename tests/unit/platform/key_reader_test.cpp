@@ -50,6 +50,27 @@ TEST(KeyReader, PositionCarriesOverToTheNextProgram) {
   EXPECT_EQ(plat::key_script_position(), "11");
 }
 
+// A program that read no key leaves the position file as it was (a missing
+// one stands for the start); one that read a key writes it.
+TEST(KeyReader, APositionLeftAsFoundIsNotWrittenAgain) {
+  std::string dir = make_temp_dir("keysame");
+  std::string script = dir + "/keys.txt";
+  write_file(script, "ab");
+  load(script);
+  plat::key_script_save_position();
+  EXPECT_FALSE(file_exists(script + ".pos"));
+  EXPECT_EQ(plat::key_wait(), 'a');
+  plat::key_script_save_position();
+  EXPECT_EQ(read_file(script + ".pos"), "1\n");
+  load(script);
+  write_file(script + ".pos", "0\n");  // changed behind this program's back
+  std::string error;
+  ASSERT_TRUE(plat::key_script_reload(error)) << error;
+  EXPECT_EQ(plat::key_wait(), 'a');
+  plat::key_script_save_position();
+  EXPECT_EQ(read_file(script + ".pos"), "1\n");
+}
+
 TEST(KeyReader, ReloadAfterAChildProgram) {
   std::string dir = make_temp_dir("keyreload");
   std::string script = dir + "/keys.txt";

@@ -10,6 +10,7 @@
 
 #include "common/form_tables.h"
 #include "common/launcher.h"
+#include "platform/pdf_library.h"
 #include "print/output/pdf_output.h"
 #include "print/output/pdf_pictures.h"
 #include "print/page/photo_pages.h"
@@ -195,14 +196,14 @@ TEST(PdfPictures, OnlyWholeJpegAndPngAreTakenIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool failed = false;
-    HPDF_Doc doc =
-        HPDF_New([](HPDF_STATUS, HPDF_STATUS, void* f) { *static_cast<bool*>(f) = true; }, &failed);
+    HPDF_Doc doc = plat::pdf_library().new_doc(
+        [](HPDF_STATUS, HPDF_STATUS, void* f) { *static_cast<bool*>(f) = true; }, &failed);
     ASSERT_NE(doc, nullptr);
     std::string why;
     HPDF_Image image = print::load_picture(doc, c.bytes, &failed, why);
     EXPECT_EQ(image != nullptr, c.ok) << why;
     EXPECT_FALSE(failed);  // a refused picture leaves the document usable
-    HPDF_Free(doc);
+    plat::pdf_library().free_doc(doc);
   }
 }
 
