@@ -15,6 +15,27 @@ long long free_space(char letter) {
   return host_ops().free_bytes(d->root.c_str());
 }
 
+namespace {
+
+// The advisory lock on fd; when another holds it or it cannot be taken, fd
+// is closed and the error set.
+bool lock_or_close(int fd) {
+  if (host_ops().lock(fd) == 0) return true;
+  const int err = errno;
+  host_ops().close(fd);
+  detail::fail(err == EWOULDBLOCK ? kErrSharing : detail::dos_code_for(err), err);
+  return false;
+}
+
+// True while the open file fd is still the one host names.
+bool same_file(int fd, const std::string& host) {
+  HostStat held, named;
+  return host_ops().fstat(fd, &held) == 0 && host_ops().stat(host.c_str(), &named) == 0 &&
+         held.device == named.device && held.inode == named.inode;
+}
+
+}  // namespace
+
 int claim_shared_file(std::string_view dos_path, SharedClaim& claim) {
   release_shared_file(claim);
   Resolved r = resolve_path(dos_path);
@@ -35,15 +56,8 @@ int claim_shared_file(std::string_view dos_path, SharedClaim& claim) {
       detail::fail(detail::dos_code_for(errno), errno);
       return 0;
     }
-    if (host_ops().lock(fd) != 0) {
-      int err = errno;
-      host_ops().close(fd);
-      detail::fail(err == EWOULDBLOCK ? kErrSharing : detail::dos_code_for(err), err);
-      return 0;
-    }
-    HostStat held, named;
-    if (host_ops().fstat(fd, &held) == 0 && host_ops().stat(r.host.c_str(), &named) == 0 &&
-        held.device == named.device && held.inode == named.inode) {
+    if (!lock_or_close(fd)) return 0;
+    if (same_file(fd, r.host)) {
       claim.file.fd = fd;
       detail::clear_error();
       return 1;
@@ -64,12 +78,6 @@ std::string claim_file_of(const std::string& host) {
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return (slash == std::string::npos ? std::string() : host.substr(0, slash + 1)) + name +
          std::string(kClaimSuffix);
-}
-
-bool same_file(int fd, const std::string& host) {
-  HostStat held, named;
-  return host_ops().fstat(fd, &held) == 0 && host_ops().stat(host.c_str(), &named) == 0 &&
-         held.device == named.device && held.inode == named.inode;
 }
 
 // The claim file removed and closed; removed only while its lock is held, so
@@ -110,12 +118,7 @@ int claim_file_or_name(std::string_view dos_path, SharedClaim& claim) {
       detail::fail(detail::dos_code_for(errno, true), errno);
       return 0;
     }
-    if (host_ops().lock(fd) != 0) {
-      int err = errno;
-      host_ops().close(fd);
-      detail::fail(err == EWOULDBLOCK ? kErrSharing : detail::dos_code_for(err), err);
-      return 0;
-    }
+    if (!lock_or_close(fd)) return 0;
     if (!same_file(fd, claim_host)) {
       host_ops().close(fd);  // its holder removed it meanwhile
       continue;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/launcher.h"
+#include "common/setting_lines.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 
@@ -13,7 +14,6 @@ namespace check {
 namespace {
 
 using x1007::format;
-using x1007::trim;
 
 // A number of the settings file; false for anything else or one outside
 // [lo, hi].
@@ -54,18 +54,13 @@ void take_launcher_limits(Thresholds& t) {
 }
 
 void apply_settings_text(std::string_view text, Thresholds& t, std::vector<std::string>& problems) {
-  int number = 0;
-  while (!text.empty()) {
-    size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-    ++number;
-    line = trim(line.substr(0, line.find(';')));
-    if (line.empty()) continue;
-    size_t eq = line.find('=');
-    std::string name = x1007::upper(trim(line.substr(0, eq)));
-    std::string value(eq == std::string_view::npos ? std::string_view()
-                                                   : trim(line.substr(eq + 1)));
+  x1007::SettingLines lines{text, ';', true};
+  std::string_view line, name_text, value_text;
+  while (x1007::next_setting_line(lines, line)) {
+    const int number = lines.number;
+    x1007::split_setting(line, name_text, value_text);
+    std::string name = x1007::upper(name_text);
+    std::string value(value_text);
     const Setting* s = nullptr;
     for (const Setting& k : kSettings)
       if (name == k.name) s = &k;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/setting_lines.h"
 #include "common/text.h"
 #include "dsv/store/cp437_text.h"
 
@@ -70,16 +71,10 @@ int part_of_name(std::string_view name) {
 
 std::vector<MapEntry> parse_column_map(std::string_view text, std::vector<std::string>& problems) {
   std::vector<MapEntry> out;
-  int number = 0;
-  while (!text.empty()) {
-    size_t nl = text.find('\n');
-    std::string_view line = text.substr(0, nl);
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-    ++number;
-    size_t hash = line.find('#');
-    if (hash != std::string_view::npos) line = line.substr(0, hash);
-    line = x1007::trim(line);
-    if (line.empty()) continue;
+  x1007::SettingLines lines{text, '#', true};
+  std::string_view line;
+  while (x1007::next_setting_line(lines, line)) {
+    const int number = lines.number;
     size_t eq = line.rfind('=');
     if (eq == std::string_view::npos) {
       problems.push_back(x1007::format("COLUMNS.MAP line %d: no '=' (header = field)", number));

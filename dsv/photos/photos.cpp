@@ -10,6 +10,7 @@
 #include "common/photo_names.h"
 #include "common/pictures/jpeg_codec.h"
 #include "common/pictures/photo_store.h"
+#include "common/setting_lines.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
@@ -202,17 +203,11 @@ std::vector<PictureFile> picture_files(const std::string& own_folder) {
 std::string own_pictures_folder() {
   std::string text;
   if (!plat::read_whole_file(settings_path(), text, 1u << 16)) return {};
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    std::string_view line =
-        std::string_view(text).substr(at, nl == std::string::npos ? nl : nl - at);
-    at = nl == std::string::npos ? text.size() : nl + 1;
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    if (x1007::upper(x1007::trim(line.substr(0, eq))) == "PHOTOFOLDER")
-      return std::string(x1007::trim(line.substr(eq + 1)));
-  }
+  x1007::SettingLines lines{text};
+  std::string_view line, name, value;
+  while (x1007::next_setting_line(lines, line))
+    if (x1007::split_setting(line, name, value) && x1007::upper(name) == "PHOTOFOLDER")
+      return std::string(value);
   return {};
 }
 

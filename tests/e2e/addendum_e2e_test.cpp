@@ -14,6 +14,7 @@
 #include "common/launcher.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/saved_report.h"
+#include "tests/support/addendum_record.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/test_support.h"
 
@@ -348,22 +349,12 @@ TEST(AddendumE2E, DocPrntPrintsEveryDocumentOnItsOwnLines) {
 
 namespace {
 
-std::string record_of(const std::string& text, int next) {
-  std::string r;
-  r += static_cast<char>(7 + text.size());
-  r += "\xFF\xFF";
-  r += static_cast<char>(next & 0xFF);
-  r += static_cast<char>((next >> 8) & 0xFF);
-  r += text;
-  r += std::string("\0\x01\0", 3);
-  return r;
-}
-
 TEST(AddendumE2E, AFullPoolRefusesNewLinesAndLosesNothing) {
   Install inst = e2e::make_install("addendum-full");
   std::string empty("\x07\xFF\xFF\xFF\xFF\x00\x00\x00", 8);
   std::string many;
-  for (int i = 0; i < 397; ++i) many += record_of("line " + std::to_string(i), i == 396 ? -1 : 1);
+  for (int i = 0; i < 397; ++i)
+    many += testsupport::addendum_record("line " + std::to_string(i), i == 396 ? -1 : 1);
   const std::string file = "\x02" + empty + many + empty + empty;
   testsupport::write_file(e2e::host_path(inst, "DATA\\SMITH.RNA"), file);
   RunResult r =

@@ -14,6 +14,7 @@
 #include "common/report.h"
 #include "platform/dosfs.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/addendum_record.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using e2e::BlockSettings;
 using e2e::Install;
 using e2e::RunResult;
+using testsupport::addendum_record;
 
 constexpr int kFields = 394;
 
@@ -106,18 +108,6 @@ TEST(DamagedInput, ReportsOfEveryDamageAreKeptAndANewReportIsSaved) {
       EXPECT_EQ(testsupport::read_file(e2e::host_path(inst, "DATA\\SMITH.RNK")), c.bytes);
     }
   }
-}
-
-// An addendum record: length, previous and next line, the text, NUL, flags.
-std::string addendum_record(const std::string& text, int next) {
-  std::string r;
-  r += static_cast<char>(7 + text.size());
-  r += "\xFF\xFF";
-  r += static_cast<char>(next & 0xFF);
-  r += static_cast<char>((next >> 8) & 0xFF);
-  r += text;
-  r += std::string("\0\x01\0", 3);
-  return r;
 }
 
 // An addendum whose damage no save makes is kept aside under its own name,

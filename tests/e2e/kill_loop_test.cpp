@@ -69,6 +69,35 @@ std::string busy_script() {
   return keys + "{F1}{F3}";
 }
 
+// A program started with a key script and sent the signal after the delay;
+// its wait status.
+int run_and_signal(const e2e::Install& inst, const std::string& name,
+                   const std::vector<std::string>& args, const std::string& keys, int delay_us,
+                   int sig) {
+  testsupport::write_file(inst.dir + "/busy.keys", keys);
+  std::string program = std::string(X1007_BIN_DIR) + "/" + name;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
+    ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
+    ::setenv("X1007_KEYS", (inst.dir + "/busy.keys").c_str(), 1);
+    ::unsetenv("X1007_SCREEN");
+    if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+    std::vector<char*> argv{program.data()};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(121);
+  }
+  ::usleep(static_cast<useconds_t>(delay_us));
+  ::kill(pid, sig);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
 void one_run(unsigned seed, Figures& f) {
   std::mt19937 rng(seed);
   const int signals[] = {SIGKILL, SIGTERM, SIGHUP};
@@ -81,26 +110,9 @@ void one_run(unsigned seed, Figures& f) {
   const std::string data = e2e::host_path(inst, "DATA");
   ASSERT_EQ(e2e::run(inst, "form1007", {"SMITH"}, "{F3}Y").exit_code, 0);
 
-  testsupport::write_file(inst.dir + "/busy.keys", busy_script());
   // The busy run takes about 0.3 s here: most kills land while it works.
   const int delay_us = static_cast<int>(rng() % 300000);
-  std::string program = std::string(X1007_BIN_DIR) + "/form1007";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
-    ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
-    ::setenv("X1007_KEYS", (inst.dir + "/busy.keys").c_str(), 1);
-    ::unsetenv("X1007_SCREEN");
-    if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
-    ::execl(program.c_str(), program.c_str(), "SMITH", static_cast<char*>(nullptr));
-    ::_exit(121);
-  }
-  ::usleep(static_cast<useconds_t>(delay_us));
-  ::kill(pid, sig);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = run_and_signal(inst, "form1007", {"SMITH"}, busy_script(), delay_us, sig);
   ++f.runs;
   const bool ended_by_signal = WIFSIGNALED(status);
   if (ended_by_signal) ++f.killed_midway;
@@ -124,35 +136,6 @@ void one_run(unsigned seed, Figures& f) {
     EXPECT_EQ(strays(data), std::vector<std::string>{});
     EXPECT_TRUE(whole_report(testsupport::read_file(data + "/SMITH.RNT")));
   }
-}
-
-// A program started with a key script and sent the signal after the delay;
-// true when the signal ended it.
-bool run_and_signal(const e2e::Install& inst, const std::string& name,
-                    const std::vector<std::string>& args, const std::string& keys, int delay_us,
-                    int sig) {
-  testsupport::write_file(inst.dir + "/busy.keys", keys);
-  std::string program = std::string(X1007_BIN_DIR) + "/" + name;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("XSHELL_DRIVES", ("C=" + inst.root).c_str(), 1);
-    ::setenv("XSHELL_BLOCK", inst.block_path.c_str(), 1);
-    ::setenv("X1007_KEYS", (inst.dir + "/busy.keys").c_str(), 1);
-    ::unsetenv("X1007_SCREEN");
-    if (::chdir(inst.root.c_str()) != 0) ::_exit(120);
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
-    std::vector<char*> argv{program.data()};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(121);
-  }
-  ::usleep(static_cast<useconds_t>(delay_us));
-  ::kill(pid, sig);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFSIGNALED(status);
 }
 
 // An addendum with a line in its first section.
@@ -180,8 +163,8 @@ TEST(KillLoop, TheAddendumAndTheLibrariesLeaveNothingAfterTheNextStart) {
     testsupport::write_file(data + "/SMITH.RNA", addendum_with_text());
     std::string keys;
     for (int i = 0; i < 60; ++i) keys += "{Ctrl-Y}Oak " + std::to_string(i) + "{F6}{F6}{Enter}{F2}";
-    const bool by_signal = run_and_signal(inst, "form1007", {"SMITH"}, keys + "{F1}{F3}",
-                                          static_cast<int>(rng() % 250000), SIGKILL);
+    const bool by_signal = WIFSIGNALED(run_and_signal(
+        inst, "form1007", {"SMITH"}, keys + "{F1}{F3}", static_cast<int>(rng() % 250000), SIGKILL));
     if (by_signal) ++killed;
     if (!strays(data).empty() || !strays(docs).empty()) ++left;
     // The print program's start settles them as well as the form program's.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/launcher.h"
+#include "common/setting_lines.h"
 #include "common/text.h"
 
 namespace xshell {
@@ -142,11 +143,9 @@ std::string check_env_value(const EnvSettingDef& d, const std::string& v) {
 // The name of a setting line ("NAME = value"); empty for comments, blank
 // lines and lines without '='.
 static std::string line_name(std::string_view line) {
-  std::string_view body = x1007::trim(line);
-  if (body.empty() || body[0] == '#') return {};
-  size_t eq = body.find('=');
-  if (eq == std::string_view::npos) return {};
-  return std::string(x1007::trim(body.substr(0, eq)));
+  std::string_view body = x1007::trim(line), name, value;
+  if (body.empty() || body[0] == '#' || !x1007::split_setting(body, name, value)) return {};
+  return std::string(name);
 }
 
 static std::vector<std::string> lines_of(const std::string& text) {
@@ -232,23 +231,17 @@ static std::string check_value(const SettingDef& d, const std::string& v) {
 
 Settings parse_settings(const std::string& text, std::vector<std::string>& errors) {
   Settings s = default_settings();
-  size_t pos = 0;
-  int line_no = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-    pos = nl == std::string::npos ? text.size() : nl + 1;
-    ++line_no;
-    std::string_view body = x1007::trim(line);
-    if (body.empty() || body[0] == '#') continue;
-    size_t eq = body.find('=');
-    if (eq == std::string_view::npos) {
+  x1007::SettingLines lines{text};
+  std::string_view body, name_text, value_text;
+  while (x1007::next_setting_line(lines, body)) {
+    const int line_no = lines.number;
+    if (!x1007::split_setting(body, name_text, value_text)) {
       errors.push_back(
           x1007::format("line %d: no '=' in \"%.40s\"", line_no, std::string(body).c_str()));
       continue;
     }
-    std::string name(x1007::trim(body.substr(0, eq)));
-    std::string value(x1007::trim(body.substr(eq + 1)));
+    std::string name(name_text);
+    std::string value(value_text);
     if (const EnvSettingDef* e = find_env_def(name)) {
       std::string problem = check_env_value(*e, value);
       if (!problem.empty()) {

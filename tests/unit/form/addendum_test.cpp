@@ -21,6 +21,7 @@
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "platform/video.h"
+#include "tests/support/addendum_record.h"
 #include "tests/support/fault_loop.h"
 #include "tests/support/test_support.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 using namespace form;
 using lineflag::PARA_END;
+using testsupport::addendum_record;
 
 // A section written as texts; a trailing '<' marks PARA_END, a leading '#'
 // a ruler, a leading '^' template text.
@@ -292,28 +294,18 @@ TEST_F(Addendum, NoTextLeavesNoFileAndRemovesAnOldOne) {
   EXPECT_FALSE(testsupport::file_exists(host("DATA/SMITH.RNA")));
 }
 
-std::string record(const std::string& text, int next, uint8_t flags) {
-  std::string r;
-  r += static_cast<char>(7 + text.size());
-  r += "\xFF\xFF";
-  r += static_cast<char>(next & 0xFF);
-  r += static_cast<char>((next >> 8) & 0xFF);
-  r += text;
-  r += '\0';
-  r += static_cast<char>(flags);
-  r += '\0';
-  return r;
-}
-const std::string kEmpty = record("", -1, 0);
+const std::string kEmpty = addendum_record("", -1, 0);
 
 TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
   // DEFAULTS: every section a heading paragraph and a line after it.
   std::string def = "\x02";
   for (const char* h : {"BEGIN", "COMMENTS", "RECON", "END"})
-    def += record(std::string(h) + " HEADING", 1, PARA_END) + record("after", -1, 0);
+    def +=
+        addendum_record(std::string(h) + " HEADING", 1, PARA_END) + addendum_record("after", -1, 0);
   testsupport::write_file(host("DEF/DEFAULTS.RNA"), def);
   // A version-1 file: two groups, for sections 1 and 2.
-  std::string v1 = "\x01" + record("Comment one", -1, 0) + record("Recon one", -1, 0);
+  std::string v1 =
+      "\x01" + addendum_record("Comment one", -1, 0) + addendum_record("Recon one", -1, 0);
   testsupport::write_file(host("DATA/SMITH.RNA"), v1);
   read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(1), (std::vector<std::string>{"Comment one"}));
@@ -325,7 +317,7 @@ TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
   EXPECT_EQ(line_at(nth(0, 1)).flags, PARA_END | lineflag::TEMPLATE);
   // An empty record of the own file also takes the template.
   testsupport::write_file(host("DATA/SMITH.RNA"),
-                          "\x02" + record("mine", -1, 0) + kEmpty + kEmpty + kEmpty);
+                          "\x02" + addendum_record("mine", -1, 0) + kEmpty + kEmpty + kEmpty);
   read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(texts(0), (std::vector<std::string>{"mine"}));
   EXPECT_EQ(texts(1), (std::vector<std::string>{"COMMENTS HEADING<", "after<"}));
@@ -336,14 +328,14 @@ TEST_F(Addendum, TemplateHeadingsAndVersionOne) {
 }
 
 TEST_F(Addendum, DamagedFilesLoseNothingElse) {
-  const std::string good = "\x02" + record("kept", -1, 0);
+  const std::string good = "\x02" + addendum_record("kept", -1, 0);
   const std::vector<std::string> damaged = {
-      "",                                                          // empty file
-      "\x02",                                                      // version only
-      good + "\x03\x01",                                           // a record shorter than 7
-      good + "\x40" + std::string(10, 'x'),                        // a record running past the end
-      good + record(std::string(200, 'y').substr(0, 200), -1, 0),  // an over-long line
-      "\x02" + record(std::string("a\0b", 3), -1, 0),              // a NUL inside the text
+      "",                                    // empty file
+      "\x02",                                // version only
+      good + "\x03\x01",                     // a record shorter than 7
+      good + "\x40" + std::string(10, 'x'),  // a record running past the end
+      good + addendum_record(std::string(200, 'y').substr(0, 200), -1, 0),  // an over-long line
+      "\x02" + addendum_record(std::string("a\0b", 3), -1, 0),              // a NUL inside the text
   };
   for (const std::string& d : damaged) {
     testsupport::write_file(host("DATA/SMITH.RNA"), d);
@@ -358,7 +350,7 @@ TEST_F(Addendum, DamagedFilesLoseNothingElse) {
 
 TEST_F(Addendum, ReadingAgainFreesTheOldChainAndAFullPoolDropsRecords) {
   std::string many = "\x02";
-  for (int i = 0; i < 450; ++i) many += record("line", i == 449 ? -1 : 1, 0);
+  for (int i = 0; i < 450; ++i) many += addendum_record("line", i == 449 ? -1 : 1, 0);
   testsupport::write_file(host("DATA/SMITH.RNA"), many + kEmpty + kEmpty + kEmpty);
   read_addendum(kReadReport, -1, nullptr);
   EXPECT_EQ(chain_length(0), kPoolLines - 3);  // the others each keep one line
@@ -561,8 +553,8 @@ TEST_F(Addendum, LibraryDecodingTakesTenStringsAndStopsAtADamagedTail) {
 
 TEST_F(Addendum, ExtractInsertAppendReplace) {
   // The other report: section 1 has a heading and two lines.
-  std::string other = "\x02" + kEmpty + record("OTHER ONE", 1, 0) +
-                      record("OTHER TWO", -1, PARA_END) + kEmpty + kEmpty;
+  std::string other = "\x02" + kEmpty + addendum_record("OTHER ONE", 1, 0) +
+                      addendum_record("OTHER TWO", -1, PARA_END) + kEmpty + kEmpty;
   testsupport::write_file(host("DATA/OTHER.RNA"), other);
   struct Case {
     const char* what;
