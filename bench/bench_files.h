@@ -1,8 +1,11 @@
 // Files and installations the benchmarks build for the programs they time.
 #pragma once
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -51,6 +54,37 @@ inline std::string bin_dir() {
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   std::string self = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./x");
   return self.substr(0, self.rfind('/'));
+}
+
+// How a run of a program ended: its exit status (128 + the signal when one
+// ended it) and its peak memory.
+struct Ran {
+  int status = -1;
+  long max_rss_kb = 0;
+};
+
+// Runs argv in cwd (the current folder when empty) with env added, its
+// input and output on /dev/null.
+inline Ran run_quiet(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const std::string& cwd) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    for (const std::string& kv : env) ::putenv(const_cast<char*>(kv.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage use {};
+  ::wait4(pid, &status, 0, &use);
+  return Ran{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), use.ru_maxrss};
 }
 
 // The checkout this file belongs to (for data/).

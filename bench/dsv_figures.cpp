@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "dsv/search/search.h"
 #include "dsv/store/store.h"
 #include "platform/dosfs.h"
@@ -25,41 +26,13 @@ namespace {
 
 int g_repeats = 5;
 
-std::string bin_dir() {
-  char buf[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string self = n > 0 ? std::string(buf, size_t(n)) : std::string("./x");
-  return self.substr(0, self.rfind('/'));
-}
-
-struct Ran {
-  int status = -1;
-  long max_rss_kb = 0;
-};
+using benchfiles::bin_dir;
+using benchfiles::Ran;
 
 // Runs argv in cwd with env added, output dropped.
 Ran run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
         const std::string& cwd) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-    std::FILE* null = std::fopen("/dev/null", "r+");
-    if (null) {
-      ::dup2(::fileno(null), 0);
-      ::dup2(::fileno(null), 1);
-      ::dup2(::fileno(null), 2);
-    }
-    for (const std::string& kv : env) ::putenv(const_cast<char*>(kv.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage use {};
-  ::wait4(pid, &status, 0, &use);
-  return Ran{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), use.ru_maxrss};
+  return benchfiles::run_quiet(argv, env, cwd);
 }
 
 double seconds_of(const std::function<void()>& job) {

@@ -41,23 +41,7 @@ int g_repeats = 15;
 // Runs argv in cwd with env added, output dropped; the exit status.
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
         const std::string& cwd) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    for (const std::string& kv : env) ::putenv(const_cast<char*>(kv.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run_quiet(argv, env, cwd).status;
 }
 
 // The instructions a run executes, counted by callgrind.
@@ -586,11 +570,9 @@ void short_run_figures() {
 
 // ---- Timings ----
 
-// A full report saved in this process against the same bytes written,
-// flushed and renamed by hand, with the folder flushed.
-void save_figure() {
-  std::string dir = make_temp_dir("/tmp/x1007-figures-save-XXXXXX");
-  plat::drives_init(("C=" + dir).c_str(), dir.c_str());
+// A new report of extension RNT in memory with every field filled to its
+// width, character i of field n being glyph(n, i).
+void fill_full_report(char (*glyph)(int n, int i)) {
   const char ext[4] = {'R', 'N', 'T', '\0'};
   for (int i = 0; i < 4; ++i)
     x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
@@ -600,9 +582,17 @@ void save_figure() {
     x1007::locate_report_field(n, t, f);
     int width = x1007::field_width(t, f);
     char* v = x1007::report_value(n);
-    for (int i = 0; i < width; ++i) v[i] = static_cast<char>('A' + (n + i) % 26);
+    for (int i = 0; i < width; ++i) v[i] = glyph(n, i);
     v[width] = '\0';
   }
+}
+
+// A full report saved in this process against the same bytes written,
+// flushed and renamed by hand, with the folder flushed.
+void save_figure() {
+  std::string dir = make_temp_dir("/tmp/x1007-figures-save-XXXXXX");
+  plat::drives_init(("C=" + dir).c_str(), dir.c_str());
+  fill_full_report([](int n, int i) { return static_cast<char>('A' + (n + i) % 26); });
   auto save = [] { x1007::save_report("C:\\FIGURE.RNT", x1007::ResumePosition{'A', 0, 0}, ""); };
   save();
   std::string bytes = read_file(dir + "/FIGURE.RNT");
@@ -704,18 +694,8 @@ void queue_figures() {
 void check_figure() {
   Install inst = make_install("check");
   plat::drives_init(("C=" + inst.root).c_str(), inst.root.c_str());
-  const char ext[4] = {'R', 'N', 'T', '\0'};
-  for (int i = 0; i < 4; ++i)
-    x1007::set_setting_byte(x1007::setting::RPTEXT + i, static_cast<uint8_t>(ext[i]));
-  x1007::init_new_report();
-  for (int n = 0; n < x1007::kFieldCount; ++n) {
-    int t = 0, f = 0;
-    x1007::locate_report_field(n, t, f);
-    int width = x1007::field_width(t, f);
-    char* v = x1007::report_value(n);
-    for (int i = 0; i < width; ++i) v[i] = static_cast<char>(i % 7 == 6 ? ' ' : '1' + (n + i) % 9);
-    v[width] = '\0';
-  }
+  fill_full_report(
+      [](int n, int i) { return static_cast<char>(i % 7 == 6 ? ' ' : '1' + (n + i) % 9); });
   x1007::save_report("C:\\DATA\\FULL.RNT", x1007::ResumePosition{'A', 0, 0}, "");
   std::vector<std::string> env = inst.env();
   auto check = [&] {
