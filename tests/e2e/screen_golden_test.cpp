@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/launcher.h"
+#include "tests/e2e/check_reports.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/filled_report.h"
 #include "tests/support/test_support.h"
@@ -43,10 +44,12 @@ enum class Report { none, filled };
 
 struct Case {
   const char* name;     // golden file tests/fixtures/screens/<name>.txt
-  const char* program;  // form1007 or k1007
+  const char* program;  // form1007, k1007 or dsv
   Report report;        // the report SMITH as the run starts
   const char* keys;     // the script; the screen is the last {snap}
   const char* devices;  // X1007_DEVICES, or nullptr
+  const char* args;     // the program's arguments after SMITH ("I": the photo pages), or nullptr
+  bool check_item;      // the print menu has the report check (PAK\1007-G.PAK)
 };
 
 // A failing case names itself by its golden file.
@@ -56,41 +59,49 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // for the further screens of the letter.
 // clang-format off
 #define X1007_FORM_PAGES(prefix, report)                                   \
-  {prefix "index", "form1007", report, "{F1}{snap}", nullptr},             \
-  {prefix "page_a1", "form1007", report, "{F1}A{snap}", nullptr},          \
-  {prefix "page_a2", "form1007", report, "{F1}A{PgDn}{snap}", nullptr},    \
-  {prefix "page_b1", "form1007", report, "{F1}B{snap}", nullptr},          \
-  {prefix "page_b2", "form1007", report, "{F1}B{PgDn}{snap}", nullptr},    \
-  {prefix "page_c1", "form1007", report, "{F1}C{snap}", nullptr},          \
-  {prefix "page_c2", "form1007", report, "{F1}C{PgDn}{snap}", nullptr},    \
-  {prefix "page_d1", "form1007", report, "{F1}D{snap}", nullptr},          \
-  {prefix "page_d2", "form1007", report, "{F1}D{PgDn}{snap}", nullptr},    \
-  {prefix "page_e", "form1007", report, "{F1}E{snap}", nullptr},           \
-  {prefix "page_f1", "form1007", report, "{F1}F{snap}", nullptr},          \
-  {prefix "page_f2", "form1007", report, "{F1}F{PgDn}{snap}", nullptr},    \
-  {prefix "page_g", "form1007", report, "{F1}G{snap}", nullptr},           \
-  {prefix "page_h", "form1007", report, "{F1}H{snap}", nullptr},           \
-  {prefix "page_i1", "form1007", report, "{F1}I{snap}", nullptr},          \
-  {prefix "page_i2", "form1007", report, "{F1}I{PgDn}{snap}", nullptr},    \
-  {prefix "page_i3", "form1007", report, "{F1}I{PgDn*2}{snap}", nullptr},  \
-  {prefix "page_j", "form1007", report, "{F1}J{snap}", nullptr},           \
-  {prefix "page_k", "form1007", report, "{F1}K{snap}", nullptr}
+  {prefix "index", "form1007", report, "{F1}{snap}", nullptr, nullptr, false},             \
+  {prefix "page_a1", "form1007", report, "{F1}A{snap}", nullptr, nullptr, false},          \
+  {prefix "page_a2", "form1007", report, "{F1}A{PgDn}{snap}", nullptr, nullptr, false},    \
+  {prefix "page_b1", "form1007", report, "{F1}B{snap}", nullptr, nullptr, false},          \
+  {prefix "page_b2", "form1007", report, "{F1}B{PgDn}{snap}", nullptr, nullptr, false},    \
+  {prefix "page_c1", "form1007", report, "{F1}C{snap}", nullptr, nullptr, false},          \
+  {prefix "page_c2", "form1007", report, "{F1}C{PgDn}{snap}", nullptr, nullptr, false},    \
+  {prefix "page_d1", "form1007", report, "{F1}D{snap}", nullptr, nullptr, false},          \
+  {prefix "page_d2", "form1007", report, "{F1}D{PgDn}{snap}", nullptr, nullptr, false},    \
+  {prefix "page_e", "form1007", report, "{F1}E{snap}", nullptr, nullptr, false},           \
+  {prefix "page_f1", "form1007", report, "{F1}F{snap}", nullptr, nullptr, false},          \
+  {prefix "page_f2", "form1007", report, "{F1}F{PgDn}{snap}", nullptr, nullptr, false},    \
+  {prefix "page_g", "form1007", report, "{F1}G{snap}", nullptr, nullptr, false},           \
+  {prefix "page_h", "form1007", report, "{F1}H{snap}", nullptr, nullptr, false},           \
+  {prefix "page_i1", "form1007", report, "{F1}I{snap}", nullptr, nullptr, false},          \
+  {prefix "page_i2", "form1007", report, "{F1}I{PgDn}{snap}", nullptr, nullptr, false},    \
+  {prefix "page_i3", "form1007", report, "{F1}I{PgDn*2}{snap}", nullptr, nullptr, false},  \
+  {prefix "page_j", "form1007", report, "{F1}J{snap}", nullptr, nullptr, false},           \
+  {prefix "page_k", "form1007", report, "{F1}K{snap}", nullptr, nullptr, false}
 // clang-format on
 
 const Case kCases[] = {
     X1007_FORM_PAGES("new_", Report::none),
     X1007_FORM_PAGES("filled_", Report::filled),
-    {"print_main_menu", "k1007", Report::filled, "{snap}", nullptr},
-    {"print_single_page_menu", "k1007", Report::filled, "B{Enter}{snap}", nullptr},
-    {"print_configuration_menu", "k1007", Report::filled, "S{snap}", nullptr},
+    {"print_main_menu", "k1007", Report::filled, "{snap}", nullptr, nullptr, false},
+    {"print_single_page_menu", "k1007", Report::filled, "B{Enter}{snap}", nullptr, nullptr, false},
+    {"print_configuration_menu", "k1007", Report::filled, "S{snap}", nullptr, nullptr, false},
     // Matching off, the next printer (PRN, which cannot be written), item A.
-    {"print_critical_error", "k1007", Report::filled, "{Alt-C}{Alt-A}1{snap}", "PRN=/dev/full"},
+    {"print_critical_error", "k1007", Report::filled, "{Alt-C}{Alt-A}1{snap}", "PRN=/dev/full",
+     nullptr, false},
+    // The findings of the report check, item G.
+    {"print_check_list", "k1007", Report::filled, "G{Enter}{snap}", nullptr, nullptr, true},
+    // The data service: the search screen, a search for "oak" in the empty
+    // store of the installation, and the nine photo places.
+    {"dsv_search", "dsv", Report::filled, "oak{F2}{snap}", nullptr, nullptr, false},
+    {"dsv_photos", "dsv", Report::filled, "{snap}", nullptr, "I", false},
 };
 #undef X1007_FORM_PAGES
 
 // The screen as a golden file's text.
 std::string render(const Case& c, const e2e::Snapshot& s) {
   std::string out = std::string("# ") + c.program +
+                    (c.args ? std::string(" SMITH ") + c.args : "") +
                     (c.report == Report::filled ? " filled" : " new") + " report: " + c.keys + "\n";
   out += "cursor " + std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_col) + " shape " +
          std::to_string(s.shape_start) + "," + std::to_string(s.shape_end) + "\n";
@@ -146,7 +157,10 @@ TEST_P(ScreenGolden, MatchesItsGoldenFile) {
   e2e::RunOptions options;
   options.env.push_back("X1007_TODAY=2026-03-02");
   if (c.devices) options.env.push_back(std::string("X1007_DEVICES=") + c.devices);
-  e2e::RunResult r = e2e::run(inst, c.program, {"SMITH"}, c.keys, options);
+  if (c.check_item) e2e::install_check(inst);
+  std::vector<std::string> args = {"SMITH"};
+  if (c.args) args.push_back(c.args);
+  e2e::RunResult r = e2e::run(inst, c.program, args, c.keys, options);
 
   const e2e::Snapshot* shot = nullptr;
   for (const e2e::Snapshot& s : r.snaps)
