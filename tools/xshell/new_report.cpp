@@ -8,6 +8,7 @@
 #include "common/launcher.h"
 #include "common/report.h"
 #include "common/save_prompt.h"
+#include "common/setting_lines.h"
 #include "common/text.h"
 #include "platform/dosfs.h"
 
@@ -56,17 +57,13 @@ std::string data_path(const Installation& inst, const std::string& name) {
 std::vector<DefaultField> parse_default_fields(std::string_view text,
                                                std::vector<std::string>& problems) {
   std::vector<DefaultField> out;
-  int number = 0;
-  while (!text.empty()) {
-    size_t nl = text.find('\n');
-    std::string_view line = x1007::trim(text.substr(0, nl));
-    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
+  x1007::SettingLines lines{text};
+  std::string_view line;
+  while (x1007::next_setting_line(lines, line)) {
     std::string_view tag = line.substr(0, line.find_first_of(" \t"));
     DefaultField f;
     if (!field_of_tag(tag, f)) {
-      problems.push_back(x1007::format("line %d: no field %.*s on the form", number,
+      problems.push_back(x1007::format("line %d: no field %.*s on the form", lines.number,
                                        static_cast<int>(std::min<size_t>(tag.size(), 20)),
                                        tag.data()));
       continue;
