@@ -186,16 +186,14 @@ bool detach_photo(const std::string& report_name, int page, int place, std::stri
 }
 
 std::vector<PictureFile> picture_files(const std::string& own_folder) {
-  std::vector<PictureFile> out;
   const std::string pim = x1007::build_path(x1007::setting::PIMPATH, "");
   // The folder's host path: that of a name in it, without the name.
   std::string pim_host = plat::resolve_path(pim + "X").host;
   pim_host = pim_host.substr(0, pim_host.empty() ? 0 : pim_host.size() - 1);
-  std::vector<PictureFile> listed = folder_pictures(pim_host, "PIMPATH", true);
-  out.insert(out.end(), listed.begin(), listed.end());
+  std::vector<PictureFile> out = folder_pictures(pim_host, "PIMPATH", true);
   if (!own_folder.empty()) {
-    listed = folder_pictures(own_folder, own_folder, false);
-    out.insert(out.end(), listed.begin(), listed.end());
+    const std::vector<PictureFile> own = folder_pictures(own_folder, own_folder, false);
+    out.insert(out.end(), own.begin(), own.end());
   }
   return out;
 }

@@ -17,8 +17,7 @@ std::vector<std::string> search_words(const std::string& text) {
   std::vector<std::string> words;
   std::string w;
   for (char ch : text + " ") {
-    const unsigned char u = static_cast<unsigned char>(ch);
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) {
+    if (x1007::is_digit(ch) || x1007::is_letter(ch)) {
       w += x1007::to_upper(ch);
     } else if (!w.empty()) {
       if (words.size() < 8) words.push_back(w);

@@ -45,8 +45,7 @@ std::string address_key(std::string_view address) {
     word.clear();
   };
   for (char ch : address) {
-    const unsigned char u = static_cast<unsigned char>(ch);
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80)
+    if (x1007::is_digit(ch) || x1007::is_letter(ch) || static_cast<unsigned char>(ch) >= 0x80)
       word += x1007::to_upper(ch);
     else if (ch != '\'') flush();  // "O'Neil" stays one word
   }
