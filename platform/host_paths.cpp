@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 #include "platform/dosfs.h"
 
@@ -69,11 +68,5 @@ std::string host_working_directory() {
 }
 
 bool enter_host_directory(const std::string& path) { return ::chdir(path.c_str()) == 0; }
-
-void set_environment(const char* name, const std::string& value) {
-  ::setenv(name, value.c_str(), 1);
-}
-
-void unset_environment(const char* name) { ::unsetenv(name); }
 
 }  // namespace plat

@@ -7,6 +7,8 @@
 #pragma once
 #include <string>
 
+#include "platform/environment.h"  // the environment the programs inherit
+
 namespace plat {
 
 // Creates every missing folder of an absolute or relative host path; a
@@ -30,8 +32,5 @@ std::string executable_dir();
 std::string host_working_directory();
 // Makes a host folder the working directory.
 bool enter_host_directory(const std::string& path);
-// Sets or removes a variable of the environment that child programs inherit.
-void set_environment(const char* name, const std::string& value);
-void unset_environment(const char* name);
 
 }  // namespace plat

@@ -275,40 +275,26 @@ int run_program(std::string_view dos_program, std::string_view tail) {
   return rc;
 }
 
-int run_program_collecting(std::string_view dos_program, std::string_view tail,
-                           std::string& messages) {
-  messages.clear();
-  std::string host = program_host_path(dos_program);
-  if (host.empty()) return kStartFailed + kErrFileNotFound;
-  std::vector<std::string> args = program_args(host, tail);
-  ChildSetup setup;
-  setup.stderr_fd = message_file();
-  if (setup.stderr_fd < 0) return run_program(dos_program, tail);
-  std::string dir = host_cwd();
-  presenter_suspend();
-  session_save_key_position();
-  int err = 0;
-  int rc = spawn_and_wait(args, dir, &err, setup);
-  session_reload_key_position();
-  presenter_resume();
-  messages = read_messages(setup.stderr_fd);
-  ::close(setup.stderr_fd);
-  if (rc < 0) return kStartFailed + dos_start_error(err);
-  return rc;
-}
+namespace {
 
-int run_suite_program(std::string_view dos_program, std::string_view tail, std::string& messages) {
+// Runs a program with its standard error collected into messages. lend:
+// the screen is lent to it (the suite's own programs draw on it as they
+// find it); else the terminal is handed over the ordinary way.
+int run_with_messages(std::string_view dos_program, std::string_view tail, std::string& messages,
+                      bool lend) {
   messages.clear();
   std::string host = program_host_path(dos_program);
   if (host.empty()) return kStartFailed + kErrFileNotFound;
   std::vector<std::string> args = program_args(host, tail);
   ChildSetup setup;
-  setup.lent_screen = true;
+  setup.lent_screen = lend;
   setup.stderr_fd = message_file();
   // Without a file for its messages the child would write them over the
   // screen: it gets the terminal the ordinary way then.
   if (setup.stderr_fd < 0) return run_program(dos_program, tail);
-  if (!presenter_lend()) {
+  if (!lend) {
+    presenter_suspend();
+  } else if (!presenter_lend()) {
     ::close(setup.stderr_fd);
     return run_program(dos_program, tail);
   }
@@ -317,13 +303,23 @@ int run_suite_program(std::string_view dos_program, std::string_view tail, std::
   int err = 0;
   int rc = spawn_and_wait(args, dir, &err, setup);
   session_reload_key_position();
-  presenter_take_back();
-  if (setup.stderr_fd >= 0) {
-    messages = read_messages(setup.stderr_fd);
-    ::close(setup.stderr_fd);
-  }
+  if (lend) presenter_take_back();
+  else presenter_resume();
+  messages = read_messages(setup.stderr_fd);
+  ::close(setup.stderr_fd);
   if (rc < 0) return kStartFailed + dos_start_error(err);
   return rc;
+}
+
+}  // namespace
+
+int run_program_collecting(std::string_view dos_program, std::string_view tail,
+                           std::string& messages) {
+  return run_with_messages(dos_program, tail, messages, false);
+}
+
+int run_suite_program(std::string_view dos_program, std::string_view tail, std::string& messages) {
+  return run_with_messages(dos_program, tail, messages, true);
 }
 
 int run_command(std::string_view command) {

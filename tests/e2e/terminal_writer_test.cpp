@@ -35,10 +35,6 @@ TEST(TerminalWriter, TheBellRingsAfterTheFrameIsComplete) {
   EXPECT_LT(enter.size(), 200u) << enter;
 }
 
-}  // namespace
-
-namespace {
-
 // A terminal that clears in its default colours (GNU screen after its STY
 // was lost: sudo -i, env -i, ssh from a screen window): the program cannot
 // know that it does, so a repaint sends every cell, and the screen is the

@@ -71,9 +71,9 @@ struct HostFaults {
   }
 
   // Which calls are counted and may fail: every call above but the claims'
-  // own (folders and links included), only the ones that write one file (open, write, fsync, close,
-  // rename), or every call above with the locks and status checks that take
-  // a claim.
+  // own (folders and links included), only the ones that write one file
+  // (open, write, fsync, close, rename), or every call above with the locks
+  // and status checks that take a claim.
   enum class Calls { all, file_writes, with_claims };
 
   static void install(int at, Calls which = Calls::all, int open_fails_with = EACCES) {
