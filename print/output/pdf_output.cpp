@@ -17,6 +17,7 @@
 #include "platform/dosfs.h"
 #include "platform/safe_write.h"
 #include "print/output/pdf_pictures.h"
+#include "print/output/pdf_text.h"
 #include "print/page/placement_pages.h"
 #include "print/page/print_format.h"
 
@@ -79,50 +80,19 @@ struct Doc {
   Doc& operator=(const Doc&) = delete;
 };
 
-void line(HPDF_Page page, double x1, double y1, double x2, double y2) {
-  plat::pdf_library().page_move_to(page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
-  plat::pdf_library().page_line_to(page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
-}
-
 void draw_box(HPDF_Page page, const BoxArms& a, double left, double bottom, double w, double h) {
   for (const BoxLine& l : box_lines(a, left, bottom, w, h)) line(page, l.x1, l.y1, l.x2, l.y2);
-}
-
-
-HPDF_REAL real(double v) { return static_cast<HPDF_REAL>(v); }
-
-// The text in the fonts' encoding (WinAnsi).
-std::string win_ansi(std::string_view cp437) {
-  std::string out;
-  for (char ch : cp437) out += text_byte(static_cast<unsigned char>(ch));
-  return out;
 }
 
 struct Fonts {
   HPDF_Font mono, regular, bold;
 };
 
-double text_width(HPDF_Font font, double size, const std::string& text) {
-  if (text.empty()) return 0;
-  HPDF_TextWidth w = plat::pdf_library().font_text_width(
-      font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
-  return w.width * size / 1000.0;
-}
-
 // The size at which the text fits the width (down to min), and the text cut
 // where even that is too wide.
 void fit(HPDF_Font font, double& size, std::string& text, double width, double min) {
   while (size > min && text_width(font, size, text) > width) size = std::max(min, size - 0.25);
   while (!text.empty() && text_width(font, size, text) > width) text.pop_back();
-}
-
-void show_text(HPDF_Page page, HPDF_Font font, double size, double x, double y,
-               const std::string& text) {
-  if (text.empty()) return;
-  plat::pdf_library().page_begin_text(page);
-  plat::pdf_library().page_set_font_and_size(page, font, real(size));
-  plat::pdf_library().page_text_out(page, real(x), real(y), text.c_str());
-  plat::pdf_library().page_end_text(page);
 }
 
 // Placing a drawn page on the sheet: the layout's box centred across,
@@ -292,12 +262,7 @@ void draw_addendum(HPDF_Page page, const Fonts& fonts, const PdfPagePlan& plan, 
   double ts = 14;
   show_text(page, fonts.bold, ts, (p.width - text_width(fonts.bold, ts, title)) / 2, y, title);
   y -= 18;
-  std::string report = win_ansi("Report " + job.report);
-  show_text(page, fonts.regular, 9, left, y, report);
-  if (!job.file_number.empty()) {
-    std::string fn = win_ansi("File No. " + job.file_number);
-    show_text(page, fonts.regular, 9, right - text_width(fonts.regular, 9, fn), y, fn);
-  }
+  report_line(page, fonts.regular, job, left, right, y);
   y -= 12;
   std::string prop = win_ansi("Property: " + job.property);
   double ps = 9;
@@ -397,6 +362,44 @@ const PdfPagePlan* plan_of(const PdfJob& job, size_t text_page) {
 }
 
 }  // namespace
+
+HPDF_REAL real(double v) { return static_cast<HPDF_REAL>(v); }
+
+std::string win_ansi(std::string_view cp437) {
+  std::string out;
+  for (char ch : cp437) out += text_byte(static_cast<unsigned char>(ch));
+  return out;
+}
+
+double text_width(HPDF_Font font, double size, const std::string& text) {
+  if (text.empty()) return 0;
+  HPDF_TextWidth w = plat::pdf_library().font_text_width(
+      font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
+  return w.width * size / 1000.0;
+}
+
+void show_text(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+               const std::string& text) {
+  if (text.empty()) return;
+  plat::pdf_library().page_begin_text(page);
+  plat::pdf_library().page_set_font_and_size(page, font, real(size));
+  plat::pdf_library().page_text_out(page, real(x), real(y), text.c_str());
+  plat::pdf_library().page_end_text(page);
+}
+
+void line(HPDF_Page page, double x1, double y1, double x2, double y2) {
+  plat::pdf_library().page_move_to(page, real(x1), real(y1));
+  plat::pdf_library().page_line_to(page, real(x2), real(y2));
+}
+
+void report_line(HPDF_Page page, HPDF_Font font, const PdfJob& job, double left, double right,
+                 double y) {
+  show_text(page, font, 9, left, y, win_ansi("Report " + job.report));
+  if (!job.file_number.empty()) {
+    std::string fn = win_ansi("File No. " + job.file_number);
+    show_text(page, font, 9, right - text_width(font, 9, fn), y, fn);
+  }
+}
 
 Paper job_paper() {
   const char* p = std::getenv("X1007_PAPER");

@@ -7,52 +7,20 @@
 #include <fstream>
 
 #include "common/text.h"
-#include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/pdf_library.h"
 #include "print/output/pdf_output.h"
+#include "print/output/pdf_text.h"
 #include "print/output/png_read.h"
 
 namespace print {
 
 namespace {
 
-HPDF_REAL real(double v) { return static_cast<HPDF_REAL>(v); }
-
-// The text in the fonts' encoding (WinAnsi), '?' where it has no letter.
-std::string win_ansi(std::string_view cp437) {
-  std::string out;
-  for (unsigned char c : cp437) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    const char32_t cp = plat::cp437_code_point(c);
-    out += cp >= 0xA0 && cp <= 0xFF ? static_cast<char>(cp) : '?';
-  }
-  return out;
-}
-
-double text_width(HPDF_Font font, double size, const std::string& text) {
-  if (text.empty()) return 0;
-  HPDF_TextWidth w = plat::pdf_library().font_text_width(
-      font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
-  return w.width * size / 1000.0;
-}
-
 // The text cut where it is wider than width.
 std::string cut_to(HPDF_Font font, double size, std::string text, double width) {
   while (!text.empty() && text_width(font, size, text) > width) text.pop_back();
   return text;
-}
-
-void show_text(HPDF_Page page, HPDF_Font font, double size, double x, double y,
-               const std::string& text) {
-  if (text.empty()) return;
-  plat::pdf_library().page_begin_text(page);
-  plat::pdf_library().page_set_font_and_size(page, font, real(size));
-  plat::pdf_library().page_text_out(page, real(x), real(y), text.c_str());
-  plat::pdf_library().page_end_text(page);
 }
 
 void centred(HPDF_Page page, HPDF_Font font, double size, const Paper& p, double y,
@@ -205,19 +173,13 @@ void draw_photo_page(HPDF_Doc doc, HPDF_Page page, const PhotoFonts& fonts,
   if (!plan.stationery.empty()) y -= 8;
   centred(page, fonts.bold, 14, p, y, plan.title.empty() ? "PHOTOGRAPHS" : plan.title);
   y -= 17;
-  std::string report = win_ansi("Report " + job.report);
-  show_text(page, fonts.regular, 9, left, y, report);
-  if (!job.file_number.empty()) {
-    std::string fn = win_ansi("File No. " + job.file_number);
-    show_text(page, fonts.regular, 9, right - text_width(fonts.regular, 9, fn), y, fn);
-  }
+  report_line(page, fonts.regular, job, left, right, y);
   y -= 12;
   show_text(page, fonts.regular, 9, left, y,
             cut_to(fonts.regular, 9, win_ansi("Property: " + job.property), right - left));
   y -= 6;
   plat::pdf_library().page_set_line_width(page, 0.8f);
-  plat::pdf_library().page_move_to(page, real(left), real(y));
-  plat::pdf_library().page_line_to(page, real(right), real(y));
+  line(page, left, y, right, y);
   plat::pdf_library().page_stroke(page);
 
   const std::vector<LayoutRect> frames = photo_frames(plan, p);
